@@ -1,17 +1,9 @@
 #include "framework/util/random.h"
 
-Tavo::MersenneTwister gRandom(4357);
+constinit Tavo::MersenneTwister gRandom(4357);
 
 namespace Tavo
 {
-
-void MersenneTwister::Seed(uint32_t seed)
-{
-    mState[0] = seed == 0 ? 4357u : seed;
-    for (int i = 1; i < kStateSize; ++i)
-        mState[i] = 1812433253u * (mState[i - 1] ^ (mState[i - 1] >> 30)) + static_cast<uint32_t>(i);
-    mIndex = kStateSize;
-}
 
 void MersenneTwister::Regenerate()
 {

@@ -11,10 +11,18 @@ namespace Tavo
 class MersenneTwister
 {
 public:
-    explicit MersenneTwister(uint32_t seed = 4357) { Seed(seed); }
+    // constexpr so that gRandom is seeded at compile time, before any other global may draw from it.
+    constexpr explicit MersenneTwister(uint32_t seed = 4357) { Seed(seed); }
 
     // A seed of 0 is taken as 4357.
-    void Seed(uint32_t seed);
+    constexpr void Seed(uint32_t seed)
+    {
+        mState[0] = seed == 0 ? 4357u : seed;
+        for (int i = 1; i < kStateSize; ++i)
+            mState[i] = 1812433253u * (mState[i - 1] ^ (mState[i - 1] >> 30)) + static_cast<uint32_t>(i);
+        mIndex = kStateSize;
+    }
+
     // A value in 0 .. 2147483647.
     uint32_t Next();
     // Next() modulo range. A range of 0 still draws one value, so recordings stay in step, and
@@ -26,7 +34,7 @@ private:
 
     void Regenerate();
 
-    uint32_t mState[kStateSize];
+    uint32_t mState[kStateSize] = {};
     int32_t mIndex = kStateSize;
 };
 
