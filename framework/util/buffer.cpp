@@ -108,6 +108,14 @@ void Buffer::WriteBytes(const uint8_t* data, int32_t count)
 {
     if (count <= 0 || data == nullptr || !CanGrowBy(static_cast<int64_t>(count) * 8))
         return;
+    if (mWritePos % 8 == 0)
+    {
+        // Whole files arrive this way; at a byte boundary the bytes go in as they are.
+        mData.insert(mData.end(), data, data + count);
+        mWritePos += count * 8;
+        mBitLength = std::max(mBitLength, mWritePos);
+        return;
+    }
     for (int32_t i = 0; i < count; ++i)
         WriteByte(data[i]);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,8 @@ TEST(Buffer, WritesLayBitsAndBytesInStreamOrder)
         {"string", [](Buffer& b) { b.WriteString("ab"); }, {0x02, 0x00, 'a', 'b'}, 32},
         {"empty string", [](Buffer& b) { b.WriteString(""); }, {0x00, 0x00}, 16},
         {"bytes", [](Buffer& b) { const uint8_t d[] = {1, 2, 3}; b.WriteBytes(d, 3); }, {1, 2, 3}, 24},
+        {"bytes after one bit", [](Buffer& b) { const uint8_t d[] = {0x80, 0x01}; b.WriteNumBits(1, 1); b.WriteBytes(d, 2); },
+         {0x01, 0x03, 0x00}, 17},
         {"negative byte count", [](Buffer& b) { const uint8_t d[] = {1}; b.WriteBytes(d, -1); }, {}, 0},
     };
     for (const WriteCase& c : cases)
@@ -161,6 +165,33 @@ TEST(Buffer, RefusesDataPastTheSizeLimit)
     EXPECT_EQ(buffer.GetBitLength(), 0);
     buffer.SetData(&byte, int64_t{1} << 40);
     EXPECT_EQ(buffer.GetDataLen(), 0);
+}
+
+TEST(Buffer, RefusesWritesPastTheSizeLimit)
+{
+    // Zero pages from calloc cost nothing until touched.
+    std::unique_ptr<uint8_t, decltype(&std::free)> zeros(
+        static_cast<uint8_t*>(std::calloc(static_cast<size_t>(Buffer::kMaxBytes), 1)), &std::free);
+    ASSERT_NE(zeros, nullptr);
+
+    Buffer oversized;
+    oversized.WriteBytes(zeros.get(), static_cast<int32_t>(Buffer::kMaxBytes + 1));
+    EXPECT_EQ(oversized.GetDataLen(), 0);
+
+    Buffer full;
+    full.WriteBytes(zeros.get(), static_cast<int32_t>(Buffer::kMaxBytes - 1));
+    full.WriteNumBits(0, 1);
+    full.WriteNumBits(0x7F, 7);
+    const int limitBits = static_cast<int>(Buffer::kMaxBytes * 8);
+    EXPECT_EQ(full.GetBitLength(), limitBits);
+    full.WriteByte(0xFF);
+    full.WriteNumBits(1, 1);
+    full.WriteLong(-1);
+    full.WriteString("x");
+    EXPECT_EQ(full.GetBitLength(), limitBits);
+    EXPECT_EQ(full.GetWritePos(), limitBits);
+    EXPECT_EQ(full.GetDataLen(), Buffer::kMaxBytes);
+    EXPECT_EQ(full.GetData()[Buffer::kMaxBytes - 1], 0xFE);
 }
 
 struct TextCase
