@@ -13,6 +13,7 @@
 #include "framework/app/tavo_app.h"
 #include "framework/util/paths.h"
 #include "tests/support/app_fakes.h"
+#include "tests/support/gl_driver_pin.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/sdl_events.h"
 #include "tests/support/log_capture.h"
@@ -133,6 +134,7 @@ struct LifecycleFixture : ::testing::Test
 {
     void SetUp() override
     {
+        PinMesaDrivers();
         dataHome = dataFolder.Path();
         SetDataHome(dataHome.string());
         gResourceFolder.clear();
