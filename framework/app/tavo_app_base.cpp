@@ -61,6 +61,8 @@ TavoAppBase::TavoAppBase()
     nextDrawAllowed = startTicks;
 
     demoFileName = demoPrefix + ".dmo";
+    for (size_t i = 0; i < additiveClampTable.size(); ++i)
+        additiveClampTable[i] = static_cast<uint8_t>(i < 255 ? i : 255);
 
     for (const DefaultString& entry : kDefaultStrings)
         properties->SetString(entry.id, entry.text);

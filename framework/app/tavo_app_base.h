@@ -156,6 +156,8 @@ public:
     double speedFactor = 1.0;
     bool startLoadingThread = true;
     int exitCode = 0;
+    // Saturation of additive software drawing: entry i is min(i, 255).
+    std::array<uint8_t, 512> additiveClampTable{};
 
     // Demo state, set by the command line; the recorder acts on it.
     bool demoRecording = false;

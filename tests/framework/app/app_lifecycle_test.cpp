@@ -150,6 +150,40 @@ struct LifecycleFixture : ::testing::Test
     std::filesystem::path dataHome;
 };
 
+TEST(AppDefaults, Constructor_SetsFrameworkDefaults)
+{
+    Tavo::TavoAppBase base;
+    EXPECT_EQ(gTavoAppBase, &base);
+    EXPECT_EQ(base.width, 640);
+    EXPECT_EQ(base.height, 480);
+    EXPECT_EQ(base.frameTime, 10);
+    EXPECT_EQ(base.title, "TavoApp");
+    EXPECT_EQ(base.productName, "Product");
+    EXPECT_EQ(base.demoFileName, "tavoapp.dmo");
+    EXPECT_EQ(base.GetVersionString(), "0");
+    for (size_t i : {size_t{0}, size_t{200}, size_t{255}, size_t{256}, size_t{511}})
+        EXPECT_EQ(base.additiveClampTable[i], i < 255 ? i : 255) << i;
+    struct Default
+    {
+        const char* id;
+        const char* text;
+    };
+    const Default defaults[] = {{"DIALOG_BUTTON_OK", "OK"}, {"DIALOG_BUTTON_CANCEL", "CANCEL"},
+                                {"UP_TO_DATE_TITLE", "Up to Date"}};
+    for (const Default& d : defaults)
+    {
+        std::string text;
+        EXPECT_TRUE(base.properties->GetString(d.id, text)) << d.id;
+        EXPECT_EQ(text, d.text);
+    }
+    {
+        Tavo::TavoApp app;
+        EXPECT_EQ(gTavoAppBase, &app);
+        EXPECT_EQ(app.demoFileName, "kerm.dmo");
+    }
+    EXPECT_EQ(gTavoAppBase, nullptr);
+}
+
 TEST_F(LifecycleFixture, Lifecycle_WithoutVideoLogsAndEndsWithCodeOne)
 {
     LogCapture log;
@@ -325,6 +359,23 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     SDL_Event e = MouseMotionEvent(0.0f, 0.0f);
     SDL_PushEvent(&e);
     app.ProcessEvents();
+
+    // Alt+Enter toggles full screen and back, keeping the window and context. (Xvfb runs without a
+    // window manager, which is what would confirm the full-screen state.)
+    SDL_Window* const windowBefore = app.window;
+    SDL_GLContext const contextBefore = app.glContext;
+    for (bool fullScreen : {true, false})
+    {
+        SDL_Event key = KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_RETURN, SDL_KMOD_LALT);
+        SDL_PushEvent(&key);
+        for (int i = 0; i < 1000 && app.ProcessEvents(); ++i)
+        {
+        }
+        EXPECT_EQ(app.windowed, !fullScreen);
+        EXPECT_EQ(app.window, windowBefore);
+        EXPECT_EQ(app.glContext, contextBefore);
+        EXPECT_NE(app.glInterface, nullptr);
+    }
 
     // Every cursor can be shown; 11 hides the pointer.
     for (int n = 0; n < 13; ++n)
