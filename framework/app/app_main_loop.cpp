@@ -131,7 +131,9 @@ bool TavoAppBase::Process(bool allowSleep)
             }
             else
             {
-                const int sleep = static_cast<int>(step - timeOwed);
+                // Owed time is never negative with a steady clock; the clamp only keeps the
+                // conversion defined if a clock ever steps back.
+                const int sleep = static_cast<int>(std::clamp(step - timeOwed, -1.0, 1000.0));
                 if (sleep > 0)
                 {
                     if (!allowSleep)

@@ -3,6 +3,7 @@
 #include <SDL3/SDL_init.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -268,12 +269,13 @@ TEST(LoadingThread, LoadingThread_CompletionIsAnnouncedOnceOnMainThread)
     app.StartLoadingThread(); // at most once
     EXPECT_TRUE(app.loadingThrottle);
 
-    for (int i = 0; i < 100000 && !app.loadingCompleted; ++i)
+    // Real waiting only for the other thread to finish its (tiny) work, bounded at 20 s.
+    for (int i = 0; i < 20000 && !app.loadingCompleted; ++i)
     {
         clock->Advance(10);
         app.UpdateAppStep();
         if (!app.loadingThreadDone)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(app.loadingCompleted);
     for (int i = 0; i < 50; ++i)
