@@ -64,6 +64,31 @@ public:
     std::vector<Tavo::Widget*> deleted;
 };
 
+// Counts flushes and clears; its viewport is the whole logical screen.
+class RecordingRenderer final : public Tavo::Renderer
+{
+public:
+    bool Init(int w, int h, bool) override
+    {
+        width = w;
+        height = h;
+        return true;
+    }
+    void Release() override {}
+    int Width() const override { return width; }
+    int Height() const override { return height; }
+    int RefreshRate() const override { return 60; }
+    void UpdateViewport(SDL_Window*) override {}
+    Tavo::ViewRect ViewportRect() const override { return {0, 0, width, height}; }
+    void FlushBatch() override { ++flushes; }
+    void ClearScreen() override { ++clears; }
+
+    int width = 800;
+    int height = 600;
+    int flushes = 0;
+    int clears = 0;
+};
+
 // Counts reads and writes; Read reports settings found when readSucceeds.
 class RecordingSettingsStore final : public Tavo::SettingsStore
 {

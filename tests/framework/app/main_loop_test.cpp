@@ -30,6 +30,10 @@ struct LoopFixture : ::testing::Test
         auto layerOwned = std::make_unique<RecordingWidgetLayer>();
         layer = layerOwned.get();
         app.widgetLayer = std::move(layerOwned);
+        auto rendererOwned = std::make_unique<TestSupport::RecordingRenderer>();
+        renderer = rendererOwned.get();
+        app.renderer = std::move(rendererOwned);
+        app.glInterface = renderer;
         // As after a first accounting at tick 1000.
         app.lastTick = 1000;
         app.lastDrawTick = 1000;
@@ -64,6 +68,7 @@ struct LoopFixture : ::testing::Test
     Tavo::TavoAppBase app;
     FakeClock* clock = nullptr;
     RecordingWidgetLayer* layer = nullptr;
+    TestSupport::RecordingRenderer* renderer = nullptr;
 };
 
 TEST_F(LoopFixture, Loop_OwedTimeRunsUpdatesBackToBackThenOneRedraw)
@@ -124,8 +129,9 @@ TEST_F(LoopFixture, Loop_IdleScreenIsDrawnOncePerSecondWithoutPresenting)
     EXPECT_EQ(app.drawCount, 3u);
     EXPECT_GE(app.updateCount, 299u);
     EXPECT_LE(app.updateCount, 301u);
-    // Every batch offered a draw; only the accepted ones counted.
+    // Every batch offered a draw; only the accepted ones counted, and none presented.
     EXPECT_GT(layer->CallsStartingWith("draw").size(), 250u);
+    EXPECT_EQ(renderer->flushes, 0);
 }
 
 TEST_F(LoopFixture, Loop_DirtyScreenIsDrawnAfterEveryBatch)
@@ -136,6 +142,8 @@ TEST_F(LoopFixture, Loop_DirtyScreenIsDrawnAfterEveryBatch)
         app.UpdateAppStep();
     EXPECT_GE(app.drawCount, 9u);
     EXPECT_EQ(app.drawCount, app.updateCount);
+    EXPECT_EQ(renderer->flushes, static_cast<int>(app.drawCount));
+    EXPECT_EQ(renderer->clears, static_cast<int>(app.drawCount));
 }
 
 TEST_F(LoopFixture, Loop_WhileLoadingDrawsAreSpaced)
