@@ -59,9 +59,9 @@ void RecordingWidget::Draw(Tavo::Graphics* g)
         onDraw(g);
 }
 
-void RecordingWidget::DrawOverlay(Tavo::Graphics*, int overlayPriority)
+void RecordingWidget::DrawOverlay(Tavo::Graphics* g, int overlayPriority)
 {
-    log->Add(fmt::format("{}.Overlay({})", name, overlayPriority));
+    log->Add(fmt::format("{}.Overlay({} at {},{})", name, overlayPriority, g->translateX, g->translateY));
 }
 
 void RecordingWidget::OrderInManagerChanged()
