@@ -3,6 +3,7 @@
 #include <iterator>
 #include <vector>
 
+#include "framework/util/log.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 
@@ -77,6 +78,15 @@ void WidgetContainer::AddWidget(Widget* widget)
 {
     if (widget == nullptr || FindChild(widget) != children.end())
         return;
+    // A widget inside its own subtree would send every walk round in a circle.
+    for (const WidgetContainer* node = this; node != nullptr; node = node->parent)
+    {
+        if (node == widget)
+        {
+            LogFormatted("AddWidget refused: the widget would become its own descendant");
+            return;
+        }
+    }
     // A widget in two child lists would be left dangling in one of them when it is deleted.
     if (widget->parent != nullptr)
         widget->parent->RemoveWidget(widget);

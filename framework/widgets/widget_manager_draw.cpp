@@ -27,6 +27,8 @@ bool WidgetManager::DrawScreen()
     const bool drawFrame = dirtyCount > 0;
     if (drawFrame)
     {
+        // Cleared first: a mark made while the frame is drawn asks for the next one.
+        dirty = false;
         for (Widget* child : children)
         {
             if (child == baseModalWidget)
@@ -42,7 +44,6 @@ bool WidgetManager::DrawScreen()
             }
             child->dirty = false;
         }
-        dirty = false;
     }
 
     FlushDeferredOverlays(kNoOverlayPriority);

@@ -137,6 +137,33 @@ TEST_F(TreeTest, WidgetContainer_AddingToAnotherParentMovesTheWidget)
     EXPECT_EQ(a->widgetManager, &manager);
 }
 
+TEST_F(TreeTest, WidgetContainer_RefusesToPutAWidgetInsideItself)
+{
+    RecordingWidget* outer = Make("outer");
+    RecordingWidget* inner = Make("inner");
+    RecordingWidget* deep = Make("deep");
+    manager.AddWidget(outer);
+    outer->AddWidget(inner);
+    inner->AddWidget(deep);
+    struct Case
+    {
+        RecordingWidget* container;
+        RecordingWidget* widget;
+    };
+    const Case cases[] = {{outer, outer}, {inner, outer}, {deep, outer}, {deep, inner}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.container->name + " <- " + c.widget->name);
+        c.container->AddWidget(c.widget);
+        EXPECT_EQ(Order(manager), "outer");
+        EXPECT_EQ(Order(*outer), "inner");
+        EXPECT_EQ(Order(*inner), "deep");
+        EXPECT_EQ(Order(*deep), "");
+    }
+    manager.UpdateFrame();
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"outer.Update", "inner.Update", "deep.Update"}));
+}
+
 TEST_F(TreeTest, WidgetContainer_UpdateWalkSurvivesRemovalAndReorder)
 {
     struct Case
