@@ -12,6 +12,24 @@
 #include "framework/graphics/image_registry.h"
 #include "tests/support/gl_recorder.h"
 
+// Restores the process-wide tile limits a test changes.
+class TileLimits
+{
+public:
+    explicit TileLimits(int maximum)
+    {
+        Tavo::GLMaxTextureSize = Tavo::GLMaxTileWidth = Tavo::GLMaxTileHeight = maximum;
+        Tavo::GLResetTileSizeTable();
+    }
+    ~TileLimits()
+    {
+        Tavo::GLMaxTextureSize = Tavo::GLMaxTileWidth = Tavo::GLMaxTileHeight = 2048;
+        Tavo::GLResetTileSizeTable();
+    }
+    TileLimits(const TileLimits&) = delete;
+    TileLimits& operator=(const TileLimits&) = delete;
+};
+
 // A GL interface over the recording stand-in: exact GL traffic, no display.
 class RecordedGL : public ::testing::Test
 {

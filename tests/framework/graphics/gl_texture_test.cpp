@@ -4,26 +4,6 @@
 
 using namespace Tavo;
 
-namespace
-{
-
-// Restores the process-wide tile limits a test changes.
-class TileLimits
-{
-public:
-    explicit TileLimits(int maximum)
-    {
-        GLMaxTextureSize = GLMaxTileWidth = GLMaxTileHeight = maximum;
-        GLResetTileSizeTable();
-    }
-    ~TileLimits()
-    {
-        GLMaxTextureSize = GLMaxTileWidth = GLMaxTileHeight = 2048;
-        GLResetTileSizeTable();
-    }
-};
-
-} // namespace
 
 TEST(GLTileSize, TableWastesLittle)
 {
