@@ -354,7 +354,9 @@ uint32_t* MemoryImage::GetBits()
             pixels[i] = Unpremultiply(nativeData[i], display);
         return pixels.get();
     }
-    bool hadTexture = textureData != nullptr;
+    // A texture of another size (the image was re-created since) cannot hold this content.
+    bool hadTexture = textureData != nullptr && textureData->uploadedWidth == width &&
+                      textureData->uploadedHeight == height;
     if (hadTexture && registry != nullptr && registry->glInterface != nullptr && registry->IsMainThread())
     {
         if (GLReadBackBits(this))
