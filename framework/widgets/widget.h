@@ -30,6 +30,7 @@ public:
     // Leaves the tree first, so that no container or manager keeps a pointer to it.
     ~Widget() override;
 
+    using WidgetContainer::AsWidget;
     Widget* AsWidget() override { return this; }
 
     // Called after BringToFront, BringToBack, PutBehind or PutInFront moved this widget.

@@ -125,6 +125,8 @@ void WidgetManager::ForgetRemovedWidgets(const std::vector<Widget*>& removed)
     if (popupWidget != nullptr && popupWidget->AsWidget() != nullptr &&
         std::find(removed.begin(), removed.end(), popupWidget->AsWidget()) != removed.end())
         popupWidget = nullptr;
+    if (std::find(removed.begin(), removed.end(), defaultTab) != removed.end())
+        defaultTab = nullptr;
     ClearTabLinksTo(removed, this);
 }
 

@@ -128,7 +128,8 @@ private:
     void SetOverWidget(Widget* widget);
     // Releases each bit of buttons on widget, in the order left, right, middle.
     void ReleaseButtons(Widget* widget, int buttons);
-    // Drops the queued overlays of widgets that left the tree and the tab links that point to them.
+    // Drops the queued overlays of widgets that left the tree and every link that points to them
+    // (tab links, the pop-up, the Ctrl+Tab target), so that deleting them later leaves nothing dangling.
     void ForgetRemovedWidgets(const std::vector<Widget*>& removed);
     void ClearTabLinksTo(const std::vector<Widget*>& removed, WidgetContainer* container);
 };

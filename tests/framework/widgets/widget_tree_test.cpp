@@ -316,10 +316,20 @@ TEST_F(TreeTest, WidgetContainer_RemovalClearsTabLinksToTheRemovedWidget)
     a->tabNext = c;
     a->tabPrev = b;
     c->tabNext = a;
+    manager.defaultTab = c;
+    manager.SetFocus(a);
     manager.RemoveWidget(b);
     EXPECT_EQ(a->tabNext, nullptr);
     EXPECT_EQ(a->tabPrev, nullptr);
+    EXPECT_EQ(manager.defaultTab, nullptr);
     EXPECT_EQ(c->tabNext, a); // links out of the removed subtree are kept for when it returns
+
+    // Deleting the removed widgets leaves Tab with nothing to follow.
+    widgets.erase(widgets.begin() + 1, widgets.end());
+    manager.KeyDown(9);
+    manager.KeyDown(16);
+    manager.KeyDown(9);
+    EXPECT_EQ(manager.focusWidget, a);
 }
 
 TEST_F(TreeTest, Widget_DestroyedWhileInTreeLeavesIt)
