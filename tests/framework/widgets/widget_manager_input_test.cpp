@@ -232,6 +232,28 @@ TEST_F(InputTest, WidgetManager_UpdateAndDrawWalksTakeTheBelowModalFlags)
     manager.RemoveWidget(&dialog);
 }
 
+TEST_F(InputTest, WidgetManager_ModalInsideAContainerPutsEverythingEarlierBelowIt)
+{
+    // The modal widget is c, inside b: b itself and every widget before it lose the pointer, the
+    // widgets after b keep it.
+    manager.AddBaseModal(c.get());
+    struct Case
+    {
+        int x;
+        int y;
+        const char* expected;
+    };
+    const Case cases[] = {{215, 15, "c"}, {250, 50, ""}, {50, 50, ""}, {50, 250, "e"}};
+    for (const Case& cs : cases)
+    {
+        SCOPED_TRACE(cs.expected);
+        Tavo::Widget* hit = manager.GetWidgetAt(cs.x, cs.y);
+        EXPECT_EQ(hit ? static_cast<RecordingWidget*>(hit)->name : std::string(), cs.expected);
+    }
+    manager.RemoveBaseModal(c.get());
+    EXPECT_EQ(manager.GetWidgetAt(250, 50), b.get());
+}
+
 TEST_F(InputTest, WidgetManager_NestedModalsUnwindInOrder)
 {
     RecordingWidget outer("outer", &log, {300, 300, 200, 200});
