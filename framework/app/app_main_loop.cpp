@@ -3,6 +3,7 @@
 
 #include "framework/app/tavo_app_base.h"
 #include "framework/util/log.h"
+#include "framework/widgets/widget.h"
 
 namespace Tavo
 {
@@ -179,7 +180,7 @@ void TavoAppBase::UpdateFrames()
 {
     ++updateCount;
     if (!minimised)
-        widgetLayer->UpdateFrame();
+        widgetManager->UpdateFrame();
     audio->Update();
 }
 
@@ -187,7 +188,7 @@ bool TavoAppBase::Redraw()
 {
     const uint32_t t = clock->GetTicks();
     drawing = true;
-    const bool drew = widgetLayer->DrawScreen();
+    const bool drew = widgetManager->DrawScreen();
     drawing = false;
 
     bool accepted = false;
@@ -249,10 +250,7 @@ void TavoAppBase::ProcessSafeDeleteList()
         it = next;
     }
     for (const DeferredDelete& entry : due)
-    {
-        if (entry.widget)
-            widgetLayer->DeleteWidget(entry.widget);
-    }
+        delete entry.widget;
 }
 
 double TavoAppBase::GetLoadingThreadProgress() const

@@ -34,7 +34,9 @@ void TavoAppBase::ResetInputState()
     // Time spent in a blocking box must not turn into catch-up updates.
     lastTick = clock->GetTicks();
     timeOwed = 0.0;
-    widgetLayer->ResetInput();
+    // Keys released while the box had the input never reach the widgets: forget them silently.
+    widgetManager->keyDown.fill(false);
+    widgetManager->ReleaseHeldButtons();
 }
 
 void TavoAppBase::RaiseFatalError(const std::string& message)

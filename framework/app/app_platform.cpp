@@ -87,9 +87,9 @@ bool TavoAppBase::CreateWindowAndContext()
     glInterface = renderer.get();
     refreshRate = glInterface->RefreshRate();
 
-    letterbox = ViewRect{(width - glInterface->Width()) / 2, (height - glInterface->Height()) / 2,
-                         glInterface->Width(), glInterface->Height()};
-    SetWidgetLayerRects();
+    letterbox = Rect{(width - glInterface->Width()) / 2, (height - glInterface->Height()) / 2, glInterface->Width(),
+                     glInterface->Height()};
+    FitWidgetManager();
     PostDisplayChange();
     return true;
 }
@@ -115,16 +115,17 @@ void TavoAppBase::MakeWindow()
     if (wasMinimised || windowHasFocus != oldFocus)
         RehupFocus();
 
-    widgetLayer->MarkAllDirty();
+    widgetManager->image = glInterface->ScreenImage();
+    widgetManager->MarkAllDirty();
     RefitViewport();
 }
 
-void TavoAppBase::SetWidgetLayerRects()
+void TavoAppBase::FitWidgetManager()
 {
-    widgetLayer->SetScreenSize(letterbox.width + 2 * letterbox.x, letterbox.height + 2 * letterbox.y);
-    mouseDestRect = letterbox;
-    mouseSourceRect = glInterface ? glInterface->ViewportRect() : letterbox;
-    widgetLayer->SetMouseRects(mouseDestRect, mouseSourceRect);
+    widgetManager->width = letterbox.width + 2 * letterbox.x;
+    widgetManager->height = letterbox.height + 2 * letterbox.y;
+    widgetManager->mouseDestRect = letterbox;
+    widgetManager->mouseSourceRect = glInterface ? glInterface->ViewportRect() : letterbox;
 }
 
 void TavoAppBase::RefitViewport()
@@ -132,7 +133,7 @@ void TavoAppBase::RefitViewport()
     if (!glInterface)
         return;
     glInterface->UpdateViewport(window);
-    SetWidgetLayerRects();
+    FitWidgetManager();
 }
 
 bool TavoAppBase::ProcessEvents()
@@ -145,6 +146,9 @@ bool TavoAppBase::ProcessEvents()
 
 void TavoAppBase::DispatchEvent(const SDL_Event& event)
 {
+    WidgetManager& widgets = *widgetManager;
+    const Rect& dest = widgets.mouseDestRect;
+    const Rect& source = widgets.mouseSourceRect;
     int x = 0;
     int y = 0;
     if (demoPlaying)
@@ -159,7 +163,7 @@ void TavoAppBase::DispatchEvent(const SDL_Event& event)
         case SDL_EVENT_WINDOW_RESIZED:
         case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
             RefitViewport();
-            widgetLayer->MarkAllDirty();
+            widgets.MarkAllDirty();
             break;
         default:
             break;
@@ -182,12 +186,12 @@ void TavoAppBase::DispatchEvent(const SDL_Event& event)
     case SDL_EVENT_WINDOW_RESTORED:
         minimised = false;
         RehupFocus();
-        widgetLayer->MarkAllDirty();
+        widgets.MarkAllDirty();
         break;
     case SDL_EVENT_WINDOW_RESIZED:
     case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
         RefitViewport();
-        widgetLayer->MarkAllDirty();
+        widgets.MarkAllDirty();
         break;
     case SDL_EVENT_WINDOW_FOCUS_GAINED:
         windowHasFocus = true;
@@ -203,49 +207,49 @@ void TavoAppBase::DispatchEvent(const SDL_Event& event)
             float fx = 0.0f;
             float fy = 0.0f;
             SDL_GetMouseState(&fx, &fy);
-            MapWindowToLogical(mouseDestRect, mouseSourceRect, fx, fy, x, y);
+            MapWindowToLogical(dest, source, fx, fy, x, y);
             mouseInWindow = true;
-            widgetLayer->MouseMove(x, y);
+            widgets.MouseMove(x, y);
             EnforceCursor();
         }
         break;
     case SDL_EVENT_WINDOW_MOUSE_LEAVE:
         if (mouseInWindow)
         {
-            widgetLayer->MouseExit();
+            widgets.MouseExit();
             mouseInWindow = false;
             EnforceCursor();
         }
         break;
     case SDL_EVENT_MOUSE_MOTION:
         mouseInWindow = true;
-        MapWindowToLogical(mouseDestRect, mouseSourceRect, event.motion.x, event.motion.y, x, y);
-        widgetLayer->MouseMove(x, y);
+        MapWindowToLogical(dest, source, event.motion.x, event.motion.y, x, y);
+        widgets.MouseMove(x, y);
         break;
     case SDL_EVENT_MOUSE_BUTTON_DOWN:
         mouseInWindow = true;
-        MapWindowToLogical(mouseDestRect, mouseSourceRect, event.button.x, event.button.y, x, y);
-        widgetLayer->MouseMove(x, y);
-        widgetLayer->MouseDown(x, y, ClickCode(event.button.button, true, event.button.clicks));
+        MapWindowToLogical(dest, source, event.button.x, event.button.y, x, y);
+        widgets.MouseMove(x, y);
+        widgets.MouseDown(x, y, ClickCode(event.button.button, true, event.button.clicks));
         break;
     case SDL_EVENT_MOUSE_BUTTON_UP:
         mouseInWindow = true;
-        MapWindowToLogical(mouseDestRect, mouseSourceRect, event.button.x, event.button.y, x, y);
-        widgetLayer->MouseMove(x, y);
-        widgetLayer->MouseUp(x, y, ClickCode(event.button.button, false, 0));
+        MapWindowToLogical(dest, source, event.button.x, event.button.y, x, y);
+        widgets.MouseMove(x, y);
+        widgets.MouseUp(x, y, ClickCode(event.button.button, false, 0));
         break;
     case SDL_EVENT_MOUSE_WHEEL:
-        widgetLayer->MouseWheel(event.wheel.integer_y);
+        widgets.MouseWheel(event.wheel.integer_y);
         break;
     case SDL_EVENT_KEY_DOWN:
         DispatchKeyDown(event.key);
         break;
     case SDL_EVENT_KEY_UP:
-        widgetLayer->KeyUp(KeyCodeFromSdl(event.key.key));
+        widgets.KeyUp(KeyCodeFromSdl(event.key.key));
         break;
     case SDL_EVENT_TEXT_INPUT:
         if (event.text.text)
-            widgetLayer->TextInput(event.text.text, static_cast<int>(SDL_strlen(event.text.text)));
+            widgets.TextInput(event.text.text);
         break;
     default:
         break;
@@ -260,16 +264,15 @@ void TavoAppBase::DispatchKeyDown(const SDL_KeyboardEvent& key)
         SwitchScreenMode(!windowed);
         return;
     }
-    widgetLayer->KeyDown(KeyCodeFromSdl(key.key));
+    widgetManager->KeyDown(KeyCodeFromSdl(key.key));
     int character = 0;
     if (KeyToChar(key, character))
-        widgetLayer->KeyChar(character);
+        widgetManager->KeyChar(static_cast<char>(character));
 }
 
 void TavoAppBase::SetCursor(int number)
 {
     cursorNumber = number;
-    EnforceCursor();
 }
 
 void TavoAppBase::EnforceCursor()
@@ -303,15 +306,15 @@ void TavoAppBase::RehupFocus()
     active = now;
     if (active)
     {
-        widgetLayer->GotFocus();
+        widgetManager->GotFocus();
         AppGotFocus();
     }
     else
     {
-        // The layer releases held keys and the focus widget; pressed buttons go last.
-        widgetLayer->LostFocus();
+        // The manager releases held keys and the focus widget; buttons still held go last.
+        widgetManager->LostFocus();
         AppLostFocus();
-        widgetLayer->ResetInput();
+        widgetManager->ReleaseHeldButtons();
     }
 }
 

@@ -10,15 +10,16 @@
 struct SDL_Window;
 
 // The narrow services the application object drives. Each is what the life cycle, the main loop and
-// the platform layer need of a neighbouring subsystem (widgets, renderer, archive, settings,
-// properties, audio) or of the platform (clock, message boxes), so the application is tested with
-// recording stand-ins and the real subsystems plug in through adapters. Every interface comes with a
-// minimal implementation that TavoAppBase installs by default.
+// the platform layer need of a neighbouring subsystem (renderer, archive, settings, properties,
+// audio) or of the platform (clock, message boxes), so the application is tested with recording
+// stand-ins and the real subsystems plug in through adapters. Every interface comes with a minimal
+// implementation that TavoAppBase installs by default. The widget tree is not among them: the
+// application owns the real widget manager.
 
 namespace Tavo
 {
 
-class Widget;
+class Image;
 
 // Milliseconds and sleeping. Ticks are SDL's count truncated to 32 bits on purpose: every
 // difference is taken in unsigned 32-bit arithmetic, so a wrap after 49 days is harmless.
@@ -28,39 +29,6 @@ public:
     virtual ~Clock() = default;
     virtual uint32_t GetTicks() = 0;
     virtual void DelayNS(uint64_t nanoseconds) = 0;
-};
-
-// The root of the widget tree as the application sees it: where input, updates and drawing go.
-class WidgetLayer
-{
-public:
-    virtual ~WidgetLayer() = default;
-
-    // The whole logical screen, bars included, and the pointer mapping rectangles.
-    virtual void SetScreenSize(int width, int height) = 0;
-    virtual void SetMouseRects(const ViewRect& dest, const ViewRect& source) = 0;
-    virtual void MarkAllDirty() = 0;
-
-    virtual void MouseMove(int x, int y) = 0;
-    virtual void MouseDown(int x, int y, int clickCode) = 0;
-    virtual void MouseUp(int x, int y, int clickCode) = 0;
-    virtual void MouseExit() = 0;
-    // Both go to the focus widget, when there is one.
-    virtual void MouseWheel(int delta) = 0;
-    virtual void TextInput(const char* text, int length) = 0;
-    virtual void KeyDown(int keyCode) = 0;
-    virtual void KeyUp(int keyCode) = 0;
-    virtual void KeyChar(int character) = 0;
-    virtual void GotFocus() = 0;
-    virtual void LostFocus() = 0;
-    // Clears held keys without KeyUp and releases the pressed widget's buttons.
-    virtual void ResetInput() = 0;
-
-    virtual void UpdateFrame() = 0;
-    // Draws the dirty widgets into the screen image; true when anything was drawn.
-    virtual bool DrawScreen() = 0;
-    // Deletes a widget taken from the deferred-delete list.
-    virtual void DeleteWidget(Widget* widget) = 0;
 };
 
 // The OpenGL side: set up once a context is current, fit the viewport, flush and clear.
@@ -77,7 +45,9 @@ public:
     virtual int RefreshRate() const = 0;
     virtual void UpdateViewport(SDL_Window* window) = 0;
     // The drawn area in window units (the source of pointer mapping).
-    virtual ViewRect ViewportRect() const = 0;
+    virtual Rect ViewportRect() const = 0;
+    // The image the widget manager draws each frame into; null draws nothing. The renderer owns it.
+    virtual Image* ScreenImage() const = 0;
     virtual void FlushBatch() = 0;
     // After a swap, so the next frame and the letterbox bars start black.
     virtual void ClearScreen() = 0;
@@ -164,31 +134,6 @@ class SdlMessagePresenter final : public MessagePresenter
 {
 public:
     void ShowError(SDL_Window* parent, const std::string& title, const std::string& text) override;
-};
-
-// No widgets: nothing is drawn, input goes nowhere.
-class NullWidgetLayer final : public WidgetLayer
-{
-public:
-    void SetScreenSize(int, int) override {}
-    void SetMouseRects(const ViewRect&, const ViewRect&) override {}
-    void MarkAllDirty() override {}
-    void MouseMove(int, int) override {}
-    void MouseDown(int, int, int) override {}
-    void MouseUp(int, int, int) override {}
-    void MouseExit() override {}
-    void MouseWheel(int) override {}
-    void TextInput(const char*, int) override {}
-    void KeyDown(int) override {}
-    void KeyUp(int) override {}
-    void KeyChar(int) override {}
-    void GotFocus() override {}
-    void LostFocus() override {}
-    void ResetInput() override {}
-    void UpdateFrame() override {}
-    bool DrawScreen() override { return false; }
-    // This layer hands out no widgets, so none can be queued for it.
-    void DeleteWidget(Widget*) override {}
 };
 
 class NullArchiveMount final : public ArchiveMount

@@ -13,7 +13,7 @@ bool FitViewport(int pixelWidth, int pixelHeight, int unitWidth, int unitHeight,
     // 64-bit products: a very large window must not overflow 3W or 4H.
     const int64_t w = pixelWidth;
     const int64_t h = pixelHeight;
-    ViewRect px{0, 0, pixelWidth, pixelHeight};
+    Rect px{0, 0, pixelWidth, pixelHeight};
     if (3 * w > 4 * h)
     {
         px.width = static_cast<int>(4 * h / 3);
@@ -26,7 +26,7 @@ bool FitViewport(int pixelWidth, int pixelHeight, int unitWidth, int unitHeight,
     }
 
     fit.pixels = px;
-    fit.windowUnits = ViewRect{
+    fit.windowUnits = Rect{
         static_cast<int>(int64_t{px.x} * unitWidth / w),
         static_cast<int>(int64_t{px.y} * unitHeight / h),
         static_cast<int>(int64_t{px.width} * unitWidth / w),
@@ -50,7 +50,7 @@ int MapAxis(int destStart, int destSize, int sourceStart, int sourceSize, float 
 }
 } // namespace
 
-void MapWindowToLogical(const ViewRect& dest, const ViewRect& source, float windowX, float windowY, int& logicalX,
+void MapWindowToLogical(const Rect& dest, const Rect& source, float windowX, float windowY, int& logicalX,
                         int& logicalY)
 {
     logicalX = MapAxis(dest.x, dest.width, source.x, source.width, windowX);

@@ -6,7 +6,8 @@ namespace Tavo
 {
 
 // The renderer the application runs with until the real OpenGL interface is plugged in: it fits the
-// letterboxed viewport and clears the frame, and draws nothing else.
+// letterboxed viewport and clears the frame, and draws nothing else. It has no screen image, so the
+// widget manager's frames go nowhere; the GL interface's screen image takes its place.
 class MinimalRenderer : public Renderer
 {
 public:
@@ -16,12 +17,13 @@ public:
     int Height() const override { return height_; }
     int RefreshRate() const override { return 60; }
     void UpdateViewport(SDL_Window* window) override;
-    ViewRect ViewportRect() const override { return viewport_.windowUnits; }
+    Rect ViewportRect() const override { return viewport_.windowUnits; }
+    Image* ScreenImage() const override { return nullptr; }
     void FlushBatch() override {}
     void ClearScreen() override;
 
     // The viewport in pixels, as last given to glViewport.
-    ViewRect ViewportPixels() const { return viewport_.pixels; }
+    Rect ViewportPixels() const { return viewport_.pixels; }
 
 private:
     using ViewportFn = void (*)(int, int, int, int);

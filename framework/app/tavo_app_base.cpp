@@ -43,7 +43,6 @@ constexpr DefaultString kDefaultStrings[] = {
 
 TavoAppBase::TavoAppBase()
     : clock(std::make_unique<SdlClock>()),
-      widgetLayer(std::make_unique<NullWidgetLayer>()),
       renderer(std::make_unique<MinimalRenderer>()),
       archive(std::make_unique<NullArchiveMount>()),
       settings(std::make_unique<NullSettingsStore>()),
@@ -61,6 +60,7 @@ TavoAppBase::TavoAppBase()
     nextDrawAllowed = startTicks;
 
     demoFileName = demoPrefix + ".dmo";
+    widgetManager = std::make_unique<WidgetManager>(this);
     for (size_t i = 0; i < additiveClampTable.size(); ++i)
         additiveClampTable[i] = static_cast<uint8_t>(i < 255 ? i : 255);
 
@@ -76,6 +76,12 @@ TavoAppBase::~TavoAppBase()
     if (loadingThread.joinable())
         loadingThread.join();
 
+    // Widgets queued after the last pass of the main loop, or with no main loop at all, would leak.
+    // At depth 0 each pass takes every entry; a deleted widget may queue more for the next pass.
+    stepDepth = 0;
+    while (!deferredDeletes_.empty())
+        ProcessSafeDeleteList();
+
     for (SDL_Cursor*& cursor : systemCursors)
     {
         if (cursor)
@@ -85,9 +91,8 @@ TavoAppBase::~TavoAppBase()
 
     gTavoAppBase = nullptr;
 
-    // The deferred-delete list only forgets its widgets: their owners have them.
-    deferredDeletes_.clear();
-
+    // The screen image goes with the renderer.
+    widgetManager->image = nullptr;
     audio.reset();
     if (glInterface)
     {
@@ -95,7 +100,12 @@ TavoAppBase::~TavoAppBase()
         glInterface = nullptr;
     }
     renderer.reset();
-    widgetLayer.reset();
+
+    // The manager detaches the widgets still in the tree, which drops the pointer-over widget and
+    // with it the hand cursor; the cursors are gone and the application is half destroyed, so the
+    // widgets must not reach it any more.
+    widgetManager->app = nullptr;
+    widgetManager.reset();
 
     if (glContext)
         SDL_GL_DestroyContext(glContext);
@@ -141,10 +151,10 @@ void TavoAppBase::Init()
 
     PreMakeWindow();
 
-    widgetLayer->SetScreenSize(width, height);
-    mouseDestRect = ViewRect{0, 0, width, height};
-    mouseSourceRect = mouseDestRect;
-    widgetLayer->SetMouseRects(mouseDestRect, mouseSourceRect);
+    widgetManager->width = width;
+    widgetManager->height = height;
+    widgetManager->mouseDestRect = Rect{0, 0, width, height};
+    widgetManager->mouseSourceRect = widgetManager->mouseDestRect;
 
     MakeWindow();
 

@@ -15,23 +15,24 @@
 
 #include "framework/app/app_services.h"
 #include "framework/app/letterbox.h"
+#include "framework/widgets/widget_host.h"
+#include "framework/widgets/widget_manager.h"
 
 namespace Tavo
 {
 
-class Widget;
-
 // The one application object: owns the window and OpenGL context, runs start-up, the fixed-step
 // main loop, the loading thread and shut-down, and turns platform events into widget input. The game
-// derives from TavoApp and overrides the virtual operations.
+// derives from TavoApp and overrides the virtual operations. It is the widget manager's host: widgets
+// reach its cursor through the manager.
 //
 // The fields are public on purpose: the game and the neighbouring subsystems read and set them by
 // name. Unless noted, everything runs on the main thread.
-class TavoAppBase
+class TavoAppBase : public WidgetHost
 {
 public:
     TavoAppBase();
-    virtual ~TavoAppBase();
+    ~TavoAppBase() override;
     TavoAppBase(const TavoAppBase&) = delete;
     TavoAppBase& operator=(const TavoAppBase&) = delete;
 
@@ -59,6 +60,8 @@ public:
     virtual void UpdateFramesF(float) {}
     virtual bool Redraw();
     virtual void PresentScreen();
+    // Queues a widget, already taken out of its parent, for deletion once the level of the main loop
+    // that queued it has finished its update; the application then owns it.
     virtual void SafeDeleteWidget(Widget* widget);
     void ProcessSafeDeleteList();
     virtual double GetLoadingThreadProgress() const;
@@ -72,8 +75,9 @@ public:
     // Platform layer.
     virtual void MakeWindow();
     bool ProcessEvents();
-    virtual void EnforceCursor();
-    void SetCursor(int number);
+    void EnforceCursor() override;
+    // Takes effect at the next EnforceCursor.
+    void SetCursor(int number) override;
     void RehupFocus();
     virtual void SwitchScreenModeEx(bool windowed, bool option, bool force);
     virtual void SwitchScreenMode(bool windowed);
@@ -116,7 +120,6 @@ public:
 
     // Services; replace them before Init.
     std::unique_ptr<Clock> clock;
-    std::unique_ptr<WidgetLayer> widgetLayer;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<ArchiveMount> archive;
     std::unique_ptr<SettingsStore> settings;
@@ -126,6 +129,9 @@ public:
     std::unique_ptr<RandomSeeder> randomSeeder;
     // The renderer once its set-up succeeded; null without a window and context.
     Renderer* glInterface = nullptr;
+    // The root of the widget tree; lives as long as the application. Its pointer rectangles and
+    // screen image are set by the platform layer.
+    std::unique_ptr<WidgetManager> widgetManager;
 
     // Application.
     SDL_Window* window = nullptr;
@@ -201,9 +207,7 @@ public:
     bool forceDefaultCursor = false;
     bool customCursors = false;
     std::array<SDL_Cursor*, 13> systemCursors{};
-    ViewRect letterbox;
-    ViewRect mouseDestRect;
-    ViewRect mouseSourceRect;
+    Rect letterbox;
     uint32_t lastModeSwitchTick = 0;
     int refreshRate = 100;
 
@@ -212,7 +216,8 @@ protected:
     void DispatchEvent(const SDL_Event& event);
     void DispatchKeyDown(const SDL_KeyboardEvent& key);
     void RefitViewport();
-    void SetWidgetLayerRects();
+    // Sizes the widget manager to the screen around the letterbox and sets its pointer mapping.
+    void FitWidgetManager();
     bool CreateWindowAndContext();
     void TakePendingFatalError();
 

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,45 +25,8 @@ public:
     std::vector<uint64_t> sleepsMs;
 };
 
-// Records every call as one short line ("down 0 300 1", "update", "draw", "delete 0x...").
-class RecordingWidgetLayer final : public Tavo::WidgetLayer
-{
-public:
-    void SetScreenSize(int width, int height) override;
-    void SetMouseRects(const Tavo::ViewRect& dest, const Tavo::ViewRect& source) override;
-    void MarkAllDirty() override { Record("dirty"); }
-    void MouseMove(int x, int y) override;
-    void MouseDown(int x, int y, int clickCode) override;
-    void MouseUp(int x, int y, int clickCode) override;
-    void MouseExit() override { Record("exit"); }
-    void MouseWheel(int delta) override;
-    void TextInput(const char* text, int length) override;
-    void KeyDown(int keyCode) override;
-    void KeyUp(int keyCode) override;
-    void KeyChar(int character) override;
-    void GotFocus() override { Record("gotfocus"); }
-    void LostFocus() override { Record("lostfocus"); }
-    void ResetInput() override { Record("reset"); }
-    void UpdateFrame() override;
-    bool DrawScreen() override;
-    void DeleteWidget(Tavo::Widget* widget) override;
-
-    void Record(std::string line) { calls.push_back(std::move(line)); }
-    // The recorded lines that start with prefix.
-    std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
-
-    std::vector<std::string> calls;
-    bool recordMotion = true;
-    bool drawsSomething = false;
-    int screenWidth = 0;
-    int screenHeight = 0;
-    Tavo::ViewRect dest;
-    Tavo::ViewRect source;
-    std::function<void()> onUpdate;
-    std::vector<Tavo::Widget*> deleted;
-};
-
-// Counts flushes and clears; its viewport is the whole logical screen.
+// Counts flushes and clears; its viewport is the whole logical screen, and its screen image is
+// whatever the test plugs in.
 class RecordingRenderer final : public Tavo::Renderer
 {
 public:
@@ -79,7 +41,8 @@ public:
     int Height() const override { return height; }
     int RefreshRate() const override { return 60; }
     void UpdateViewport(SDL_Window*) override {}
-    Tavo::ViewRect ViewportRect() const override { return {0, 0, width, height}; }
+    Tavo::Rect ViewportRect() const override { return {0, 0, width, height}; }
+    Tavo::Image* ScreenImage() const override { return screenImage; }
     void FlushBatch() override { ++flushes; }
     void ClearScreen() override { ++clears; }
 
@@ -87,6 +50,7 @@ public:
     int height = 600;
     int flushes = 0;
     int clears = 0;
+    Tavo::Image* screenImage = nullptr;
 };
 
 // Counts reads and writes; Read reports settings found when readSucceeds.

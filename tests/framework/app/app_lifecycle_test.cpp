@@ -13,10 +13,13 @@
 #include "framework/app/tavo_app.h"
 #include "framework/util/paths.h"
 #include "tests/support/app_fakes.h"
+#include "tests/support/data_home.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/sdl_events.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_image.h"
+#include "tests/support/recording_widget.h"
 #include "tests/support/temp_folder.h"
 
 using namespace TestSupport;
@@ -24,10 +27,13 @@ using namespace TestSupport;
 namespace
 {
 
-// Paints the drawn area and keeps what reached the framebuffer before each swap.
+// Paints the drawn area and keeps what reached the framebuffer before each swap. Its screen image
+// records what the widgets draw into it.
 class CapturingRenderer final : public Tavo::MinimalRenderer
 {
 public:
+    Tavo::Image* ScreenImage() const override { return &screen; }
+
     void FlushBatch() override
     {
         using ScissorFn = void (*)(int, int, int, int);
@@ -41,7 +47,7 @@ public:
         auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
         constexpr unsigned int kScissorTest = 0x0C11;
         constexpr unsigned int kColorBufferBit = 0x00004000;
-        const Tavo::ViewRect v = ViewportPixels();
+        const Tavo::Rect v = ViewportPixels();
         enable(kScissorTest);
         scissor(v.x, v.y, v.width, v.height);
         clearColor(1.0f, 0.5f, 0.0f, 1.0f);
@@ -61,6 +67,7 @@ public:
     SDL_Window* window = nullptr;
     int flushes = 0;
     Screenshot lastFrame;
+    mutable RecordingImage screen{800, 600};
 };
 
 class TestApp : public Tavo::TavoApp
@@ -70,10 +77,6 @@ public:
     {
         width = 800;
         height = 600;
-        auto layerOwned = std::make_unique<RecordingWidgetLayer>();
-        layer = layerOwned.get();
-        layer->recordMotion = false;
-        widgetLayer = std::move(layerOwned);
         auto settingsOwned = std::make_unique<RecordingSettingsStore>(true);
         settingsStore = settingsOwned.get();
         settings = std::move(settingsOwned);
@@ -94,7 +97,6 @@ public:
         loadingTasksDone += 3;
     }
 
-    RecordingWidgetLayer* layer = nullptr;
     RecordingSettingsStore* settingsStore = nullptr;
     RecordingSeeder* seeder = nullptr;
     RecordingPresenter* presenter = nullptr;
@@ -120,13 +122,6 @@ bool ContainsPrefix(const LogCapture& log, const std::string& prefix)
             return true;
     }
     return false;
-}
-
-// SDL reads the environment through its own copy, taken once.
-void SetDataHome(const std::string& folder)
-{
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    SDL_SetEnvironmentVariable(SDL_GetEnvironment(), "XDG_DATA_HOME", folder.c_str(), true);
 }
 
 // Each test starts and ends with SDL shut down, and with its own per-user folder root.
@@ -282,13 +277,33 @@ TEST_F(LifecycleFixture, Lifecycle_TitlePropertyNamesWindow)
     }
 }
 
+// Lets the application handle everything pending.
+void Drain(Tavo::TavoAppBase& app)
+{
+    for (int i = 0; i < 1000 && app.ProcessEvents(); ++i)
+    {
+    }
+}
+
 TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
 {
     LogCapture log;
+    CallLog calls;
+    // At the two side edges of the screen: logical x 0 and 800 (just past the last pixel).
+    RecordingWidget leftEdge("leftEdge", &calls, {0, 290, 10, 20});
+    RecordingWidget rightEdge("rightEdge", &calls, {790, 290, 20, 20});
+    RecordingWidget panel("panel", &calls, {100, 50, 30, 20});
+    panel.fillColor = Tavo::Color{255, 128, 0, 255};
+    leftEdge.doFinger = true;
     TestApp app;
     app.Init();
     ASSERT_NE(app.glInterface, nullptr) << "no window or OpenGL context under this display";
     app.capture->window = app.window;
+    Tavo::WidgetManager& widgets = *app.widgetManager;
+    // The renderer's screen image is where the widget manager draws.
+    EXPECT_EQ(widgets.image, &app.capture->screen);
+    for (RecordingWidget* w : {&leftEdge, &rightEdge, &panel})
+        widgets.AddWidget(w);
 
     // An 800 by 600 resizable OpenGL window, ES 2.0 where the platform has it, with vsync.
     int w = 0;
@@ -304,39 +319,50 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     ASSERT_NE(getString, nullptr);
     const std::string version = reinterpret_cast<const char*>(getString(0x1F02));
     EXPECT_EQ(version.rfind("OpenGL ES ", 0), 0u) << version;
-    EXPECT_EQ(app.letterbox, (Tavo::ViewRect{0, 0, 800, 600}));
+    EXPECT_EQ(app.letterbox, (Tavo::Rect{0, 0, 800, 600}));
     EXPECT_EQ(app.refreshRate, 60);
 
     // Resized to 1920 by 1080: bars left and right.
     SDL_SetWindowSize(app.window, 1920, 1080);
     SDL_SyncWindow(app.window);
-    for (int i = 0; i < 1000 && app.ProcessEvents(); ++i)
-    {
-    }
-    EXPECT_EQ(app.capture->ViewportPixels(), (Tavo::ViewRect{240, 0, 1440, 1080}));
-    EXPECT_EQ(app.mouseSourceRect, (Tavo::ViewRect{240, 0, 1440, 1080}));
-    EXPECT_EQ(app.layer->source, (Tavo::ViewRect{240, 0, 1440, 1080}));
-    EXPECT_EQ(app.layer->screenWidth, 800);
-    EXPECT_EQ(app.layer->screenHeight, 600);
+    Drain(app);
+    EXPECT_EQ(app.capture->ViewportPixels(), (Tavo::Rect{240, 0, 1440, 1080}));
+    EXPECT_EQ(widgets.mouseSourceRect, (Tavo::Rect{240, 0, 1440, 1080}));
+    EXPECT_EQ(widgets.mouseDestRect, (Tavo::Rect{0, 0, 800, 600}));
+    EXPECT_EQ(widgets.width, 800);
+    EXPECT_EQ(widgets.height, 600);
 
-    app.layer->calls.clear();
+    calls.Clear();
     for (float x : {240.0f, 1680.0f})
     {
-        SDL_Event e = MouseButtonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, SDL_BUTTON_LEFT, x, 540.0f);
-        e.button.windowID = SDL_GetWindowID(app.window);
-        SDL_PushEvent(&e);
+        for (SDL_EventType type : {SDL_EVENT_MOUSE_BUTTON_DOWN, SDL_EVENT_MOUSE_BUTTON_UP})
+        {
+            SDL_Event e = MouseButtonEvent(type, SDL_BUTTON_LEFT, x, 540.0f);
+            e.button.windowID = SDL_GetWindowID(app.window);
+            SDL_PushEvent(&e);
+        }
     }
-    for (int i = 0; i < 1000 && app.ProcessEvents(); ++i)
-    {
-    }
-    EXPECT_EQ(app.layer->CallsStartingWith("down"), (std::vector<std::string>{"down 0 300 1", "down 800 300 1"}));
+    Drain(app);
+    EXPECT_EQ(calls.Filtered({"leftEdge.Down", "rightEdge.Down"}),
+              (std::vector<std::string>{"leftEdge.Down(0,10,b0,c1)", "rightEdge.Down(10,10,b0,c1)"}));
 
-    // One frame: the drawn area is painted, the bars stay black.
+    // A widget with the finger flag shows the hand while the pointer is over it.
+    for (float x : {240.0f, 960.0f})
+    {
+        SDL_Event e = MouseMotionEvent(x, 540.0f);
+        SDL_PushEvent(&e);
+        Drain(app);
+        EXPECT_EQ(app.cursorNumber, x == 240.0f ? 1 : 0) << x;
+    }
+
+    // One frame: the drawn area is painted, the bars stay black, and the widgets drew into the
+    // screen image at their places.
     // The drawable follows a resize at the next swap, so the second frame is the one to look at.
-    app.layer->drawsSomething = true;
     app.nextDrawAllowed = 0;
+    panel.MarkDirty();
     EXPECT_TRUE(app.Redraw());
     const int flushesBefore = app.capture->flushes;
+    panel.MarkDirty();
     EXPECT_TRUE(app.Redraw());
     ASSERT_EQ(app.capture->flushes, flushesBefore + 1);
     const Screenshot& shot = app.capture->lastFrame;
@@ -349,13 +375,20 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     EXPECT_EQ(shot.At(240, 540), 0xFF8000FFu);
     EXPECT_EQ(shot.At(1679, 1079), 0xFF8000FFu);
     EXPECT_EQ(shot.At(1680, 540), 0x000000FFu);
+    const std::vector<RecordingImage::Call>& drawn = app.capture->screen.calls;
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().op, "FillRect");
+    EXPECT_EQ(drawn.back().rect, (Tavo::Rect{100, 50, 30, 20}));
+    // Nothing dirty: the next Redraw draws and presents nothing.
+    const size_t drawnBefore = drawn.size();
+    EXPECT_FALSE(app.Redraw());
+    EXPECT_EQ(drawn.size(), drawnBefore);
+    EXPECT_EQ(app.capture->flushes, flushesBefore + 1);
 
     // Shrunk to one pixel: the drawn area is empty and pointer mapping still works.
     SDL_SetWindowSize(app.window, 1, 1);
     SDL_SyncWindow(app.window);
-    for (int i = 0; i < 1000 && app.ProcessEvents(); ++i)
-    {
-    }
+    Drain(app);
     SDL_Event e = MouseMotionEvent(0.0f, 0.0f);
     SDL_PushEvent(&e);
     app.ProcessEvents();
@@ -368,13 +401,12 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     {
         SDL_Event key = KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_RETURN, SDL_KMOD_LALT);
         SDL_PushEvent(&key);
-        for (int i = 0; i < 1000 && app.ProcessEvents(); ++i)
-        {
-        }
+        Drain(app);
         EXPECT_EQ(app.windowed, !fullScreen);
         EXPECT_EQ(app.window, windowBefore);
         EXPECT_EQ(app.glContext, contextBefore);
         EXPECT_NE(app.glInterface, nullptr);
+        EXPECT_EQ(widgets.image, &app.capture->screen);
     }
 
     // Every cursor can be shown; 11 hides the pointer.
@@ -382,13 +414,15 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     {
         SCOPED_TRACE(n);
         app.SetCursor(n);
+        app.EnforceCursor();
         EXPECT_EQ(SDL_CursorVisible(), n != 11);
     }
     app.SetCursor(0);
+    app.EnforceCursor();
 
     // Runs until the window is closed once loading has completed, then logs the run.
     bool quitSent = false;
-    app.layer->onUpdate = [&] {
+    panel.onUpdate = [&] {
         if (app.loadingCompleted && !quitSent)
         {
             SDL_Event quit = QuitEvent();

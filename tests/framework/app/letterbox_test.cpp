@@ -2,15 +2,15 @@
 
 #include "framework/app/letterbox.h"
 
-using Tavo::ViewRect;
+using Tavo::Rect;
 
 TEST(Letterbox, FitViewport_CentresTheLargestFourByThreeArea)
 {
     struct Case
     {
         int pw, ph, uw, uh;
-        ViewRect pixels;
-        ViewRect units;
+        Rect pixels;
+        Rect units;
     };
     const Case cases[] = {
         {800, 600, 800, 600, {0, 0, 800, 600}, {0, 0, 800, 600}},
@@ -38,17 +38,17 @@ TEST(Letterbox, FitViewport_RefusesEmptyWindow)
         Tavo::ViewportFit fit;
         fit.pixels = {1, 2, 3, 4};
         EXPECT_FALSE(Tavo::FitViewport(s[0], s[1], s[2], s[3], fit));
-        EXPECT_EQ(fit.pixels, (ViewRect{1, 2, 3, 4}));
+        EXPECT_EQ(fit.pixels, (Rect{1, 2, 3, 4}));
     }
 }
 
 TEST(Letterbox, MapWindowToLogical_MapsThroughOffsetAndScale)
 {
-    const ViewRect screen{0, 0, 800, 600};
-    const ViewRect wide{240, 0, 1440, 1080};
+    const Rect screen{0, 0, 800, 600};
+    const Rect wide{240, 0, 1440, 1080};
     struct Case
     {
-        ViewRect source;
+        Rect source;
         float x, y;
         int lx, ly;
     };
@@ -58,7 +58,7 @@ TEST(Letterbox, MapWindowToLogical_MapsThroughOffsetAndScale)
         {wide, 960.9f, 540.0f, 400, 300}, // truncated to whole window units first
         {wide, 0.0f, 10.0f, -133, 5},     // in the left bar: outside the screen, not clipped
         {screen, 799.0f, 599.0f, 799, 599},
-        {ViewRect{0, 0, 0, 0}, 50.0f, 50.0f, 0, 0}, // nothing drawn: no division by zero
+        {Rect{0, 0, 0, 0}, 50.0f, 50.0f, 0, 0}, // nothing drawn: no division by zero
     };
     for (const Case& c : cases)
     {

@@ -11,14 +11,37 @@
 
 #include "framework/app/tavo_app_base.h"
 #include "tests/support/app_fakes.h"
+#include "tests/support/recording_widget.h"
 
+using TestSupport::CallLog;
 using TestSupport::FakeClock;
-using TestSupport::RecordingWidgetLayer;
+using TestSupport::RecordingWidget;
 
 namespace
 {
 
-// An application whose clock and widgets are fakes; no window is ever made.
+// Notes every Redraw the loop asks for, accepted or not.
+class LoopApp : public Tavo::TavoAppBase
+{
+public:
+    bool Redraw() override
+    {
+        log->Add("app.Redraw");
+        return TavoAppBase::Redraw();
+    }
+    CallLog* log = nullptr;
+};
+
+// A widget that notes its own deletion.
+class DeletedWidget : public RecordingWidget
+{
+public:
+    using RecordingWidget::RecordingWidget;
+    ~DeletedWidget() override { log->Add(name + ".Deleted"); }
+};
+
+// An application whose clock is a fake and whose widget manager holds one full-screen recording
+// widget; no window is ever made.
 struct LoopFixture : ::testing::Test
 {
     void SetUp() override
@@ -27,9 +50,7 @@ struct LoopFixture : ::testing::Test
         auto clockOwned = std::make_unique<FakeClock>(1000);
         clock = clockOwned.get();
         app.clock = std::move(clockOwned);
-        auto layerOwned = std::make_unique<RecordingWidgetLayer>();
-        layer = layerOwned.get();
-        app.widgetLayer = std::move(layerOwned);
+        app.log = &log;
         auto rendererOwned = std::make_unique<TestSupport::RecordingRenderer>();
         renderer = rendererOwned.get();
         app.renderer = std::move(rendererOwned);
@@ -38,23 +59,33 @@ struct LoopFixture : ::testing::Test
         app.lastTick = 1000;
         app.lastDrawTick = 1000;
         app.nextDrawAllowed = 1000;
+        app.widgetManager->width = 800;
+        app.widgetManager->height = 600;
+        if (screen.parent == nullptr)
+            app.widgetManager->AddWidget(&screen);
+        // Start from a drawn screen: nothing dirty.
+        app.widgetManager->DrawScreen();
+        log.Clear();
     }
     void TearDown() override { SDL_Quit(); }
 
-    // Steps until a Redraw or a sleep ends a batch; returns "U" per update and "D" per draw call.
+    // From now on the screen widget marks itself dirty in every update.
+    void RedrawEveryUpdate() { screen.flagsMod.addFlags = Tavo::WIDGETFLAGS_MARK_DIRTY; }
+
+    // Steps until a Redraw or a sleep ends a batch; returns "U" per update and "D" per Redraw.
     std::string RunUntilDrawOrSleep(int maxSteps = 1000)
     {
         std::string rhythm;
         const size_t sleepsBefore = clock->sleepsMs.size();
         for (int i = 0; i < maxSteps; ++i)
         {
-            const size_t callsBefore = layer->calls.size();
+            const size_t callsBefore = log.entries.size();
             app.UpdateAppStep();
-            for (size_t c = callsBefore; c < layer->calls.size(); ++c)
+            for (size_t c = callsBefore; c < log.entries.size(); ++c)
             {
-                if (layer->calls[c] == "update")
+                if (log.entries[c] == "screen.Update")
                     rhythm += 'U';
-                else if (layer->calls[c] == "draw")
+                else if (log.entries[c] == "app.Redraw")
                     rhythm += 'D';
             }
             if (!rhythm.empty() && rhythm.back() == 'D')
@@ -65,9 +96,15 @@ struct LoopFixture : ::testing::Test
         return rhythm;
     }
 
-    Tavo::TavoAppBase app;
+    size_t Count(const std::string& entry) const
+    {
+        return static_cast<size_t>(std::count(log.entries.begin(), log.entries.end(), entry));
+    }
+
+    CallLog log;
+    RecordingWidget screen{"screen", &log, {0, 0, 800, 600}};
+    LoopApp app;
     FakeClock* clock = nullptr;
-    RecordingWidgetLayer* layer = nullptr;
     TestSupport::RecordingRenderer* renderer = nullptr;
 };
 
@@ -130,18 +167,20 @@ TEST_F(LoopFixture, Loop_IdleScreenIsDrawnOncePerSecondWithoutPresenting)
     EXPECT_GE(app.updateCount, 299u);
     EXPECT_LE(app.updateCount, 301u);
     // Every batch offered a draw; only the accepted ones counted, and none presented.
-    EXPECT_GT(layer->CallsStartingWith("draw").size(), 250u);
+    EXPECT_GT(Count("app.Redraw"), 250u);
+    EXPECT_EQ(Count("screen.Draw"), 0u);
     EXPECT_EQ(renderer->flushes, 0);
 }
 
 TEST_F(LoopFixture, Loop_DirtyScreenIsDrawnAfterEveryBatch)
 {
     app.loadingCompleted = true;
-    layer->drawsSomething = true;
+    RedrawEveryUpdate();
     while (clock->now < 1000 + 100)
         app.UpdateAppStep();
     EXPECT_GE(app.drawCount, 9u);
     EXPECT_EQ(app.drawCount, app.updateCount);
+    EXPECT_EQ(Count("screen.Draw"), app.drawCount);
     EXPECT_EQ(renderer->flushes, static_cast<int>(app.drawCount));
     EXPECT_EQ(renderer->clears, static_cast<int>(app.drawCount));
 }
@@ -149,7 +188,7 @@ TEST_F(LoopFixture, Loop_DirtyScreenIsDrawnAfterEveryBatch)
 TEST_F(LoopFixture, Loop_WhileLoadingDrawsAreSpaced)
 {
     app.loadingThreadStarted = true;
-    layer->drawsSomething = true;
+    RedrawEveryUpdate();
     while (clock->now < 1000 + 500)
         app.UpdateAppStep();
     // A draw is accepted at most once per 50 ms (15 ms minimum draw time + 35 ms spacing).
@@ -158,32 +197,35 @@ TEST_F(LoopFixture, Loop_WhileLoadingDrawsAreSpaced)
     app.loadingThreadStarted = false;
 }
 
-// Opaque widget pointers: the loop never dereferences them, it only hands them back for deletion.
-Tavo::Widget* FakeWidget(int n)
-{
-    return reinterpret_cast<Tavo::Widget*>(static_cast<uintptr_t>(0x1000 + 0x10 * n));
-}
-
 TEST_F(LoopFixture, SafeDelete_WaitsForTheQueueingLevelToFinish)
 {
-    Tavo::Widget* outer = FakeWidget(1);
-    Tavo::Widget* inner = FakeWidget(2);
-    bool innerDeletedInsideNestedLoop = false;
-    bool outerDeletedInsideNestedLoop = false;
+    // "outer" is a top-level widget its owner takes out before queueing it. "inner" sits two levels
+    // down, in "holder", under the pointer and with the focus, and is queued still in the tree: its
+    // deletion must leave the manager nothing that points to it.
+    auto* outer = new DeletedWidget("outer", &log, {0, 0, 100, 100});
+    auto* inner = new DeletedWidget("inner", &log, {10, 10, 50, 50});
+    RecordingWidget holder("holder", &log, {200, 0, 100, 100});
+    holder.AddWidget(inner);
+    app.widgetManager->AddWidget(outer);
+    app.widgetManager->AddWidget(&holder);
+    app.widgetManager->MouseMove(215, 15);
+    app.widgetManager->SetFocus(inner);
+    ASSERT_EQ(app.widgetManager->overWidget, inner);
+    log.Clear();
+
+    std::vector<std::string> atNestedReturn;
     int depthSeen = 0;
     int updates = 0;
-
-    layer->onUpdate = [&] {
+    screen.onUpdate = [&] {
         ++updates;
         if (updates == 1)
         {
+            app.widgetManager->RemoveWidget(outer);
             app.SafeDeleteWidget(outer);
             // A modal wait: nested steps until one update has run inside.
             clock->Advance(10);
             app.UpdateApp();
-            innerDeletedInsideNestedLoop = layer->deleted.size() == 1 && layer->deleted[0] == inner;
-            outerDeletedInsideNestedLoop =
-                std::find(layer->deleted.begin(), layer->deleted.end(), outer) != layer->deleted.end();
+            atNestedReturn = log.Filtered({"outer", "inner"});
         }
         else if (updates == 2)
         {
@@ -195,22 +237,60 @@ TEST_F(LoopFixture, SafeDelete_WaitsForTheQueueingLevelToFinish)
     clock->Advance(10);
     app.UpdateApp();
     EXPECT_EQ(depthSeen, 2);
-    EXPECT_TRUE(innerDeletedInsideNestedLoop);
-    EXPECT_FALSE(outerDeletedInsideNestedLoop);
+    // Inside the nested loop only the widget queued there is gone; the outer update is still running.
+    EXPECT_EQ(atNestedReturn, (std::vector<std::string>{"inner.Update", "inner.Deleted"}));
     // Right after the outer update, not later.
-    EXPECT_EQ(layer->deleted, (std::vector<Tavo::Widget*>{inner, outer}));
+    EXPECT_EQ(log.Filtered({"outer", "inner"}),
+              (std::vector<std::string>{"inner.Update", "inner.Deleted", "outer.Deleted"}));
+    EXPECT_TRUE(holder.children.empty());
+    EXPECT_EQ(app.widgetManager->overWidget, nullptr);
+    EXPECT_EQ(app.widgetManager->focusWidget, nullptr);
+
+    // The pointer and the keys find no trace of them.
+    log.Clear();
+    app.widgetManager->MouseMove(20, 20);
+    app.widgetManager->MouseMove(215, 15);
+    app.widgetManager->KeyDown(65);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"screen.Enter", "screen.Move(20,20)", "screen.Leave",
+                                                     "holder.Enter", "holder.Move(15,15)"}));
+    screen.onUpdate = nullptr;
 }
 
 TEST_F(LoopFixture, SafeDelete_EverythingGoesAtDepthZero)
 {
+    auto* first = new DeletedWidget("first", &log);
     app.stepDepth = 3;
-    app.SafeDeleteWidget(FakeWidget(1));
+    app.SafeDeleteWidget(first);
     app.SafeDeleteWidget(nullptr);
     app.stepDepth = 0;
     app.ProcessSafeDeleteList();
-    EXPECT_EQ(layer->deleted, (std::vector<Tavo::Widget*>{FakeWidget(1)}));
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"first.Deleted"}));
     app.ProcessSafeDeleteList();
-    EXPECT_EQ(layer->deleted.size(), 1u);
+    EXPECT_EQ(log.entries.size(), 1u);
+}
+
+TEST(SafeDelete, SafeDelete_QueuedWidgetsGoWithTheApplication)
+{
+    CallLog log;
+    {
+        Tavo::TavoAppBase app;
+        auto* queued = new DeletedWidget("queued", &log);
+        // Its deletion queues another widget, which must not be forgotten either.
+        auto* second = new DeletedWidget("second", &log);
+        app.stepDepth = 1;
+        app.SafeDeleteWidget(queued);
+        app.stepDepth = 0;
+        struct QueueOnDelete : DeletedWidget
+        {
+            using DeletedWidget::DeletedWidget;
+            ~QueueOnDelete() override { gTavoAppBase->SafeDeleteWidget(next); }
+            Tavo::Widget* next = nullptr;
+        };
+        auto* chain = new QueueOnDelete("chain", &log);
+        chain->next = second;
+        app.SafeDeleteWidget(chain);
+    }
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"queued.Deleted", "chain.Deleted", "second.Deleted"}));
 }
 
 TEST(LoadingProgress, Progress_FollowsCountersAndIsClamped)
