@@ -224,7 +224,6 @@ void WidgetManager::LostFocus()
     appHasFocus = false;
     if (focusWidget != nullptr)
         focusWidget->LostFocus();
-    ReleaseHeldButtons();
 }
 
 void WidgetManager::ReleaseHeldButtons()

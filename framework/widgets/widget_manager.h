@@ -72,10 +72,12 @@ public:
     void AddBaseModal(Widget* widget);
     void RemoveBaseModal(Widget* widget);
 
-    // The application window became active or inactive.
+    // The application window became active or inactive. LostFocus releases the held keys and the
+    // focus; the application releases the held buttons with ReleaseHeldButtons after its own
+    // lost-focus handling.
     void GotFocus();
     void LostFocus();
-    // Sends the pressed widget a release for every button it holds; part of LostFocus.
+    // Sends the pressed widget a release for every button it holds.
     void ReleaseHeldButtons();
 
     // Queues widget's DrawOverlayPriority for the screen draw in progress.

@@ -215,10 +215,11 @@ TEST_F(EventFixture, Events_WindowStateReachesWidgetsAndApplication)
     EXPECT_EQ(Deliver({QuitEvent(), WindowEvent(SDL_EVENT_WINDOW_CLOSE_REQUESTED)}), Calls{});
     EXPECT_EQ(app.closeRequests, 2);
 
-    // Losing the window releases the held key and the held button, and the focus widget's focus.
+    // Losing the window releases the held key and the focus widget's focus, and after the
+    // application's own handling the held button.
     Deliver({KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_A), Down(SDL_BUTTON_LEFT, 600, 540)});
     EXPECT_EQ(Deliver({WindowEvent(SDL_EVENT_WINDOW_FOCUS_LOST)}),
-              (Calls{"field.KeyUp(65)", "field.LostFocus", "left.Up(200,300,b0,c1)", "app.LostFocus"}));
+              (Calls{"field.KeyUp(65)", "field.LostFocus", "app.LostFocus", "left.Up(200,300,b0,c1)"}));
     EXPECT_FALSE(app.active);
     EXPECT_FALSE(widgets->appHasFocus);
     EXPECT_EQ(widgets->pressedWidget, nullptr);
@@ -268,6 +269,24 @@ TEST_F(EventFixture, Events_ModalWidgetBlocksTheWidgetsBelowIt)
               (Calls{"left.Enter", "left.Move(100,300)", "left.Down(100,300,b0,c1)", "left.Drag(100,300)",
                      "left.Up(100,300,b0,c1)", "field.KeyDown(66)", "field.KeyChar(98)", "left.Move(350,250)",
                      "left.Down(350,250,b0,c1)", "left.Drag(350,250)", "left.Up(350,250,b0,c1)"}));
+}
+
+TEST_F(EventFixture, Events_MessageBoxForgetsHeldKeysAndReleasesHeldButtons)
+{
+    Deliver({KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_A), Down(SDL_BUTTON_LEFT, 600, 540), Down(SDL_BUTTON_RIGHT, 700, 540)});
+    app.timeOwed = 150.0;
+    log.Clear();
+    app.MsgBox("text", "title", 0);
+    // What was held when the box opened counts as released meanwhile: the buttons get their release,
+    // the keys are forgotten without a KeyUp.
+    EXPECT_EQ(log.entries, (Calls{"left.Up(255,300,b0,c1)", "left.Up(255,300,b1,c1)"}));
+    EXPECT_FALSE(widgets->IsKeyDown(65));
+    EXPECT_EQ(widgets->pressedWidget, nullptr);
+    EXPECT_FALSE(left.isDown);
+    EXPECT_DOUBLE_EQ(app.timeOwed, 0.0);
+    // The real releases that follow change nothing for the widgets but the focus widget's KeyUp.
+    EXPECT_EQ(Deliver({KeyEvent(SDL_EVENT_KEY_UP, SDLK_A), Up(SDL_BUTTON_LEFT, 700, 540)}),
+              (Calls{"field.KeyUp(65)"}));
 }
 
 TEST_F(EventFixture, Events_MinimisedWindowStopsWidgetUpdates)

@@ -50,7 +50,11 @@ protected:
             case 'd': manager.MouseDown(ev.x, ev.y, ev.code); break;
             case 'u': manager.MouseUp(ev.x, ev.y, ev.code); break;
             case 'x': manager.MouseExit(); break;
-            case 'l': manager.LostFocus(); break;
+            case 'l':
+                // As the application does when its window becomes inactive.
+                manager.LostFocus();
+                manager.ReleaseHeldButtons();
+                break;
             case 'w': manager.MouseWheel(ev.code); break;
             }
         }
