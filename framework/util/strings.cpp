@@ -1,0 +1,97 @@
+#include "framework/util/strings.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "framework/util/utf8.h"
+
+std::string StringToUpper(const std::string& text)
+{
+    std::string result = text;
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
+namespace
+{
+bool IsAsciiSpace(uint32_t c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsWhitespace(uint32_t c)
+{
+    return IsAsciiSpace(c) || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+} // namespace
+
+std::string TrimWhitespace(const std::string& text)
+{
+    const char* data = text.data();
+    size_t begin = 0;
+    while (begin < text.size())
+    {
+        size_t next = begin;
+        uint32_t c = 0;
+        if (!Utf8Decode(data, text.size(), next, c) || !IsWhitespace(c))
+            break;
+        begin = next;
+    }
+    if (begin == text.size())
+        return std::string();
+
+    size_t end = text.size();
+    while (end > begin)
+    {
+        size_t start = end - 1;
+        while (start > begin && (static_cast<unsigned char>(data[start]) & 0xC0) == 0x80)
+            --start;
+        size_t next = start;
+        uint32_t c = 0;
+        if (!Utf8Decode(data, end, next, c) || next != end || !IsWhitespace(c))
+            break;
+        end = start;
+    }
+    return text.substr(begin, end - begin);
+}
+
+bool StringToInt(const std::string& text, int* out)
+{
+    if (out == nullptr)
+        return false;
+    *out = 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && IsAsciiSpace(static_cast<unsigned char>(*p)))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+    {
+        negative = *p == '-';
+        ++p;
+    }
+    int base = 10;
+    if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+    {
+        base = 16;
+        p += 2;
+    }
+    else if (p < end && *p == '0')
+        base = 8;
+    // from_chars takes no sign of its own, so a second sign after the first is refused here.
+    if (p == end || *p == '+' || *p == '-')
+        return false;
+    uint64_t magnitude = 0;
+    const auto [stop, error] = std::from_chars(p, end, magnitude, base);
+    if (error != std::errc() || stop != end)
+        return false;
+    const int64_t limit = negative ? -int64_t{std::numeric_limits<int32_t>::min()} : std::numeric_limits<int32_t>::max();
+    if (magnitude > static_cast<uint64_t>(limit))
+        return false;
+    *out = static_cast<int>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
+    return true;
+}

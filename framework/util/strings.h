@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Upper-cases the ASCII letters only; every other byte, UTF-8 included, stays as it is.
+std::string StringToUpper(const std::string& text);
+
+// Removes leading and trailing white space: the ASCII space class and the Unicode spaces (U+0085,
+// U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000). A malformed UTF-8
+// sequence counts as text and stops the trimming.
+std::string TrimWhitespace(const std::string& text);
+
+// Parses the whole text as a 32-bit integer like strtol in base 0 (0x hexadecimal, leading 0
+// octal, leading white space and a sign accepted), independently of the C locale. Sets out to 0
+// first; false when out is null, the text is empty, not fully consumed or out of the 32-bit range.
+bool StringToInt(const std::string& text, int* out);

@@ -1,0 +1,67 @@
+#include "tests/support/byte_builder.h"
+
+#include <cstdio>
+
+namespace TestSupport
+{
+
+ByteBuilder& ByteBuilder::U8(uint8_t value)
+{
+    mBytes.push_back(value);
+    return *this;
+}
+
+ByteBuilder& ByteBuilder::U16Le(uint16_t value)
+{
+    return U8(static_cast<uint8_t>(value)).U8(static_cast<uint8_t>(value >> 8));
+}
+
+ByteBuilder& ByteBuilder::U16Be(uint16_t value)
+{
+    return U8(static_cast<uint8_t>(value >> 8)).U8(static_cast<uint8_t>(value));
+}
+
+ByteBuilder& ByteBuilder::U32Le(uint32_t value)
+{
+    return U16Le(static_cast<uint16_t>(value)).U16Le(static_cast<uint16_t>(value >> 16));
+}
+
+ByteBuilder& ByteBuilder::U32Be(uint32_t value)
+{
+    return U16Be(static_cast<uint16_t>(value >> 16)).U16Be(static_cast<uint16_t>(value));
+}
+
+ByteBuilder& ByteBuilder::Str(std::string_view text)
+{
+    return Raw(text.data(), text.size());
+}
+
+ByteBuilder& ByteBuilder::Raw(const void* data, size_t count)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    mBytes.insert(mBytes.end(), bytes, bytes + count);
+    return *this;
+}
+
+ByteBuilder& ByteBuilder::Raw(std::initializer_list<uint8_t> bytes)
+{
+    mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+ByteBuilder& ByteBuilder::Raw(const std::vector<uint8_t>& bytes)
+{
+    mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+bool ByteBuilder::WriteToFile(const std::string& path) const
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(mBytes.data(), 1, mBytes.size(), file) == mBytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace TestSupport
