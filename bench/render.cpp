@@ -75,7 +75,8 @@ void BM_RenderFrame(benchmark::State& state)
         auto sprite = MakeImage(&gl, 80, 80, 7);
         auto glyphs = MakeImage(&gl, 256, 256, 11);
 
-        Tavo::GLTakeBatchStats();
+        gl.FlushFrame(); // the uploads of the first draw count in no frame below
+        Tavo::GLBatchStats stats;
         int frames = 0;
         for (auto _ : state)
         {
@@ -87,9 +88,11 @@ void BM_RenderFrame(benchmark::State& state)
                 g.DrawImageSrc(glyphs.get(), (i * 13) % 780, (i / 60) * 18,
                                Tavo::Rect{(i % 16) * 16, ((i / 16) % 16) * 16, 12, 16});
             gl.FlushFrame();
+            stats.drawCalls += gl.lastFrameStats.drawCalls;
+            stats.submits += gl.lastFrameStats.submits;
+            stats.verticesSubmitted += gl.lastFrameStats.verticesSubmitted;
             ++frames;
         }
-        Tavo::GLBatchStats stats = Tavo::GLTakeBatchStats();
         if (frames > 0)
         {
             state.counters["draw_calls_per_frame"] = double(stats.drawCalls) / frames;

@@ -17,6 +17,7 @@ TEST_F(RecordedGL, DrawImageQueuesOneQuadPerTile)
         SCOPED_TRACE(c.name);
         auto image = MakeImage(c.width, c.height);
         ASSERT_TRUE(gl->EnsureTexture(image.get()));
+        gl->FlushFrame();
         GLResetBatch();
         gl->GetScreenImage()->DrawImage(image.get(), 0, 0, Rect{0, 0, c.width, c.height}, kColorWhite, 0, true);
         auto commands = Commands();
@@ -32,6 +33,10 @@ TEST_F(RecordedGL, DrawImageQueuesOneQuadPerTile)
         }
         EXPECT_EQ(area, (long long)c.width * c.height);
         EXPECT_TRUE(image->drawn);
+        gl->FlushFrame();
+        EXPECT_EQ(size_t(gl->lastFrameStats.drawCalls), c.quads);
+        EXPECT_EQ(gl->lastFrameStats.submitsByReason[GLSUBMIT_FRAME_END], 1);
+        EXPECT_EQ(gl->lastFrameStats.verticesSubmitted, int(4 * c.quads));
     }
 }
 
