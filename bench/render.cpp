@@ -75,7 +75,11 @@ void BM_RenderFrame(benchmark::State& state)
         auto sprite = MakeImage(&gl, 80, 80, 7);
         auto glyphs = MakeImage(&gl, 256, 256, 11);
 
-        gl.FlushFrame(); // the uploads of the first draw count in no frame below
+        // Upload before timing: steady frames draw from textures that are already current.
+        gl.EnsureTexture(background.get());
+        gl.EnsureTexture(sprite.get());
+        gl.EnsureTexture(glyphs.get());
+        gl.FlushFrame();
         Tavo::GLBatchStats stats;
         int frames = 0;
         for (auto _ : state)
