@@ -10,21 +10,30 @@ namespace TestSupport
 
 GLWindow::~GLWindow()
 {
+    Close();
+}
+
+void GLWindow::Close()
+{
     if (context != nullptr)
         SDL_GL_DestroyContext(context);
     if (window != nullptr)
         SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
     // The video subsystem stays up for the rest of the process: quitting it unloads the GL driver,
     // and the driver's own leaks then show as unknown modules that no suppression can name.
 }
 
-bool GLWindow::Open(int w, int h)
+bool GLWindow::Open(int w, int h, bool desktopOnly)
 {
     SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "x11");
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO))
         return false;
     for (bool tryDesktop : {false, true})
     {
+        if (desktopOnly && !tryDesktop)
+            continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                             tryDesktop ? SDL_GL_CONTEXT_PROFILE_COMPATIBILITY : SDL_GL_CONTEXT_PROFILE_ES);

@@ -20,7 +20,9 @@ public:
     GLWindow(const GLWindow&) = delete;
     GLWindow& operator=(const GLWindow&) = delete;
 
-    bool Open(int width = 800, int height = 600);
+    // desktopOnly asks for a desktop OpenGL 2.1 context and never for ES.
+    bool Open(int width = 800, int height = 600, bool desktopOnly = false);
+    void Close();
     // The back buffer as 0xAARRGGBB rows, top row first. Call before swapping.
     std::vector<uint32_t> ReadScreen() const;
 

@@ -23,9 +23,9 @@ namespace
 class MesaGL : public ::testing::Test
 {
 protected:
-    void Open(int width, int height)
+    void Open(int width, int height, bool desktopOnly = false)
     {
-        if (!window.Open(width, height))
+        if (!window.Open(width, height, desktopOnly))
             GTEST_SKIP() << "no OpenGL window can be made here";
         gl = std::make_unique<GLInterface>(&registry, window.window, 800, 600);
         ASSERT_TRUE(gl->Init());
@@ -232,8 +232,7 @@ TEST_F(MesaGL, RotatedMultiTileImageMatchesItsSingleTileRender)
 TEST_F(MesaGL, OutputIsLetterboxedInAWideWindow)
 {
     gl.reset();
-    window.~GLWindow();
-    new (&window) TestSupport::GLWindow();
+    window.Close();
     Open(1000, 600);
     if (IsSkipped())
         return;
@@ -288,4 +287,23 @@ TEST_F(MesaGL, SceneScreenshotIsWritten)
     EXPECT_GT(Channel(At(pixels, 52, 44), 16), 200);
     // The additive sprites brighten the background where they overlap.
     EXPECT_GT(Channel(At(pixels, 620, 110), 16), Channel(At(pixels, 700, 110), 16));
+}
+
+TEST_F(MesaGL, ADesktopContextRunsTheSameShader)
+{
+    gl.reset();
+    window.Close();
+    Open(800, 600, true);
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(window.desktop);
+    GLImage* image = MakeImage(16, 16, [](int, int) { return 0x80FF0000u; });
+    GLImage* screen = gl->GetScreenImage();
+    screen->FillRect(Rect{0, 0, 800, 600}, Color{0, 0, 255, 255}, DRAWMODE_NORMAL);
+    screen->DrawImage(image, 10, 10, Rect{0, 0, 16, 16}, kColorWhite, DRAWMODE_NORMAL, false);
+    auto pixels = Render();
+    uint32_t p = At(pixels, 15, 15);
+    EXPECT_NEAR(Channel(p, 16), 128, 1);
+    EXPECT_NEAR(Channel(p, 0), 127, 1);
+    GLDesktopContext = false;
 }
