@@ -4,6 +4,7 @@
 
 #include "framework/graphics/gl_functions.h"
 #include "framework/graphics/gl_interface.h"
+#include "tests/support/gl_driver_pin.h"
 
 namespace TestSupport
 {
@@ -27,6 +28,7 @@ void GLWindow::Close()
 
 bool GLWindow::Open(int w, int h, bool desktopOnly)
 {
+    PinMesaDrivers();
     SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "x11");
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO))
         return false;
