@@ -360,6 +360,7 @@ void GLInterface::FlushFrame()
 {
     GLFlushBatch(GLSUBMIT_FRAME_END);
     ProcessPendingWork();
+    lastFrameStats = GLTakeBatchStats();
 }
 
 void GLInterface::ProcessPendingWork()

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/graphics/color.h"
+#include "framework/graphics/gl_batch.h"
 #include "framework/graphics/gl_functions.h"
 #include "framework/graphics/native_display.h"
 #include "framework/graphics/rect.h"
@@ -51,7 +52,8 @@ public:
     void DrawTrianglesTex(const TriVertex (*triangles)[3], int triangleCount, const Color& color, int drawMode,
                           MemoryImage* image, float offsetX, float offsetY, bool filtering);
 
-    // Ends a frame's drawing: submits the batch, then runs texture work queued by other threads.
+    // Ends a frame's drawing: submits the batch, runs texture work queued by other threads, and
+    // moves the frame's counters into lastFrameStats.
     void FlushFrame();
     // Texture deletions and uploads that other threads asked for. Main thread only.
     void ProcessPendingWork();
@@ -70,6 +72,7 @@ public:
     // In window units, for mapping the mouse.
     Rect viewport;
     int refreshRate = 60;
+    GLBatchStats lastFrameStats;
 
 private:
     bool LoadEntryPoints(GLProcLoader loader);

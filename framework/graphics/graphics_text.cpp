@@ -4,6 +4,7 @@
 
 #include "framework/fonts/font.h"
 #include "framework/graphics/graphics.h"
+#include "framework/util/utf8.h"
 
 namespace Tavo
 {
@@ -33,52 +34,6 @@ uint32_t TagColor(std::string_view tag, int oldColor)
     for (size_t i = 1; i <= 6; ++i)
         rgb = (rgb << 4) | uint32_t(HexDigit(tag[i]));
     return rgb;
-}
-
-// Decodes one UTF-8 sequence at text[pos]; length 0 when the byte does not start a valid, complete one.
-struct CodePoint
-{
-    int value = 0;
-    size_t length = 0;
-};
-
-CodePoint DecodeUtf8(std::string_view text, size_t pos)
-{
-    unsigned char lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80)
-        return {lead, 1};
-    size_t length;
-    int value;
-    if ((lead & 0xE0) == 0xC0)
-    {
-        length = 2;
-        value = lead & 0x1F;
-    }
-    else if ((lead & 0xF0) == 0xE0)
-    {
-        length = 3;
-        value = lead & 0x0F;
-    }
-    else if ((lead & 0xF8) == 0xF0)
-    {
-        length = 4;
-        value = lead & 0x07;
-    }
-    else
-        return {};
-    if (pos + length > text.size())
-        return {};
-    for (size_t i = 1; i < length; ++i)
-    {
-        unsigned char next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80)
-            return {};
-        value = (value << 6) | (next & 0x3F);
-    }
-    static constexpr int kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < kMinimum[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return {};
-    return {value, length};
 }
 
 struct CodeRange
@@ -218,17 +173,18 @@ int Graphics::WriteWordWrapped(const Rect& rect, std::string_view text, int line
             i += kTagLength;
             continue;
         }
-        CodePoint cp = DecodeUtf8(text, i);
-        if (cp.length == 0)
+        size_t here = i;
+        size_t next = i;
+        uint32_t value = 0;
+        if (!Utf8Decode(text.data(), size, next, value))
         {
-            ++i;
+            ++i; // a malformed byte is skipped alone
             continue;
         }
-        size_t here = i;
-        size_t consumed = cp.length;
+        size_t consumed = next - here;
         if (writeColoredString && text[i] == '^')
             consumed = 2; // "^^" is one caret
-        int c = cp.value;
+        int c = int(value);
         if (c == 13)
         {
             i += consumed;

@@ -1,3 +1,4 @@
+#include "framework/graphics/graphics.h"
 #include "tests/framework/graphics/gl_fixture.h"
 
 using namespace Tavo;
@@ -16,6 +17,7 @@ TEST_F(RecordedGL, DrawImageQueuesOneQuadPerTile)
         SCOPED_TRACE(c.name);
         auto image = MakeImage(c.width, c.height);
         ASSERT_TRUE(gl->EnsureTexture(image.get()));
+        gl->FlushFrame();
         GLResetBatch();
         gl->GetScreenImage()->DrawImage(image.get(), 0, 0, Rect{0, 0, c.width, c.height}, kColorWhite, 0, true);
         auto commands = Commands();
@@ -31,6 +33,10 @@ TEST_F(RecordedGL, DrawImageQueuesOneQuadPerTile)
         }
         EXPECT_EQ(area, (long long)c.width * c.height);
         EXPECT_TRUE(image->drawn);
+        gl->FlushFrame();
+        EXPECT_EQ(size_t(gl->lastFrameStats.drawCalls), c.quads);
+        EXPECT_EQ(gl->lastFrameStats.submitsByReason[GLSUBMIT_FRAME_END], 1);
+        EXPECT_EQ(gl->lastFrameStats.verticesSubmitted, int(4 * c.quads));
     }
 }
 
@@ -155,4 +161,29 @@ TEST_F(RecordedGL, StretchedAndRotatedDrawsMapTheSourceRectangle)
     ASSERT_EQ(rotated.size(), 1u);
     EXPECT_NEAR(Vertex(0).x, 110, 1e-3);
     EXPECT_NEAR(Vertex(0).y, 130, 1e-3);
+}
+
+TEST_F(RecordedGL, AGraphicsOnAGLImageKnowsItsDestinationIsGL)
+{
+    Graphics g(gl->GetScreenImage());
+    EXPECT_TRUE(g.destinationIsGL);
+    EXPECT_EQ(g.clipRect, (Rect{0, 0, 800, 600}));
+    EXPECT_TRUE(IsGLImage(gl->GetScreenImage()));
+    MemoryImage plain(&registry);
+    EXPECT_FALSE(IsGLImage(&plain));
+}
+
+TEST_F(RecordedGL, StretchedMirrorFlipsAndScales)
+{
+    auto image = MakeImage(50, 20);
+    GLResetBatch();
+    gl->GetScreenImage()->DrawImageStretchedMirror(image.get(), Rect{100, 0, 100, 40}, Rect{0, 0, 50, 20},
+                                                   Rect{0, 0, 800, 600}, kColorWhite, 0, false);
+    auto commands = Commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_FLOAT_EQ(Vertex(0).x, 200); // source column 0 at the right edge
+    EXPECT_FLOAT_EQ(Vertex(1).y, 40);
+    EXPECT_FLOAT_EQ(Vertex(2).x, 100);
+    EXPECT_EQ(commands[0].state.filter, GL_LINEAR);
+    EXPECT_TRUE(image->drawn);
 }

@@ -1,4 +1,5 @@
 #include "tests/framework/graphics/gl_fixture.h"
+#include "tests/support/log_capture.h"
 
 using namespace Tavo;
 using TestSupport::GLRecorder;
@@ -36,15 +37,17 @@ TEST(GLInterfaceInit, FailsWhenTheContextIsTooOldOrTheShaderFails)
         const char* version;
         bool compiles;
         bool links;
+        const char* logged;
     };
     const Case cases[] = {
-        {"old context", "OpenGL ES 1.1", true, true},
-        {"shader does not compile", "OpenGL ES 3.2", false, true},
-        {"program does not link", "OpenGL ES 3.2", true, false},
+        {"old context", "OpenGL ES 1.1", true, true, "older than 2.0"},
+        {"shader does not compile", "OpenGL ES 3.2", false, true, "Shader error: recorded failure"},
+        {"program does not link", "OpenGL ES 3.2", true, false, "link failed: recorded failure"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        TestSupport::LogCapture log;
         ImageRegistry registry;
         GLRecorder recorder;
         recorder.version = c.version;
@@ -54,6 +57,7 @@ TEST(GLInterfaceInit, FailsWhenTheContextIsTooOldOrTheShaderFails)
         EXPECT_FALSE(gl.Init(GLRecorder::Loader));
         EXPECT_EQ(gl.GetScreenImage(), nullptr);
         EXPECT_EQ(recorder.Count("glCreateShader"), recorder.Count("glDeleteShader"));
+        EXPECT_TRUE(log.Contains(c.logged));
     }
 }
 

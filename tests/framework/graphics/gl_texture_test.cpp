@@ -223,3 +223,69 @@ TEST_F(RecordedGL, TexturesReleasedOffTheMainThreadAreDeletedByTheMainThread)
     EXPECT_TRUE(registry.pendingTextureDeletes.empty());
     EXPECT_TRUE(registry.texturedImages.empty());
 }
+
+TEST(GLReadBack, RefusedOnADesktopContextWithoutFramebufferObjects)
+{
+    struct Case
+    {
+        const char* name;
+        bool desktop;
+        const char* version;
+        const char* extensions;
+        bool readsBack;
+    };
+    const Case cases[] = {
+        {"ES 2.0", false, "OpenGL ES 2.0", "", true},
+        {"desktop 2.1 without the extension", true, "2.1 Mesa", "GL_ARB_multitexture", false},
+        {"desktop 2.1 with the extension", true, "2.1 Mesa", "GL_ARB_framebuffer_object", true},
+        {"desktop 3.0", true, "3.0 Mesa", "", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GLDesktopContext = c.desktop;
+        ImageRegistry registry;
+        TestSupport::GLRecorder recorder;
+        recorder.version = c.version;
+        recorder.extensions = c.extensions;
+        {
+            GLInterface gl(&registry, nullptr);
+            ASSERT_TRUE(gl.Init(TestSupport::GLRecorder::Loader));
+            GLImage image(&gl);
+            std::vector<uint32_t> pixels(16, 0x80FFFFFF);
+            image.SetBits(pixels.data(), 4, 4, true);
+            ASSERT_TRUE(gl.EnsureTexture(&image));
+            recorder.Clear();
+            EXPECT_EQ(GLReadBackBits(&image), c.readsBack);
+            EXPECT_EQ(recorder.Count("glGenFramebuffers"), c.readsBack ? 1 : 0);
+        }
+        GLDesktopContext = false;
+    }
+}
+
+TEST_F(RecordedGL, StaleOrLossyTexturesAreNotReadBack)
+{
+    auto image = MakeImage(8, 8, 0x80FFFFFF);
+    ASSERT_TRUE(gl->EnsureTexture(image.get()));
+    EXPECT_TRUE(GLReadBackBits(image.get()));
+    image->BitsChanged();
+    EXPECT_FALSE(GLReadBackBits(image.get())); // stale
+
+    auto opaque = MakeImage(8, 8, 0xFF123456);
+    ASSERT_TRUE(gl->EnsureTexture(opaque.get()));
+    opaque->filePath = "kept/on/disk.png";
+    EXPECT_FALSE(GLReadBackBits(opaque.get())); // 565 with a file: reload instead
+}
+
+TEST_F(RecordedGL, DeleteTextureDataUnregistersTheImage)
+{
+    auto image = MakeImage(8, 8);
+    ASSERT_TRUE(gl->EnsureTexture(image.get()));
+    EXPECT_EQ(registry.texturedImages.size(), 1u);
+    recorder.Clear();
+    image->DeleteDerivedData();
+    EXPECT_EQ(image->textureData, nullptr);
+    EXPECT_TRUE(registry.texturedImages.empty());
+    EXPECT_EQ(recorder.Count("glDeleteTextures"), 1);
+    EXPECT_NE(image->pixels, nullptr);
+}

@@ -5,6 +5,7 @@
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/graphics/native_display.h"
+#include "tests/support/log_capture.h"
 
 using namespace Tavo;
 
@@ -27,6 +28,7 @@ NativeDisplay StandardDisplay()
 
 TEST(MemoryImage, NewImageIsEmptyWithOnlyTheGuardWord)
 {
+    TestSupport::LogCapture log;
     MemoryImage image(nullptr);
     EXPECT_EQ(image.width, 0);
     EXPECT_EQ(image.height, 0);
@@ -36,6 +38,7 @@ TEST(MemoryImage, NewImageIsEmptyWithOnlyTheGuardWord)
     const uint32_t* bits = image.GetBits();
     ASSERT_NE(bits, nullptr);
     EXPECT_EQ(bits[0], kPixelGuardWord);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(MemoryImage, EveryPixelArrayEndsWithTheGuardWord)
@@ -250,6 +253,7 @@ TEST(MemoryImage, AlphaRunLengthsOfAPaletteImageUseItsPalette)
 
 TEST(MemoryImage, LostContentGivesTransparentBlack)
 {
+    TestSupport::LogCapture log;
     MemoryImage image(nullptr);
     image.Create(2, 2);
     image.filePath = "gone.png";
@@ -257,6 +261,7 @@ TEST(MemoryImage, LostContentGivesTransparentBlack)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(bits[i], 0u);
     EXPECT_EQ(bits[4], kPixelGuardWord);
+    EXPECT_TRUE(log.Contains("failed to recover bits for image 'gone.png'"));
 }
 
 TEST(MemoryImage, PurgeBeforeAnyTextureOnlyRecordsTheWish)
