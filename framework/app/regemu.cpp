@@ -232,7 +232,8 @@ void MakeRegistryPath(const std::string& registryKey, const std::string& name, s
         valueName = name;
         return;
     }
-    keyPath += "\\" + name.substr(0, split);
+    keyPath += '\\';
+    keyPath.append(name, 0, split);
     valueName = name.substr(split + 1);
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "tests/support/pak_writer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_encodings.h"
@@ -44,15 +46,15 @@ std::string Describe(XMLParser& parser)
         case Tavo::XML_ELEMENT_END: out += "E[" + element.section + "]" + element.value; break;
         case Tavo::XML_ELEMENT_TEXT: out += "T:" + element.value; break;
         case Tavo::XML_ELEMENT_INSTRUCTION: out += "I:" + element.value + "|" + element.instruction; break;
-        default: out += "?" + std::to_string(element.type); break;
+        default: out += fmt::format("?{}", element.type); break;
         }
-        out += "@" + std::to_string(parser.GetCurrentLineNum()) + "\n";
+        out += fmt::format("@{}\n", parser.GetCurrentLineNum());
     }
     if (parser.HasFailed())
         out += "ERR:" + parser.GetErrorText();
     else
         out += "END";
-    return out + "@" + std::to_string(parser.GetCurrentLineNum());
+    return out + fmt::format("@{}", parser.GetCurrentLineNum());
 }
 
 struct XmlCase
