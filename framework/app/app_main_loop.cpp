@@ -1,0 +1,280 @@
+#include <algorithm>
+#include <cmath>
+
+#include "framework/app/tavo_app_base.h"
+#include "framework/util/log.h"
+
+namespace Tavo
+{
+
+namespace
+{
+constexpr double kMaxTimeOwed = 200.0;
+constexpr int64_t kMaxThrottleSleep = 250;
+constexpr uint32_t kIdleDrawInterval = 1000;
+constexpr uint32_t kLoadingDrawSpacing = 35;
+constexpr uint32_t kMinLoadingDrawTime = 15;
+constexpr uint64_t kNanosPerMilli = 1000000;
+} // namespace
+
+void TavoAppBase::MainLoop()
+{
+    while (!shutdownFlag)
+    {
+        if (breakUpdateLoop)
+            breakUpdateLoop = false;
+        UpdateApp();
+    }
+}
+
+bool TavoAppBase::UpdateApp()
+{
+    bool updated = false;
+    while (UpdateAppStep(&updated))
+    {
+        if (updated)
+            return true;
+    }
+    return false;
+}
+
+bool TavoAppBase::UpdateAppStep(bool* updated)
+{
+    if (updated)
+        *updated = false;
+    // Unwinds every nested loop of steps back to MainLoop, which clears the flag.
+    if (breakUpdateLoop)
+        return false;
+
+    ++stepDepth;
+    if (updateState == 3)
+        updateState = 0;
+
+    if (updateState == 0)
+    {
+        // One event per step: the state stays 0 until the queue is drained, so pending input is
+        // always handled before the next update.
+        if (!ProcessEvents())
+            updateState = 1;
+        --stepDepth;
+        return true;
+    }
+
+    const uint32_t before = updateCount;
+    Process(true);
+    if (updated)
+        *updated = updateCount != before;
+    --stepDepth;
+    return true;
+}
+
+void TavoAppBase::AccountOwedTime()
+{
+    const uint32_t now = clock->GetTicks();
+    if (lastTick != 0)
+    {
+        const int elapsed = static_cast<int32_t>(now - lastTick);
+        // Capped so that a stall loses time instead of running a burst of catch-up updates.
+        timeOwed = std::min(kMaxTimeOwed, timeOwed + elapsed);
+    }
+    lastTick = now;
+}
+
+bool TavoAppBase::Process(bool allowSleep)
+{
+    if (shutdownRequest)
+        Shutdown();
+    TakePendingFatalError();
+
+    const double step = frameTime / speedFactor;
+    if (speedFactor > 0.0)
+    {
+        const uint32_t start = clock->GetTicks();
+        int64_t slept = 0;
+        AccountOwedTime();
+
+        bool drawOrSleep = updateState == 0 || updateState == 3;
+        if (updateState == 1)
+        {
+            ++updatesSinceDraw;
+            const int maxInRow = static_cast<int>(std::ceil(10.0 * speedFactor));
+            // Before loading has completed the catch-up is not capped, so the loader is not slowed
+            // by extra draws.
+            if ((updatesSinceDraw >= maxInRow && loadingCompleted) || timeOwed < step)
+            {
+                drawOrSleep = true;
+            }
+            else
+            {
+                const bool done = DoUpdateFrames();
+                hadUpdate = true;
+                if (done)
+                    updateState = 2;
+            }
+        }
+        else if (updateState == 2)
+        {
+            updateState = 3;
+            ProcessSafeDeleteList();
+            UpdateFramesF(1.0f);
+            ProcessSafeDeleteList();
+            timeOwed -= step;
+        }
+
+        if (drawOrSleep)
+        {
+            updateState = 3;
+            updatesSinceDraw = 0;
+            if (hadUpdate)
+            {
+                Redraw();
+            }
+            else
+            {
+                // Owed time is never negative with a steady clock; the clamp only keeps the
+                // conversion defined if a clock ever steps back.
+                const int sleep = static_cast<int>(std::clamp(step - timeOwed, -1.0, 1000.0));
+                if (sleep > 0)
+                {
+                    if (!allowSleep)
+                        return false;
+                    ++sleepCount;
+                    clock->DelayNS(static_cast<uint64_t>(sleep) * kNanosPerMilli);
+                    slept = sleep;
+                }
+            }
+        }
+
+        if (loadingThrottle)
+        {
+            // Leave the processor to the loading thread: sleep about twice the time worked.
+            const int64_t worked = static_cast<int64_t>(static_cast<uint32_t>(clock->GetTicks() - start)) - slept;
+            const int64_t extra = std::min(kMaxThrottleSleep, 2 * worked - slept);
+            if (extra >= 0)
+            {
+                if (!allowSleep)
+                    return false;
+                clock->DelayNS(static_cast<uint64_t>(extra) * kNanosPerMilli);
+            }
+        }
+    }
+
+    ProcessSafeDeleteList();
+    return true;
+}
+
+bool TavoAppBase::DoUpdateFrames()
+{
+    if (loadingThreadDone && !loadingCompleted)
+    {
+        loadingCompleted = true;
+        loadingThrottle = false;
+        LoadingThreadCompleted();
+    }
+    UpdateFrames();
+    return true;
+}
+
+void TavoAppBase::UpdateFrames()
+{
+    ++updateCount;
+    if (!minimised)
+        widgetLayer->UpdateFrame();
+    audio->Update();
+}
+
+bool TavoAppBase::Redraw()
+{
+    const uint32_t t = clock->GetTicks();
+    drawing = true;
+    const bool drew = widgetLayer->DrawScreen();
+    drawing = false;
+
+    bool accepted = false;
+    if ((drew || t - lastDrawTick >= kIdleDrawInterval) && static_cast<int32_t>(t - nextDrawAllowed) >= 0)
+    {
+        ++drawCount;
+        drawTime += clock->GetTicks() - t;
+        const uint32_t b = clock->GetTicks();
+        lastDrawTick = b;
+        if (drew)
+            PresentScreen();
+        // The time spent drawing becomes owed time.
+        AccountOwedTime();
+        const uint32_t e = clock->GetTicks();
+        lastSwapTime = static_cast<int>(e - b);
+        if (loadingThreadStarted && !loadingThreadDone)
+        {
+            const uint32_t d = std::max(kMinLoadingDrawTime, e - t);
+            if (static_cast<int32_t>(e - d - nextDrawAllowed) >= static_cast<int32_t>(kLoadingDrawSpacing))
+                nextDrawAllowed = e;
+            else
+                nextDrawAllowed += kLoadingDrawSpacing + d;
+        }
+        else
+        {
+            nextDrawAllowed = e;
+        }
+        accepted = true;
+    }
+    hadUpdate = false;
+    return accepted;
+}
+
+void TavoAppBase::PresentScreen()
+{
+    if (drawing || shutdownFlag || !glInterface)
+        return;
+    glInterface->FlushBatch();
+    if (window)
+        SDL_GL_SwapWindow(window);
+    glInterface->ClearScreen();
+}
+
+void TavoAppBase::SafeDeleteWidget(Widget* widget)
+{
+    deferredDeletes_.push_back(DeferredDelete{stepDepth, widget});
+}
+
+void TavoAppBase::ProcessSafeDeleteList()
+{
+    // Entries queued by an outer level stay until control is back at that level. Take the due ones
+    // out first: a deleted widget may queue others, which wait for the next pass.
+    std::list<DeferredDelete> due;
+    for (auto it = deferredDeletes_.begin(); it != deferredDeletes_.end();)
+    {
+        auto next = std::next(it);
+        if (it->depth >= stepDepth)
+            due.splice(due.end(), deferredDeletes_, it);
+        it = next;
+    }
+    for (const DeferredDelete& entry : due)
+    {
+        if (entry.widget)
+            widgetLayer->DeleteWidget(entry.widget);
+    }
+}
+
+double TavoAppBase::GetLoadingThreadProgress() const
+{
+    if (loadingCompleted)
+        return 1.0;
+    const int32_t total = loadingTasksTotal.load();
+    if (!loadingThreadStarted || total == 0)
+        return 0.0;
+    return std::min(1.0, static_cast<double>(loadingTasksDone.load()) / total);
+}
+
+void TavoAppBase::StartLoadingThread()
+{
+    if (loadingThreadStarted.exchange(true))
+        return;
+    loadingThrottle = true;
+    loadingThread = std::thread([this] {
+        LoadingThreadProc();
+        LogFormatted("Resource Loading Time: {}", clock->GetTicks() - startTicks);
+        loadingThreadDone = true;
+    });
+}
+
+} // namespace Tavo

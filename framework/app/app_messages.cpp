@@ -1,0 +1,74 @@
+#include <fmt/format.h>
+
+#include "framework/app/tavo_app_base.h"
+#include "framework/util/log.h"
+
+namespace Tavo
+{
+
+int TavoAppBase::MsgBox(const std::string& text, const std::string& titleText, int)
+{
+    PreMessageBox();
+    EmitLogLine(0, fmt::format("{}\n===\n{}", titleText, text));
+    ResetInputState();
+    return 0;
+}
+
+int TavoAppBase::FatalErrorPopup(const std::string& message)
+{
+    if (screensaverMode)
+        return FatalErrorPopupOverride(message);
+    PreMessageBox();
+    if (!shutdownFlag)
+    {
+        EmitLogLine(0, fmt::format("FATAL ERROR\n===\n{}", message));
+        if (IsMainThread())
+            messagePresenter->ShowError(window, "FATAL ERROR", message);
+    }
+    ResetInputState();
+    return 0;
+}
+
+void TavoAppBase::ResetInputState()
+{
+    // Time spent in a blocking box must not turn into catch-up updates.
+    lastTick = clock->GetTicks();
+    timeOwed = 0.0;
+    widgetLayer->ResetInput();
+}
+
+void TavoAppBase::RaiseFatalError(const std::string& message)
+{
+    if (IsMainThread())
+    {
+        FatalErrorPopup(message);
+        Shutdown();
+        exitCode = 1;
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(fatalErrorMutex_);
+        // The first error is the one the player sees.
+        if (fatalErrorRaised_)
+            return;
+        fatalErrorRaised_ = true;
+        pendingFatalError_ = message;
+        fatalErrorPending_ = true;
+    }
+}
+
+void TavoAppBase::TakePendingFatalError()
+{
+    if (!fatalErrorPending_.exchange(false))
+        return;
+    std::string message;
+    {
+        std::lock_guard<std::mutex> lock(fatalErrorMutex_);
+        message = pendingFatalError_;
+    }
+    FatalErrorPopup(message);
+    Shutdown();
+    exitCode = 1;
+}
+
+} // namespace Tavo

@@ -1,0 +1,337 @@
+#include <SDL3/SDL_hints.h>
+#include <SDL3/SDL_init.h>
+
+#include "framework/app/cursors.h"
+#include "framework/app/key_codes.h"
+#include "framework/app/tavo_app_base.h"
+#include "framework/util/log.h"
+
+namespace Tavo
+{
+
+namespace
+{
+constexpr const char* kAppId = "org.tavo.yarv";
+
+SDL_Window* CreateGameWindow(const std::string& title, int width, int height, bool windowed)
+{
+    SDL_WindowFlags flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
+    if (!windowed)
+        flags |= SDL_WINDOW_FULLSCREEN;
+    return SDL_CreateWindow(title.c_str(), width, height, flags);
+}
+
+int ClickCode(Uint8 button, bool allowDouble, int clicks)
+{
+    if (allowDouble && clicks == 2)
+        return button == SDL_BUTTON_LEFT ? 2 : -2;
+    if (button == SDL_BUTTON_LEFT)
+        return 1;
+    if (button == SDL_BUTTON_RIGHT)
+        return -1;
+    return 3;
+}
+} // namespace
+
+bool TavoAppBase::CreateWindowAndContext()
+{
+    SDL_SetHint(SDL_HINT_APP_ID, kAppId);
+    if (!SDL_Init(SDL_INIT_VIDEO))
+    {
+        LogErrorFormatted("Failed to initialize SDL video: {}", SDL_GetError());
+        return false;
+    }
+
+    // OpenGL ES 2.0 first, desktop OpenGL 2.1 when the platform has no ES.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* newWindow = CreateGameWindow(title, width, height, windowed);
+    SDL_GLContext newContext = newWindow ? SDL_GL_CreateContext(newWindow) : nullptr;
+    bool desktop = false;
+    if (!newContext)
+    {
+        if (newWindow)
+            SDL_DestroyWindow(newWindow);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        newWindow = CreateGameWindow(title, width, height, windowed);
+        newContext = newWindow ? SDL_GL_CreateContext(newWindow) : nullptr;
+        if (!newContext)
+        {
+            LogErrorFormatted("Failed to create any OpenGL context: {}", SDL_GetError());
+            if (newWindow)
+                SDL_DestroyWindow(newWindow);
+            return false;
+        }
+        desktop = true;
+    }
+
+    SDL_GL_SetSwapInterval(1);
+    if (glContext)
+        SDL_GL_DestroyContext(glContext);
+    if (window)
+        SDL_DestroyWindow(window);
+    window = newWindow;
+    glContext = newContext;
+
+    if (!renderer)
+        return false;
+    PreDisplayChange();
+    if (!renderer->Init(width, height, desktop))
+    {
+        renderer->Release();
+        return false;
+    }
+    glInterface = renderer.get();
+    refreshRate = glInterface->RefreshRate();
+
+    letterbox = ViewRect{(width - glInterface->Width()) / 2, (height - glInterface->Height()) / 2,
+                         glInterface->Width(), glInterface->Height()};
+    SetWidgetLayerRects();
+    PostDisplayChange();
+    return true;
+}
+
+void TavoAppBase::MakeWindow()
+{
+    if (window)
+    {
+        SDL_SetWindowFullscreen(window, !windowed);
+    }
+    else if (!glInterface)
+    {
+        if (!CreateWindowAndContext())
+            return;
+    }
+    if (!glInterface)
+        return;
+
+    const bool oldFocus = windowHasFocus;
+    const bool wasMinimised = minimised;
+    windowHasFocus = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    minimised = false;
+    if (wasMinimised || windowHasFocus != oldFocus)
+        RehupFocus();
+
+    widgetLayer->MarkAllDirty();
+    RefitViewport();
+}
+
+void TavoAppBase::SetWidgetLayerRects()
+{
+    widgetLayer->SetScreenSize(letterbox.width + 2 * letterbox.x, letterbox.height + 2 * letterbox.y);
+    mouseDestRect = letterbox;
+    mouseSourceRect = glInterface ? glInterface->ViewportRect() : letterbox;
+    widgetLayer->SetMouseRects(mouseDestRect, mouseSourceRect);
+}
+
+void TavoAppBase::RefitViewport()
+{
+    if (!glInterface)
+        return;
+    glInterface->UpdateViewport(window);
+    SetWidgetLayerRects();
+}
+
+bool TavoAppBase::ProcessEvents()
+{
+    SDL_Event event;
+    if (SDL_PollEvent(&event))
+        DispatchEvent(event);
+    return SDL_HasEvents(0, 0xFFFF);
+}
+
+void TavoAppBase::DispatchEvent(const SDL_Event& event)
+{
+    int x = 0;
+    int y = 0;
+    if (demoPlaying)
+    {
+        // Input comes from the recording; only closing and resizing act.
+        switch (event.type)
+        {
+        case SDL_EVENT_QUIT:
+        case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
+            CloseRequest();
+            break;
+        case SDL_EVENT_WINDOW_RESIZED:
+        case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
+            RefitViewport();
+            widgetLayer->MarkAllDirty();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+
+    switch (event.type)
+    {
+    case SDL_EVENT_QUIT:
+    case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
+        CloseRequest();
+        break;
+    case SDL_EVENT_WILL_ENTER_BACKGROUND:
+    case SDL_EVENT_WINDOW_MINIMIZED:
+        minimised = true;
+        RehupFocus();
+        break;
+    case SDL_EVENT_DID_ENTER_FOREGROUND:
+    case SDL_EVENT_WINDOW_RESTORED:
+        minimised = false;
+        RehupFocus();
+        widgetLayer->MarkAllDirty();
+        break;
+    case SDL_EVENT_WINDOW_RESIZED:
+    case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
+        RefitViewport();
+        widgetLayer->MarkAllDirty();
+        break;
+    case SDL_EVENT_WINDOW_FOCUS_GAINED:
+        windowHasFocus = true;
+        RehupFocus();
+        break;
+    case SDL_EVENT_WINDOW_FOCUS_LOST:
+        windowHasFocus = false;
+        RehupFocus();
+        break;
+    case SDL_EVENT_WINDOW_MOUSE_ENTER:
+        if (!mouseInWindow)
+        {
+            float fx = 0.0f;
+            float fy = 0.0f;
+            SDL_GetMouseState(&fx, &fy);
+            MapWindowToLogical(mouseDestRect, mouseSourceRect, fx, fy, x, y);
+            mouseInWindow = true;
+            widgetLayer->MouseMove(x, y);
+            EnforceCursor();
+        }
+        break;
+    case SDL_EVENT_WINDOW_MOUSE_LEAVE:
+        if (mouseInWindow)
+        {
+            widgetLayer->MouseExit();
+            mouseInWindow = false;
+            EnforceCursor();
+        }
+        break;
+    case SDL_EVENT_MOUSE_MOTION:
+        mouseInWindow = true;
+        MapWindowToLogical(mouseDestRect, mouseSourceRect, event.motion.x, event.motion.y, x, y);
+        widgetLayer->MouseMove(x, y);
+        break;
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+        mouseInWindow = true;
+        MapWindowToLogical(mouseDestRect, mouseSourceRect, event.button.x, event.button.y, x, y);
+        widgetLayer->MouseMove(x, y);
+        widgetLayer->MouseDown(x, y, ClickCode(event.button.button, true, event.button.clicks));
+        break;
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+        mouseInWindow = true;
+        MapWindowToLogical(mouseDestRect, mouseSourceRect, event.button.x, event.button.y, x, y);
+        widgetLayer->MouseMove(x, y);
+        widgetLayer->MouseUp(x, y, ClickCode(event.button.button, false, 0));
+        break;
+    case SDL_EVENT_MOUSE_WHEEL:
+        widgetLayer->MouseWheel(event.wheel.integer_y);
+        break;
+    case SDL_EVENT_KEY_DOWN:
+        DispatchKeyDown(event.key);
+        break;
+    case SDL_EVENT_KEY_UP:
+        widgetLayer->KeyUp(KeyCodeFromSdl(event.key.key));
+        break;
+    case SDL_EVENT_TEXT_INPUT:
+        if (event.text.text)
+            widgetLayer->TextInput(event.text.text, static_cast<int>(SDL_strlen(event.text.text)));
+        break;
+    default:
+        break;
+    }
+}
+
+void TavoAppBase::DispatchKeyDown(const SDL_KeyboardEvent& key)
+{
+    const bool enter = key.key == SDLK_RETURN || key.key == SDLK_KP_ENTER;
+    if (!key.repeat && enter && (key.mod & SDL_KMOD_ALT))
+    {
+        SwitchScreenMode(!windowed);
+        return;
+    }
+    widgetLayer->KeyDown(KeyCodeFromSdl(key.key));
+    int character = 0;
+    if (KeyToChar(key, character))
+        widgetLayer->KeyChar(character);
+}
+
+void TavoAppBase::SetCursor(int number)
+{
+    cursorNumber = number;
+    EnforceCursor();
+}
+
+void TavoAppBase::EnforceCursor()
+{
+    int n = cursorNumber;
+    if (forceDefaultCursor || n < 0 || n >= CURSOR_COUNT)
+        n = CURSOR_ARROW;
+    if (n == CURSOR_HIDDEN)
+    {
+        SDL_HideCursor();
+        return;
+    }
+    SDL_Cursor* cursor = systemCursors[n];
+    if (!cursor)
+    {
+        cursor = SDL_CreateSystemCursor(SystemCursorFor(n));
+        systemCursors[n] = cursor;
+    }
+    if (!cursor)
+        cursor = SDL_GetDefaultCursor();
+    if (cursor)
+        SDL_SetCursor(cursor);
+    SDL_ShowCursor();
+}
+
+void TavoAppBase::RehupFocus()
+{
+    const bool now = windowHasFocus && !minimised;
+    if (now == active)
+        return;
+    active = now;
+    if (active)
+    {
+        widgetLayer->GotFocus();
+        AppGotFocus();
+    }
+    else
+    {
+        // The layer releases held keys and the focus widget; pressed buttons go last.
+        widgetLayer->LostFocus();
+        AppLostFocus();
+        widgetLayer->ResetInput();
+    }
+}
+
+void TavoAppBase::SwitchScreenModeEx(bool newWindowed, bool, bool force)
+{
+    if (newWindowed == windowed && !force)
+        return;
+    windowed = newWindowed;
+    MakeWindow();
+    lastModeSwitchTick = clock->GetTicks();
+}
+
+void TavoAppBase::SwitchScreenMode(bool newWindowed)
+{
+    SwitchScreenModeEx(newWindowed, true, false);
+}
+
+void TavoAppBase::ReapplyScreenMode()
+{
+    SwitchScreenModeEx(windowed, true, true);
+}
+
+} // namespace Tavo

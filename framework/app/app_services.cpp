@@ -1,0 +1,54 @@
+#include "framework/app/app_services.h"
+
+#include <SDL3/SDL_messagebox.h>
+#include <SDL3/SDL_timer.h>
+
+#include "framework/util/random.h"
+
+namespace Tavo
+{
+
+uint32_t SdlClock::GetTicks()
+{
+    return static_cast<uint32_t>(SDL_GetTicks());
+}
+
+void SdlClock::DelayNS(uint64_t nanoseconds)
+{
+    SDL_DelayNS(nanoseconds);
+}
+
+void SdlMessagePresenter::ShowError(SDL_Window* parent, const std::string& title, const std::string& text)
+{
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
+}
+
+void GlobalRandomSeeder::Seed(uint32_t seed)
+{
+    SeedRandom(seed);
+}
+
+void MemoryPropertyStore::SetString(const std::string& id, const std::string& value)
+{
+    strings[id] = value;
+}
+
+bool MemoryPropertyStore::GetString(const std::string& id, std::string& value) const
+{
+    auto it = strings.find(id);
+    if (it == strings.end())
+        return false;
+    value = it->second;
+    return true;
+}
+
+bool MemoryPropertyStore::GetBoolean(const std::string& id, bool& value) const
+{
+    auto it = booleans.find(id);
+    if (it == booleans.end())
+        return false;
+    value = it->second;
+    return true;
+}
+
+} // namespace Tavo

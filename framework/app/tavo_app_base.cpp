@@ -1,0 +1,266 @@
+#include "framework/app/tavo_app_base.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include <SDL3/SDL_filesystem.h>
+#include <SDL3/SDL_init.h>
+#include <SDL3/SDL_stdinc.h>
+
+#include "framework/app/minimal_renderer.h"
+#include "framework/util/log.h"
+#include "framework/util/paths.h"
+
+Tavo::TavoAppBase* gTavoAppBase = nullptr;
+
+namespace Tavo
+{
+
+namespace
+{
+// Reverse-domain identifiers for the per-user folder and the window manager.
+constexpr const char* kOrganisation = "org.tavo";
+constexpr const char* kApplication = "yarv";
+
+struct DefaultString
+{
+    const char* id;
+    const char* text;
+};
+
+constexpr DefaultString kDefaultStrings[] = {
+    {"DIALOG_BUTTON_OK", "OK"},
+    {"DIALOG_BUTTON_CANCEL", "CANCEL"},
+    {"UPDATE_CHECK_TITLE", "Update Check"},
+    {"UPDATE_CHECK_BODY", "Checking if there are any updates available for this product ..."},
+    {"UP_TO_DATE_TITLE", "Up to Date"},
+    {"UP_TO_DATE_BODY", "There are no updates available for this product at this time."},
+    {"NEW_VERSION_TITLE", "New Version"},
+    {"NEW_VERSION_BODY",
+     "There is an update available for this product.  Would you like to visit the web site to download it?"},
+};
+} // namespace
+
+TavoAppBase::TavoAppBase()
+    : clock(std::make_unique<SdlClock>()),
+      widgetLayer(std::make_unique<NullWidgetLayer>()),
+      renderer(std::make_unique<MinimalRenderer>()),
+      archive(std::make_unique<NullArchiveMount>()),
+      settings(std::make_unique<NullSettingsStore>()),
+      properties(std::make_unique<MemoryPropertyStore>()),
+      audio(std::make_unique<SilentAudioOutput>()),
+      messagePresenter(std::make_unique<SdlMessagePresenter>()),
+      randomSeeder(std::make_unique<GlobalRandomSeeder>())
+{
+    gTavoAppBase = this;
+
+    const char* basePath = SDL_GetBasePath();
+    resourceFolderArg = basePath ? basePath : "";
+    startTicks = clock->GetTicks();
+    lastDrawTick = startTicks;
+    nextDrawAllowed = startTicks;
+
+    demoFileName = demoPrefix + ".dmo";
+    for (size_t i = 0; i < additiveClampTable.size(); ++i)
+        additiveClampTable[i] = static_cast<uint8_t>(i < 255 ? i : 255);
+
+    for (const DefaultString& entry : kDefaultStrings)
+        properties->SetString(entry.id, entry.text);
+
+    mainThreadId = std::this_thread::get_id();
+}
+
+TavoAppBase::~TavoAppBase()
+{
+    Shutdown();
+    if (loadingThread.joinable())
+        loadingThread.join();
+
+    for (SDL_Cursor*& cursor : systemCursors)
+    {
+        if (cursor)
+            SDL_DestroyCursor(cursor);
+        cursor = nullptr;
+    }
+
+    gTavoAppBase = nullptr;
+
+    // The deferred-delete list only forgets its widgets: their owners have them.
+    deferredDeletes_.clear();
+
+    audio.reset();
+    if (glInterface)
+    {
+        glInterface->Release();
+        glInterface = nullptr;
+    }
+    renderer.reset();
+    widgetLayer.reset();
+
+    if (glContext)
+        SDL_GL_DestroyContext(glContext);
+    glContext = nullptr;
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+}
+
+void TavoAppBase::Init()
+{
+    mainThreadId = std::this_thread::get_id();
+    if (shutdownFlag)
+        return;
+
+    if (!OverrideResourceFolder(resourceFolderArg))
+        gResourceFolder = resourceFolderArg;
+
+    // Without an archive every file is read from the disk; that is not an error.
+    archive->MountPakFile(ResolveResourcePath("main.pak"));
+
+    ReadAppProperties();
+
+    char* prefPath = SDL_GetPrefPath(kOrganisation, kApplication);
+    if (prefPath)
+    {
+        gUserDataFolder = prefPath;
+        SDL_free(prefPath);
+    }
+    if (!saveFolderArg.empty())
+        gUserDataFolder = saveFolderArg;
+    else if (gUserDataFolder.empty())
+        gUserDataFolder = ResolveResourcePath("savedata");
+
+    ReadFromRegistry();
+
+    if (!demoPlaying)
+    {
+        randomSeed = clock->GetTicks();
+        randomSeeder->Seed(randomSeed != 0 ? randomSeed : 4357);
+    }
+    std::srand(clock->GetTicks());
+
+    PreMakeWindow();
+
+    widgetLayer->SetScreenSize(width, height);
+    mouseDestRect = ViewRect{0, 0, width, height};
+    mouseSourceRect = mouseDestRect;
+    widgetLayer->SetMouseRects(mouseDestRect, mouseSourceRect);
+
+    MakeWindow();
+
+    if (!glInterface)
+    {
+        EmitLogLine(1, "FATAL: Failed to create OpenGL interface.");
+        // Nothing can be shown without a window: end with a failure code, and still write back the
+        // settings this run read.
+        settingsWriteOwed_ = registryRead;
+        exitCode = 1;
+        shutdownFlag = true;
+        return;
+    }
+
+    audio->Open();
+    SetSfxVolume(sfxVolume);
+    SetMusicVolume(musicVolume);
+
+    if (screensaverMode)
+    {
+        cursorNumber = 11;
+        EnforceCursor();
+    }
+
+    InitCompleted();
+    SDL_Init(SDL_INIT_EVENTS);
+}
+
+bool TavoAppBase::Start()
+{
+    if (shutdownFlag)
+        return false;
+
+    if (startLoadingThread)
+        StartLoadingThread();
+
+    const uint32_t startTick = clock->GetTicks();
+    MainLoop();
+
+    ProcessSafeDeleteList();
+    if (loadingThread.joinable())
+        loadingThread.join();
+
+    const uint32_t elapsed = clock->GetTicks() - startTick;
+    LogFormatted("Seconds       = {:.6g}", elapsed / 1000.0);
+    LogFormatted("Sleep Count   = {}", sleepCount);
+    LogFormatted("Update Count  = {}", updateCount);
+    LogFormatted("Draw Count    = {}", drawCount);
+    LogFormatted("Draw Time     = {}", drawTime);
+    LogFormatted("Screen Blt    = {}", lastSwapTime);
+    const int64_t frameSpan = static_cast<int64_t>(drawTime) + lastSwapTime;
+    if (frameSpan != 0)
+        LogFormatted("Avg FPS       = {}", static_cast<int64_t>(drawCount) * 1000 / frameSpan);
+
+    MainLoopEnded();
+    return WriteToRegistry();
+}
+
+void TavoAppBase::Shutdown()
+{
+    if (!IsMainThread())
+    {
+        shutdownRequest = true;
+        return;
+    }
+    if (shutdownFlag)
+    {
+        if (settingsWriteOwed_)
+        {
+            settingsWriteOwed_ = false;
+            WriteToRegistry();
+        }
+        return;
+    }
+
+    breakUpdateLoop = true;
+    shutdownFlag = true;
+    PreShutdown();
+    if (demoPlaying)
+    {
+        // The end of a playback is silent.
+        SetMusicVolume(0.0);
+        SetSfxVolume(0.0);
+    }
+    audio->StopAllMusic();
+    if (registryRead)
+        WriteToRegistry();
+}
+
+void TavoAppBase::EndProcess(int code)
+{
+    exitCode = code;
+    breakUpdateLoop = true;
+    shutdownFlag = true;
+}
+
+bool TavoAppBase::WriteToRegistry()
+{
+    return settings->Write(*this);
+}
+
+void TavoAppBase::ReadFromRegistry()
+{
+    registryRead = settings->Read(*this);
+}
+
+void TavoAppBase::SetMusicVolume(double volume)
+{
+    musicVolume = volume;
+    audio->SetMusicVolume(volume);
+}
+
+void TavoAppBase::SetSfxVolume(double volume)
+{
+    sfxVolume = volume;
+    audio->SetSfxVolume(volume);
+}
+
+} // namespace Tavo

@@ -1,0 +1,240 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <SDL3/SDL_events.h>
+#include <SDL3/SDL_mouse.h>
+#include <SDL3/SDL_video.h>
+
+#include "framework/app/app_services.h"
+#include "framework/app/letterbox.h"
+
+namespace Tavo
+{
+
+class Widget;
+
+// The one application object: owns the window and OpenGL context, runs start-up, the fixed-step
+// main loop, the loading thread and shut-down, and turns platform events into widget input. The game
+// derives from TavoApp and overrides the virtual operations.
+//
+// The fields are public on purpose: the game and the neighbouring subsystems read and set them by
+// name. Unless noted, everything runs on the main thread.
+class TavoAppBase
+{
+public:
+    TavoAppBase();
+    virtual ~TavoAppBase();
+    TavoAppBase(const TavoAppBase&) = delete;
+    TavoAppBase& operator=(const TavoAppBase&) = delete;
+
+    // Life cycle.
+    virtual void Init();
+    virtual bool Start();
+    // From another thread this only raises the shut-down request.
+    virtual void Shutdown();
+    virtual void InitCompleted() {}
+    virtual void PreShutdown() {}
+    virtual void MainLoopEnded() {}
+    virtual void PreMakeWindow() {}
+    virtual bool OverrideResourceFolder(const std::string&) { return false; }
+    virtual void ReadAppProperties() {}
+    virtual std::string GetVersionString() const { return "0"; }
+    virtual std::string GetExtraInfoString() const { return {}; }
+
+    // Main loop and frame timing.
+    virtual void MainLoop();
+    virtual bool UpdateApp();
+    virtual bool UpdateAppStep(bool* updated = nullptr);
+    virtual bool Process(bool allowSleep);
+    virtual bool DoUpdateFrames();
+    virtual void UpdateFrames();
+    virtual void UpdateFramesF(float) {}
+    virtual bool Redraw();
+    virtual void PresentScreen();
+    virtual void SafeDeleteWidget(Widget* widget);
+    void ProcessSafeDeleteList();
+    virtual double GetLoadingThreadProgress() const;
+
+    // Loading thread. LoadingThreadProc runs on the loading thread; LoadingThreadCompleted is called
+    // once, on the main thread, after it has ended.
+    void StartLoadingThread();
+    virtual void LoadingThreadProc() {}
+    virtual void LoadingThreadCompleted() {}
+
+    // Platform layer.
+    virtual void MakeWindow();
+    bool ProcessEvents();
+    virtual void EnforceCursor();
+    void SetCursor(int number);
+    void RehupFocus();
+    virtual void SwitchScreenModeEx(bool windowed, bool option, bool force);
+    virtual void SwitchScreenMode(bool windowed);
+    virtual void ReapplyScreenMode();
+    virtual void CloseRequest() {}
+    virtual void AppGotFocus() {}
+    virtual void AppLostFocus() {}
+    virtual void PreDisplayChange() {}
+    virtual void PostDisplayChange() {}
+
+    // Command line.
+    virtual void ParseCommandLine();
+    virtual void HandleCmdLineParam(const std::string& name, const std::string& value);
+    // The demo recorder picks the file to play or record once the switches are known.
+    virtual void ChooseDemoFile() {}
+
+    // Settings.
+    virtual bool WriteToRegistry();
+    virtual void ReadFromRegistry();
+
+    // Message boxes and fatal errors.
+    virtual void PreMessageBox() {}
+    virtual int MsgBox(const std::string& text, const std::string& title, int flags);
+    // Logs and, on the main thread before shut-down, shows a blocking box. Does not end the program.
+    virtual int FatalErrorPopup(const std::string& message);
+    virtual int FatalErrorPopupOverride(const std::string&) { return 0; }
+    virtual void ResetInputState();
+    // Any thread: the main thread shows the box and ends the program with exit code 1 at its next
+    // step. Only the main thread ever ends the program.
+    void RaiseFatalError(const std::string& message);
+    // Main thread: stop at once (before or instead of the main loop) and let main return code.
+    void EndProcess(int code);
+    int GetExitCode() const { return exitCode; }
+
+    // Volumes, as start-up applies them.
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThreadId; }
+
+    // Services; replace them before Init.
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<WidgetLayer> widgetLayer;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<ArchiveMount> archive;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<PropertyStore> properties;
+    std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<MessagePresenter> messagePresenter;
+    std::unique_ptr<RandomSeeder> randomSeeder;
+    // The renderer once its set-up succeeded; null without a window and context.
+    Renderer* glInterface = nullptr;
+
+    // Application.
+    SDL_Window* window = nullptr;
+    SDL_GLContext glContext = nullptr;
+    uint32_t randomSeed = 0;
+    std::string productName = "Product";
+    std::string title = "TavoApp";
+    std::string registryKey;
+    std::string resourceFolderArg;
+    std::string saveFolderArg;
+    std::string versionString;
+    int preferredX = -1;
+    int preferredY = -1;
+    int width = 640;
+    int height = 480;
+    double musicVolume = 0.85;
+    double sfxVolume = 0.85;
+    int argc = 0;
+    char** argv = nullptr;
+    std::thread::id mainThreadId;
+    std::thread loadingThread;
+    std::atomic<bool> shutdownFlag{false};
+    bool breakUpdateLoop = false;
+    bool screensaverMode = false;
+    uint32_t startTicks = 0;
+    bool registryRead = false;
+    int frameTime = 10;
+    double speedFactor = 1.0;
+    bool startLoadingThread = true;
+    int exitCode = 0;
+    // Saturation of additive software drawing: entry i is min(i, 255).
+    std::array<uint8_t, 512> additiveClampTable{};
+
+    // Demo state, set by the command line; the recorder acts on it.
+    bool demoRecording = false;
+    bool demoPlaying = false;
+    std::string demoPrefix = "tavoapp";
+    std::string demoFileName;
+    int demoPlayIndex = 0;
+    bool demoFileNameGiven = false;
+    int demoKeepCount = 5;
+
+    // Main loop.
+    int updateState = 0;
+    int stepDepth = 0;
+    uint32_t updateCount = 0;
+    int updatesSinceDraw = 0;
+    double timeOwed = 0.0;
+    uint32_t lastTick = 0;
+    bool hadUpdate = false;
+    bool drawing = false;
+    uint32_t sleepCount = 0;
+    uint32_t drawCount = 0;
+    uint64_t drawTime = 0;
+    int lastSwapTime = 0;
+    uint32_t lastDrawTick = 0;
+    uint32_t nextDrawAllowed = 0;
+    std::atomic<bool> shutdownRequest{false};
+    std::atomic<bool> loadingThreadStarted{false};
+    std::atomic<bool> loadingThreadDone{false};
+    bool loadingCompleted = false;
+    bool loadingThrottle = false;
+    std::atomic<int32_t> loadingTasksTotal{0};
+    std::atomic<int32_t> loadingTasksDone{0};
+
+    // Platform.
+    bool windowed = true;
+    bool windowHasFocus = true;
+    bool minimised = false;
+    bool active = true;
+    bool mouseInWindow = false;
+    int cursorNumber = 0;
+    bool forceDefaultCursor = false;
+    bool customCursors = false;
+    std::array<SDL_Cursor*, 13> systemCursors{};
+    ViewRect letterbox;
+    ViewRect mouseDestRect;
+    ViewRect mouseSourceRect;
+    uint32_t lastModeSwitchTick = 0;
+    int refreshRate = 100;
+
+protected:
+    void AccountOwedTime();
+    void DispatchEvent(const SDL_Event& event);
+    void DispatchKeyDown(const SDL_KeyboardEvent& key);
+    void RefitViewport();
+    void SetWidgetLayerRects();
+    bool CreateWindowAndContext();
+    void TakePendingFatalError();
+
+private:
+    struct DeferredDelete
+    {
+        int depth;
+        Widget* widget;
+    };
+    std::list<DeferredDelete> deferredDeletes_;
+
+    // Settings read by an Init that then failed are still owed a write-back.
+    bool settingsWriteOwed_ = false;
+
+    // A fatal error raised on another thread, waiting for the main thread.
+    std::mutex fatalErrorMutex_;
+    std::string pendingFatalError_;
+    bool fatalErrorRaised_ = false;
+    std::atomic<bool> fatalErrorPending_{false};
+};
+
+} // namespace Tavo
+
+// The one application object, from the start of its construction to the end of its destruction.
+extern Tavo::TavoAppBase* gTavoAppBase;

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/graphics/color.h"
+
+namespace Tavo
+{
+
+struct TriVertex;
+
+// The vertex buffer's record: 24 bytes, matched by the attribute pointers.
+struct GLVertex
+{
+    float x = 0;
+    float y = 0;
+    float additive = 0; // 0 or 1; only mixed blending reads it
+    uint32_t color = 0; // bytes red, green, blue, alpha
+    float u = 0;
+    float v = 0;
+};
+static_assert(sizeof(GLVertex) == 24, "the attribute layout assumes 24-byte vertices");
+
+// The state that the next closed run captures.
+struct GLDrawState
+{
+    uint32_t texture = 0;
+    unsigned int blendSource = 0x0302;      // GL_SRC_ALPHA
+    unsigned int blendDestination = 0x0303; // GL_ONE_MINUS_SRC_ALPHA
+    unsigned int filter = 0x2600;           // GL_NEAREST
+    int useTexture = 0;
+    int clamp = 1;
+    int mixedBlend = 0;
+    float uvBounds[4] = {0, 0, 0, 0}; // u min, v min, u max, v max
+};
+
+struct GLDrawCommand
+{
+    int mode = 0;
+    int firstVertex = 0;
+    int vertexCount = 0;
+    GLDrawState state;
+};
+
+// What the last submit sent to GL, in two groups that are invalidated separately.
+struct GLAppliedState
+{
+    bool blendValid = false;
+    unsigned int blendSource = 0;
+    unsigned int blendDestination = 0;
+    int useTexture = 0;
+    int mixedBlend = 0;
+
+    bool textureValid = false;
+    uint32_t texture = 0;
+    unsigned int filter = 0;
+    int clamp = 0;
+    float uvBounds[4] = {0, 0, 0, 0};
+};
+
+enum GLSubmitReason : int
+{
+    GLSUBMIT_FRAME_END = 0,
+    GLSUBMIT_OVERFLOW,
+    GLSUBMIT_UPLOAD,
+    GLSUBMIT_DELETION,
+    GLSUBMIT_READBACK,
+    GLSUBMIT_VIEWPORT,
+    GLSUBMIT_REASON_COUNT,
+};
+
+// Counters since the last GLTakeBatchStats.
+struct GLBatchStats
+{
+    int drawCalls = 0;
+    int submits = 0;
+    int submitsByReason[GLSUBMIT_REASON_COUNT] = {};
+    int verticesSubmitted = 0;
+    int maxVerticesPerSubmit = 0;
+    int textureUploads = 0;
+    int64_t textureUploadBytes = 0;
+
+    double VerticesPerSubmit() const { return submits > 0 ? double(verticesSubmitted) / submits : 0.0; }
+};
+
+inline constexpr int kGLBatchVertexLimit = 16384;
+
+// Process-wide batch state; main thread only.
+extern std::vector<GLVertex> GLVertexArray;
+extern int GLVertexCount;
+extern std::vector<GLDrawCommand> GLDrawCommandList;
+extern int GLOpenRunMode; // -1 when no run is open
+extern int GLRunFirstVertex;
+extern GLDrawState GLCurrentDrawState;
+extern uint8_t GLLinearFilter;
+extern GLAppliedState GLApplied;
+extern GLBatchStats GLStats;
+
+// Program objects the submit needs.
+struct GLProgramState
+{
+    unsigned int program = 0;
+    unsigned int vertexBuffer = 0;
+    int uViewProj = -1;
+    int uTexture = -1;
+    int uUseTexture = -1;
+    int uUvBounds = -1;
+    int uClampUvEnabled = -1;
+    int uMixedBlend = -1;
+};
+extern GLProgramState GLProgram;
+
+// Empties everything: no run, no vertices, no commands, nothing applied, array at 16384.
+void GLResetBatch();
+void GLFlushBatch(GLSubmitReason reason = GLSUBMIT_FRAME_END);
+void GLSubmitBatch(GLSubmitReason reason = GLSUBMIT_FRAME_END);
+void GLCloseRun();
+void GLOpenRun(int mode);
+void GLAppendVertices(const GLVertex* vertices, int count);
+void GLEnsureRoom(int count);
+// Triangles of caller vertices; a TriVertex colour of 0 takes defaultColor (already packed).
+void GLAppendTriangles(const TriVertex (*triangles)[3], int triangleCount, uint32_t defaultColor, float offsetX,
+                       float offsetY, float uScale, float vScale, const uint8_t* additiveFlags);
+void GLResizeVertexArray(int count);
+GLBatchStats GLTakeBatchStats();
+
+// Colour {r, g, b, a} as the vertex's bytes red, green, blue, alpha.
+inline uint32_t GLPackColor(const Color& c)
+{
+    return (uint32_t(c.alpha & 0xFF) << 24) | (uint32_t(c.blue & 0xFF) << 16) | (uint32_t(c.green & 0xFF) << 8) |
+           uint32_t(c.red & 0xFF);
+}
+// 0xAARRGGBB with red and blue exchanged.
+inline uint32_t GLSwapRedBlue(uint32_t argb)
+{
+    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFF) | ((argb & 0xFF) << 16);
+}
+
+// Blend factors for a draw mode (never mixed): normal pair, or additive onto the destination.
+void GLSetBlendForDrawMode(int drawMode);
+
+} // namespace Tavo

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/graphics/image.h"
+
+namespace Tavo
+{
+
+class ImageRegistry;
+class NativeDisplay;
+class GLTextureData;
+
+// Written after the last pixel of every pixel array; nothing reads it, it only shows overruns.
+inline constexpr uint32_t kPixelGuardWord = 0x4BEEFADE;
+
+// Bits of MemoryImage::storageFlags.
+enum ImageStorageFlags : uint32_t
+{
+    IMAGEFLAG_MINIMIZE_SUBDIVISION = 0x1,
+    IMAGEFLAG_TILES_64 = 0x2,
+    IMAGEFLAG_USE_4444 = 0x4,
+    IMAGEFLAG_USE_8888 = 0x8,
+    IMAGEFLAG_REPEAT = 0x10,
+    IMAGEFLAG_SANDING = 0x1000,
+};
+
+// An image whose content lives in memory: 32-bit ARGB pixels, or a 256-colour palette form, or only
+// a premultiplied display copy, or only its texture tiles. GetBits turns any of these back into
+// pixels. Derived data (alpha flags, run lengths, display copy) is cached and dropped on change.
+class MemoryImage : public Image
+{
+public:
+    MemoryImage();
+    explicit MemoryImage(ImageRegistry* registry);
+    MemoryImage(const MemoryImage&) = delete;
+    MemoryImage& operator=(const MemoryImage&) = delete;
+    ~MemoryImage() override;
+
+    virtual uint32_t* GetNativeData(const NativeDisplay& display);
+    virtual uint8_t* GetAlphaRunLengths();
+    virtual uint8_t* GetAdditiveRunLengths(const NativeDisplay& display);
+    virtual void PurgeBits();
+    virtual void DeleteExtraBuffers();
+    virtual void DeleteTextureData();
+    virtual void DeleteDerivedData();
+    virtual void ApplyStorageOptions();
+    virtual void BitsChanged();
+    virtual void CommitBits();
+    virtual void DeleteNativeData();
+    virtual void ClearBits();
+    virtual void SetBits(const uint32_t* bits, int newWidth, int newHeight, bool commit);
+    virtual void Create(int newWidth, int newHeight);
+    // Never null: with no content anywhere it gives transparent black.
+    virtual uint32_t* GetBits();
+    virtual void SetAlphaFlags(bool transparency, bool partialAlpha);
+    virtual void SetOptionFlag(bool value);
+    // False (pixels kept) when the image has more than 256 distinct colours.
+    virtual bool Palettize();
+
+    // Converts and uploads one texture tile into the bound texture.
+    void UploadTileRGBA8888(int x, int y, int coveredWidth, int coveredHeight, int textureWidth,
+                            int textureHeight, bool padRight, bool padBottom, bool newTexture);
+    void UploadTileRGBA4444(int x, int y, int coveredWidth, int coveredHeight, int textureWidth,
+                            int textureHeight, bool padRight, bool padBottom, bool newTexture);
+    void UploadTileRGB565(int x, int y, int coveredWidth, int coveredHeight, int textureWidth,
+                          int textureHeight, bool padRight, bool padBottom, bool newTexture);
+
+    std::unique_ptr<uint32_t[]> pixels;
+    int changeCount = 0;
+    std::unique_ptr<GLTextureData> textureData;
+    uint32_t storageFlags = 0;
+    std::unique_ptr<uint32_t[]> palette;
+    std::unique_ptr<uint8_t[]> paletteIndices;
+    bool alphaFlagsForced = false;
+    bool hasTransparency = false;
+    bool hasPartialAlpha = false;
+    bool optionFlag = false;
+    bool purgeWanted = false;
+    bool palettized = false;
+    std::unique_ptr<uint32_t[]> nativeData;
+    std::unique_ptr<uint8_t[]> alphaRunLengths;
+    std::unique_ptr<uint8_t[]> additiveRunLengths;
+    bool alphaAnalysisPending = false;
+    ImageRegistry* registry = nullptr;
+
+protected:
+    // Frees textures without the registry lock's bookkeeping; used by the destructor.
+    void ReleaseTextures();
+
+private:
+    size_t PixelCount() const { return size_t(width > 0 ? width : 0) * size_t(height > 0 ? height : 0); }
+    std::unique_ptr<uint32_t[]> NewPixelArray() const;
+    void Register();
+};
+
+} // namespace Tavo

@@ -1,0 +1,57 @@
+#include "framework/graphics/graphics.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_container.h"
+#include "framework/widgets/widget_manager.h"
+
+namespace Tavo
+{
+
+void WidgetContainer::DrawAll(ModalFlags& modalFlags, Graphics* g)
+{
+    WidgetManager* manager = widgetManager;
+    // Overlays queued with a lower priority go beneath this widget.
+    if (manager != nullptr && priority > manager->minDeferredOverlayPriority)
+        manager->FlushDeferredOverlays(priority);
+
+    const int savedOver = modalFlags.overFlags;
+    const int savedUnder = modalFlags.underFlags;
+    modalFlags.overFlags = ApplyFlagsMod(modalFlags.overFlags, flagsMod);
+    modalFlags.underFlags = ApplyFlagsMod(modalFlags.underFlags, flagsMod);
+
+    if (clip && (modalFlags.GetFlags() & WIDGETFLAGS_CLIP))
+        g->ClipRect(0, 0, width, height);
+
+    if (children.empty())
+    {
+        if (modalFlags.GetFlags() & WIDGETFLAGS_DRAW)
+            Draw(g);
+    }
+    else
+    {
+        if (modalFlags.GetFlags() & WIDGETFLAGS_DRAW)
+        {
+            // Draw's changes to colour, font, clip and the rest must not reach the children.
+            g->PushState();
+            Draw(g);
+            g->PopState();
+        }
+        // Draw must not add, remove or reorder siblings: this loop has no walk protection.
+        for (Widget* child : children)
+        {
+            if (!child->visible)
+                continue;
+            if (manager != nullptr && child == manager->baseModalWidget)
+                modalFlags.aboveModal = true;
+            Graphics childGraphics(*g);
+            childGraphics.translateX += float(child->x);
+            childGraphics.translateY += float(child->y);
+            child->DrawAll(modalFlags, &childGraphics);
+            child->dirty = false;
+        }
+    }
+
+    modalFlags.overFlags = savedOver;
+    modalFlags.underFlags = savedUnder;
+}
+
+} // namespace Tavo

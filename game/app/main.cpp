@@ -1,0 +1,30 @@
+#define SDL_MAIN_HANDLED
+#include <SDL3/SDL_init.h>
+#include <SDL3/SDL_main.h>
+
+#include "game/app/yarv_app.h"
+
+namespace
+{
+int YarvMain(int argc, char* argv[])
+{
+    auto* app = new YarvApp();
+    app->argc = argc;
+    app->argv = argv;
+    // The results are not examined: a failed Init leaves the shut-down flag set and Start returns.
+    app->Init();
+    app->Start();
+    app->Shutdown();
+    const int exitCode = app->GetExitCode();
+    delete app;
+    gYarvApp = nullptr;
+    SDL_Quit();
+    return exitCode;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // SDL builds the UTF-8 command line itself where the platform needs it; elsewhere it passes ours.
+    return SDL_RunApp(argc, argv, YarvMain, nullptr);
+}

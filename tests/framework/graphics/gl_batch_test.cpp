@@ -1,0 +1,110 @@
+#include "tests/framework/graphics/gl_fixture.h"
+
+using namespace Tavo;
+
+TEST_F(RecordedGL, AnEmptyFrameMakesNoGLCall)
+{
+    gl->FlushFrame();
+    GLFlushBatch();
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(RecordedGL, IdenticalDrawsAreSeparateCommandsButSetStateOnce)
+{
+    GLImage* screen = gl->GetScreenImage();
+    screen->FillRect(Rect{0, 0, 10, 10}, Color{255, 0, 0, 255}, DRAWMODE_NORMAL);
+    screen->FillRect(Rect{20, 0, 10, 10}, Color{255, 0, 0, 255}, DRAWMODE_NORMAL);
+    GLFlushBatch();
+    EXPECT_EQ(recorder.Count("glDrawArrays"), 2);
+    EXPECT_EQ(recorder.Count("glBlendFunc"), 1);
+    EXPECT_EQ(recorder.Count("glBufferData"), 1);
+    EXPECT_EQ(recorder.Count("glUniform1i"), 2); // use-texture and mixed-blend, once each
+
+    recorder.Clear();
+    screen->FillRect(Rect{0, 0, 10, 10}, Color{255, 0, 0, 255}, DRAWMODE_ADDITIVE);
+    GLFlushBatch();
+    auto blend = recorder.Named("glBlendFunc");
+    ASSERT_EQ(blend.size(), 1u);
+    EXPECT_EQ(blend[0].args, (std::vector<double>{GL_SRC_ALPHA, GL_ONE}));
+}
+
+TEST_F(RecordedGL, TheBatchSplitsAt16384Vertices)
+{
+    GLImage* screen = gl->GetScreenImage();
+    for (int i = 0; i < 4096; ++i)
+        screen->FillRect(Rect{i % 800, 0, 1, 1}, Color{1, 2, 3, 255}, DRAWMODE_NORMAL);
+    EXPECT_EQ(GLVertexCount, kGLBatchVertexLimit);
+    EXPECT_EQ(recorder.Count("glDrawArrays"), 0);
+
+    screen->FillRect(Rect{5, 5, 1, 1}, Color{1, 2, 3, 255}, DRAWMODE_NORMAL);
+    EXPECT_EQ(recorder.Count("glDrawArrays"), 4096);
+    EXPECT_EQ(GLVertexCount, 4);
+    GLFlushBatch();
+    EXPECT_EQ(recorder.Count("glDrawArrays"), 4097);
+    auto last = recorder.Named("glDrawArrays").back();
+    EXPECT_EQ(last.args, (std::vector<double>{GL_TRIANGLE_STRIP, 0, 4}));
+
+    GLBatchStats stats = GLTakeBatchStats();
+    EXPECT_EQ(stats.submits, 2);
+    EXPECT_EQ(stats.submitsByReason[GLSUBMIT_OVERFLOW], 1);
+    EXPECT_EQ(stats.submitsByReason[GLSUBMIT_FRAME_END], 1);
+    EXPECT_EQ(stats.drawCalls, 4097);
+    EXPECT_EQ(stats.maxVerticesPerSubmit, kGLBatchVertexLimit);
+}
+
+TEST_F(RecordedGL, OneDrawLargerThanTheBatchGrowsTheArray)
+{
+    std::vector<TriVertex> flat(3 * 6000);
+    auto image = MakeImage(16, 16);
+    gl->DrawTrianglesTex(reinterpret_cast<const TriVertex(*)[3]>(flat.data()), 6000, kColorWhite, 0, image.get(), 0,
+                         0, false);
+    EXPECT_EQ(GLVertexCount, 18000);
+    GLFlushBatch();
+    auto draws = recorder.Named("glDrawArrays");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].args[2], 18000);
+}
+
+TEST_F(RecordedGL, VerticesOutsideARunAreDropped)
+{
+    GLVertex v{};
+    GLAppendVertices(&v, 1);
+    EXPECT_EQ(GLVertexCount, 0);
+}
+
+TEST_F(RecordedGL, TextureStateIsSentOnlyWhenItChanges)
+{
+    auto a = MakeImage(16, 16);
+    auto b = MakeImage(16, 16);
+    ASSERT_TRUE(gl->EnsureTexture(a.get())); // an upload would submit the batch in between
+    ASSERT_TRUE(gl->EnsureTexture(b.get()));
+    GLImage* screen = gl->GetScreenImage();
+    screen->DrawImage(a.get(), 0, 0, Rect{0, 0, 16, 16}, kColorWhite, 0, false);
+    screen->DrawImage(a.get(), 20, 0, Rect{0, 0, 16, 16}, kColorWhite, 0, false);
+    screen->DrawImage(b.get(), 40, 0, Rect{0, 0, 16, 16}, kColorWhite, 0, true);
+    recorder.Clear();
+    GLFlushBatch();
+    auto binds = recorder.Named("glBindTexture");
+    ASSERT_EQ(binds.size(), 2u);
+    EXPECT_EQ(binds[0].args[1], a->textureData->tiles[0].texture);
+    EXPECT_EQ(binds[1].args[1], b->textureData->tiles[0].texture);
+    auto filters = recorder.Named("glTexParameteri");
+    ASSERT_EQ(filters.size(), 4u);
+    EXPECT_EQ(filters[0].args[2], GL_NEAREST);
+    EXPECT_EQ(filters[2].args[2], GL_LINEAR);
+    EXPECT_EQ(recorder.Count("glUniform4fv"), 1); // same bounds for both images
+}
+
+TEST_F(RecordedGL, TrianglesTakeTheCallColourWhenTheirsIsZero)
+{
+    TriVertex triangle[1][3] = {{{0, 0, 0, 0, 0}, {10, 0, 1, 0, 0xFF112233}, {0, 10, 0, 1, 0}}};
+    GLOpenRun(GL_TRIANGLES);
+    GLAppendTriangles(triangle, 1, 0xAABBCCDD, 5, 6, 0.5f, 0.25f, nullptr);
+    GLCloseRun();
+    EXPECT_EQ(Vertex(0).color, 0xAABBCCDDu);
+    EXPECT_EQ(Vertex(1).color, 0xFF332211u);
+    EXPECT_FLOAT_EQ(Vertex(1).x, 15);
+    EXPECT_FLOAT_EQ(Vertex(1).y, 6);
+    EXPECT_FLOAT_EQ(Vertex(1).u, 0.5f);
+    EXPECT_FLOAT_EQ(Vertex(2).v, 0.25f);
+}
