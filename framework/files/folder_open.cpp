@@ -56,17 +56,25 @@ std::string FindIgnoringCase(const std::filesystem::path& base, const std::files
 }
 } // namespace
 
+bool NormaliseDataName(const std::string& name, std::string& relative)
+{
+    std::string slashed = name;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    std::filesystem::path normal = std::filesystem::path(slashed).lexically_normal();
+    if (normal.empty() || normal == "." || !normal.has_filename())
+        return false;
+    if (normal.is_absolute() || *normal.begin() == "..")
+        return false;
+    relative = normal.generic_string();
+    return true;
+}
+
 FILE* OpenFileInFolder(const std::string& folder, const std::string& name, const char* mode)
 {
-    std::string relative = name;
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    std::filesystem::path normal = std::filesystem::path(relative).lexically_normal();
-    // Names reaching here come from data files: they may not point outside the resource folder.
-    if (normal.empty() || normal == "." || normal.has_filename() == false)
-        return nullptr;
-    if (normal.is_absolute() || *normal.begin() == "..")
+    std::string relative;
+    if (!NormaliseDataName(name, relative))
     {
-        LogFormatted("Refused to open '{}': the name leaves the resource folder", name);
+        LogFormatted("Refused to open '{}': not a file name inside the resource folder", name);
         return nullptr;
     }
 
@@ -77,13 +85,13 @@ FILE* OpenFileInFolder(const std::string& folder, const std::string& name, const
         if (path.back() != '/' && path.back() != '\\')
             path += '/';
     }
-    path += normal.generic_string();
+    path += relative;
 
     FILE* file = OpenFileUtf8(path.c_str(), mode);
     if (file != nullptr || !IsReadMode(mode))
         return file;
 
-    std::string found = FindIgnoringCase(folder, normal);
+    std::string found = FindIgnoringCase(folder, relative);
     if (found.empty() || found == path)
         return nullptr;
     return OpenFileUtf8(found.c_str(), mode);

@@ -99,6 +99,10 @@ extern PakInterface* gPakInterface;
 // "./images/x/../FOO.PNG" both give "IMAGES/FOO.PNG".
 std::string NormalisePakPath(const std::string& path);
 
+// A name from a data file as a relative "/"-separated path inside its folder: "\" read as "/",
+// lexically normalised. False for an empty, absolute or escaping name, or one naming a folder.
+bool NormaliseDataName(const std::string& name, std::string& relative);
+
 // Opens a data file on disk under a folder (the current folder when empty). The name may use "\"
 // and need not match the letter case on disk; a name that is absolute or leaves the folder is
 // refused with one log line.

@@ -222,3 +222,25 @@ TEST(PakPath, NormalisesToTheDirectoryKey)
         EXPECT_EQ(NormalisePakPath(c.path), c.key);
     }
 }
+
+TEST(PakPath, DataNamesStayInsideTheirFolder)
+{
+    struct Case
+    {
+        const char* name;
+        const char* relative; // null: refused
+    };
+    const Case cases[] = {
+        {"images\\Foo.png", "images/Foo.png"}, {"./a/./b", "a/b"},       {"a/../b", "b"},
+        {"a//b", "a/b"},                       {"../a", nullptr},         {"a/../../b", nullptr},
+        {"/etc/passwd", nullptr},              {"\\abs", nullptr},        {"", nullptr},
+        {".", nullptr},                        {"dir/", nullptr},         {"a/..", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string relative = "unchanged";
+        EXPECT_EQ(NormaliseDataName(c.name, relative), c.relative != nullptr);
+        EXPECT_EQ(relative, c.relative ? c.relative : "unchanged");
+    }
+}
