@@ -212,6 +212,10 @@ XMLParser::CharResult XMLParser::ReadUtf16(uint8_t& c)
     return CharResult::Char;
 }
 
+// The tokenizer accepts what the program's data files were written against, which is not quite
+// XML: attribute values need no quotes, a quote in text swallows everything up to the next quote,
+// "<!--" starts a comment only when whitespace follows it, runs of whitespace in text collapse to
+// one space, and an empty element is handed out as a start tag followed by its end tag.
 bool XMLParser::NextElement(XMLElement* element)
 {
     if (mHasFailed)

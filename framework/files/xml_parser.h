@@ -36,7 +36,7 @@ struct XMLElement
 };
 
 // Pull reader of the program's XML-like files: one item per NextElement, end tags checked against
-// start tags, nothing else validated. The syntax is looser than standard XML (see the .cpp).
+// start tags, nothing else validated. The syntax is looser than standard XML (see NextElement).
 class XMLParser
 {
 public:
