@@ -38,16 +38,18 @@ bool WritePakSeeds(const std::filesystem::path& folder)
 
 bool WriteXmlSeeds(const std::filesystem::path& folder)
 {
-    const char* const texts[] = {
-        "<?xml version=\"1.0\"?>\n<Properties>\n <String id=\"a\">x &amp; y&cr;</String>\n"
-        " <StringArray id=\"l\"><String>1</String></StringArray>\n <Integer id=\"i\">0x1F</Integer>\n</Properties>\n",
+    const std::string properties = "<?xml version=\"1.0\"?>\n<Properties>\n <String id=\"a\">x &amp; y&cr;</String>\n"
+                                   " <StringArray id=\"l\"><String>1</String></StringArray>\n"
+                                   " <Integer id=\"i\">0x1F</Integer>\n</Properties>\n";
+    const std::string texts[] = {
+        properties,
         "<root><img src=\"a.png\"/><img src=\"b.png\" /><!-- c --><t>5\"tall</t></root>",
         "<a x=\"1\" y = 2 z>  Hello\n  World \xF0\x9F\x98\x80 </b>",
     };
     const TextEncoding encodings[] = {TextEncoding::Plain, TextEncoding::Utf8Bom, TextEncoding::Utf16LeBom,
                                       TextEncoding::Utf16BeBom};
     int n = 0;
-    for (const char* text : texts)
+    for (const std::string& text : texts)
         for (TextEncoding encoding : encodings)
             if (!Write(folder / ("seed" + std::to_string(++n) + ".xml"), EncodeText(text, encoding)))
                 return false;
