@@ -1,0 +1,104 @@
+// Opening and reading archive entries, and reading XML item by item: the paths every resource load
+// takes. The archive is built here, since benchmarks do not link the test builders.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/files/pak_interface.h"
+#include "framework/files/xml_parser.h"
+
+namespace
+{
+constexpr int kEntries = 1000;
+constexpr int kEntrySize = 4096;
+
+void AppendLe(std::string& out, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::string EntryName(int i)
+{
+    return "images/folder" + std::to_string(i % 10) + "/Image" + std::to_string(i) + ".png";
+}
+
+// Mounts one archive of kEntries entries into a file system of its own, once per process.
+PakInterface& MountedArchive()
+{
+    static PakInterface* pak = [] {
+        std::string bytes;
+        AppendLe(bytes, kPakMagic, 4);
+        AppendLe(bytes, kPakVersion, 4);
+        for (int i = 0; i < kEntries; ++i)
+        {
+            std::string name = EntryName(i);
+            bytes += '\0';
+            bytes += static_cast<char>(name.size());
+            bytes += name;
+            AppendLe(bytes, kEntrySize, 4);
+            AppendLe(bytes, 0, 8);
+        }
+        bytes += static_cast<char>(kPakEndOfDirectory);
+        bytes.append(static_cast<size_t>(kEntries) * kEntrySize, 'x');
+        for (char& c : bytes)
+            c = static_cast<char>(static_cast<uint8_t>(c) ^ kPakScrambleByte);
+
+        std::string path = (std::filesystem::temp_directory_path() / "tavo-bench-main.pak").string();
+        FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        auto* mounted = new PakInterface();
+        if (!mounted->MountPakFile(path))
+            std::abort();
+        std::filesystem::remove(path);
+        return mounted;
+    }();
+    return *pak;
+}
+
+void BM_PakOpenMeasureAndRead(benchmark::State& state)
+{
+    PakInterface& pak = MountedArchive();
+    std::vector<std::string> names;
+    for (int i = 0; i < kEntries; i += 7)
+        names.push_back(EntryName(i));
+    std::vector<char> buffer(kEntrySize);
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        PakFileHandle* handle = pak.FOpen(names[next].c_str(), "rb");
+        pak.FSeek(handle, 0, SEEK_END);
+        int32_t size = pak.FTell(handle);
+        pak.FSeek(handle, 0, SEEK_SET);
+        benchmark::DoNotOptimize(pak.FRead(buffer.data(), 1, size, handle));
+        pak.FClose(handle);
+        next = (next + 1) % names.size();
+    }
+    state.SetBytesProcessed(state.iterations() * kEntrySize);
+}
+BENCHMARK(BM_PakOpenMeasureAndRead);
+
+void BM_XmlReadPropertiesText(benchmark::State& state)
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<Properties>\n";
+    for (int i = 0; i < 200; ++i)
+        text += "  <String id=\"Key" + std::to_string(i) + "\">Some text &amp; more text</String>\n";
+    text += "</Properties>\n";
+    for (auto _ : state)
+    {
+        Tavo::XMLParser parser;
+        parser.SetSourceText(text);
+        Tavo::XMLElement element;
+        int items = 0;
+        while (parser.NextElement(&element))
+            ++items;
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_XmlReadPropertiesText);
+} // namespace

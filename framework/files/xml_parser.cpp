@@ -1,0 +1,496 @@
+#include "framework/files/xml_parser.h"
+
+#include "framework/files/pak_interface.h"
+
+namespace Tavo
+{
+namespace
+{
+// The C library's isspace in the "C" locale, without depending on the process locale.
+bool IsXmlSpace(uint8_t c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool EndsWith(const std::string& text, const char* tail, size_t tailLength)
+{
+    return text.size() >= tailLength && text.compare(text.size() - tailLength, tailLength, tail) == 0;
+}
+
+// The encoding of a code point as UTF-8 bytes.
+std::string EncodeUtf8(uint32_t cp)
+{
+    std::string out;
+    if (cp < 0x80)
+    {
+        out += static_cast<char>(cp);
+    }
+    else if (cp < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    else if (cp < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+} // namespace
+
+XMLParser::~XMLParser()
+{
+    CloseFile();
+}
+
+void XMLParser::CloseFile()
+{
+    if (mFile != nullptr)
+        gPakInterface->FClose(mFile);
+    mFile = nullptr;
+}
+
+void XMLParser::Fail(const std::string& text)
+{
+    mHasFailed = true;
+    mErrorText = text;
+}
+
+bool XMLParser::OpenFile(const std::string& fileName)
+{
+    CloseFile();
+    mPending.clear();
+    // Binary, so that the bytes reach the readers as the file holds them.
+    mFile = gPakInterface->FOpen(fileName.c_str(), "rb");
+    if (mFile == nullptr)
+    {
+        mLineNum = 0;
+        Fail("Unable to open file " + fileName);
+        return false;
+    }
+
+    gPakInterface->FSeek(mFile, 0, SEEK_END);
+    int32_t length = gPakInterface->FTell(mFile);
+    gPakInterface->FSeek(mFile, 0, SEEK_SET);
+
+    mReader = Reader::Plain;
+    uint8_t head[3] = {};
+    int32_t got = length >= 2 ? gPakInterface->FRead(head, 1, length >= 3 ? 3 : 2, mFile) : 0;
+    if (got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF)))
+        mReader = Reader::Utf16;
+    else if (got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
+        mReader = Reader::Utf8;
+    // Seek back rather than push back: an archive entry's byte reader skips carriage returns.
+    gPakInterface->FSeek(mFile, 0, SEEK_SET);
+
+    mFileName = fileName;
+    mSection.clear();
+    mLineNum = 1;
+    mHasFailed = false;
+    mErrorText.clear();
+    mFirstChar = true;
+    mByteSwap = false;
+    return true;
+}
+
+void XMLParser::SetSourceText(const std::string& text)
+{
+    CloseFile();
+    mSection.clear();
+    mLineNum = 1;
+    mHasFailed = false;
+    mErrorText.clear();
+    mFirstChar = true;
+    mByteSwap = false;
+    size_t skip = (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) ? 3 : 0;
+    mPending.assign(text.rbegin(), text.rend() - static_cast<std::ptrdiff_t>(skip));
+}
+
+void XMLParser::PushBack(const std::string& bytes)
+{
+    mPending.insert(mPending.end(), bytes.rbegin(), bytes.rend());
+}
+
+XMLParser::CharResult XMLParser::GetChar(uint8_t& c)
+{
+    CharResult result = CharResult::Char;
+    if (!mPending.empty())
+    {
+        c = mPending.back();
+        mPending.pop_back();
+    }
+    else if (mFile == nullptr)
+    {
+        return CharResult::End;
+    }
+    else
+    {
+        switch (mReader)
+        {
+        case Reader::Plain: result = ReadPlain(c); break;
+        case Reader::Utf8: result = ReadUtf8(c); break;
+        case Reader::Utf16: result = ReadUtf16(c); break;
+        }
+    }
+    if (result == CharResult::Char && c == '\n')
+        ++mLineNum;
+    return result;
+}
+
+XMLParser::CharResult XMLParser::ReadPlain(uint8_t& c)
+{
+    return gPakInterface->FRead(&c, 1, 1, mFile) == 1 ? CharResult::Char : CharResult::End;
+}
+
+XMLParser::CharResult XMLParser::ReadUtf8(uint8_t& c)
+{
+    if (gPakInterface->FRead(&c, 1, 1, mFile) != 1)
+        return CharResult::End;
+    if (!mFirstChar)
+        return CharResult::Char;
+    mFirstChar = false;
+    if (c != 0xEF)
+        return CharResult::Char;
+
+    uint8_t next[2] = {};
+    int32_t got = gPakInterface->FRead(next, 1, 2, mFile);
+    if (got == 2 && next[0] == 0xBB && next[1] == 0xBF)
+        return ReadPlain(c);
+    PushBack(std::string(reinterpret_cast<const char*>(next), static_cast<size_t>(got)));
+    return CharResult::Char;
+}
+
+bool XMLParser::ReadUnit16(uint16_t& unit)
+{
+    uint8_t bytes[2];
+    if (gPakInterface->FRead(bytes, 1, 2, mFile) != 2)
+        return false;
+    unit = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    if (mByteSwap)
+        unit = static_cast<uint16_t>((unit >> 8) | (unit << 8));
+    return true;
+}
+
+XMLParser::CharResult XMLParser::ReadUtf16(uint8_t& c)
+{
+    uint16_t unit = 0;
+    if (!ReadUnit16(unit))
+        return CharResult::End;
+    if (mFirstChar)
+    {
+        mFirstChar = false;
+        if (unit == 0xFEFF || unit == 0xFFFE)
+        {
+            mByteSwap = unit == 0xFFFE;
+            if (!ReadUnit16(unit))
+                return CharResult::End;
+        }
+    }
+
+    uint32_t cp = unit;
+    if (unit >= 0xDC00 && unit <= 0xDFFF)
+        return CharResult::Illegal;
+    if (unit >= 0xD800 && unit <= 0xDBFF)
+    {
+        uint16_t low = 0;
+        if (!ReadUnit16(low) || low < 0xDC00 || low > 0xDFFF)
+            return CharResult::Illegal;
+        cp = (((unit & 0x3FFu) << 10) | (low & 0x3FFu)) + 0x10000;
+    }
+    std::string bytes = EncodeUtf8(cp);
+    c = static_cast<uint8_t>(bytes[0]);
+    PushBack(bytes.substr(1));
+    return CharResult::Char;
+}
+
+// The tokenizer accepts what the program's data files were written against, which is not quite
+// XML: attribute values need no quotes, a quote in text swallows everything up to the next quote,
+// "<!--" starts a comment only when whitespace follows it, runs of whitespace in text collapse to
+// one space, and an empty element is handed out as a start tag followed by its end tag.
+bool XMLParser::NextElement(XMLElement* element)
+{
+    if (mHasFailed)
+        return false;
+
+    for (;;)
+    {
+        element->type = XML_ELEMENT_NONE;
+        element->section = mSection;
+        element->value.clear();
+        element->instruction.clear();
+        element->attributes.clear();
+
+        bool pendingSpace = false;
+        bool inQuotes = false;
+        bool attributeMode = false;
+        bool inValue = false;
+        bool quoted = false;
+        std::string attributeName;
+        std::string attributeValue;
+        std::string closingAttribute;
+
+        auto putAttribute = [&] {
+            element->attributes[DecodeXmlEntities(attributeName)] = DecodeXmlEntities(attributeValue);
+        };
+
+        // Appends a character of a text, an end tag or a start tag.
+        auto store = [&](uint8_t c) {
+            int32_t& type = element->type;
+            if (type == XML_ELEMENT_NONE)
+                type = XML_ELEMENT_TEXT;
+            if (type == XML_ELEMENT_TEXT || type == XML_ELEMENT_END)
+            {
+                if (pendingSpace)
+                    element->value += ' ';
+                pendingSpace = false;
+                element->value += static_cast<char>(c);
+                return;
+            }
+            if (!attributeMode)
+            {
+                if (!pendingSpace)
+                {
+                    element->value += static_cast<char>(c);
+                    return;
+                }
+                attributeMode = true;
+            }
+            if (pendingSpace)
+            {
+                bool valueBegun = !attributeValue.empty() || quoted;
+                if (!attributeName.empty() && (valueBegun || (!inValue && c != '=')))
+                {
+                    putAttribute();
+                    attributeName.clear();
+                    attributeValue.clear();
+                    inValue = false;
+                    quoted = false;
+                }
+                pendingSpace = false;
+            }
+            // An "=" inside quotes belongs to the value: values such as "a=b" keep it.
+            if (c == '=' && !inQuotes)
+            {
+                inValue = true;
+                quoted = false;
+            }
+            else if (inValue)
+            {
+                attributeValue += static_cast<char>(c);
+            }
+            else
+            {
+                attributeName += static_cast<char>(c);
+            }
+        };
+
+        bool complete = false;
+        while (!complete)
+        {
+            uint8_t c = 0;
+            CharResult result = GetChar(c);
+            if (result != CharResult::Char)
+            {
+                if (element->type != XML_ELEMENT_NONE)
+                    Fail("Unexpected End of File");
+                else if (result == CharResult::Illegal)
+                    Fail("Illegal Character");
+                return false;
+            }
+
+            switch (element->type)
+            {
+            case XML_ELEMENT_COMMENT:
+                element->instruction += static_cast<char>(c);
+                if (c == '>' && EndsWith(element->instruction, "-->", 3))
+                {
+                    element->instruction.resize(element->instruction.size() - 3);
+                    complete = true;
+                }
+                continue;
+            case XML_ELEMENT_INSTRUCTION:
+            {
+                std::string& target =
+                    (element->instruction.empty() && !IsXmlSpace(c)) ? element->value : element->instruction;
+                target += static_cast<char>(c);
+                if (c == '>' && EndsWith(target, "?>", 2))
+                {
+                    target.resize(target.size() - 2);
+                    complete = true;
+                }
+                continue;
+            }
+            default: break;
+            }
+
+            const int32_t type = element->type;
+            const bool inTag = type == XML_ELEMENT_START || type == XML_ELEMENT_END;
+            if (c == '"')
+            {
+                inQuotes = !inQuotes;
+                if (!inQuotes)
+                    quoted = true;
+                if (!inTag)
+                    store(c);
+            }
+            else if (inQuotes)
+            {
+                store(c);
+            }
+            else if (c == '<')
+            {
+                if (type == XML_ELEMENT_TEXT)
+                {
+                    mPending.push_back(c);
+                    complete = true;
+                }
+                else if (type == XML_ELEMENT_NONE)
+                {
+                    element->type = XML_ELEMENT_START;
+                }
+                else
+                {
+                    Fail("Unexpected '<'");
+                    return false;
+                }
+            }
+            else if (c == '>')
+            {
+                if (type == XML_ELEMENT_START)
+                {
+                    bool empty = false;
+                    if (attributeName == "/")
+                    {
+                        empty = true;
+                    }
+                    else if (!attributeName.empty())
+                    {
+                        putAttribute();
+                        closingAttribute = DecodeXmlEntities(attributeName);
+                        std::string& stored = element->attributes[closingAttribute];
+                        if (!stored.empty() && stored.back() == '/')
+                        {
+                            stored.pop_back();
+                            empty = true;
+                        }
+                    }
+                    if (closingAttribute.empty() && !element->value.empty() && element->value.back() == '/')
+                    {
+                        element->value.pop_back();
+                        empty = true;
+                    }
+                    if (empty)
+                        PushBack("</" + element->value + ">");
+                    if (!mSection.empty())
+                        mSection += '/';
+                    mSection += element->value;
+                    complete = true;
+                }
+                else if (type == XML_ELEMENT_END)
+                {
+                    if (mSection.empty())
+                    {
+                        Fail("Unexpected End");
+                        return false;
+                    }
+                    size_t slash = mSection.rfind('/');
+                    std::string last = slash == std::string::npos ? mSection : mSection.substr(slash + 1);
+                    if (element->value != last)
+                    {
+                        Fail("End '" + element->value + "' Doesn't Match Start '" + last + "'");
+                        return false;
+                    }
+                    mSection.resize(slash == std::string::npos ? 0 : slash);
+                    complete = true;
+                }
+                else
+                {
+                    Fail("Unexpected '>'");
+                    return false;
+                }
+            }
+            else if (c == '/' && type == XML_ELEMENT_START && element->value.empty())
+            {
+                element->type = XML_ELEMENT_END;
+            }
+            else if (c == '?' && type == XML_ELEMENT_START && element->value.empty())
+            {
+                element->type = XML_ELEMENT_INSTRUCTION;
+            }
+            else if (IsXmlSpace(c))
+            {
+                if (type == XML_ELEMENT_START && element->value == "!--")
+                    element->type = XML_ELEMENT_COMMENT;
+                else if (!element->value.empty())
+                    pendingSpace = true;
+            }
+            else if (c <= 0x20)
+            {
+                Fail("Illegal Character");
+                return false;
+            }
+            else
+            {
+                store(c);
+            }
+        }
+
+        element->value = DecodeXmlEntities(element->value);
+        if (element->type != XML_ELEMENT_COMMENT)
+            return true;
+    }
+}
+
+std::string DecodeXmlEntities(const std::string& text)
+{
+    if (text.find('&') == std::string::npos)
+        return text;
+
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size())
+    {
+        if (text[i] != '&')
+        {
+            out += text[i++];
+            continue;
+        }
+        size_t semicolon = text.find(';', i);
+        if (semicolon == std::string::npos)
+        {
+            out += text[i++];
+            continue;
+        }
+        std::string name = text.substr(i + 1, semicolon - i - 1);
+        if (name == "lt")
+            out += '<';
+        else if (name == "amp")
+            out += '&';
+        else if (name == "gt")
+            out += '>';
+        else if (name == "quot")
+            out += '"';
+        else if (name == "apos")
+            out += '\'';
+        else if (name == "nbsp")
+            out += ' ';
+        else if (name == "cr")
+            out += '\n';
+        else
+            out += '&';
+        i = semicolon + 1;
+    }
+    return out;
+}
+
+} // namespace Tavo

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct PakFileHandle;
+
+namespace Tavo
+{
+
+enum XMLElementType : int32_t
+{
+    XML_ELEMENT_NONE = 0,
+    XML_ELEMENT_START = 1,
+    XML_ELEMENT_END = 2,
+    XML_ELEMENT_TEXT = 3,
+    XML_ELEMENT_INSTRUCTION = 4,
+    // Read and skipped, never returned.
+    XML_ELEMENT_COMMENT = 5,
+};
+
+// One item of the input. The caller owns it and reuses it from call to call.
+struct XMLElement
+{
+    int32_t type = XML_ELEMENT_NONE;
+    // The open elements when the item began; for an end tag it includes the element itself.
+    std::string section;
+    // Tag name, text, or the target of an instruction.
+    std::string value;
+    // The rest of an instruction after its target, starting with the whitespace that ended it.
+    std::string instruction;
+    // Byte-wise ordered; a name given twice keeps its later value.
+    std::map<std::string, std::string> attributes;
+};
+
+// Pull reader of the program's XML-like files: one item per NextElement, end tags checked against
+// start tags, nothing else validated. The syntax is looser than standard XML (see NextElement).
+class XMLParser
+{
+public:
+    XMLParser() = default;
+    XMLParser(const XMLParser&) = delete;
+    XMLParser& operator=(const XMLParser&) = delete;
+    virtual ~XMLParser();
+
+    // Opens a file through gPakInterface and picks its encoding: UTF-16 after FF FE or FE FF, UTF-8
+    // after EF BB BF, plain bytes otherwise.
+    bool OpenFile(const std::string& fileName);
+    // Makes a whole UTF-8 text the input; a leading byte-order mark is dropped.
+    void SetSourceText(const std::string& text);
+    void SetStringSource(const std::string& text) { SetSourceText(text); }
+
+    // True when an item was read; false at the end of the input or on an error (HasFailed tells).
+    bool NextElement(XMLElement* element);
+
+    std::string GetFileName() const { return mFileName; }
+    bool HasFailed() const { return mHasFailed; }
+    const std::string& GetErrorText() const { return mErrorText; }
+    int32_t GetCurrentLineNum() const { return mLineNum; }
+
+private:
+    enum class Reader
+    {
+        Plain,
+        Utf8,
+        Utf16,
+    };
+    enum class CharResult
+    {
+        Char,
+        End,
+        Illegal,
+    };
+
+    CharResult GetChar(uint8_t& c);
+    CharResult ReadPlain(uint8_t& c);
+    CharResult ReadUtf8(uint8_t& c);
+    CharResult ReadUtf16(uint8_t& c);
+    bool ReadUnit16(uint16_t& unit);
+    // Pushes bytes so that they are read next, in their order.
+    void PushBack(const std::string& bytes);
+    void CloseFile();
+    void Fail(const std::string& text);
+
+    std::string mFileName;
+    std::string mErrorText;
+    int32_t mLineNum = 0;
+    PakFileHandle* mFile = nullptr;
+    bool mHasFailed = false;
+    // A stack: the last byte is the next character.
+    std::vector<uint8_t> mPending;
+    std::string mSection;
+    Reader mReader = Reader::Utf8;
+    bool mFirstChar = false;
+    bool mByteSwap = false;
+};
+
+// Replaces the entities lt, amp, gt, quot, apos, nbsp (a plain space) and cr (a line feed); any
+// other name between "&" and ";" becomes a lone "&".
+std::string DecodeXmlEntities(const std::string& text);
+
+} // namespace Tavo

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Writes every file that is kept for the player. The bytes go to a temporary file in the target's
+// folder, which is flushed and synced before it is renamed over the target, so a crash or a full
+// disk at any moment leaves either the old file or the new one, never a mix of both.
+// Returns false and logs one line when any step fails; the target is then untouched.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t length);

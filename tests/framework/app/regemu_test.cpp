@@ -1,0 +1,404 @@
+#include "framework/app/regemu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/byte_builder.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
+
+using namespace TestSupport;
+
+namespace
+{
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+ByteBuilder& Name(ByteBuilder& b, const std::string& name)
+{
+    return b.U32Le(static_cast<uint32_t>(name.size() + 1)).Str(name).U8(0);
+}
+
+ByteBuilder& Value(ByteBuilder& b, const std::string& name, int32_t type, const std::vector<uint8_t>& data)
+{
+    Name(b, name).U32Le(static_cast<uint32_t>(type)).U32Le(static_cast<uint32_t>(data.size()));
+    return b.Raw(data);
+}
+
+ByteBuilder Header(int32_t keys)
+{
+    ByteBuilder b;
+    b.Str("REGEMU").U16Le(1).U32Le(static_cast<uint32_t>(keys));
+    return b;
+}
+
+// The store as one line per value: key|name|type|bytes in hex.
+std::string Dump(const RegEmu& store, bool showEmptyKeys = true)
+{
+    std::string out;
+    for (const auto& [key, values] : store.GetKeys())
+    {
+        if (values.empty() && showEmptyKeys)
+            out += key + "|(no values)\n";
+        for (const auto& [name, value] : values)
+        {
+            out += key + "|" + name + "|" + std::to_string(value.type) + "|";
+            for (uint8_t byte : value.data)
+                out += "0123456789ABCDEF"[byte >> 4], out += "0123456789ABCDEF"[byte & 15];
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+// Two keys in file order, values of types 1, 4 and 7; the end offset of every record is kept so
+// that tests can cut the file anywhere.
+struct Fixture
+{
+    std::vector<uint8_t> bytes;
+    // Dump lines of the values whose records end at or before each offset.
+    std::vector<std::pair<size_t, std::string>> valueEnds;
+};
+
+Fixture BuildFixture()
+{
+    Fixture f;
+    ByteBuilder b = Header(2);
+    Name(b, "SOFTWARE\\Game").U32Le(2);
+    Value(b, "CurUser", 1, {'B', 'o', 'b'});
+    f.valueEnds.push_back({b.Size(), "SOFTWARE\\Game|CurUser|1|426F62\n"});
+    Value(b, "MusicVolume", 4, {85, 0, 0, 0});
+    f.valueEnds.push_back({b.Size(), "SOFTWARE\\Game|MusicVolume|4|55000000\n"});
+    Name(b, "SOFTWARE\\Game\\Audio").U32Le(1);
+    Value(b, "Odd", 7, {});
+    f.valueEnds.push_back({b.Size(), "SOFTWARE\\Game\\Audio|Odd|7|\n"});
+    f.bytes = b.Bytes();
+    return f;
+}
+
+class RegEmuTest : public testing::Test
+{
+protected:
+    std::string Path() const { return mFolder.Join("registry.regemu"); }
+
+    TempFolder mFolder;
+    RegEmu mStore;
+};
+} // namespace
+
+TEST_F(RegEmuTest, FirstRunLogsTheMissingFileAndWritesOneValue)
+{
+    LogCapture log;
+    mStore.Load(Path());
+    EXPECT_TRUE(log.Contains("RegEmu: Can't read '" + Path() + "': File does not exist"));
+    EXPECT_FALSE(std::filesystem::exists(Path()));
+
+    const uint8_t one[4] = {1, 0, 0, 0};
+    ASSERT_TRUE(RegistryWriteValue(mStore, "Game", "InProgress", kRegEmuTypeNumber, one, 4));
+    ByteBuilder expected = Header(1);
+    Name(expected, "SOFTWARE\\Game").U32Le(1);
+    Value(expected, "InProgress", 4, {1, 0, 0, 0});
+    EXPECT_EQ(FileBytes(Path()), expected.Bytes());
+}
+
+TEST_F(RegEmuTest, LoadsAndSavesTheFileByteForByte)
+{
+    Fixture f = BuildFixture();
+    ASSERT_TRUE(WriteBytes(Path(), f.bytes));
+    LogCapture log;
+    mStore.Load(Path());
+    EXPECT_TRUE(log.Contains("RegEmu: Loaded from '" + Path() + "': 2 total key(s)"));
+    std::string all;
+    for (const auto& [end, line] : f.valueEnds)
+        all += line;
+    EXPECT_EQ(Dump(mStore), all);
+
+    std::filesystem::remove(Path());
+    ASSERT_TRUE(mStore.Save());
+    EXPECT_EQ(FileBytes(Path()), f.bytes);
+}
+
+TEST_F(RegEmuTest, FileCutAnywhereKeepsTheCompleteValues)
+{
+    Fixture f = BuildFixture();
+    for (size_t cut = 0; cut < f.bytes.size(); ++cut)
+    {
+        SCOPED_TRACE(cut);
+        ASSERT_TRUE(WriteBytes(Path(), std::vector<uint8_t>(f.bytes.begin(), f.bytes.begin() + static_cast<long>(cut))));
+        LogCapture log;
+        mStore.Load(Path());
+        EXPECT_FALSE(log.Contains("Loaded from"));
+        EXPECT_EQ(log.Contains("Invalid header"), cut < 6);
+        std::string expected;
+        for (const auto& [end, line] : f.valueEnds)
+            if (end <= cut)
+                expected += line;
+        // Keys whose value records were all cut away stay, empty.
+        EXPECT_EQ(Dump(mStore, false), expected);
+    }
+}
+
+TEST_F(RegEmuTest, DamagedLengthsStopLoadingWithoutLargeReads)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<uint8_t> bytes;
+        std::string dump;
+    };
+    auto build = [](auto&& fill) {
+        ByteBuilder b = Header(2);
+        Name(b, "K").U32Le(1);
+        Value(b, "a", 1, {'x'});
+        fill(b);
+        return b.Bytes();
+    };
+    const std::string kept = "K|a|1|78\n";
+    const Case cases[] = {
+        {"huge key length", build([](ByteBuilder& b) { b.U32Le(0x7FFFFFFF).Str("K2"); }), kept},
+        {"negative key length", build([](ByteBuilder& b) { b.U32Le(0xFFFFFFFF).Str("K2"); }), kept},
+        {"zero key length", build([](ByteBuilder& b) { b.U32Le(0).U32Le(0); }), kept},
+        {"huge value count", build([](ByteBuilder& b) { Name(b, "K2").U32Le(0x7FFFFFFF); }), kept + "K2|(no values)\n"},
+        {"negative value count", build([](ByteBuilder& b) { Name(b, "K2").U32Le(0x80000000); }), kept + "K2|(no values)\n"},
+        {"huge name length", build([](ByteBuilder& b) { Name(b, "K2").U32Le(1).U32Le(0x7FFFFFF0).Str("n"); }),
+         kept + "K2|(no values)\n"},
+        {"huge data length",
+         build([](ByteBuilder& b) { Name(b, "K2").U32Le(1); Name(b, "v").U32Le(1).U32Le(0x7FFFFFFF).Str("abc"); }),
+         kept + "K2|(no values)\n"},
+        {"negative data length",
+         build([](ByteBuilder& b) { Name(b, "K2").U32Le(1); Name(b, "v").U32Le(1).U32Le(0xFFFFFFFE).Str("abc"); }),
+         kept + "K2|(no values)\n"},
+        {"huge key count with one key", Header(0x7FFFFFFF).Raw(build([](ByteBuilder&) {})).Bytes(), ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(WriteBytes(Path(), c.bytes));
+        LogCapture log;
+        mStore.Load(Path());
+        EXPECT_FALSE(log.Contains("Loaded from"));
+        EXPECT_TRUE(log.Contains("is damaged"));
+        EXPECT_EQ(Dump(mStore), c.dump);
+    }
+}
+
+TEST_F(RegEmuTest, RepeatedKeysKeepTheLastRecordAndRepeatedValuesTheLastData)
+{
+    ByteBuilder b = Header(3);
+    Name(b, "K").U32Le(2);
+    Value(b, "first", 1, {'1'});
+    Value(b, "both", 1, {'1'});
+    Name(b, "Other").U32Le(0);
+    Name(b, "K").U32Le(2);
+    Value(b, "both", 1, {'2'});
+    Value(b, "both", 1, {'3'});
+    ASSERT_TRUE(WriteBytes(Path(), b.Bytes()));
+    mStore.Load(Path());
+    EXPECT_EQ(Dump(mStore), "K|both|1|33\nOther|(no values)\n");
+}
+
+TEST_F(RegEmuTest, NumbersMustHoldFourBytes)
+{
+    ByteBuilder b = Header(1);
+    Name(b, "K").U32Le(3);
+    Value(b, "short", 4, {1, 2});
+    Value(b, "long", 4, {1, 2, 3, 4, 5});
+    Value(b, "ok", 4, {1, 2, 3, 4});
+    ASSERT_TRUE(WriteBytes(Path(), b.Bytes()));
+    mStore.Load(Path());
+    EXPECT_EQ(Dump(mStore), "K|ok|4|01020304\n");
+}
+
+TEST_F(RegEmuTest, ReadCopiesOnlyIntoAnAreaLargeEnough)
+{
+    mStore.Load(Path());
+    const uint8_t text[5] = {'h', 'e', 'l', 'l', 'o'};
+    ASSERT_TRUE(RegistryWriteValue(mStore, "Game", "Name", kRegEmuTypeText, text, 5));
+
+    struct Case
+    {
+        int32_t capacity;
+        bool ok;
+    };
+    for (Case c : {Case{4, false}, Case{5, true}, Case{1024, true}, Case{0, false}, Case{-1, false}})
+    {
+        SCOPED_TRACE(c.capacity);
+        uint8_t area[1024];
+        std::memset(area, '#', sizeof area);
+        int32_t type = -7;
+        int32_t length = -7;
+        EXPECT_EQ(RegistryReadValue(mStore, "Game", "Name", type, area, c.capacity, length), c.ok);
+        EXPECT_EQ(type, c.ok ? kRegEmuTypeText : -7);
+        EXPECT_EQ(length, c.ok ? 5 : -7);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(area), 6), c.ok ? "hello#" : "######");
+    }
+}
+
+TEST_F(RegEmuTest, MissingKeyAndValueAreLogged)
+{
+    mStore.Load(Path());
+    const uint8_t one[4] = {1, 0, 0, 0};
+    ASSERT_TRUE(RegistryWriteValue(mStore, "Game", "Here", kRegEmuTypeNumber, one, 4));
+    int32_t type = 0;
+    int32_t length = 0;
+    uint8_t area[4];
+    LogCapture log;
+    EXPECT_FALSE(RegistryReadValue(mStore, "Other", "Here", type, area, 4, length));
+    EXPECT_TRUE(log.Contains("RegEmu: Key 'SOFTWARE\\Other' does not exist"));
+    EXPECT_FALSE(RegistryReadValue(mStore, "Game", "Gone", type, area, 4, length));
+    EXPECT_TRUE(log.Contains("RegEmu: Value 'Gone' does not exist"));
+}
+
+TEST_F(RegEmuTest, EmptyRegistryKeyTouchesNothing)
+{
+    mStore.Load(Path());
+    const uint8_t one[4] = {1, 0, 0, 0};
+    EXPECT_FALSE(RegistryWriteValue(mStore, "", "InProgress", kRegEmuTypeNumber, one, 4));
+    int32_t type = 0;
+    int32_t length = 0;
+    uint8_t area[4];
+    EXPECT_FALSE(RegistryReadValue(mStore, "", "InProgress", type, area, 4, length));
+    EXPECT_FALSE(std::filesystem::exists(Path()));
+    EXPECT_TRUE(mStore.GetKeys().empty());
+}
+
+TEST_F(RegEmuTest, FailedWriteReturnsFalseAndKeepsTheValue)
+{
+    std::ofstream(mFolder.Join("blocker")) << "a file where a folder should be";
+    mStore.Load(mFolder.Join("blocker/registry.regemu"));
+    const uint8_t one[4] = {1, 0, 0, 0};
+    LogCapture log;
+    EXPECT_FALSE(RegistryWriteValue(mStore, "Game", "InProgress", kRegEmuTypeNumber, one, 4));
+    EXPECT_TRUE(log.Contains("RegEmu: Couldn't open '" + mFolder.Join("blocker/registry.regemu") + "' for writing"));
+    EXPECT_EQ(Dump(mStore), "SOFTWARE\\Game|InProgress|4|01000000\n");
+
+    RegEmu unnamed;
+    EXPECT_FALSE(unnamed.Save());
+}
+
+TEST_F(RegEmuTest, UnreadableFileIsKeptAsideBeforeItIsReplaced)
+{
+    const std::vector<uint8_t> garbage = {'N', 'O', 'T', 'R', 'E', 'G', 1, 2, 3};
+    ASSERT_TRUE(WriteBytes(Path(), garbage));
+    LogCapture log;
+    mStore.Load(Path());
+    EXPECT_TRUE(log.Contains("RegEmu: Can't read '" + Path() + "': Invalid header"));
+    const uint8_t one[4] = {1, 0, 0, 0};
+    ASSERT_TRUE(RegistryWriteValue(mStore, "Game", "InProgress", kRegEmuTypeNumber, one, 4));
+    EXPECT_EQ(FileBytes(Path() + ".bad"), garbage);
+    EXPECT_EQ(FileBytes(Path()).size(), 6u + 2 + 4 + 4 + 14 + 4 + 4 + 11 + 4 + 4 + 4);
+}
+
+TEST(RegEmuPath, BuildsKeyPathAndValueName)
+{
+    struct Case
+    {
+        const char* key;
+        const char* name;
+        const char* keyPath;
+        const char* valueName;
+    };
+    const Case cases[] = {
+        {"Game", "MusicVolume", "SOFTWARE\\Game", "MusicVolume"},
+        {"Studio/Game", "V", "SOFTWARE\\Studio\\Game", "V"},
+        {"A\\..\\B", "V", "SOFTWARE\\B", "V"},
+        {"A\\\\.\\B//C", "V", "SOFTWARE\\A\\B\\C", "V"},
+        {"Game", "Audio\\Level", "SOFTWARE\\Game\\Audio", "Level"},
+        {"Game", "a\\..\\b\\Level", "SOFTWARE\\Game\\a\\..\\b", "Level"},
+        {"Game", "\\Lead", "SOFTWARE\\Game\\", "Lead"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " | " + c.name);
+        std::string keyPath;
+        std::string valueName;
+        MakeRegistryPath(c.key, c.name, keyPath, valueName);
+        EXPECT_EQ(keyPath, c.keyPath);
+        EXPECT_EQ(valueName, c.valueName);
+    }
+}
+
+TEST_F(RegEmuTest, FrameworkSettingsRoundTripAndClampWhatIsReadBack)
+{
+    mStore.Load(Path());
+    RegistryWriter write = [&](const std::string& name, int32_t type, const uint8_t* data, int32_t length) {
+        return RegistryWriteValue(mStore, "Game", name, type, data, length);
+    };
+    RegistryReader read = [&](const std::string& name, int32_t& type, uint8_t* data, int32_t capacity, int32_t& length) {
+        return RegistryReadValue(mStore, "Game", name, type, data, capacity, length);
+    };
+
+    FrameworkSettings out;
+    out.musicVolume = 0.857;
+    out.sfxVolume = 0.5;
+    out.muteCount = 2;
+    out.autoMuteCount = 1;
+    out.windowed = false;
+    out.preferredX = 12;
+    out.preferredY = -40;
+    out.customCursors = false;
+    out.waitForVSync = false;
+    ASSERT_TRUE(WriteFrameworkSettings(write, out));
+    EXPECT_EQ(Dump(mStore), "SOFTWARE\\Game|CustomCursors|4|00000000\nSOFTWARE\\Game|InProgress|4|00000000\n"
+                            "SOFTWARE\\Game|MusicVolume|4|55000000\nSOFTWARE\\Game|Muted|4|01000000\n"
+                            "SOFTWARE\\Game|PreferredX|4|0C000000\nSOFTWARE\\Game|PreferredY|4|D8FFFFFF\n"
+                            "SOFTWARE\\Game|ScreenMode|4|01000000\nSOFTWARE\\Game|SfxVolume|4|32000000\n"
+                            "SOFTWARE\\Game|WaitForVSync|4|00000000\n");
+
+    FrameworkSettings in;
+    EXPECT_TRUE(ReadFrameworkSettings(read, in));
+    EXPECT_DOUBLE_EQ(in.musicVolume, 0.85);
+    EXPECT_DOUBLE_EQ(in.sfxVolume, 0.5);
+    EXPECT_EQ(in.muteCount, 1);
+    EXPECT_FALSE(in.windowed);
+    EXPECT_EQ(in.preferredX, 12);
+    EXPECT_EQ(in.preferredY, -40);
+    EXPECT_FALSE(in.customCursors);
+    EXPECT_FALSE(in.waitForVSync);
+
+    struct Clamp
+    {
+        const char* name;
+        int32_t stored;
+    };
+    for (Clamp c : {Clamp{"MusicVolume", 500}, Clamp{"SfxVolume", -5}, Clamp{"Muted", 7}})
+    {
+        uint8_t bytes[4];
+        std::memcpy(bytes, &c.stored, 4);
+        ASSERT_TRUE(write(c.name, kRegEmuTypeNumber, bytes, 4));
+    }
+    const uint8_t text[1] = {'1'};
+    ASSERT_TRUE(write("ScreenMode", kRegEmuTypeText, text, 1));
+    FrameworkSettings clamped;
+    clamped.windowed = true;
+    ReadFrameworkSettings(read, clamped);
+    EXPECT_DOUBLE_EQ(clamped.musicVolume, 1.0);
+    EXPECT_DOUBLE_EQ(clamped.sfxVolume, 0.0);
+    EXPECT_EQ(clamped.muteCount, 1);
+    EXPECT_TRUE(clamped.windowed); // a text value is no setting
+}
+
+TEST(RegEmuSettings, MissingValuesKeepTheDefaults)
+{
+    RegistryReader none = [](const std::string&, int32_t&, uint8_t*, int32_t, int32_t&) { return false; };
+    FrameworkSettings settings;
+    EXPECT_FALSE(ReadFrameworkSettings(none, settings));
+    FrameworkSettings defaults;
+    EXPECT_EQ(settings.musicVolume, defaults.musicVolume);
+    EXPECT_EQ(settings.preferredX, -1);
+    EXPECT_EQ(settings.customCursors, defaults.customCursors);
+}

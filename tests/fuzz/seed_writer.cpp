@@ -1,0 +1,96 @@
+// Writes the seed corpus of every fuzz target into the folder given on the command line:
+// <folder>/pak_mount, <folder>/xml_reader and <folder>/regemu_load.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <SDL3/SDL_log.h>
+
+#include "framework/app/regemu.h"
+#include "tests/support/pak_writer.h"
+#include "tests/support/text_encodings.h"
+
+using namespace TestSupport;
+
+namespace
+{
+bool Write(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+bool WritePakSeeds(const std::filesystem::path& folder)
+{
+    const std::string good = BuildPlainPak({{"a.txt", "line one\r\nline two\n"},
+                                            {"data\\one.txt", "first"},
+                                            {"two.bin", std::string("\0\1\2\3", 4)},
+                                            {"dup", "old"},
+                                            {"DUP", "new"},
+                                            {"empty", ""}});
+    const std::string noEnd = PakHeaderBytes() + PakRecordBytes("empty", 0);
+    const std::string pastEnd = PakHeaderBytes() + PakRecordBytes("a.txt", 2) + PakRecordBytes("two.bin", 50) +
+                                PakEndFlagBytes() + "ok";
+    return Write(folder / "good.pak", ScramblePak(good)) && Write(folder / "no_end.pak", ScramblePak(noEnd)) &&
+           Write(folder / "past_end.pak", ScramblePak(pastEnd));
+}
+
+bool WriteXmlSeeds(const std::filesystem::path& folder)
+{
+    const std::string properties = "<?xml version=\"1.0\"?>\n<Properties>\n <String id=\"a\">x &amp; y&cr;</String>\n"
+                                   " <StringArray id=\"l\"><String>1</String></StringArray>\n"
+                                   " <Integer id=\"i\">0x1F</Integer>\n</Properties>\n";
+    const std::string texts[] = {
+        properties,
+        "<root><img src=\"a.png\"/><img src=\"b.png\" /><!-- c --><t>5\"tall</t></root>",
+        "<a x=\"1\" y = 2 z>  Hello\n  World \xF0\x9F\x98\x80 </b>",
+    };
+    const TextEncoding encodings[] = {TextEncoding::Plain, TextEncoding::Utf8Bom, TextEncoding::Utf16LeBom,
+                                      TextEncoding::Utf16BeBom};
+    int n = 0;
+    for (const std::string& text : texts)
+        for (TextEncoding encoding : encodings)
+            if (!Write(folder / ("seed" + std::to_string(++n) + ".xml"), EncodeText(text, encoding)))
+                return false;
+    return true;
+}
+
+bool WriteRegEmuSeeds(const std::filesystem::path& folder)
+{
+    std::string path = (folder / "settings.regemu").string();
+    std::filesystem::remove(path);
+    RegEmu store;
+    store.Load(path);
+    FrameworkSettings settings;
+    bool ok = WriteFrameworkSettings(
+        [&](const std::string& name, int32_t type, const uint8_t* data, int32_t length) {
+            return RegistryWriteValue(store, "Game", name, type, data, length);
+        },
+        settings);
+    const uint8_t user[] = {'P', 'l', 'a', 'y', 'e', 'r'};
+    ok = ok && RegistryWriteValue(store, "Game", "CurUser", kRegEmuTypeText, user, sizeof user);
+    ok = ok && RegistryWriteValue(store, "Game", "Audio\\Level", 9, user, 2);
+    return ok;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s corpus-folder\n", argv[0]);
+        return 2;
+    }
+    SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_CRITICAL);
+    std::filesystem::path root(argv[1]);
+    for (const char* target : {"pak_mount", "xml_reader", "regemu_load"})
+        std::filesystem::create_directories(root / target);
+    if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
+        !WriteRegEmuSeeds(root / "regemu_load"))
+    {
+        std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
