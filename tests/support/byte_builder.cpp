@@ -60,7 +60,8 @@ bool ByteBuilder::WriteToFile(const std::string& path) const
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;
-    const bool written = std::fwrite(mBytes.data(), 1, mBytes.size(), file) == mBytes.size();
+    // An empty builder still makes an empty file; fwrite may not be given a null pointer.
+    const bool written = mBytes.empty() || std::fwrite(mBytes.data(), 1, mBytes.size(), file) == mBytes.size();
     return std::fclose(file) == 0 && written;
 }
 
