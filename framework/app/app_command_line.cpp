@@ -122,8 +122,7 @@ void TavoAppBase::HandleCmdLineParam(const std::string& name, const std::string&
     }
     else
     {
-        std::string prefix = "Invalid command line parameter: ";
-        properties->GetString("INVALID_COMMANDLINE_PARAM", prefix);
+        const std::string prefix = GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ");
         FatalErrorPopup(prefix + name);
         EndProcess(1);
     }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "framework/app/tavo_app_base.h"
+#include "framework/graphics/gl_functions.h"
 #include "framework/util/log.h"
 #include "framework/widgets/widget.h"
 
@@ -186,6 +187,10 @@ void TavoAppBase::UpdateFrames()
 
 bool TavoAppBase::Redraw()
 {
+    // Texture work that the loading thread asked for runs here, every frame, drawn or not.
+    if (glInterface)
+        glInterface->ProcessPendingWork();
+
     const uint32_t t = clock->GetTicks();
     drawing = true;
     const bool drew = widgetManager->DrawScreen();
@@ -226,14 +231,24 @@ void TavoAppBase::PresentScreen()
 {
     if (drawing || shutdownFlag || !glInterface)
         return;
-    glInterface->FlushBatch();
+    glInterface->FlushFrame();
     if (window)
         SDL_GL_SwapWindow(window);
-    glInterface->ClearScreen();
+    // The next frame and the letterbox bars start black.
+    if (gGL.loaded)
+        gGL.Clear(GL_COLOR_BUFFER_BIT);
 }
 
 void TavoAppBase::SafeDeleteWidget(Widget* widget)
 {
+    if (widget == nullptr)
+        return;
+    // Queued twice, a widget would be deleted twice.
+    for (const DeferredDelete& entry : deferredDeletes_)
+    {
+        if (entry.widget == widget)
+            return;
+    }
     deferredDeletes_.push_back(DeferredDelete{stepDepth, widget});
 }
 

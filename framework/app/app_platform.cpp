@@ -3,7 +3,9 @@
 
 #include "framework/app/cursors.h"
 #include "framework/app/key_codes.h"
+#include "framework/app/pointer_mapping.h"
 #include "framework/app/tavo_app_base.h"
+#include "framework/graphics/gl_image.h"
 #include "framework/util/log.h"
 
 namespace Tavo
@@ -69,26 +71,25 @@ bool TavoAppBase::CreateWindowAndContext()
     }
 
     SDL_GL_SetSwapInterval(1);
+    // Destroying a context loses every texture made in it: the old interface goes first.
+    glInterface.reset();
     if (glContext)
         SDL_GL_DestroyContext(glContext);
     if (window)
         SDL_DestroyWindow(window);
     window = newWindow;
     glContext = newContext;
+    GLDesktopContext = desktop;
 
-    if (!renderer)
-        return false;
+    auto gl = std::make_unique<GLInterface>(imageRegistry, window, width, height);
     PreDisplayChange();
-    if (!renderer->Init(width, height, desktop))
-    {
-        renderer->Release();
+    if (!gl->Init())
         return false;
-    }
-    glInterface = renderer.get();
-    refreshRate = glInterface->RefreshRate();
+    glInterface = std::move(gl);
+    refreshRate = glInterface->refreshRate;
 
-    letterbox = Rect{(width - glInterface->Width()) / 2, (height - glInterface->Height()) / 2, glInterface->Width(),
-                     glInterface->Height()};
+    letterbox = Rect{(width - glInterface->width) / 2, (height - glInterface->height) / 2, glInterface->width,
+                     glInterface->height};
     FitWidgetManager();
     PostDisplayChange();
     return true;
@@ -115,7 +116,7 @@ void TavoAppBase::MakeWindow()
     if (wasMinimised || windowHasFocus != oldFocus)
         RehupFocus();
 
-    widgetManager->image = glInterface->ScreenImage();
+    widgetManager->image = glInterface->GetScreenImage();
     widgetManager->MarkAllDirty();
     RefitViewport();
 }
@@ -125,14 +126,14 @@ void TavoAppBase::FitWidgetManager()
     widgetManager->width = letterbox.width + 2 * letterbox.x;
     widgetManager->height = letterbox.height + 2 * letterbox.y;
     widgetManager->mouseDestRect = letterbox;
-    widgetManager->mouseSourceRect = glInterface ? glInterface->ViewportRect() : letterbox;
+    widgetManager->mouseSourceRect = glInterface ? glInterface->viewport : letterbox;
 }
 
 void TavoAppBase::RefitViewport()
 {
     if (!glInterface)
         return;
-    glInterface->UpdateViewport(window);
+    glInterface->UpdateViewport();
     FitWidgetManager();
 }
 

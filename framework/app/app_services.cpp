@@ -28,27 +28,4 @@ void GlobalRandomSeeder::Seed(uint32_t seed)
     SeedRandom(seed);
 }
 
-void MemoryPropertyStore::SetString(const std::string& id, const std::string& value)
-{
-    strings[id] = value;
-}
-
-bool MemoryPropertyStore::GetString(const std::string& id, std::string& value) const
-{
-    auto it = strings.find(id);
-    if (it == strings.end())
-        return false;
-    value = it->second;
-    return true;
-}
-
-bool MemoryPropertyStore::GetBoolean(const std::string& id, bool& value) const
-{
-    auto it = booleans.find(id);
-    if (it == booleans.end())
-        return false;
-    value = it->second;
-    return true;
-}
-
 } // namespace Tavo

@@ -72,18 +72,14 @@ void TavoApp::HandleCmdLineParam(const std::string& name, const std::string& val
 
 void TavoApp::ReadAppProperties()
 {
-    std::string error;
-    if (properties->LoadProperties("properties/partner.xml", error) == PropertyStore::LoadResult::Failed)
-        FatalErrorPopup(error);
+    // A file that does not parse has shown its error; what it held before the error still counts.
+    LoadProperties("properties/partner.xml");
 
-    std::string text;
-    if (properties->GetString("ProdName", text))
-        productName = text;
-    bool flag = false;
-    if (properties->GetBoolean("DefaultWindowed", flag))
-        windowed = flag;
-    if (properties->GetString("Title", text) && !text.empty())
-        title = text + " " + versionString;
+    productName = GetString("ProdName", productName);
+    windowed = GetBoolean("DefaultWindowed", windowed);
+    const std::string titleText = GetString("Title", std::string());
+    if (!titleText.empty())
+        title = titleText + " " + versionString;
 }
 
 bool TavoApp::WriteToRegistry()

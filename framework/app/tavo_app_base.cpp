@@ -7,7 +7,9 @@
 #include <SDL3/SDL_init.h>
 #include <SDL3/SDL_stdinc.h>
 
-#include "framework/app/minimal_renderer.h"
+#include "framework/app/properties_files.h"
+#include "framework/app/regemu.h"
+#include "framework/files/pak_interface.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
 
@@ -43,15 +45,18 @@ constexpr DefaultString kDefaultStrings[] = {
 
 TavoAppBase::TavoAppBase()
     : clock(std::make_unique<SdlClock>()),
-      renderer(std::make_unique<MinimalRenderer>()),
-      archive(std::make_unique<NullArchiveMount>()),
-      settings(std::make_unique<NullSettingsStore>()),
-      properties(std::make_unique<MemoryPropertyStore>()),
       audio(std::make_unique<SilentAudioOutput>()),
       messagePresenter(std::make_unique<SdlMessagePresenter>()),
       randomSeeder(std::make_unique<GlobalRandomSeeder>())
 {
     gTavoAppBase = this;
+
+    if (gImageRegistry == nullptr)
+    {
+        ownedImageRegistry_ = std::make_unique<ImageRegistry>();
+        gImageRegistry = ownedImageRegistry_.get();
+    }
+    imageRegistry = gImageRegistry;
 
     const char* basePath = SDL_GetBasePath();
     resourceFolderArg = basePath ? basePath : "";
@@ -65,7 +70,7 @@ TavoAppBase::TavoAppBase()
         additiveClampTable[i] = static_cast<uint8_t>(i < 255 ? i : 255);
 
     for (const DefaultString& entry : kDefaultStrings)
-        properties->SetString(entry.id, entry.text);
+        SetString(entry.id, entry.text);
 
     mainThreadId = std::this_thread::get_id();
 }
@@ -91,15 +96,10 @@ TavoAppBase::~TavoAppBase()
 
     gTavoAppBase = nullptr;
 
-    // The screen image goes with the renderer.
+    // The screen image goes with the GL interface, which needs the context still current.
     widgetManager->image = nullptr;
     audio.reset();
-    if (glInterface)
-    {
-        glInterface->Release();
-        glInterface = nullptr;
-    }
-    renderer.reset();
+    glInterface.reset();
 
     // The manager detaches the widgets still in the tree, which drops the pointer-over widget and
     // with it the hand cursor; the cursors are gone and the application is half destroyed, so the
@@ -113,6 +113,15 @@ TavoAppBase::~TavoAppBase()
     if (window)
         SDL_DestroyWindow(window);
     window = nullptr;
+
+    // Last: the GL interface, the screen image and the widgets unregister their images from it.
+    if (ownedImageRegistry_)
+    {
+        if (gImageRegistry == ownedImageRegistry_.get())
+            gImageRegistry = nullptr;
+        imageRegistry = nullptr;
+        ownedImageRegistry_.reset();
+    }
 }
 
 void TavoAppBase::Init()
@@ -125,7 +134,7 @@ void TavoAppBase::Init()
         gResourceFolder = resourceFolderArg;
 
     // Without an archive every file is read from the disk; that is not an error.
-    archive->MountPakFile(ResolveResourcePath("main.pak"));
+    gPakInterface->MountPakFile(ResolveResourcePath("main.pak"));
 
     ReadAppProperties();
 
@@ -249,16 +258,6 @@ void TavoAppBase::EndProcess(int code)
     exitCode = code;
     breakUpdateLoop = true;
     shutdownFlag = true;
-}
-
-bool TavoAppBase::WriteToRegistry()
-{
-    return settings->Write(*this);
-}
-
-void TavoAppBase::ReadFromRegistry()
-{
-    registryRead = settings->Read(*this);
 }
 
 void TavoAppBase::SetMusicVolume(double volume)

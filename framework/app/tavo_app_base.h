@@ -8,13 +8,17 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <SDL3/SDL_events.h>
 #include <SDL3/SDL_mouse.h>
 #include <SDL3/SDL_video.h>
 
 #include "framework/app/app_services.h"
-#include "framework/app/letterbox.h"
+#include "framework/files/property_maps.h"
+#include "framework/graphics/gl_interface.h"
+#include "framework/graphics/image_registry.h"
+#include "framework/util/buffer.h"
 #include "framework/widgets/widget_host.h"
 #include "framework/widgets/widget_manager.h"
 
@@ -61,7 +65,8 @@ public:
     virtual bool Redraw();
     virtual void PresentScreen();
     // Queues a widget, already taken out of its parent, for deletion once the level of the main loop
-    // that queued it has finished its update; the application then owns it.
+    // that queued it has finished its update; the application then owns it. A widget already queued
+    // stays queued once, at its first level.
     virtual void SafeDeleteWidget(Widget* widget);
     void ProcessSafeDeleteList();
     virtual double GetLoadingThreadProgress() const;
@@ -94,9 +99,44 @@ public:
     // The demo recorder picks the file to play or record once the switches are known.
     virtual void ChooseDemoFile() {}
 
-    // Settings.
+    // Settings, kept in gRegEmu under "SOFTWARE\\" + registryKey. While the key is empty the store is
+    // inactive and both operations return false.
     virtual bool WriteToRegistry();
     virtual void ReadFromRegistry();
+    bool RegistryWrite(const std::string& name, int32_t type, const uint8_t* data, int32_t length);
+    // capacity is the size of the caller's data area; a stored value that does not fit is refused.
+    bool RegistryRead(const std::string& name, int32_t& type, uint8_t* data, int32_t capacity, int32_t& length);
+
+    // Files and properties.
+    // Reads a whole file through gPakInterface (archive first, then the disk).
+    bool ReadBufferFromFile(const std::string& fileName, Buffer& buffer);
+    // False only when the file was read but could not be converted or parsed; the error has then
+    // been shown. A file that cannot be read is no error.
+    bool LoadProperties(const std::string& fileName);
+    // Reports that the data files are missing and, when exitFlag is set, ends the program with exit
+    // code 1 (from another thread, through the main thread).
+    void ShowMissingDataError(bool exitFlag);
+    void SetString(const std::string& id, const std::string& text) { propertyMaps.SetString(id, text); }
+    std::string GetString(const std::string& id, const std::string& defaultText) const
+    {
+        return propertyMaps.GetString(id, defaultText);
+    }
+    int32_t GetInteger(const std::string& id, int32_t defaultValue) const
+    {
+        return propertyMaps.GetInteger(id, defaultValue);
+    }
+    bool GetBoolean(const std::string& id, bool defaultValue) const
+    {
+        return propertyMaps.GetBoolean(id, defaultValue);
+    }
+    double GetDouble(const std::string& id, double defaultValue) const
+    {
+        return propertyMaps.GetDouble(id, defaultValue);
+    }
+    std::vector<std::string> GetStringVector(const std::string& id) const
+    {
+        return propertyMaps.GetStringVector(id);
+    }
 
     // Message boxes and fatal errors.
     virtual void PreMessageBox() {}
@@ -120,15 +160,16 @@ public:
 
     // Services; replace them before Init.
     std::unique_ptr<Clock> clock;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<ArchiveMount> archive;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<PropertyStore> properties;
     std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<MessagePresenter> messagePresenter;
     std::unique_ptr<RandomSeeder> randomSeeder;
-    // The renderer once its set-up succeeded; null without a window and context.
-    Renderer* glInterface = nullptr;
+    // The live images and their lock. The application's own unless gImageRegistry was already set
+    // when it was made; the GL interface is attached to it.
+    ImageRegistry* imageRegistry = nullptr;
+    // Made by MakeWindow once a context is current; null without a window and context. Its screen
+    // image is the widget manager's image.
+    std::unique_ptr<GLInterface> glInterface;
+    PropertyMaps propertyMaps;
     // The root of the widget tree; lives as long as the application. Its pointer rectangles and
     // screen image are set by the platform layer.
     std::unique_ptr<WidgetManager> widgetManager;
@@ -149,6 +190,9 @@ public:
     int height = 480;
     double musicVolume = 0.85;
     double sfxVolume = 0.85;
+    int muteCount = 0;
+    int autoMuteCount = 0;
+    bool waitForVSync = true;
     int argc = 0;
     char** argv = nullptr;
     std::thread::id mainThreadId;
@@ -231,6 +275,7 @@ private:
 
     // Settings read by an Init that then failed are still owed a write-back.
     bool settingsWriteOwed_ = false;
+    std::unique_ptr<ImageRegistry> ownedImageRegistry_;
 
     // A fatal error raised on another thread, waiting for the main thread.
     std::mutex fatalErrorMutex_;

@@ -1,5 +1,6 @@
 #include "framework/graphics/gl_interface.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -272,18 +273,31 @@ void GLInterface::CreateScreenImage()
 
 Rect GLInterface::ComputeLetterbox(int windowWidth, int windowHeight)
 {
-    const int W = windowWidth, H = windowHeight;
+    // 64-bit products: a very large window must not overflow 3W or 4H.
+    const int64_t W = windowWidth, H = windowHeight;
     if (4 * H < 3 * W)
     {
-        int w = 4 * H / 3;
-        return Rect{(W - w) / 2, 0, w, H};
+        int w = int(4 * H / 3);
+        return Rect{int((W - w) / 2), 0, w, windowHeight};
     }
     if (3 * W < 4 * H)
     {
-        int h = 3 * W / 4;
-        return Rect{0, (H - h) / 2, W, h};
+        int h = int(3 * W / 4);
+        return Rect{0, int((H - h) / 2), windowWidth, h};
     }
-    return Rect{0, 0, W, H};
+    return Rect{0, 0, windowWidth, windowHeight};
+}
+
+bool GLInterface::FitViewport(int pixelWidth, int pixelHeight, int unitWidth, int unitHeight, Rect& pixels,
+                              Rect& windowUnits)
+{
+    if (pixelWidth <= 0 || pixelHeight <= 0 || unitWidth <= 0 || unitHeight <= 0)
+        return false;
+    const int64_t W = pixelWidth, H = pixelHeight;
+    pixels = ComputeLetterbox(pixelWidth, pixelHeight);
+    windowUnits = Rect{int(int64_t(pixels.x) * unitWidth / W), int(int64_t(pixels.y) * unitHeight / H),
+                       int(int64_t(pixels.width) * unitWidth / W), int(int64_t(pixels.height) * unitHeight / H)};
+    return true;
 }
 
 void GLInterface::UpdateViewport()
@@ -294,12 +308,11 @@ void GLInterface::UpdateViewport()
     int W = 0, H = 0, windowW = 0, windowH = 0;
     SDL_GetWindowSizeInPixels(window, &W, &H);
     SDL_GetWindowSize(window, &windowW, &windowH);
-    if (W <= 0 || H <= 0 || windowW <= 0 || windowH <= 0)
+    Rect pixels, units;
+    if (!FitViewport(W, H, windowW, windowH, pixels, units))
         return;
-    Rect pixels = ComputeLetterbox(W, H);
     gGL.Viewport(pixels.x, pixels.y, pixels.width, pixels.height);
-    viewport = Rect{int(int64_t(pixels.x) * windowW / W), int(int64_t(pixels.y) * windowH / H),
-                    int(int64_t(pixels.width) * windowW / W), int(int64_t(pixels.height) * windowH / H)};
+    viewport = units;
 }
 
 bool GLInterface::EnsureTexture(MemoryImage* image)

@@ -62,6 +62,11 @@ public:
 
     // The 4:3 area of a window of W by H pixels.
     static Rect ComputeLetterbox(int windowWidth, int windowHeight);
+    // The 4:3 area of a window of pixelWidth x pixelHeight pixels (unitWidth x unitHeight in window
+    // units), in pixels and in window units. False, and nothing computed, when any size is not
+    // positive.
+    static bool FitViewport(int pixelWidth, int pixelHeight, int unitWidth, int unitHeight, Rect& pixels,
+                            Rect& windowUnits);
     // Whether a GL_VERSION string names 2.0 or later.
     static bool VersionSupported(const char* versionText);
 

@@ -25,56 +25,6 @@ public:
     std::vector<uint64_t> sleepsMs;
 };
 
-// Counts flushes and clears; its viewport is the whole logical screen, and its screen image is
-// whatever the test plugs in.
-class RecordingRenderer final : public Tavo::Renderer
-{
-public:
-    bool Init(int w, int h, bool) override
-    {
-        width = w;
-        height = h;
-        return true;
-    }
-    void Release() override {}
-    int Width() const override { return width; }
-    int Height() const override { return height; }
-    int RefreshRate() const override { return 60; }
-    void UpdateViewport(SDL_Window*) override {}
-    Tavo::Rect ViewportRect() const override { return {0, 0, width, height}; }
-    Tavo::Image* ScreenImage() const override { return screenImage; }
-    void FlushBatch() override { ++flushes; }
-    void ClearScreen() override { ++clears; }
-
-    int width = 800;
-    int height = 600;
-    int flushes = 0;
-    int clears = 0;
-    Tavo::Image* screenImage = nullptr;
-};
-
-// Counts reads and writes; Read reports settings found when readSucceeds.
-class RecordingSettingsStore final : public Tavo::SettingsStore
-{
-public:
-    explicit RecordingSettingsStore(bool readSucceeds) : readSucceeds_(readSucceeds) {}
-    bool Read(Tavo::TavoAppBase&) override
-    {
-        ++reads;
-        return readSucceeds_;
-    }
-    bool Write(Tavo::TavoAppBase&) override
-    {
-        ++writes;
-        return true;
-    }
-    int reads = 0;
-    int writes = 0;
-
-private:
-    bool readSucceeds_;
-};
-
 class RecordingPresenter final : public Tavo::MessagePresenter
 {
 public:

@@ -6,11 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "framework/app/minimal_renderer.h"
+#include "framework/app/regemu.h"
 #include "framework/app/tavo_app.h"
+#include "framework/graphics/gl_image.h"
 #include "framework/util/paths.h"
 #include "tests/support/app_fakes.h"
 #include "tests/support/data_home.h"
@@ -18,7 +21,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/sdl_events.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/recording_image.h"
+#include "tests/support/pak_writer.h"
 #include "tests/support/recording_widget.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,49 +30,7 @@ using namespace TestSupport;
 namespace
 {
 
-// Paints the drawn area and keeps what reached the framebuffer before each swap. Its screen image
-// records what the widgets draw into it.
-class CapturingRenderer final : public Tavo::MinimalRenderer
-{
-public:
-    Tavo::Image* ScreenImage() const override { return &screen; }
-
-    void FlushBatch() override
-    {
-        using ScissorFn = void (*)(int, int, int, int);
-        using EnableFn = void (*)(unsigned int);
-        using ClearColorFn = void (*)(float, float, float, float);
-        using ClearFn = void (*)(unsigned int);
-        auto scissor = reinterpret_cast<ScissorFn>(SDL_GL_GetProcAddress("glScissor"));
-        auto enable = reinterpret_cast<EnableFn>(SDL_GL_GetProcAddress("glEnable"));
-        auto disable = reinterpret_cast<EnableFn>(SDL_GL_GetProcAddress("glDisable"));
-        auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-        auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-        constexpr unsigned int kScissorTest = 0x0C11;
-        constexpr unsigned int kColorBufferBit = 0x00004000;
-        const Tavo::Rect v = ViewportPixels();
-        enable(kScissorTest);
-        scissor(v.x, v.y, v.width, v.height);
-        clearColor(1.0f, 0.5f, 0.0f, 1.0f);
-        clear(kColorBufferBit);
-        disable(kScissorTest);
-        clearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        ++flushes;
-        if (window)
-        {
-            int w = 0;
-            int h = 0;
-            SDL_GetWindowSizeInPixels(window, &w, &h);
-            ReadFramebuffer(w, h, lastFrame);
-        }
-    }
-
-    SDL_Window* window = nullptr;
-    int flushes = 0;
-    Screenshot lastFrame;
-    mutable RecordingImage screen{800, 600};
-};
-
+// Runs on the real GL interface; keeps what reached the framebuffer before each swap.
 class TestApp : public Tavo::TavoApp
 {
 public:
@@ -77,18 +38,12 @@ public:
     {
         width = 800;
         height = 600;
-        auto settingsOwned = std::make_unique<RecordingSettingsStore>(true);
-        settingsStore = settingsOwned.get();
-        settings = std::move(settingsOwned);
         auto seederOwned = std::make_unique<RecordingSeeder>();
         seeder = seederOwned.get();
         randomSeeder = std::move(seederOwned);
         auto presenterOwned = std::make_unique<RecordingPresenter>();
         presenter = presenterOwned.get();
         messagePresenter = std::move(presenterOwned);
-        auto rendererOwned = std::make_unique<CapturingRenderer>();
-        capture = rendererOwned.get();
-        renderer = std::move(rendererOwned);
     }
     void CloseRequest() override { Shutdown(); }
     void LoadingThreadProc() override
@@ -96,12 +51,41 @@ public:
         loadingTasksTotal += 3;
         loadingTasksDone += 3;
     }
+    void PresentScreen() override
+    {
+        if (!drawing && !shutdownFlag && glInterface && window)
+        {
+            // The batch must reach the framebuffer before it can be read.
+            glInterface->FlushFrame();
+            int w = 0;
+            int h = 0;
+            SDL_GetWindowSizeInPixels(window, &w, &h);
+            ReadFramebuffer(w, h, lastFrame);
+            ++presents;
+        }
+        TavoApp::PresentScreen();
+    }
 
-    RecordingSettingsStore* settingsStore = nullptr;
     RecordingSeeder* seeder = nullptr;
     RecordingPresenter* presenter = nullptr;
-    CapturingRenderer* capture = nullptr;
+    int presents = 0;
+    Screenshot lastFrame;
 };
+
+// The number value stored under name in the settings file at path; nullopt when absent.
+std::optional<int32_t> StoredNumber(const std::string& path, const std::string& registryKey, const std::string& name)
+{
+    RegEmu store;
+    store.Load(path);
+    int32_t type = 0;
+    uint8_t data[4] = {};
+    int32_t length = 0;
+    if (!RegistryReadValue(store, registryKey, name, type, data, 4, length) || type != kRegEmuTypeNumber ||
+        length != 4)
+        return std::nullopt;
+    return static_cast<int32_t>(static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
+                                static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24);
+}
 
 // Priority of the first line equal to text; SDL_LOG_PRIORITY_INVALID when none is.
 SDL_LogPriority PriorityOf(const LogCapture& log, const std::string& text)
@@ -166,33 +150,45 @@ TEST(AppDefaults, Constructor_SetsFrameworkDefaults)
     const Default defaults[] = {{"DIALOG_BUTTON_OK", "OK"}, {"DIALOG_BUTTON_CANCEL", "CANCEL"},
                                 {"UP_TO_DATE_TITLE", "Up to Date"}};
     for (const Default& d : defaults)
-    {
-        std::string text;
-        EXPECT_TRUE(base.properties->GetString(d.id, text)) << d.id;
-        EXPECT_EQ(text, d.text);
-    }
+        EXPECT_EQ(base.GetString(d.id, "absent"), d.text) << d.id;
+    // The application owns the image registry the GL interface will be attached to.
+    ASSERT_NE(base.imageRegistry, nullptr);
+    EXPECT_EQ(Tavo::gImageRegistry, base.imageRegistry);
     {
         Tavo::TavoApp app;
         EXPECT_EQ(gTavoAppBase, &app);
         EXPECT_EQ(app.demoFileName, "kerm.dmo");
+        // A second application shares the registry that is already there.
+        EXPECT_EQ(app.imageRegistry, base.imageRegistry);
     }
     EXPECT_EQ(gTavoAppBase, nullptr);
+    EXPECT_EQ(Tavo::gImageRegistry, base.imageRegistry);
 }
 
 TEST_F(LifecycleFixture, Lifecycle_WithoutVideoLogsAndEndsWithCodeOne)
 {
     LogCapture log;
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    TempFolder saves;
     TestApp app;
     app.productName = "Probe";
     app.buildNumber = 42;
     app.commitDate = "2026-12-14";
     app.resourceFolderArg = "/tmp/tavo-resources";
+    app.saveFolderArg = saves.Path();
+    app.SetString("RegistryKey", "Tavo\\Probe");
 
     app.Init();
+    app.sfxVolume = 0.25;
     EXPECT_FALSE(app.Start());
     app.Shutdown();
+    // The write-back happened once: a file removed now is not made again.
+    const std::string settingsFile = saves.Join("registry.regemu");
+    EXPECT_EQ(StoredNumber(settingsFile, "Tavo\\Probe", "SfxVolume"), 25);
+    EXPECT_EQ(StoredNumber(settingsFile, "Tavo\\Probe", "InProgress"), 0);
+    std::filesystem::remove(settingsFile);
     app.Shutdown();
+    EXPECT_FALSE(std::filesystem::exists(settingsFile));
 
     EXPECT_EQ(PriorityOf(log, "Product: Probe"), SDL_LOG_PRIORITY_INFO);
     EXPECT_EQ(PriorityOf(log, "BuildNum: 42"), SDL_LOG_PRIORITY_INFO);
@@ -203,9 +199,7 @@ TEST_F(LifecycleFixture, Lifecycle_WithoutVideoLogsAndEndsWithCodeOne)
     EXPECT_EQ(app.GetExitCode(), 1);
     EXPECT_TRUE(app.shutdownFlag);
     EXPECT_EQ(app.glInterface, nullptr);
-    // Settings read before the failure are written back exactly once.
-    EXPECT_EQ(app.settingsStore->reads, 1);
-    EXPECT_EQ(app.settingsStore->writes, 1);
+    EXPECT_TRUE(app.registryRead);
     EXPECT_EQ(gResourceFolder, "/tmp/tavo-resources");
 }
 
@@ -269,8 +263,8 @@ TEST_F(LifecycleFixture, Lifecycle_TitlePropertyNamesWindow)
         TestApp app;
         app.versionString = "2.5";
         if (c.title)
-            app.properties->SetString("Title", c.title);
-        app.properties->SetString("ProdName", "Named");
+            app.SetString("Title", c.title);
+        app.SetString("ProdName", "Named");
         app.ReadAppProperties();
         EXPECT_EQ(app.title, c.expected);
         EXPECT_EQ(app.productName, "Named");
@@ -292,17 +286,24 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     // At the two side edges of the screen: logical x 0 and 800 (just past the last pixel).
     RecordingWidget leftEdge("leftEdge", &calls, {0, 290, 10, 20});
     RecordingWidget rightEdge("rightEdge", &calls, {790, 290, 20, 20});
+    // The whole logical screen orange, with a blue panel on it.
+    RecordingWidget backdrop("backdrop", &calls, {0, 0, 800, 600});
+    backdrop.fillColor = Tavo::Color{255, 128, 0, 255};
     RecordingWidget panel("panel", &calls, {100, 50, 30, 20});
-    panel.fillColor = Tavo::Color{255, 128, 0, 255};
+    panel.fillColor = Tavo::Color{0, 0, 255, 255};
     leftEdge.doFinger = true;
+    TempFolder saves;
     TestApp app;
+    app.saveFolderArg = saves.Path();
+    app.SetString("RegistryKey", "Tavo/Window");
     app.Init();
     ASSERT_NE(app.glInterface, nullptr) << "no window or OpenGL context under this display";
-    app.capture->window = app.window;
     Tavo::WidgetManager& widgets = *app.widgetManager;
-    // The renderer's screen image is where the widget manager draws.
-    EXPECT_EQ(widgets.image, &app.capture->screen);
-    for (RecordingWidget* w : {&leftEdge, &rightEdge, &panel})
+    // The GL interface's screen image is where the widget manager draws.
+    ASSERT_NE(app.glInterface->GetScreenImage(), nullptr);
+    EXPECT_EQ(widgets.image, static_cast<Tavo::Image*>(app.glInterface->GetScreenImage()));
+    EXPECT_EQ(app.glInterface->registry, app.imageRegistry);
+    for (RecordingWidget* w : {&backdrop, &leftEdge, &rightEdge, &panel})
         widgets.AddWidget(w);
 
     // An 800 by 600 resizable OpenGL window, ES 2.0 where the platform has it, with vsync.
@@ -326,7 +327,12 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     SDL_SetWindowSize(app.window, 1920, 1080);
     SDL_SyncWindow(app.window);
     Drain(app);
-    EXPECT_EQ(app.capture->ViewportPixels(), (Tavo::Rect{240, 0, 1440, 1080}));
+    using GetIntegervFn = void (*)(unsigned int, int*);
+    auto getIntegerv = reinterpret_cast<GetIntegervFn>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    ASSERT_NE(getIntegerv, nullptr);
+    int viewport[4] = {};
+    getIntegerv(0x0BA2, viewport); // GL_VIEWPORT
+    EXPECT_EQ((Tavo::Rect{viewport[0], viewport[1], viewport[2], viewport[3]}), (Tavo::Rect{240, 0, 1440, 1080}));
     EXPECT_EQ(widgets.mouseSourceRect, (Tavo::Rect{240, 0, 1440, 1080}));
     EXPECT_EQ(widgets.mouseDestRect, (Tavo::Rect{0, 0, 800, 600}));
     EXPECT_EQ(widgets.width, 800);
@@ -355,35 +361,45 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
         EXPECT_EQ(app.cursorNumber, x == 240.0f ? 1 : 0) << x;
     }
 
-    // One frame: the drawn area is painted, the bars stay black, and the widgets drew into the
-    // screen image at their places.
-    // The drawable follows a resize at the next swap, so the second frame is the one to look at.
+    // One frame through the widget manager and the GL interface: the widgets fill the drawn area,
+    // scaled by 1.8, and the bars stay black. The drawable follows a resize at the next swap, so
+    // the second frame is the one to look at.
     app.nextDrawAllowed = 0;
     panel.MarkDirty();
     EXPECT_TRUE(app.Redraw());
-    const int flushesBefore = app.capture->flushes;
+    const int presentsBefore = app.presents;
     panel.MarkDirty();
     EXPECT_TRUE(app.Redraw());
-    ASSERT_EQ(app.capture->flushes, flushesBefore + 1);
-    const Screenshot& shot = app.capture->lastFrame;
+    ASSERT_EQ(app.presents, presentsBefore + 1);
+    const Screenshot& shot = app.lastFrame;
     ASSERT_EQ(shot.width, 1920);
     ASSERT_EQ(shot.height, 1080);
     const std::string png = (std::filesystem::temp_directory_path() / "tavo_letterbox.png").string();
     EXPECT_TRUE(SavePng(png, shot));
-    EXPECT_EQ(shot.At(100, 540), 0x000000FFu);
-    EXPECT_EQ(shot.At(239, 540), 0x000000FFu);
-    EXPECT_EQ(shot.At(240, 540), 0xFF8000FFu);
-    EXPECT_EQ(shot.At(1679, 1079), 0xFF8000FFu);
-    EXPECT_EQ(shot.At(1680, 540), 0x000000FFu);
-    const std::vector<RecordingImage::Call>& drawn = app.capture->screen.calls;
-    ASSERT_FALSE(drawn.empty());
-    EXPECT_EQ(drawn.back().op, "FillRect");
-    EXPECT_EQ(drawn.back().rect, (Tavo::Rect{100, 50, 30, 20}));
+    struct Pixel
+    {
+        const char* where;
+        int x, y;
+        uint32_t rgba;
+    };
+    const Pixel pixels[] = {
+        {"left bar", 100, 540, 0x000000FFu},
+        {"last pixel of the left bar", 239, 540, 0x000000FFu},
+        {"first drawn column", 240, 540, 0xFF8000FFu},
+        {"last drawn pixel", 1679, 1079, 0xFF8000FFu},
+        {"right bar", 1680, 540, 0x000000FFu},
+        {"panel, top left", 420, 90, 0x0000FFFFu},
+        {"panel, bottom right", 473, 125, 0x0000FFFFu},
+        {"right of the panel", 475, 100, 0xFF8000FFu},
+        {"below the panel", 430, 127, 0xFF8000FFu},
+    };
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(shot.At(p.x, p.y), p.rgba) << p.where;
     // Nothing dirty: the next Redraw draws and presents nothing.
-    const size_t drawnBefore = drawn.size();
+    const size_t drawsBefore = calls.Filtered({"panel.Draw"}).size();
     EXPECT_FALSE(app.Redraw());
-    EXPECT_EQ(drawn.size(), drawnBefore);
-    EXPECT_EQ(app.capture->flushes, flushesBefore + 1);
+    EXPECT_EQ(calls.Filtered({"panel.Draw"}).size(), drawsBefore);
+    EXPECT_EQ(app.presents, presentsBefore + 1);
 
     // Shrunk to one pixel: the drawn area is empty and pointer mapping still works.
     SDL_SetWindowSize(app.window, 1, 1);
@@ -405,8 +421,8 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
         EXPECT_EQ(app.windowed, !fullScreen);
         EXPECT_EQ(app.window, windowBefore);
         EXPECT_EQ(app.glContext, contextBefore);
-        EXPECT_NE(app.glInterface, nullptr);
-        EXPECT_EQ(widgets.image, &app.capture->screen);
+        ASSERT_NE(app.glInterface, nullptr);
+        EXPECT_EQ(widgets.image, static_cast<Tavo::Image*>(app.glInterface->GetScreenImage()));
     }
 
     // Every cursor can be shown; 11 hides the pointer.
@@ -438,9 +454,132 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     for (const char* prefix : {"Seconds       = ", "Sleep Count   = ", "Update Count  = ", "Draw Count    = ",
                                "Draw Time     = ", "Screen Blt    = "})
         EXPECT_TRUE(ContainsPrefix(log, prefix)) << prefix;
-    // Written by Shutdown and again by Start.
-    EXPECT_EQ(app.settingsStore->writes, 2);
     EXPECT_TRUE(app.presenter->Boxes().empty());
+    // The run's settings were written back: it did not end in the middle.
+    EXPECT_EQ(StoredNumber(saves.Join("registry.regemu"), "Tavo/Window", "InProgress"), 0);
+}
+
+const char* const kPartnerFromArchive =
+    "<Properties><String id=\"ProdName\">Archived</String><String id=\"RegistryKey\">Tavo\\Pak</String>"
+    "</Properties>";
+const char* const kPartnerFromDisk = "<Properties><String id=\"ProdName\">OnDisk</String></Properties>";
+
+TEST_F(LifecycleFixture, Startup_ReadsPartnerPropertiesFromArchiveElseDisk)
+{
+    struct Case
+    {
+        const char* name;
+        bool archive;
+        bool disk;
+        const char* productName;
+    };
+    const Case cases[] = {
+        {"archive only", true, false, "Archived"},
+        {"disk only", false, true, "OnDisk"},
+        {"archive before disk", true, true, "Archived"},
+        {"neither", false, false, "Product"},
+    };
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedPakInterface pak;
+        TempFolder resources;
+        if (c.archive)
+        {
+            ASSERT_TRUE(WritePak(resources.Join("main.pak"), {{"properties/partner.xml", kPartnerFromArchive}}));
+        }
+        if (c.disk)
+        {
+            std::filesystem::create_directories(resources.Join("properties"));
+            std::ofstream(resources.Join("properties/partner.xml")) << kPartnerFromDisk;
+        }
+        TempFolder saves;
+        TestApp app;
+        app.resourceFolderArg = resources.Path() + "/";
+        app.saveFolderArg = saves.Path();
+        app.Init();
+        EXPECT_EQ(app.productName, c.productName);
+        EXPECT_EQ(app.GetString("ProdName", "Product"), c.productName);
+        // The archive's registry key selects the settings store.
+        EXPECT_EQ(app.registryKey, c.archive ? "Tavo\\Pak" : "");
+        EXPECT_EQ(std::filesystem::exists(saves.Join("registry.regemu")), c.archive);
+        EXPECT_TRUE(app.presenter->Boxes().empty());
+    }
+}
+
+TEST_F(LifecycleFixture, Startup_BrokenPartnerPropertiesShowTheirErrorAndKeepEarlierValues)
+{
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    ScopedPakInterface pak;
+    TempFolder resources;
+    ASSERT_TRUE(WritePak(resources.Join("main.pak"),
+                         {{"properties/partner.xml",
+                           "<Properties>\n<String id=\"ProdName\">Early</String>\n<Integer id=\"n\">x</Integer>"}}));
+    TestApp app;
+    app.resourceFolderArg = resources.Path();
+    app.Init();
+    EXPECT_EQ(app.productName, "Early");
+    const std::vector<std::string> boxes = app.presenter->Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("FATAL ERROR|", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("on Line 3"), std::string::npos) << boxes[0];
+}
+
+TEST_F(LifecycleFixture, Settings_WrittenAtShutdownAreReadByTheNextStart)
+{
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    TempFolder saves;
+    const std::string settingsFile = saves.Join("registry.regemu");
+    auto start = [&](TestApp& app) {
+        app.saveFolderArg = saves.Path();
+        app.SetString("RegistryKey", "Tavo/Round");
+        app.Init();
+    };
+    {
+        LogCapture log;
+        TestApp first;
+        start(first);
+        // A first start finds no file and leaves the mark of a run in progress.
+        EXPECT_TRUE(log.Contains("RegEmu: Can't read '" + settingsFile + "': File does not exist"));
+        EXPECT_EQ(StoredNumber(settingsFile, "Tavo/Round", "InProgress"), 1);
+        first.musicVolume = 0.857;
+        first.sfxVolume = 0.3;
+        first.windowed = false;
+        first.preferredX = 12;
+        first.preferredY = -7;
+        first.muteCount = 1;
+        first.customCursors = true;
+        first.waitForVSync = false;
+        first.Shutdown();
+        EXPECT_EQ(StoredNumber(settingsFile, "Tavo/Round", "InProgress"), 0);
+    }
+    TestApp second;
+    start(second);
+    EXPECT_DOUBLE_EQ(second.musicVolume, 0.85);
+    EXPECT_DOUBLE_EQ(second.sfxVolume, 0.3);
+    EXPECT_FALSE(second.windowed);
+    EXPECT_EQ(second.preferredX, 12);
+    EXPECT_EQ(second.preferredY, -7);
+    EXPECT_EQ(second.muteCount, 1);
+    EXPECT_TRUE(second.customCursors);
+    EXPECT_FALSE(second.waitForVSync);
+    EXPECT_EQ(StoredNumber(settingsFile, "Tavo/Round", "InProgress"), 1);
+
+    // Without a registry key nothing is read or written.
+    TempFolder otherSaves;
+    TestApp keyless;
+    keyless.saveFolderArg = otherSaves.Path();
+    keyless.Init();
+    keyless.Shutdown();
+    EXPECT_TRUE(keyless.registryRead);
+    EXPECT_DOUBLE_EQ(keyless.musicVolume, 0.85);
+    EXPECT_FALSE(std::filesystem::exists(otherSaves.Join("registry.regemu")));
+    int32_t type = 0;
+    uint8_t data[4] = {};
+    int32_t length = 0;
+    EXPECT_FALSE(keyless.RegistryRead("MusicVolume", type, data, 4, length));
+    EXPECT_FALSE(keyless.RegistryWrite("MusicVolume", kRegEmuTypeNumber, data, 4));
 }
 
 } // namespace

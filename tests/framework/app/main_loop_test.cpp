@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "framework/app/tavo_app_base.h"
+#include "framework/graphics/gl_image.h"
+#include "framework/graphics/image_registry.h"
+#include "framework/graphics/memory_image.h"
 #include "tests/support/app_fakes.h"
+#include "tests/support/gl_recorder.h"
 #include "tests/support/recording_widget.h"
 
 using TestSupport::CallLog;
@@ -41,7 +45,8 @@ public:
 };
 
 // An application whose clock is a fake and whose widget manager holds one full-screen recording
-// widget; no window is ever made.
+// widget that paints itself. No window is ever made: the real GL interface runs on recorded GL
+// calls, so every presented frame shows as one glDrawArrays and one glClear.
 struct LoopFixture : ::testing::Test
 {
     void SetUp() override
@@ -51,10 +56,11 @@ struct LoopFixture : ::testing::Test
         clock = clockOwned.get();
         app.clock = std::move(clockOwned);
         app.log = &log;
-        auto rendererOwned = std::make_unique<TestSupport::RecordingRenderer>();
-        renderer = rendererOwned.get();
-        app.renderer = std::move(rendererOwned);
-        app.glInterface = renderer;
+        app.glInterface.reset();
+        app.glInterface = std::make_unique<Tavo::GLInterface>(app.imageRegistry, nullptr, 800, 600);
+        ASSERT_TRUE(app.glInterface->Init(TestSupport::GLRecorder::Loader));
+        app.widgetManager->image = app.glInterface->GetScreenImage();
+        screen.fillColor = Tavo::Color{10, 20, 30, 255};
         // As after a first accounting at tick 1000.
         app.lastTick = 1000;
         app.lastDrawTick = 1000;
@@ -65,7 +71,9 @@ struct LoopFixture : ::testing::Test
             app.widgetManager->AddWidget(&screen);
         // Start from a drawn screen: nothing dirty.
         app.widgetManager->DrawScreen();
+        app.glInterface->FlushFrame();
         log.Clear();
+        gl.Clear();
     }
     void TearDown() override { SDL_Quit(); }
 
@@ -101,11 +109,12 @@ struct LoopFixture : ::testing::Test
         return static_cast<size_t>(std::count(log.entries.begin(), log.entries.end(), entry));
     }
 
+    // Declared first: the application's GL interface makes calls until it is destroyed.
+    TestSupport::GLRecorder gl;
     CallLog log;
     RecordingWidget screen{"screen", &log, {0, 0, 800, 600}};
     LoopApp app;
     FakeClock* clock = nullptr;
-    TestSupport::RecordingRenderer* renderer = nullptr;
 };
 
 TEST_F(LoopFixture, Loop_OwedTimeRunsUpdatesBackToBackThenOneRedraw)
@@ -169,7 +178,8 @@ TEST_F(LoopFixture, Loop_IdleScreenIsDrawnOncePerSecondWithoutPresenting)
     // Every batch offered a draw; only the accepted ones counted, and none presented.
     EXPECT_GT(Count("app.Redraw"), 250u);
     EXPECT_EQ(Count("screen.Draw"), 0u);
-    EXPECT_EQ(renderer->flushes, 0);
+    EXPECT_EQ(gl.Count("glDrawArrays"), 0);
+    EXPECT_EQ(gl.Count("glClear"), 0);
 }
 
 TEST_F(LoopFixture, Loop_DirtyScreenIsDrawnAfterEveryBatch)
@@ -181,8 +191,8 @@ TEST_F(LoopFixture, Loop_DirtyScreenIsDrawnAfterEveryBatch)
     EXPECT_GE(app.drawCount, 9u);
     EXPECT_EQ(app.drawCount, app.updateCount);
     EXPECT_EQ(Count("screen.Draw"), app.drawCount);
-    EXPECT_EQ(renderer->flushes, static_cast<int>(app.drawCount));
-    EXPECT_EQ(renderer->clears, static_cast<int>(app.drawCount));
+    EXPECT_EQ(gl.Count("glDrawArrays"), static_cast<int>(app.drawCount));
+    EXPECT_EQ(gl.Count("glClear"), static_cast<int>(app.drawCount));
 }
 
 TEST_F(LoopFixture, Loop_WhileLoadingDrawsAreSpaced)
@@ -195,6 +205,33 @@ TEST_F(LoopFixture, Loop_WhileLoadingDrawsAreSpaced)
     EXPECT_GE(app.drawCount, 9u);
     EXPECT_LE(app.drawCount, 11u);
     app.loadingThreadStarted = false;
+}
+
+TEST_F(LoopFixture, Redraw_RunsTextureWorkQueuedByOtherThreadsEveryFrame)
+{
+    app.loadingCompleted = true;
+    Tavo::MemoryImage image(app.imageRegistry);
+    image.Create(4, 4);
+    std::thread loader([&] {
+        // Off the main thread nothing reaches GL: the upload and the deletion wait in the registry.
+        EXPECT_FALSE(app.glInterface->EnsureTexture(&image));
+        std::lock_guard guard(app.imageRegistry->lock);
+        app.imageRegistry->pendingTextureDeletes.push_back(77);
+    });
+    loader.join();
+    EXPECT_EQ(gl.Count("glTexImage2D"), 0);
+    EXPECT_EQ(gl.Count("glDeleteTextures"), 0);
+
+    // Nothing is dirty, so no frame is drawn; the queued work runs all the same.
+    EXPECT_FALSE(app.Redraw());
+    EXPECT_EQ(gl.Count("glDrawArrays"), 0);
+    const std::vector<TestSupport::GLRecorder::Call> deletes = gl.Named("glDeleteTextures");
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].args, (std::vector<double>{1, 77}));
+    EXPECT_GE(gl.Count("glTexImage2D"), 1);
+    std::lock_guard guard(app.imageRegistry->lock);
+    EXPECT_TRUE(app.imageRegistry->pendingTextureDeletes.empty());
+    EXPECT_TRUE(app.imageRegistry->pendingUploads.empty());
 }
 
 TEST_F(LoopFixture, SafeDelete_WaitsForTheQueueingLevelToFinish)
@@ -267,6 +304,39 @@ TEST_F(LoopFixture, SafeDelete_EverythingGoesAtDepthZero)
     EXPECT_EQ(log.entries, (std::vector<std::string>{"first.Deleted"}));
     app.ProcessSafeDeleteList();
     EXPECT_EQ(log.entries.size(), 1u);
+}
+
+TEST_F(LoopFixture, SafeDelete_WidgetQueuedTwiceIsDeletedOnceAtItsFirstLevel)
+{
+    struct Case
+    {
+        const char* name;
+        int firstDepth;
+        int secondDepth;
+        bool goneAfterInnerLevel; // deleted when the list is processed at depth 2
+    };
+    const Case cases[] = {
+        {"same level", 1, 1, false},
+        {"inner level first", 2, 1, true},
+        {"outer level first", 1, 2, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        auto* widget = new DeletedWidget("twice", &log);
+        app.stepDepth = c.firstDepth;
+        app.SafeDeleteWidget(widget);
+        app.stepDepth = c.secondDepth;
+        app.SafeDeleteWidget(widget);
+        app.stepDepth = 2;
+        app.ProcessSafeDeleteList();
+        EXPECT_EQ(Count("twice.Deleted"), c.goneAfterInnerLevel ? 1u : 0u);
+        app.stepDepth = 0;
+        app.ProcessSafeDeleteList();
+        app.ProcessSafeDeleteList();
+        EXPECT_EQ(Count("twice.Deleted"), 1u);
+    }
 }
 
 TEST(SafeDelete, SafeDelete_QueuedWidgetsGoWithTheApplication)
