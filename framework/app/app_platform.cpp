@@ -71,8 +71,6 @@ bool TavoAppBase::CreateWindowAndContext()
     }
 
     SDL_GL_SetSwapInterval(1);
-    // Destroying a context loses every texture made in it: the old interface goes first.
-    glInterface.reset();
     if (glContext)
         SDL_GL_DestroyContext(glContext);
     if (window)
