@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "framework/app/tavo_app_base.h"
+#include "framework/graphics/gl_batch.h"
 #include "framework/graphics/gl_functions.h"
 #include "framework/util/log.h"
 #include "framework/widgets/widget.h"
@@ -222,6 +223,15 @@ bool TavoAppBase::Redraw()
             nextDrawAllowed = e;
         }
         accepted = true;
+    }
+    else if (drew && glInterface)
+    {
+        // A frame drawn but refused is thrown away whole and drawn again next time: left in the
+        // batch, it would reach the screen under the next frame and blend translucent parts twice.
+        GLResetBatch();
+        if (gGL.loaded)
+            gGL.Clear(GL_COLOR_BUFFER_BIT);
+        widgetManager->MarkDirty();
     }
     hadUpdate = false;
     return accepted;

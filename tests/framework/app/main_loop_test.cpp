@@ -207,6 +207,36 @@ TEST_F(LoopFixture, Loop_WhileLoadingDrawsAreSpaced)
     app.loadingThreadStarted = false;
 }
 
+TEST_F(LoopFixture, Redraw_RefusedFrameIsDrawnAgainAndNeverShownTwice)
+{
+    struct Case
+    {
+        const char* name;
+        bool dirtyAgain; // something changes between the refused and the accepted draw
+    };
+    for (const Case c : {Case{"unchanged", false}, Case{"changed again", true}})
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        app.loadingThreadStarted = true;
+        app.nextDrawAllowed = clock->now + 20;
+        screen.MarkDirty();
+        EXPECT_FALSE(app.Redraw());
+        EXPECT_EQ(Count("screen.Draw"), 1u);
+        EXPECT_EQ(gl.Count("glDrawArrays"), 0);
+
+        clock->Advance(20);
+        if (c.dirtyAgain)
+            screen.MarkDirty();
+        EXPECT_TRUE(app.Redraw());
+        EXPECT_EQ(Count("screen.Draw"), 2u);
+        // Only the accepted frame's one fill reaches the screen.
+        EXPECT_EQ(gl.Count("glDrawArrays"), 1);
+        app.loadingThreadStarted = false;
+        TearDown();
+    }
+}
+
 TEST_F(LoopFixture, Redraw_RunsTextureWorkQueuedByOtherThreadsEveryFrame)
 {
     app.loadingCompleted = true;
