@@ -446,7 +446,8 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
             quitSent = true;
         }
     };
-    app.Start();
+    // Start ends with the write-back of the settings (Shutdown made one already).
+    EXPECT_TRUE(app.Start());
     app.Shutdown();
     EXPECT_EQ(app.GetExitCode(), 0);
     EXPECT_TRUE(app.loadingCompleted);
