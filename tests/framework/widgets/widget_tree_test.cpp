@@ -210,7 +210,11 @@ TEST_F(TreeTest, WidgetContainer_UpdateWalkSurvivesRemovalAndReorder)
 
         std::string updates;
         for (const std::string& entry : log.Filtered({"a.Update", "b.Update", "c.Update", "d.Update"}))
-            updates += (updates.empty() ? "" : " ") + entry.substr(0, 1);
+        {
+            if (!updates.empty())
+                updates += ' ';
+            updates += entry.front();
+        }
         EXPECT_EQ(updates, c.expectedUpdates);
         manager.RemoveAllWidgets(false, false);
     }
