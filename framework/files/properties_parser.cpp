@@ -1,6 +1,5 @@
 #include "framework/files/properties_parser.h"
 
-#include <charconv>
 #include <limits>
 
 #include <fmt/format.h>
@@ -11,65 +10,18 @@ namespace Tavo
 {
 namespace
 {
-bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The whole text as strtol with base 0 reads it, independent of the locale; out-of-range values
-// become the nearest 32-bit limit.
+// Out-of-range integers become the nearest 32-bit limit rather than failing the file.
 bool ParseInteger(const std::string& text, int32_t& out)
 {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end && IsCSpace(*p))
-        ++p;
     bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    int base = 10;
-    if (end - p >= 3 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
-    {
-        base = 16;
-        p += 2;
-    }
-    else if (p < end && *p == '0')
-    {
-        base = 8;
-    }
-    if (p == end || *p == '+' || *p == '-')
-        return false;
     uint64_t magnitude = 0;
-    auto [stop, error] = std::from_chars(p, end, magnitude, base);
-    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
+    if (!ParseIntegerMagnitude(text, negative, magnitude))
         return false;
-    if (error == std::errc::result_out_of_range)
-        magnitude = std::numeric_limits<uint64_t>::max();
     if (negative)
         out = magnitude >= uint64_t{1} << 31 ? std::numeric_limits<int32_t>::min() : -static_cast<int32_t>(magnitude);
     else
         out = magnitude > uint64_t{std::numeric_limits<int32_t>::max()} ? std::numeric_limits<int32_t>::max()
                                                                           : static_cast<int32_t>(magnitude);
-    return true;
-}
-
-// The whole text as strtod reads a decimal number, with "." as the decimal point whatever the locale.
-bool ParseDouble(const std::string& text, double& out)
-{
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end && IsCSpace(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    if (p == end || *p == '+' || *p == '-')
-        return false;
-    double value = 0;
-    auto [stop, error] = std::from_chars(p, end, value, std::chars_format::general);
-    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
-        return false;
-    out = negative ? -value : value;
     return true;
 }
 
@@ -187,7 +139,7 @@ bool PropertiesParser::ParseProperties()
             if (!ParseValue(text))
                 return false;
             double value = 0;
-            if (!ParseDouble(text, value))
+            if (!StringToDouble(text, value))
                 return Fail("Invalid Double Value: '" + text + "'");
             mMaps.reals[id] = value;
         }

@@ -59,39 +59,77 @@ std::string TrimWhitespace(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-bool StringToInt(const std::string& text, int* out)
+namespace
 {
-    if (out == nullptr)
-        return false;
-    *out = 0;
-    const char* p = text.data();
-    const char* end = p + text.size();
+// Skips the leading white space and one sign; false when nothing but a second sign follows, which
+// from_chars would otherwise take or refuse inconsistently.
+bool SkipSpaceAndSign(const char*& p, const char* end, bool& negative)
+{
     while (p < end && IsAsciiSpace(static_cast<unsigned char>(*p)))
         ++p;
-    bool negative = false;
+    negative = false;
     if (p < end && (*p == '+' || *p == '-'))
     {
         negative = *p == '-';
         ++p;
     }
+    return p != end && *p != '+' && *p != '-';
+}
+} // namespace
+
+bool ParseIntegerMagnitude(const std::string& text, bool& negative, uint64_t& magnitude)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    if (!SkipSpaceAndSign(p, end, negative))
+        return false;
     int base = 10;
     if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
     {
         base = 16;
         p += 2;
     }
-    else if (p < end && *p == '0')
+    else if (*p == '0')
         base = 8;
-    // from_chars takes no sign of its own, so a second sign after the first is refused here.
+    // A lone "0x" is refused here as strtol would leave the "x" unread.
     if (p == end || *p == '+' || *p == '-')
         return false;
-    uint64_t magnitude = 0;
+    magnitude = 0;
     const auto [stop, error] = std::from_chars(p, end, magnitude, base);
-    if (error != std::errc() || stop != end)
+    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
+        return false;
+    if (error == std::errc::result_out_of_range)
+        magnitude = std::numeric_limits<uint64_t>::max();
+    return true;
+}
+
+bool StringToInt(const std::string& text, int* out)
+{
+    if (out == nullptr)
+        return false;
+    *out = 0;
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (!ParseIntegerMagnitude(text, negative, magnitude))
         return false;
     const int64_t limit = negative ? -int64_t{std::numeric_limits<int32_t>::min()} : std::numeric_limits<int32_t>::max();
     if (magnitude > static_cast<uint64_t>(limit))
         return false;
     *out = static_cast<int>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
+    return true;
+}
+
+bool StringToDouble(const std::string& text, double& out)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    bool negative = false;
+    if (!SkipSpaceAndSign(p, end, negative))
+        return false;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(p, end, value, std::chars_format::general);
+    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
+        return false;
+    out = negative ? -value : value;
     return true;
 }

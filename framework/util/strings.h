@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Upper-cases the ASCII letters only; every other byte, UTF-8 included, stays as it is.
@@ -14,3 +15,11 @@ std::string TrimWhitespace(const std::string& text);
 // octal, leading white space and a sign accepted), independently of the C locale. Sets out to 0
 // first; false when out is null, the text is empty, not fully consumed or out of the 32-bit range.
 bool StringToInt(const std::string& text, int* out);
+
+// The same reading as a sign and a magnitude, for callers with their own range rule; a magnitude
+// past 64 bits becomes UINT64_MAX. False when the text is not wholly such a number.
+bool ParseIntegerMagnitude(const std::string& text, bool& negative, uint64_t& magnitude);
+
+// Parses the whole text as strtod reads a decimal number, with "." as the decimal point whatever
+// the locale; leading white space and a sign accepted. Out stays untouched on failure.
+bool StringToDouble(const std::string& text, double& out);
