@@ -1,6 +1,9 @@
 #include "framework/files/xml_parser.h"
 
+#include <string_view>
+
 #include "framework/files/pak_interface.h"
+#include "framework/util/utf8.h"
 
 namespace Tavo
 {
@@ -17,34 +20,15 @@ bool EndsWith(const std::string& text, const char* tail, size_t tailLength)
     return text.size() >= tailLength && text.compare(text.size() - tailLength, tailLength, tail) == 0;
 }
 
-// The encoding of a code point as UTF-8 bytes.
-std::string EncodeUtf8(uint32_t cp)
+struct XmlEntity
 {
-    std::string out;
-    if (cp < 0x80)
-    {
-        out += static_cast<char>(cp);
-    }
-    else if (cp < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else if (cp < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
+    std::string_view name;
+    char value;
+};
+
+// "nbsp" becomes a plain space and "cr" a line break; an unknown name leaves its "&" behind.
+constexpr XmlEntity kXmlEntities[] = {{"lt", '<'},    {"amp", '&'},  {"gt", '>'},  {"quot", '"'},
+                                      {"apos", '\''}, {"nbsp", ' '}, {"cr", '\n'}};
 } // namespace
 
 XMLParser::~XMLParser()
@@ -206,7 +190,8 @@ XMLParser::CharResult XMLParser::ReadUtf16(uint8_t& c)
             return CharResult::Illegal;
         cp = (((unit & 0x3FFu) << 10) | (low & 0x3FFu)) + 0x10000;
     }
-    std::string bytes = EncodeUtf8(cp);
+    std::string bytes;
+    Utf8Append(bytes, cp);
     c = static_cast<uint8_t>(bytes[0]);
     PushBack(bytes.substr(1));
     return CharResult::Char;
@@ -471,23 +456,12 @@ std::string DecodeXmlEntities(const std::string& text)
             out += text[i++];
             continue;
         }
-        std::string name = text.substr(i + 1, semicolon - i - 1);
-        if (name == "lt")
-            out += '<';
-        else if (name == "amp")
-            out += '&';
-        else if (name == "gt")
-            out += '>';
-        else if (name == "quot")
-            out += '"';
-        else if (name == "apos")
-            out += '\'';
-        else if (name == "nbsp")
-            out += ' ';
-        else if (name == "cr")
-            out += '\n';
-        else
-            out += '&';
+        const std::string_view name(text.data() + i + 1, semicolon - i - 1);
+        char decoded = '&';
+        for (const XmlEntity& entity : kXmlEntities)
+            if (name == entity.name)
+                decoded = entity.value;
+        out += decoded;
         i = semicolon + 1;
     }
     return out;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/util/log.h"
+#include "framework/util/utf8.h"
 
 namespace Tavo
 {
@@ -251,19 +252,7 @@ std::string FromWindows1252(const uint8_t* data, size_t length)
         uint32_t code = data[i];
         if (code >= 0x80 && code <= 0x9F)
             code = kWindows1252High[code - 0x80];
-        if (code < 0x80)
-            out.push_back(static_cast<char>(code));
-        else if (code < 0x800)
-        {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-        else
-        {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
+        Utf8Append(out, code);
     }
     return out;
 }

@@ -43,3 +43,24 @@ bool Utf8Decode(const char* text, size_t length, size_t& position, uint32_t& cod
     position += size;
     return true;
 }
+
+void Utf8Append(std::string& out, uint32_t codePoint)
+{
+    if (codePoint < 0x80)
+    {
+        out += static_cast<char>(codePoint);
+        return;
+    }
+    if (codePoint < 0x800)
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+    else if (codePoint < 0x10000)
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+    else
+    {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    }
+    if (codePoint >= 0x800)
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+}
