@@ -150,25 +150,12 @@ void TavoAppBase::DispatchEvent(const SDL_Event& event)
     const Rect& source = widgets.mouseSourceRect;
     int x = 0;
     int y = 0;
-    if (demoPlaying)
-    {
-        // Input comes from the recording; only closing and resizing act.
-        switch (event.type)
-        {
-        case SDL_EVENT_QUIT:
-        case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
-            CloseRequest();
-            break;
-        case SDL_EVENT_WINDOW_RESIZED:
-        case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
-            RefitViewport();
-            widgets.MarkAllDirty();
-            break;
-        default:
-            break;
-        }
+    // Input comes from the recording while a demo plays; only closing and resizing act.
+    const bool closeOrResize = event.type == SDL_EVENT_QUIT || event.type == SDL_EVENT_WINDOW_CLOSE_REQUESTED ||
+                               event.type == SDL_EVENT_WINDOW_RESIZED ||
+                               event.type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED;
+    if (demoPlaying && !closeOrResize)
         return;
-    }
 
     switch (event.type)
     {
