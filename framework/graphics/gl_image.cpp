@@ -168,47 +168,7 @@ void GLImage::DrawImageAt(MemoryImage* source, float x, float y, const Rect& src
     GLSetBlendForDrawMode(drawMode);
     if (srcRect.width <= 0 || srcRect.height <= 0 || !InsideImage(srcRect, *source))
         return;
-    GLTextureData& data = *source->textureData;
-    gGL.ActiveTexture(GL_TEXTURE0);
-    GLCurrentDrawState.useTexture = 1;
-    const uint32_t packed = GLPackColor(color);
-    const int sxEnd = srcRect.x + srcRect.width, syEnd = srcRect.y + srcRect.height;
-
-    float top = y;
-    for (int sy = srcRect.y; sy < syEnd;)
-    {
-        float left = x;
-        int bandHeight = 0;
-        for (int sx = srcRect.x; sx < sxEnd;)
-        {
-            const GLTextureTile& tile =
-                data.tiles[size_t((sy / data.strideHeight) * data.columns + sx / data.strideWidth)];
-            const int tw = tile.textureWidth, th = tile.textureHeight;
-            const int ax = sx % data.strideWidth, ay = sy % data.strideHeight;
-            const int ex = std::min(tw, ax + (sxEnd - sx));
-            const int ey = std::min(th, ay + (syEnd - sy));
-            const float u0 = float(ax) / float(tw), u1 = float(ex) / float(tw);
-            const float v0 = float(ay) / float(th), v1 = float(ey) / float(th);
-            GLCurrentDrawState.texture = tile.texture;
-            GLCurrentDrawState.filter = GLLinearFilter != 0 ? GL_LINEAR : GL_NEAREST;
-            GLCurrentDrawState.clamp = 1;
-            GLSamplingBounds(u0, u1, tw, GLCurrentDrawState.uvBounds[0], GLCurrentDrawState.uvBounds[2]);
-            GLSamplingBounds(v0, v1, th, GLCurrentDrawState.uvBounds[1], GLCurrentDrawState.uvBounds[3]);
-            const float right = left + float(ex - ax), bottom = top + float(ey - ay);
-            const GLVertex quad[4] = {{left, top, 0, packed, u0, v0},
-                                      {left, bottom, 0, packed, u0, v1},
-                                      {right, top, 0, packed, u1, v0},
-                                      {right, bottom, 0, packed, u1, v1}};
-            GLOpenRun(GL_TRIANGLE_STRIP);
-            GLAppendVertices(quad, 4);
-            GLCloseRun();
-            sx += ex - ax;
-            left = right;
-            bandHeight = ey - ay;
-        }
-        sy += bandHeight;
-        top += float(bandHeight);
-    }
+    source->textureData->DrawMatrix(Matrix3{}, srcRect, GLPackColor(color), nullptr, x, y, false);
 }
 
 void GLImage::DrawImage(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
