@@ -3,7 +3,6 @@
 #include <SDL3/SDL_messagebox.h>
 #include <SDL3/SDL_timer.h>
 
-#include "framework/util/random.h"
 
 namespace Tavo
 {
@@ -21,11 +20,6 @@ void SdlClock::DelayNS(uint64_t nanoseconds)
 void SdlMessagePresenter::ShowError(SDL_Window* parent, const std::string& title, const std::string& text)
 {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
-}
-
-void GlobalRandomSeeder::Seed(uint32_t seed)
-{
-    SeedRandom(seed);
 }
 
 } // namespace Tavo

@@ -7,7 +7,7 @@
 struct SDL_Window;
 
 // The narrow services the application object drives where a test must stand in for the platform
-// (clock, message boxes) or for a subsystem it does not own (audio, the global random generator).
+// (clock, message boxes) or for a subsystem it does not own yet (audio).
 // Every interface comes with the implementation that TavoAppBase installs by default. The widget
 // tree, the OpenGL interface, the file system, the properties and the settings store are the real
 // ones; tests give them fixtures instead.
@@ -47,14 +47,6 @@ public:
     virtual void ShowError(SDL_Window* parent, const std::string& title, const std::string& text) = 0;
 };
 
-// Seeds the program's global random generator.
-class RandomSeeder
-{
-public:
-    virtual ~RandomSeeder() = default;
-    virtual void Seed(uint32_t seed) = 0;
-};
-
 // Minimal implementations.
 
 class SdlClock final : public Clock
@@ -78,13 +70,6 @@ public:
     void SetMusicVolume(double) override {}
     void StopAllMusic() override {}
     void Update() override {}
-};
-
-// Seeds gRandom.
-class GlobalRandomSeeder final : public RandomSeeder
-{
-public:
-    void Seed(uint32_t seed) override;
 };
 
 } // namespace Tavo

@@ -12,6 +12,7 @@
 #include "framework/files/pak_interface.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
+#include "framework/util/random.h"
 
 Tavo::TavoAppBase* gTavoAppBase = nullptr;
 
@@ -46,8 +47,7 @@ constexpr DefaultString kDefaultStrings[] = {
 TavoAppBase::TavoAppBase()
     : clock(std::make_unique<SdlClock>()),
       audio(std::make_unique<SilentAudioOutput>()),
-      messagePresenter(std::make_unique<SdlMessagePresenter>()),
-      randomSeeder(std::make_unique<GlobalRandomSeeder>())
+      messagePresenter(std::make_unique<SdlMessagePresenter>())
 {
     gTavoAppBase = this;
 
@@ -154,7 +154,7 @@ void TavoAppBase::Init()
     if (!demoPlaying)
     {
         randomSeed = clock->GetTicks();
-        randomSeeder->Seed(randomSeed != 0 ? randomSeed : 4357);
+        SeedRandom(randomSeed);
     }
     std::srand(clock->GetTicks());
 

@@ -162,7 +162,6 @@ public:
     std::unique_ptr<Clock> clock;
     std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<MessagePresenter> messagePresenter;
-    std::unique_ptr<RandomSeeder> randomSeeder;
     // The live images and their lock. The application's own unless gImageRegistry was already set
     // when it was made; the GL interface is attached to it.
     ImageRegistry* imageRegistry = nullptr;

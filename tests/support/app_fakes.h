@@ -43,11 +43,4 @@ public:
     std::vector<std::string> boxes;
 };
 
-class RecordingSeeder final : public Tavo::RandomSeeder
-{
-public:
-    void Seed(uint32_t seed) override { seeds.push_back(seed); }
-    std::vector<uint32_t> seeds;
-};
-
 } // namespace TestSupport

@@ -15,6 +15,7 @@
 #include "framework/app/tavo_app.h"
 #include "framework/graphics/gl_image.h"
 #include "framework/util/paths.h"
+#include "framework/util/random.h"
 #include "tests/support/app_fakes.h"
 #include "tests/support/data_home.h"
 #include "tests/support/gl_driver_pin.h"
@@ -38,9 +39,6 @@ public:
     {
         width = 800;
         height = 600;
-        auto seederOwned = std::make_unique<RecordingSeeder>();
-        seeder = seederOwned.get();
-        randomSeeder = std::move(seederOwned);
         auto presenterOwned = std::make_unique<RecordingPresenter>();
         presenter = presenterOwned.get();
         messagePresenter = std::move(presenterOwned);
@@ -66,7 +64,6 @@ public:
         TavoApp::PresentScreen();
     }
 
-    RecordingSeeder* seeder = nullptr;
     RecordingPresenter* presenter = nullptr;
     int presents = 0;
     Screenshot lastFrame;
@@ -242,11 +239,15 @@ TEST_F(LifecycleFixture, Lifecycle_SeedsRandomFromTicksAndZeroBecomes4357)
     for (uint32_t ticks : {0u, 123u})
     {
         SCOPED_TRACE(ticks);
+        // A seed unlike either expected one, so that a skipped seeding shows.
+        SeedRandom(99);
         TestApp app;
         app.clock = std::make_unique<FakeClock>(ticks);
         app.Init();
         EXPECT_EQ(app.randomSeed, ticks);
-        EXPECT_EQ(app.seeder->seeds, (std::vector<uint32_t>{ticks == 0 ? 4357u : ticks}));
+        Tavo::MersenneTwister expected(ticks == 0 ? 4357u : ticks);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(gRandom.Next(), expected.Next()) << i;
     }
 }
 
