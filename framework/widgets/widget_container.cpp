@@ -408,6 +408,27 @@ private:
 
 } // namespace
 
+// The iterator is a member so that RemoveWidget and the reordering operations can step it past a
+// node they unlink. A nested walk of this container (an update loop run from inside Update) leaves
+// it at the end, which ends this walk too instead of reading a stale node.
+template <typename Step>
+void WidgetContainer::UpdateChildren(ModalFlags& modalFlags, Step step)
+{
+    updateIterator = children.begin();
+    while (widgetManager != nullptr && updateIterator != children.end())
+    {
+        updateIteratorModified = false;
+        Widget* child = *updateIterator;
+        if (child == widgetManager->baseModalWidget)
+            modalFlags.aboveModal = true;
+        step(child);
+        if (!updateIteratorModified)
+            ++updateIterator;
+    }
+    updateIterator = children.end();
+    updateIteratorModified = true;
+}
+
 void WidgetContainer::UpdateAll(ModalFlags& modalFlags)
 {
     ModalFlagsScope scope(modalFlags, flagsMod);
@@ -423,41 +444,13 @@ void WidgetContainer::UpdateAll(ModalFlags& modalFlags)
         Update();
     }
 
-    // The iterator is a member so that RemoveWidget and the reordering operations can step it past
-    // a node they unlink. A nested walk of this container (an update loop run from inside Update)
-    // leaves it at the end, which ends this walk too instead of reading a stale node.
-    updateIterator = children.begin();
-    while (widgetManager != nullptr && updateIterator != children.end())
-    {
-        updateIteratorModified = false;
-        Widget* child = *updateIterator;
-        if (child == widgetManager->baseModalWidget)
-            modalFlags.aboveModal = true;
-        child->UpdateAll(modalFlags);
-        if (!updateIteratorModified)
-            ++updateIterator;
-    }
-    updateIterator = children.end();
-    updateIteratorModified = true;
+    UpdateChildren(modalFlags, [&](Widget* child) { child->UpdateAll(modalFlags); });
 }
 
 void WidgetContainer::UpdateFAll(ModalFlags& modalFlags, double frac)
 {
     ModalFlagsScope scope(modalFlags, flagsMod);
-
-    updateIterator = children.begin();
-    while (widgetManager != nullptr && updateIterator != children.end())
-    {
-        updateIteratorModified = false;
-        Widget* child = *updateIterator;
-        if (child == widgetManager->baseModalWidget)
-            modalFlags.aboveModal = true;
-        child->UpdateFAll(modalFlags, frac);
-        if (!updateIteratorModified)
-            ++updateIterator;
-    }
-    updateIterator = children.end();
-    updateIteratorModified = true;
+    UpdateChildren(modalFlags, [&](Widget* child) { child->UpdateFAll(modalFlags, frac); });
 }
 
 void WidgetContainer::Draw(Graphics*) {}

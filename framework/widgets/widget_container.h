@@ -101,6 +101,9 @@ private:
     enum class ReorderHint { Front, Back, BehindRef, InFrontOfRef };
     void Reorder(Widget* widget, Widget* ref, ReorderHint hint);
     bool IsBelowWalk(const Widget* a, const Widget* b, bool& found) const;
+    // Runs step(child) on each child bottom to top, for the update walks.
+    template <typename Step>
+    void UpdateChildren(ModalFlags& modalFlags, Step step);
 };
 
 } // namespace Tavo
