@@ -1,6 +1,7 @@
 #include "framework/graphics/graphics.h"
 
 #include <cmath>
+#include <utility>
 
 #include "framework/graphics/gl_image.h"
 #include "framework/graphics/image.h"
@@ -16,6 +17,32 @@ Image& SharedEmptyImage()
 {
     static Image empty;
     return empty;
+}
+
+// Cuts a line to low <= p < high along one axis, p being that axis and q the other; false when the
+// line lies wholly outside. The cut ends never divide by zero: they lie on both sides of the bound.
+bool ClipLineAxis(double& p0, double& q0, double& p1, double& q1, double low, double high)
+{
+    if (p0 > p1)
+    {
+        std::swap(p0, p1);
+        std::swap(q0, q1);
+    }
+    if (p0 < low)
+    {
+        if (p1 < low)
+            return false;
+        q0 += (q1 - q0) / (p1 - p0) * (low - p0);
+        p0 = low;
+    }
+    if (p1 >= high)
+    {
+        if (p0 >= high)
+            return false;
+        q1 += (q1 - q0) / (p1 - p0) * (high - 1 - p1);
+        p1 = high - 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -102,45 +129,8 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2)
     const double right = clipRect.x + clipRect.width;
     const double bottom = clipRect.y + clipRect.height;
 
-    if (ax > bx)
-    {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-    }
-    if (ax < left)
-    {
-        if (bx < left)
-            return;
-        ay += (by - ay) / (bx - ax) * (left - ax);
-        ax = left;
-    }
-    if (bx >= right)
-    {
-        if (ax >= right)
-            return;
-        by += (by - ay) / (bx - ax) * (right - 1 - bx);
-        bx = right - 1;
-    }
-
-    if (ay > by)
-    {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-    }
-    if (ay < top)
-    {
-        if (by < top)
-            return;
-        ax += (bx - ax) / (by - ay) * (top - ay);
-        ay = top;
-    }
-    if (by >= bottom)
-    {
-        if (ay >= bottom)
-            return;
-        bx += (bx - ax) / (by - ay) * (bottom - 1 - by);
-        by = bottom - 1;
-    }
+    if (!ClipLineAxis(ax, ay, bx, by, left, right) || !ClipLineAxis(ay, ax, by, bx, top, bottom))
+        return;
     destination->DrawLine(ax, ay, bx, by, color, drawMode);
 }
 
