@@ -29,6 +29,19 @@ GLProcAddress SdlLoader(const char* name)
     return reinterpret_cast<GLProcAddress>(SDL_GL_GetProcAddress(name));
 }
 
+// The info log of a shader or a program, read through the matching pair of entry points.
+std::string InfoLog(unsigned int object, void (*getParameter)(unsigned int, unsigned int, int*),
+                    void (*getLog)(unsigned int, int, int*, char*))
+{
+    int logLength = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &logLength);
+    std::string log(size_t(logLength > 0 ? logLength : 1), '\0');
+    int written = 0;
+    getLog(object, int(log.size()), &written, log.data());
+    log.resize(size_t(written > 0 ? written : 0));
+    return log;
+}
+
 } // namespace
 
 GLInterface::GLInterface(ImageRegistry* imageRegistry, SDL_Window* targetWindow, int logicalWidth,
@@ -148,12 +161,7 @@ unsigned int GLInterface::CompileShader(unsigned int stage)
     if (status != 0)
         return shader;
 
-    int logLength = 0;
-    gGL.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
-    std::string log(size_t(logLength > 0 ? logLength : 1), '\0');
-    int written = 0;
-    gGL.GetShaderInfoLog(shader, int(log.size()), &written, log.data());
-    log.resize(size_t(written > 0 ? written : 0));
+    const std::string log = InfoLog(shader, gGL.GetShaderiv, gGL.GetShaderInfoLog);
     EmitLogLine(0, fmt::format("Shader error: {}\n{}{}{}", log, prefix, defines, kGLShaderBody));
     gGL.DeleteShader(shader);
     return 0;
@@ -198,13 +206,8 @@ bool GLInterface::Init(GLProcLoader loader)
     gGL.GetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked == 0)
     {
-        int logLength = 0;
-        gGL.GetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-        std::string log(size_t(logLength > 0 ? logLength : 1), '\0');
-        int written = 0;
-        gGL.GetProgramInfoLog(program, int(log.size()), &written, log.data());
-        log.resize(size_t(written > 0 ? written : 0));
-        EmitLogLine(1, fmt::format("Shader error: link failed: {}", log));
+        EmitLogLine(1, fmt::format("Shader error: link failed: {}",
+                                   InfoLog(program, gGL.GetProgramiv, gGL.GetProgramInfoLog)));
         gGL.DeleteProgram(program);
         return false;
     }
