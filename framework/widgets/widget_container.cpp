@@ -379,35 +379,6 @@ void WidgetContainer::Update()
     ++updateCount;
 }
 
-namespace
-{
-
-// The two flag words are this level's; they go back on exit, also when an exception passes.
-class ModalFlagsScope
-{
-public:
-    ModalFlagsScope(ModalFlags& flags, const FlagsMod& mod)
-        : flags(flags), savedOver(flags.overFlags), savedUnder(flags.underFlags)
-    {
-        flags.overFlags = ApplyFlagsMod(flags.overFlags, mod);
-        flags.underFlags = ApplyFlagsMod(flags.underFlags, mod);
-    }
-    ~ModalFlagsScope()
-    {
-        flags.overFlags = savedOver;
-        flags.underFlags = savedUnder;
-    }
-    ModalFlagsScope(const ModalFlagsScope&) = delete;
-    ModalFlagsScope& operator=(const ModalFlagsScope&) = delete;
-
-private:
-    ModalFlags& flags;
-    int savedOver;
-    int savedUnder;
-};
-
-} // namespace
-
 // The iterator is a member so that RemoveWidget and the reordering operations can step it past a
 // node they unlink. A nested walk of this container (an update loop run from inside Update) leaves
 // it at the end, which ends this walk too instead of reading a stale node.

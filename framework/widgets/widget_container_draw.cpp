@@ -13,10 +13,7 @@ void WidgetContainer::DrawAll(ModalFlags& modalFlags, Graphics* g)
     if (manager != nullptr && priority > manager->minDeferredOverlayPriority)
         manager->FlushDeferredOverlays(priority);
 
-    const int savedOver = modalFlags.overFlags;
-    const int savedUnder = modalFlags.underFlags;
-    modalFlags.overFlags = ApplyFlagsMod(modalFlags.overFlags, flagsMod);
-    modalFlags.underFlags = ApplyFlagsMod(modalFlags.underFlags, flagsMod);
+    ModalFlagsScope scope(modalFlags, flagsMod);
 
     if (clip && (modalFlags.GetFlags() & WIDGETFLAGS_CLIP))
         g->ClipRect(0, 0, width, height);
@@ -49,9 +46,6 @@ void WidgetContainer::DrawAll(ModalFlags& modalFlags, Graphics* g)
             child->dirty = false;
         }
     }
-
-    modalFlags.overFlags = savedOver;
-    modalFlags.underFlags = savedUnder;
 }
 
 } // namespace Tavo

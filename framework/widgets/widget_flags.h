@@ -39,6 +39,30 @@ struct ModalFlags
     constexpr int GetFlags() const { return aboveModal ? overFlags : underFlags; }
 };
 
+// The two flag words are this level's; they go back on exit, also when an exception passes.
+class ModalFlagsScope
+{
+public:
+    ModalFlagsScope(ModalFlags& flags, const FlagsMod& mod)
+        : flags(flags), savedOver(flags.overFlags), savedUnder(flags.underFlags)
+    {
+        flags.overFlags = ApplyFlagsMod(flags.overFlags, mod);
+        flags.underFlags = ApplyFlagsMod(flags.underFlags, mod);
+    }
+    ~ModalFlagsScope()
+    {
+        flags.overFlags = savedOver;
+        flags.underFlags = savedUnder;
+    }
+    ModalFlagsScope(const ModalFlagsScope&) = delete;
+    ModalFlagsScope& operator=(const ModalFlagsScope&) = delete;
+
+private:
+    ModalFlags& flags;
+    int savedOver;
+    int savedUnder;
+};
+
 // Click codes: 1 left, 2 left double click, -1 right, -2 double click of another button, 3 middle.
 // Button bits in the manager's held-button sets: 1 left, 2 right, 4 middle.
 constexpr int ClickCodeButtonBit(int clickCode)
