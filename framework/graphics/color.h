@@ -23,10 +23,6 @@ struct Color
         return (uint32_t(alpha & 0xFF) << 24) | (uint32_t(red & 0xFF) << 16) | (uint32_t(green & 0xFF) << 8) |
                uint32_t(blue & 0xFF);
     }
-    static constexpr Color FromInt(uint32_t argb)
-    {
-        return Color(int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF), int(argb >> 24));
-    }
 
     constexpr bool operator==(const Color&) const = default;
 };

@@ -257,17 +257,6 @@ void GLTextureData::DeleteTextures()
     tiles.clear();
 }
 
-const GLTextureTile* GLTextureData::TileAt(int sourceX, int sourceY) const
-{
-    if (sourceX < 0 || sourceY < 0 || strideWidth <= 0 || strideHeight <= 0)
-        return nullptr;
-    int column = sourceX / strideWidth;
-    int row = sourceY / strideHeight;
-    if (column >= columns || row >= rows)
-        return nullptr;
-    return &tiles[size_t(row * columns + column)];
-}
-
 std::vector<uint8_t> GLConvertTile(MemoryImage* image, int format, int x, int y, int cw, int ch, int tw, int th,
                                    bool padRight, bool padBottom)
 {

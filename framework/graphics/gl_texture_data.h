@@ -44,8 +44,6 @@ public:
     void DrawTriangles(const TriVertex (*triangles)[3], int triangleCount, uint32_t packedColor, float offsetX,
                        float offsetY, bool clamp, const uint8_t* additiveFlags);
 
-    const GLTextureTile* TileAt(int sourceX, int sourceY) const;
-
     std::vector<GLTextureTile> tiles;
     int uploadedWidth = 0;
     int uploadedHeight = 0;
