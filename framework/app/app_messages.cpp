@@ -18,12 +18,19 @@ int TavoAppBase::FatalErrorPopup(const std::string& message)
 {
     if (screensaverMode)
         return FatalErrorPopupOverride(message);
+    // No box is shown off the main thread, and the input state reset after one belongs to the main
+    // thread: touching it from here would race with the running frame.
+    if (!IsMainThread())
+    {
+        if (!shutdownFlag)
+            EmitLogLine(0, fmt::format("FATAL ERROR\n===\n{}", message));
+        return 0;
+    }
     PreMessageBox();
     if (!shutdownFlag)
     {
         EmitLogLine(0, fmt::format("FATAL ERROR\n===\n{}", message));
-        if (IsMainThread())
-            messagePresenter->ShowError(window, "FATAL ERROR", message);
+        messagePresenter->ShowError(window, "FATAL ERROR", message);
     }
     ResetInputState();
     return 0;

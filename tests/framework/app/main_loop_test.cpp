@@ -550,4 +550,23 @@ TEST(FatalError, FatalErrorPopup_AfterShutdownShowsNothing)
     EXPECT_EQ(presenter->Boxes(), (std::vector<std::string>{"FATAL ERROR|first"}));
 }
 
+TEST(FatalError, FatalErrorPopup_OffTheMainThreadLeavesTheMainThreadsStateAlone)
+{
+    Tavo::TavoAppBase app;
+    app.clock = std::make_unique<FakeClock>(1000);
+    auto presenterOwned = std::make_unique<TestSupport::RecordingPresenter>();
+    auto* presenter = presenterOwned.get();
+    app.messagePresenter = std::move(presenterOwned);
+    app.lastTick = 900;
+    app.timeOwed = 50.0;
+    app.widgetManager->keyDown[5] = true;
+
+    std::thread other([&] { app.FatalErrorPopup("from the loader"); });
+    other.join();
+    EXPECT_TRUE(presenter->Boxes().empty());
+    EXPECT_EQ(app.lastTick, 900u);
+    EXPECT_DOUBLE_EQ(app.timeOwed, 50.0);
+    EXPECT_TRUE(app.widgetManager->keyDown[5]);
+}
+
 } // namespace
