@@ -27,10 +27,11 @@ void WidgetContainer::DrawAll(ModalFlags& modalFlags, Graphics* g)
     {
         if (modalFlags.GetFlags() & WIDGETFLAGS_DRAW)
         {
-            // Draw's changes to colour, font, clip and the rest must not reach the children.
-            g->PushState();
+            // Draw's changes to colour, font, clip and the rest must not reach the children. A
+            // local copy keeps them apart without a heap block per container and frame.
+            const GraphicsState saved = *g;
             Draw(g);
-            g->PopState();
+            static_cast<GraphicsState&>(*g) = saved;
         }
         // Draw must not add, remove or reorder siblings: this loop has no walk protection.
         for (Widget* child : children)
