@@ -89,9 +89,9 @@ bool TavoAppBase::Process(bool allowSleep)
         Shutdown();
     TakePendingFatalError();
 
-    const double step = frameTime / speedFactor;
     if (speedFactor > 0.0)
     {
+        const double step = frameTime / speedFactor;
         const uint32_t start = clock->GetTicks();
         int64_t slept = 0;
         AccountOwedTime();
