@@ -214,6 +214,10 @@ void MemoryImage::PurgeBits()
     purgeWanted = true;
     if (!textureData)
         return;
+    // The display copy of a palette image holds the 256 palette entries only; left without the
+    // indices it would later be read as pixels, past its end.
+    if (palette)
+        nativeData.reset();
     pixels.reset();
     paletteIndices.reset();
     palette.reset();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/graphics/gl_texture_data.h"
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/graphics/native_display.h"
@@ -271,6 +272,21 @@ TEST(MemoryImage, PurgeBeforeAnyTextureOnlyRecordsTheWish)
     image.PurgeBits();
     EXPECT_TRUE(image.purgeWanted);
     EXPECT_NE(image.pixels, nullptr);
+}
+
+TEST(MemoryImage, PurgedPaletteImageNeverReadsItsPaletteCopyAsPixels)
+{
+    // More pixels than palette entries, so that reading the palette copy as pixels leaves it.
+    MemoryImage image(nullptr);
+    Fill(image, 20, 20, std::vector<uint32_t>(400, 0xFF00FF00));
+    ASSERT_TRUE(image.Palettize());
+    image.GetNativeData(StandardDisplay());
+    image.textureData = std::make_unique<GLTextureData>();
+    image.PurgeBits();
+    ASSERT_EQ(image.palette, nullptr);
+    const uint32_t* bits = image.GetBits();
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(bits[400], kPixelGuardWord);
 }
 
 TEST(MemoryImage, RegistersForItsLifetime)
