@@ -77,24 +77,24 @@ bool XMLParser::OpenFile(const std::string& fileName)
     gPakInterface->FSeek(mFile, 0, SEEK_SET);
 
     mFileName = fileName;
+    ResetReadState();
+    return true;
+}
+
+void XMLParser::ResetReadState()
+{
     mSection.clear();
     mLineNum = 1;
     mHasFailed = false;
     mErrorText.clear();
     mFirstChar = true;
     mByteSwap = false;
-    return true;
 }
 
 void XMLParser::SetSourceText(const std::string& text)
 {
     CloseFile();
-    mSection.clear();
-    mLineNum = 1;
-    mHasFailed = false;
-    mErrorText.clear();
-    mFirstChar = true;
-    mByteSwap = false;
+    ResetReadState();
     size_t skip = (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) ? 3 : 0;
     mPending.assign(text.rbegin(), text.rend() - static_cast<std::ptrdiff_t>(skip));
 }

@@ -82,6 +82,8 @@ private:
     // Pushes bytes so that they are read next, in their order.
     void PushBack(const std::string& bytes);
     void CloseFile();
+    // Back to the first line and character of a new source, with no error.
+    void ResetReadState();
     void Fail(const std::string& text);
 
     std::string mFileName;
