@@ -81,18 +81,30 @@ bool PropertiesParser::ParseDocument()
     return !mHasFailed;
 }
 
+bool PropertiesParser::NextChildStart(XMLElement& element, bool& ended)
+{
+    ended = false;
+    while (mXMLParser->NextElement(&element))
+    {
+        if (element.type == XML_ELEMENT_START)
+            return true;
+        if (element.type == XML_ELEMENT_END)
+        {
+            ended = true;
+            return false;
+        }
+        if (element.type == XML_ELEMENT_TEXT)
+            return Fail("Element Not Expected '" + element.value + "'");
+    }
+    return false;
+}
+
 bool PropertiesParser::ParseProperties()
 {
     XMLElement element;
-    while (mXMLParser->NextElement(&element))
+    bool ended = false;
+    while (NextChildStart(element, ended))
     {
-        if (element.type == XML_ELEMENT_END)
-            return true;
-        if (element.type == XML_ELEMENT_TEXT)
-            return Fail("Element Not Expected '" + element.value + "'");
-        if (element.type != XML_ELEMENT_START)
-            continue;
-
         const std::string id = IdOf(element);
         const std::string& name = element.value;
         if (name == "String")
@@ -148,21 +160,16 @@ bool PropertiesParser::ParseProperties()
             return Fail("Invalid Section '" + name + "'");
         }
     }
-    return false;
+    return ended;
 }
 
 bool PropertiesParser::ParseStringArray(std::vector<std::string>& list)
 {
     list.clear();
     XMLElement element;
-    while (mXMLParser->NextElement(&element))
+    bool ended = false;
+    while (NextChildStart(element, ended))
     {
-        if (element.type == XML_ELEMENT_END)
-            return true;
-        if (element.type == XML_ELEMENT_TEXT)
-            return Fail("Element Not Expected '" + element.value + "'");
-        if (element.type != XML_ELEMENT_START)
-            continue;
         if (element.value != "String")
             return Fail("Invalid Section '" + element.value + "'");
         std::string text;
@@ -170,7 +177,7 @@ bool PropertiesParser::ParseStringArray(std::vector<std::string>& list)
             return false;
         list.push_back(std::move(text));
     }
-    return false;
+    return ended;
 }
 
 bool PropertiesParser::ParseValue(std::string& text)

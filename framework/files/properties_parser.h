@@ -39,6 +39,10 @@ public:
     const std::string& GetErrorText() const { return mErrorText; }
 
 private:
+    // Reads on to the next start tag inside the open section. False at the section's end tag
+    // (ended set), at the end of the input, or after failing on text where none belongs.
+    bool NextChildStart(XMLElement& element, bool& ended);
+
     PropertyMaps& mMaps;
     std::unique_ptr<XMLParser> mXMLParser;
     std::string mErrorText;
