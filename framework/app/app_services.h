@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 struct SDL_Window;
@@ -47,7 +46,7 @@ public:
     virtual void ShowError(SDL_Window* parent, const std::string& title, const std::string& text) = 0;
 };
 
-// Minimal implementations.
+// The implementations installed by default.
 
 class SdlClock final : public Clock
 {
@@ -62,6 +61,7 @@ public:
     void ShowError(SDL_Window* parent, const std::string& title, const std::string& text) override;
 };
 
+// Stands in until the sound manager exists.
 class SilentAudioOutput final : public AudioOutput
 {
 public:
