@@ -109,6 +109,9 @@ void RegEmu::Load(const std::string& path)
     if (!ReadFile(path, bytes))
     {
         LogFormatted("RegEmu: Can't read '{}': File does not exist", path);
+        // Something that is there but will not open is still the player's: keep it aside rather than
+        // let the next save replace it.
+        mFileDamaged = PathExists(path);
         return;
     }
     ByteCursor in(bytes);

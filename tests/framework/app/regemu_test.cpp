@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -301,6 +304,25 @@ TEST_F(RegEmuTest, UnreadableFileIsKeptAsideBeforeItIsReplaced)
     ASSERT_TRUE(RegistryWriteValue(mStore, "Game", "InProgress", kRegEmuTypeNumber, one, 4));
     EXPECT_EQ(FileBytes(Path() + ".bad"), garbage);
     EXPECT_EQ(FileBytes(Path()).size(), 6u + 2 + 4 + 4 + 14 + 4 + 4 + 11 + 4 + 4 + 4);
+}
+
+TEST_F(RegEmuTest, FileThatWillNotOpenIsKeptAsideBeforeItIsReplaced)
+{
+    // A socket cannot be opened as a file, even by a privileged user.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(Path().size(), sizeof address.sun_path);
+    std::strncpy(address.sun_path, Path().c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+
+    mStore.Load(Path());
+    const uint8_t one[4] = {1, 0, 0, 0};
+    ASSERT_TRUE(RegistryWriteValue(mStore, "Game", "InProgress", kRegEmuTypeNumber, one, 4));
+    EXPECT_TRUE(std::filesystem::is_socket(Path() + ".bad"));
+    EXPECT_EQ(Dump(mStore), "SOFTWARE\\Game|InProgress|4|01000000\n");
 }
 
 TEST(RegEmuPath, BuildsKeyPathAndValueName)
