@@ -143,16 +143,22 @@ void MakeRoom(int count)
     GLOpenRun(mode);
 }
 
+// Where count more vertices go. A single run longer than the batch limit grows the array.
+GLVertex* ReserveVertices(int count)
+{
+    MakeRoom(count);
+    if (size_t(GLVertexCount) + size_t(count) > GLVertexArray.size())
+        GLResizeVertexArray(GLVertexCount + count);
+    return GLVertexArray.data() + GLVertexCount;
+}
+
 } // namespace
 
 void GLAppendVertices(const GLVertex* vertices, int count)
 {
     if (GLOpenRunMode == -1 || count < 1)
         return;
-    MakeRoom(count);
-    if (size_t(GLVertexCount) + size_t(count) > GLVertexArray.size())
-        GLResizeVertexArray(GLVertexCount + count);
-    std::copy(vertices, vertices + count, GLVertexArray.begin() + GLVertexCount);
+    std::copy(vertices, vertices + count, ReserveVertices(count));
     GLVertexCount += count;
 }
 
@@ -168,11 +174,8 @@ void GLAppendTriangles(const TriVertex (*triangles)[3], int triangleCount, uint3
 {
     if (GLOpenRunMode == -1 || triangleCount <= 0)
         return;
-    int needed = 3 * triangleCount;
-    GLEnsureRoom(needed);
-    if (size_t(GLVertexCount) + size_t(needed) > GLVertexArray.size())
-        GLResizeVertexArray(GLVertexCount + needed);
-    GLVertex* out = GLVertexArray.data() + GLVertexCount;
+    const int needed = 3 * triangleCount;
+    GLVertex* out = ReserveVertices(needed);
     for (int t = 0; t < triangleCount; ++t)
     {
         float additive = (additiveFlags != nullptr && additiveFlags[t] == 1) ? 1.0f : 0.0f;
