@@ -67,8 +67,7 @@ struct LoopFixture : ::testing::Test
         app.nextDrawAllowed = 1000;
         app.widgetManager->width = 800;
         app.widgetManager->height = 600;
-        if (screen.parent == nullptr)
-            app.widgetManager->AddWidget(&screen);
+        app.widgetManager->AddWidget(&screen);
         // Start from a drawn screen: nothing dirty.
         app.widgetManager->DrawScreen();
         app.glInterface->FlushFrame();
@@ -126,36 +125,32 @@ TEST_F(LoopFixture, Loop_OwedTimeRunsUpdatesBackToBackThenOneRedraw)
     EXPECT_FALSE(app.hadUpdate);
 }
 
-TEST_F(LoopFixture, Loop_StallIsCappedAndCatchUpIsBatched)
+struct StallCase
 {
-    struct Case
-    {
-        const char* name;
-        bool loadingCompleted;
-        std::vector<std::string> batches;
-    };
-    const Case cases[] = {
-        {"loaded", true, {"UUUUUUUUUD", "UUUUUUUUUD", "UUD"}},
-        {"loading", false, {"UUUUUUUUUUUUUUUUUUUUD"}},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        app.loadingCompleted = c.loadingCompleted;
-        app.timeOwed = 0.0;
-        app.updateCount = 0;
-        app.updateState = 0;
-        app.hadUpdate = false;
-        app.updatesSinceDraw = 0;
-        clock->Advance(5000);
-        for (const std::string& batch : c.batches)
-            EXPECT_EQ(RunUntilDrawOrSleep(), batch);
-        EXPECT_EQ(app.updateCount, 20u);
-        EXPECT_LT(app.timeOwed, 10.0);
-        TearDown();
-    }
+    const char* name;
+    bool loadingCompleted;
+    std::vector<std::string> batches;
+};
+
+class LoopStall : public LoopFixture, public ::testing::WithParamInterface<StallCase>
+{
+};
+
+TEST_P(LoopStall, Loop_StallIsCappedAndCatchUpIsBatched)
+{
+    const StallCase& c = GetParam();
+    app.loadingCompleted = c.loadingCompleted;
+    clock->Advance(5000);
+    for (const std::string& batch : c.batches)
+        EXPECT_EQ(RunUntilDrawOrSleep(), batch);
+    EXPECT_EQ(app.updateCount, 20u);
+    EXPECT_LT(app.timeOwed, 10.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loop, LoopStall,
+                         ::testing::Values(StallCase{"Loaded", true, {"UUUUUUUUUD", "UUUUUUUUUD", "UUD"}},
+                                           StallCase{"Loading", false, {"UUUUUUUUUUUUUUUUUUUUD"}}),
+                         [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LoopFixture, Loop_SleepsUntilNextUpdateIsDue)
 {
@@ -207,35 +202,34 @@ TEST_F(LoopFixture, Loop_WhileLoadingDrawsAreSpaced)
     app.loadingThreadStarted = false;
 }
 
-TEST_F(LoopFixture, Redraw_RefusedFrameIsDrawnAgainAndNeverShownTwice)
+// Whether something changes between the refused and the accepted draw.
+class RefusedFrame : public LoopFixture, public ::testing::WithParamInterface<bool>
 {
-    struct Case
-    {
-        const char* name;
-        bool dirtyAgain; // something changes between the refused and the accepted draw
-    };
-    for (const Case c : {Case{"unchanged", false}, Case{"changed again", true}})
-    {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        app.loadingThreadStarted = true;
-        app.nextDrawAllowed = clock->now + 20;
-        screen.MarkDirty();
-        EXPECT_FALSE(app.Redraw());
-        EXPECT_EQ(Count("screen.Draw"), 1u);
-        EXPECT_EQ(gl.Count("glDrawArrays"), 0);
+};
 
-        clock->Advance(20);
-        if (c.dirtyAgain)
-            screen.MarkDirty();
-        EXPECT_TRUE(app.Redraw());
-        EXPECT_EQ(Count("screen.Draw"), 2u);
-        // Only the accepted frame's one fill reaches the screen.
-        EXPECT_EQ(gl.Count("glDrawArrays"), 1);
-        app.loadingThreadStarted = false;
-        TearDown();
-    }
+TEST_P(RefusedFrame, Redraw_RefusedFrameIsDrawnAgainAndNeverShownTwice)
+{
+    const bool dirtyAgain = GetParam();
+    app.loadingThreadStarted = true;
+    app.nextDrawAllowed = clock->now + 20;
+    screen.MarkDirty();
+    EXPECT_FALSE(app.Redraw());
+    EXPECT_EQ(Count("screen.Draw"), 1u);
+    EXPECT_EQ(gl.Count("glDrawArrays"), 0);
+
+    clock->Advance(20);
+    if (dirtyAgain)
+        screen.MarkDirty();
+    EXPECT_TRUE(app.Redraw());
+    EXPECT_EQ(Count("screen.Draw"), 2u);
+    // Only the accepted frame's one fill reaches the screen.
+    EXPECT_EQ(gl.Count("glDrawArrays"), 1);
+    app.loadingThreadStarted = false;
 }
+
+INSTANTIATE_TEST_SUITE_P(Redraw, RefusedFrame, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "ChangedAgain" : "Unchanged");
+});
 
 TEST_F(LoopFixture, Redraw_RunsTextureWorkQueuedByOtherThreadsEveryFrame)
 {
