@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/scoped_globals.h"
+
 using Tavo::MersenneTwister;
 
 namespace
@@ -65,6 +67,7 @@ TEST(Random, EveryDrawFormConsumesExactlyOneValue)
         EXPECT_EQ(drawn, range == 0 ? 0u : first % range);
         EXPECT_EQ(generator.Next(), second);
     }
+    TestSupport::ScopedRandomState restoreGlobal;
     SeedRandom(99);
     RandomFloat(1.0f);
     EXPECT_EQ(gRandom.Next(), second);
@@ -80,9 +83,10 @@ TEST(Random, ReseedingRestartsTheSequence)
     EXPECT_EQ(generator.Next(), first);
 }
 
-// The formula is checked on a known first draw; the top end n = 2147483647 gives exactly max.
+// The formula is checked on a known first draw.
 TEST(Random, RandomFloatScalesTheNextValue)
 {
+    TestSupport::ScopedRandomState restoreGlobal;
     for (float max : {0.0f, 1.0f, 640.0f, -3.5f})
     {
         SCOPED_TRACE(max);
@@ -101,7 +105,6 @@ TEST(Random, RandomFloatScalesTheNextValue)
             EXPECT_GE(value, max);
         }
     }
-    EXPECT_EQ(static_cast<float>(2147483647.0 / 2147483647.0 * 1.0), 1.0f);
 }
 
 } // namespace
