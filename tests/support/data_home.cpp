@@ -7,10 +7,35 @@
 namespace TestSupport
 {
 
+namespace
+{
+
+constexpr const char* kDataHome = "XDG_DATA_HOME";
+
+} // namespace
+
 void SetDataHome(const std::string& folder)
 {
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    SDL_SetEnvironmentVariable(SDL_GetEnvironment(), "XDG_DATA_HOME", folder.c_str(), true);
+    setenv(kDataHome, folder.c_str(), 1);
+    SDL_SetEnvironmentVariable(SDL_GetEnvironment(), kDataHome, folder.c_str(), true);
+}
+
+ScopedDataHome::ScopedDataHome(const std::string& folder)
+{
+    if (const char* previous = std::getenv(kDataHome))
+        mPrevious = previous;
+    SetDataHome(folder);
+}
+
+ScopedDataHome::~ScopedDataHome()
+{
+    if (mPrevious)
+    {
+        SetDataHome(*mPrevious);
+        return;
+    }
+    unsetenv(kDataHome);
+    SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), kDataHome);
 }
 
 } // namespace TestSupport

@@ -12,6 +12,7 @@
 #include "tests/support/data_home.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/recording_widget.h"
+#include "tests/support/scoped_globals.h"
 #include "tests/support/sdl_events.h"
 #include "tests/support/temp_folder.h"
 
@@ -347,8 +348,9 @@ void SetWindowId(SDL_Event& e, SDL_WindowID id)
 TEST(WindowEvents, Events_ReachWidgetsThroughARealLetterboxedWindow)
 {
     PinMesaDrivers();
+    ScopedAppFolders folders;
     TempFolder dataHome;
-    SetDataHome(dataHome.Path());
+    ScopedDataHome dataHomeGuard(dataHome.Path());
     CallLog log;
     RecordingWidget left("left", &log, {0, 0, 400, 600});
     RecordingWidget right("right", &log, {400, 0, 400, 600});

@@ -8,6 +8,7 @@
 #include "framework/util/paths.h"
 #include "tests/support/app_fakes.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pak_writer.h"
 
 using namespace TestSupport;
 
@@ -41,8 +42,7 @@ TEST(MissingData, ShowMissingDataError_SaysWhereTheDataBelongsAndEndsOnlyFromThe
         {"main thread, returning", true, false, 0},
         {"loading thread, ending", false, true, 1},
     };
-    const std::string previousFolder = gResourceFolder;
-    gResourceFolder = "/opt/yarv/";
+    ScopedResourceFolder resourceFolder("/opt/yarv/");
     const std::string expectedBox = "FATAL ERROR|Please place main.pak and the properties/ folder into:\n/opt/yarv/";
     for (const Case& c : cases)
     {
@@ -66,7 +66,6 @@ TEST(MissingData, ShowMissingDataError_SaysWhereTheDataBelongsAndEndsOnlyFromThe
         EXPECT_EQ(app.GetExitCode(), c.exitCode);
         EXPECT_EQ(app.shutdownFlag.load(), c.exitFlag);
     }
-    gResourceFolder = previousFolder;
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/pak_writer.h"
 #include "tests/support/recording_widget.h"
+#include "tests/support/scoped_globals.h"
 #include "tests/support/temp_folder.h"
 
 using namespace TestSupport;
@@ -105,14 +106,13 @@ bool ContainsPrefix(const LogCapture& log, const std::string& prefix)
     return false;
 }
 
-// Each test starts and ends with SDL shut down, and with its own per-user folder root.
+// Each test starts and ends with SDL shut down, and with its own per-user folder root. The
+// folders, the per-user root and the generator that Init sets are put back afterwards.
 struct LifecycleFixture : ::testing::Test
 {
     void SetUp() override
     {
         PinMesaDrivers();
-        dataHome = dataFolder.Path();
-        SetDataHome(dataHome.string());
         gResourceFolder.clear();
         gUserDataFolder.clear();
     }
@@ -122,8 +122,11 @@ struct LifecycleFixture : ::testing::Test
         SDL_Quit();
     }
 
+    ScopedAppFolders folders;
+    ScopedRandomState random;
     TempFolder dataFolder;
-    std::filesystem::path dataHome;
+    std::filesystem::path dataHome{dataFolder.Path()};
+    ScopedDataHome dataHomeGuard{dataFolder.Path()};
 };
 
 TEST(AppDefaults, Constructor_SetsFrameworkDefaults)
@@ -167,11 +170,12 @@ TEST_F(LifecycleFixture, Lifecycle_WithoutVideoLogsAndEndsWithCodeOne)
     LogCapture log;
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     TempFolder saves;
+    TempFolder resources;
     TestApp app;
     app.productName = "Probe";
     app.buildNumber = 42;
     app.commitDate = "2026-12-14";
-    app.resourceFolderArg = "/tmp/tavo-resources";
+    app.resourceFolderArg = resources.Path();
     app.saveFolderArg = saves.Path();
     app.SetString("RegistryKey", "Tavo\\Probe");
 
@@ -197,22 +201,25 @@ TEST_F(LifecycleFixture, Lifecycle_WithoutVideoLogsAndEndsWithCodeOne)
     EXPECT_TRUE(app.shutdownFlag);
     EXPECT_EQ(app.glInterface, nullptr);
     EXPECT_TRUE(app.registryRead);
-    EXPECT_EQ(gResourceFolder, "/tmp/tavo-resources");
+    EXPECT_EQ(gResourceFolder, resources.Path());
 }
 
 TEST_F(LifecycleFixture, Lifecycle_UserDataFolderFallsBackInOrder)
 {
+    // Fresh folders per run: Init makes the folder it picks, and no other test process may share it.
+    TempFolder saves;
+    TempFolder resources;
     struct Case
     {
         const char* name;
-        const char* saveFolder;
+        std::string saveFolder;
         bool prefPathWorks;
         std::string expected; // empty: the platform's per-user folder
     };
     const Case cases[] = {
-        {"save folder switch", "/tmp/tavo-saves", true, "/tmp/tavo-saves"},
+        {"save folder switch", saves.Path(), true, saves.Path()},
         {"platform folder", "", true, ""},
-        {"resource folder", "", false, "/tmp/tavo-resources/savedata"},
+        {"resource folder", "", false, resources.Join("savedata")},
     };
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     for (const Case& c : cases)
@@ -220,9 +227,9 @@ TEST_F(LifecycleFixture, Lifecycle_UserDataFolderFallsBackInOrder)
         SCOPED_TRACE(c.name);
         gUserDataFolder.clear();
         // The per-user folder cannot be made below /proc.
-        SetDataHome(c.prefPathWorks ? dataHome.string() : "/proc/no-such-folder");
+        dataHomeGuard.Set(c.prefPathWorks ? dataHome.string() : "/proc/no-such-folder");
         TestApp app;
-        app.resourceFolderArg = "/tmp/tavo-resources/";
+        app.resourceFolderArg = resources.Path() + "/";
         app.saveFolderArg = c.saveFolder;
         app.Init();
         if (c.expected.empty())
@@ -261,6 +268,7 @@ TEST_F(LifecycleFixture, Lifecycle_TitlePropertyNamesWindow)
     const Case cases[] = {{"Garden", "Garden 2.5"}, {"", "TavoApp"}, {nullptr, "TavoApp"}};
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(c.title ? c.title : "(none)");
         TestApp app;
         app.versionString = "2.5";
         if (c.title)
@@ -375,8 +383,9 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     const Screenshot& shot = app.lastFrame;
     ASSERT_EQ(shot.width, 1920);
     ASSERT_EQ(shot.height, 1080);
-    const std::string png = (std::filesystem::temp_directory_path() / "tavo_letterbox.png").string();
-    EXPECT_TRUE(SavePng(png, shot));
+    // Saved into this run's own folder: a fixed name in the shared temporary folder would be
+    // written by every build tree's run at once.
+    EXPECT_TRUE(SavePng(saves.Join("letterbox.png"), shot));
     struct Pixel
     {
         const char* where;
@@ -406,9 +415,14 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     SDL_SetWindowSize(app.window, 1, 1);
     SDL_SyncWindow(app.window);
     Drain(app);
+    calls.Clear();
     SDL_Event e = MouseMotionEvent(0.0f, 0.0f);
     SDL_PushEvent(&e);
     app.ProcessEvents();
+    // The one pixel row has no drawn height; the pointer at its corner still maps to the corner.
+    EXPECT_EQ(widgets.mouseSourceRect, (Tavo::Rect{0, 0, 1, 0}));
+    EXPECT_EQ(widgets.mouseDestRect, (Tavo::Rect{0, 0, 800, 600}));
+    EXPECT_EQ(calls.Filtered({"backdrop.Move"}), (std::vector<std::string>{"backdrop.Move(0,0)"}));
 
     // Alt+Enter toggles full screen and back, keeping the window and context. (Xvfb runs without a
     // window manager, which is what would confirm the full-screen state.)
