@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "framework/graphics/gl_batch.h"
 #include "framework/graphics/gl_image.h"
@@ -13,6 +15,7 @@
 #include "framework/graphics/image_registry.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_font.h"
 
 using namespace Tavo;
@@ -277,10 +280,15 @@ TEST_F(MesaGL, SceneScreenshotIsWritten)
     g.DrawLine(400, 300, 760, 560);
 
     auto pixels = Render();
-    std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "graphics_scene.png";
-    ASSERT_TRUE(TestSupport::WritePng(path.string(), 800, 600, pixels));
+    // A folder of this run's own: every build tree's tests run at once and share the temporary folder.
+    TestSupport::TempFolder folder;
+    const std::string path = folder.Join("graphics_scene.png");
+    ASSERT_TRUE(TestSupport::WritePng(path, 800, 600, pixels));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
-    std::cout << "scene written to " << path.string() << "\n";
+    std::ifstream written(path, std::ios::binary);
+    char signature[8] = {};
+    written.read(signature, sizeof(signature));
+    EXPECT_EQ(std::string(signature, sizeof(signature)), std::string("\x89PNG\r\n\x1a\n", 8));
 
     // The checker image's top-left cell is dark, the next one light.
     EXPECT_LT(Channel(At(pixels, 44, 44), 16), 64);

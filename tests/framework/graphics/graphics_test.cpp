@@ -26,7 +26,7 @@ public:
 
 } // namespace
 
-TEST(Graphics, StartsWithTheDocumentedDefaults)
+TEST(Graphics, NewContextClipsToItsImageAndDrawsPlainBlack)
 {
     RecordingImage target(100, 50);
     Graphics g(&target);
