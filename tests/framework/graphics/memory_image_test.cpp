@@ -62,6 +62,9 @@ TEST(MemoryImage, SetBitsWithItsOwnArrayChangesNothing)
     int before = image.changeCount;
     image.SetBits(image.GetBits(), 2, 2, true);
     EXPECT_EQ(image.changeCount, before);
+    // Copying the array onto itself must not have freed or cleared it first.
+    const uint32_t* bits = image.GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(bits, bits + 5), (std::vector<uint32_t>{1, 2, 3, 4, kPixelGuardWord}));
 }
 
 TEST(MemoryImage, EveryPixelWriteEmptiesThePathAndRaisesTheCount)
