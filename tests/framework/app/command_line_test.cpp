@@ -152,7 +152,14 @@ TEST(CommandLine, ParseCommandLine_PrintingSwitchesEndWithExitCodeZero)
         EXPECT_EQ(parsed.app.GetExitCode(), 0);
         EXPECT_TRUE(parsed.app.shutdownFlag);
         EXPECT_TRUE(parsed.presenter->Boxes().empty());
-        EXPECT_FALSE(out.empty());
+        // The whole text, once, ending its last line: nothing from the rejected switch after it.
+        const Tavo::TavoApp& app = parsed.app;
+        const std::string expected =
+            std::string(name) == "-version"
+                ? Tavo::FormatVersionText(app.productName, app.versionString, app.buildNumber, app.commitDate) + "\n"
+                : std::string(Tavo::LicenceText());
+        EXPECT_EQ(out, expected);
+        ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back(), '\n');
     }
 }

@@ -303,7 +303,10 @@ TEST_F(RegEmuTest, UnreadableFileIsKeptAsideBeforeItIsReplaced)
     const uint8_t one[4] = {1, 0, 0, 0};
     ASSERT_TRUE(RegistryWriteValue(mStore, "Game", "InProgress", kRegEmuTypeNumber, one, 4));
     EXPECT_EQ(FileBytes(Path() + ".bad"), garbage);
-    EXPECT_EQ(FileBytes(Path()).size(), 6u + 2 + 4 + 4 + 14 + 4 + 4 + 11 + 4 + 4 + 4);
+    ByteBuilder expected = Header(1);
+    Name(expected, "SOFTWARE\\Game").U32Le(1);
+    Value(expected, "InProgress", 4, {1, 0, 0, 0});
+    EXPECT_EQ(FileBytes(Path()), expected.Bytes());
 }
 
 TEST_F(RegEmuTest, FileThatWillNotOpenIsKeptAsideBeforeItIsReplaced)
