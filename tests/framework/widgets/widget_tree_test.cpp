@@ -164,61 +164,61 @@ TEST_F(TreeTest, WidgetContainer_RefusesToPutAWidgetInsideItself)
     EXPECT_EQ(log.entries, (std::vector<std::string>{"outer.Update", "inner.Update", "deep.Update"}));
 }
 
-TEST_F(TreeTest, WidgetContainer_UpdateWalkSurvivesRemovalAndReorder)
+struct UpdateWalkCase
 {
-    struct Case
-    {
-        const char* name;
-        const char* actor;  // whose Update acts
-        const char* action; // "remove:<w>", "front:<w>", "back:<w>", "removeall"
-        const char* expectedUpdates;
-    };
-    const Case cases[] = {
-        {"RemovesItself", "b", "remove:b", "a b c d"},
-        {"RemovesNextSibling", "b", "remove:c", "a b d"},
-        {"RemovesEarlierSibling", "c", "remove:a", "a b c d"},
-        {"MovesItselfToFront", "b", "front:b", "a b c d"},
-        {"MovesItselfToBack", "c", "back:c", "a b c d"},
-        {"RemovesEverything", "b", "removeall", "a b"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        widgets.clear();
-        log.Clear();
-        std::vector<RecordingWidget*> all = {Make("a"), Make("b"), Make("c"), Make("d")};
-        for (RecordingWidget* w : all)
-            manager.AddWidget(w);
-        auto byName = [&](const std::string& n) {
-            for (RecordingWidget* w : all)
-                if (w->name == n)
-                    return w;
-            return static_cast<RecordingWidget*>(nullptr);
-        };
-        const std::string action = c.action;
-        byName(c.actor)->onUpdate = [&, action] {
-            if (action.rfind("remove:", 0) == 0)
-                manager.RemoveWidget(byName(action.substr(7)));
-            else if (action.rfind("front:", 0) == 0)
-                manager.BringToFront(byName(action.substr(6)));
-            else if (action.rfind("back:", 0) == 0)
-                manager.BringToBack(byName(action.substr(5)));
-            else if (action == "removeall")
-                manager.RemoveAllWidgets(false, false);
-        };
-        manager.UpdateFrame();
+    const char* name;
+    const char* actor;  // whose Update acts
+    const char* action; // "remove:<w>", "front:<w>", "back:<w>", "removeall"
+    const char* expectedUpdates;
+};
 
-        std::string updates;
-        for (const std::string& entry : log.Filtered({"a.Update", "b.Update", "c.Update", "d.Update"}))
-        {
-            if (!updates.empty())
-                updates += ' ';
-            updates += entry.front();
-        }
-        EXPECT_EQ(updates, c.expectedUpdates);
-        manager.RemoveAllWidgets(false, false);
+class UpdateWalkTest : public TreeTest, public ::testing::WithParamInterface<UpdateWalkCase>
+{
+};
+
+TEST_P(UpdateWalkTest, WidgetContainer_UpdateWalkSurvivesRemovalAndReorder)
+{
+    const UpdateWalkCase& c = GetParam();
+    std::vector<RecordingWidget*> all = {Make("a"), Make("b"), Make("c"), Make("d")};
+    for (RecordingWidget* w : all)
+        manager.AddWidget(w);
+    auto byName = [&](const std::string& n) {
+        for (RecordingWidget* w : all)
+            if (w->name == n)
+                return w;
+        return static_cast<RecordingWidget*>(nullptr);
+    };
+    const std::string action = c.action;
+    byName(c.actor)->onUpdate = [&, action] {
+        if (action.rfind("remove:", 0) == 0)
+            manager.RemoveWidget(byName(action.substr(7)));
+        else if (action.rfind("front:", 0) == 0)
+            manager.BringToFront(byName(action.substr(6)));
+        else if (action.rfind("back:", 0) == 0)
+            manager.BringToBack(byName(action.substr(5)));
+        else if (action == "removeall")
+            manager.RemoveAllWidgets(false, false);
+    };
+    manager.UpdateFrame();
+
+    std::string updates;
+    for (const std::string& entry : log.Filtered({"a.Update", "b.Update", "c.Update", "d.Update"}))
+    {
+        if (!updates.empty())
+            updates += ' ';
+        updates += entry.front();
     }
+    EXPECT_EQ(updates, c.expectedUpdates);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, UpdateWalkTest,
+                         ::testing::Values(UpdateWalkCase{"RemovesItself", "b", "remove:b", "a b c d"},
+                                           UpdateWalkCase{"RemovesNextSibling", "b", "remove:c", "a b d"},
+                                           UpdateWalkCase{"RemovesEarlierSibling", "c", "remove:a", "a b c d"},
+                                           UpdateWalkCase{"MovesItselfToFront", "b", "front:b", "a b c d"},
+                                           UpdateWalkCase{"MovesItselfToBack", "c", "back:c", "a b c d"},
+                                           UpdateWalkCase{"RemovesEverything", "b", "removeall", "a b"}),
+                         [](const ::testing::TestParamInfo<UpdateWalkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TreeTest, WidgetContainer_NestedUpdateLoopEndsTheOuterWalkSafely)
 {
