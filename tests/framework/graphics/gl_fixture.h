@@ -12,7 +12,35 @@
 #include "framework/graphics/image_registry.h"
 #include "tests/support/gl_recorder.h"
 
-// Restores the process-wide tile limits a test changes.
+// Puts back the process-wide GL limits and context kind that a GL interface's Init (or a test)
+// sets, so that no later test in the process runs with another context's values.
+class ScopedGLGlobals
+{
+public:
+    ScopedGLGlobals()
+        : mTextureSize(Tavo::GLMaxTextureSize), mTileWidth(Tavo::GLMaxTileWidth), mTileHeight(Tavo::GLMaxTileHeight),
+          mDesktop(Tavo::GLDesktopContext)
+    {
+    }
+    ~ScopedGLGlobals()
+    {
+        Tavo::GLMaxTextureSize = mTextureSize;
+        Tavo::GLMaxTileWidth = mTileWidth;
+        Tavo::GLMaxTileHeight = mTileHeight;
+        Tavo::GLDesktopContext = mDesktop;
+        Tavo::GLResetTileSizeTable();
+    }
+    ScopedGLGlobals(const ScopedGLGlobals&) = delete;
+    ScopedGLGlobals& operator=(const ScopedGLGlobals&) = delete;
+
+private:
+    int mTextureSize;
+    int mTileWidth;
+    int mTileHeight;
+    bool mDesktop;
+};
+
+// Sets the process-wide tile limits for its lifetime.
 class TileLimits
 {
 public:
@@ -21,13 +49,11 @@ public:
         Tavo::GLMaxTextureSize = Tavo::GLMaxTileWidth = Tavo::GLMaxTileHeight = maximum;
         Tavo::GLResetTileSizeTable();
     }
-    ~TileLimits()
-    {
-        Tavo::GLMaxTextureSize = Tavo::GLMaxTileWidth = Tavo::GLMaxTileHeight = 2048;
-        Tavo::GLResetTileSizeTable();
-    }
     TileLimits(const TileLimits&) = delete;
     TileLimits& operator=(const TileLimits&) = delete;
+
+private:
+    ScopedGLGlobals mRestore;
 };
 
 // A GL interface over the recording stand-in: exact GL traffic, no display.
@@ -61,6 +87,7 @@ protected:
 
     const Tavo::GLVertex& Vertex(int index) { return Tavo::GLVertexArray[size_t(index)]; }
 
+    ScopedGLGlobals globals;
     Tavo::ImageRegistry registry;
     TestSupport::GLRecorder recorder;
     std::unique_ptr<Tavo::GLInterface> gl;

@@ -31,6 +31,7 @@ TEST(GLInterfaceVersion, LoadsEntryPointsFromVersion2On)
 
 TEST(GLInterfaceInit, FailsWhenTheContextIsTooOldOrTheShaderFails)
 {
+    ScopedGLGlobals globals;
     struct Case
     {
         const char* name;
@@ -63,6 +64,7 @@ TEST(GLInterfaceInit, FailsWhenTheContextIsTooOldOrTheShaderFails)
 
 TEST(GLInterfaceInit, SetsUpProgramBufferAndProjection)
 {
+    ScopedGLGlobals globals;
     ImageRegistry registry;
     GLRecorder recorder;
     GLInterface gl(&registry, nullptr, 800, 600);

@@ -13,6 +13,7 @@
 #include "framework/graphics/gl_texture_data.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image_registry.h"
+#include "tests/framework/graphics/gl_fixture.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/temp_folder.h"
@@ -66,6 +67,8 @@ protected:
         return screen[size_t(y) * size_t(window.width) + size_t(x)];
     }
 
+    // A real context sets the texture limits and the context kind for the whole process.
+    ScopedGLGlobals globals;
     ImageRegistry registry;
     TestSupport::GLWindow window;
     std::unique_ptr<GLInterface> gl;
@@ -313,5 +316,4 @@ TEST_F(MesaGL, ADesktopContextRunsTheSameShader)
     uint32_t p = At(pixels, 15, 15);
     EXPECT_NEAR(Channel(p, 16), 128, 1);
     EXPECT_NEAR(Channel(p, 0), 127, 1);
-    GLDesktopContext = false;
 }

@@ -243,6 +243,7 @@ TEST(GLReadBack, RefusedOnADesktopContextWithoutFramebufferObjects)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        ScopedGLGlobals restoreContextKind;
         GLDesktopContext = c.desktop;
         ImageRegistry registry;
         TestSupport::GLRecorder recorder;
@@ -259,7 +260,6 @@ TEST(GLReadBack, RefusedOnADesktopContextWithoutFramebufferObjects)
             EXPECT_EQ(GLReadBackBits(&image), c.readsBack);
             EXPECT_EQ(recorder.Count("glGenFramebuffers"), c.readsBack ? 1 : 0);
         }
-        GLDesktopContext = false;
     }
 }
 
