@@ -67,9 +67,14 @@ TEST_F(RecordedGL, OneDrawLargerThanTheBatchGrowsTheArray)
 
 TEST_F(RecordedGL, VerticesOutsideARunAreDropped)
 {
+    // No run is open at the start of a frame; without this the check below would prove nothing.
+    ASSERT_EQ(GLOpenRunMode, -1);
+    ASSERT_EQ(GLVertexCount, 0);
     GLVertex v{};
     GLAppendVertices(&v, 1);
     EXPECT_EQ(GLVertexCount, 0);
+    GLFlushBatch();
+    EXPECT_EQ(recorder.Count("glDrawArrays"), 0);
 }
 
 TEST_F(RecordedGL, TextureStateIsSentOnlyWhenItChanges)
