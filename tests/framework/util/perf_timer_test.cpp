@@ -22,10 +22,21 @@ TEST(PerfTimer, StoppedTimerKeepsItsDurationAndResumeCountsElapsed)
     EXPECT_GE(timer.GetDuration(), 0.0);
     EXPECT_LT(timer.GetDuration(), 1500.0);
 
-    for (double odd : {-5.0, 1e300})
+    // A negative start counts from zero; a huge one is held at a billion milliseconds instead of
+    // overflowing the tick arithmetic. The upper bounds leave the same slack as above for the time
+    // that really passes between two calls.
+    struct Case
     {
-        timer.StartWithElapsed(odd);
-        EXPECT_GE(timer.GetDuration(), 0.0);
+        double elapsed;
+        double expectedAtLeast;
+    };
+    for (const Case c : {Case{-5.0, 0.0}, Case{1e300, 1e9}})
+    {
+        SCOPED_TRACE(c.elapsed);
+        timer.StartWithElapsed(c.elapsed);
+        const double duration = timer.GetDuration();
+        EXPECT_GE(duration, c.expectedAtLeast);
+        EXPECT_LT(duration, c.expectedAtLeast + 1500.0);
     }
 }
 
