@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 
 namespace
 {
@@ -88,17 +89,48 @@ TEST(Strings, StringToIntParsesWholeTextsInBaseZero)
     EXPECT_FALSE(StringToInt("1", nullptr));
 }
 
-TEST(Strings, StringToIntIgnoresTheCLocale)
+// Puts the C locale back on destruction, also when the test returns early.
+class ScopedCLocale
 {
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        std::setlocale(LC_ALL, "C.UTF-8");
+public:
+    ScopedCLocale()
+    {
+        const char* previous = std::setlocale(LC_ALL, nullptr);
+        mSaved = previous ? previous : "C";
+    }
+    ~ScopedCLocale() { std::setlocale(LC_ALL, mSaved.c_str()); }
+    ScopedCLocale(const ScopedCLocale&) = delete;
+    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+
+private:
+    std::string mSaved;
+};
+
+// Only a locale whose decimal mark is a comma can show a parser that follows the C locale; under
+// "C" or "C.UTF-8" the checks below would pass whatever the parser does, so the test says it was
+// skipped instead.
+TEST(Strings, NumbersIgnoreACommaDecimalLocale)
+{
+    ScopedCLocale restore;
+    bool commaLocale = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+    {
+        if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',')
+        {
+            commaLocale = true;
+            break;
+        }
+    }
+    if (!commaLocale)
+        GTEST_SKIP() << "no locale with a comma decimal mark is installed";
     int value = 0;
     EXPECT_TRUE(StringToInt("1234", &value));
     EXPECT_EQ(value, 1234);
     EXPECT_FALSE(StringToInt("1.234", &value));
-    std::setlocale(LC_ALL, saved.c_str());
+    double decimal = 0;
+    EXPECT_TRUE(StringToDouble("1.5", decimal));
+    EXPECT_EQ(decimal, 1.5);
+    EXPECT_FALSE(StringToDouble("1,5", decimal));
 }
 
 TEST(Utf8, DecodesOneSequenceOrChangesNothing)
