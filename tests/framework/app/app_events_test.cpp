@@ -10,6 +10,7 @@
 #include "framework/app/tavo_app_base.h"
 #include "tests/support/app_fakes.h"
 #include "tests/support/data_home.h"
+#include "tests/support/gl_globals.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/recording_widget.h"
 #include "tests/support/scoped_globals.h"
@@ -349,6 +350,7 @@ TEST(WindowEvents, Events_ReachWidgetsThroughARealLetterboxedWindow)
 {
     PinMesaDrivers();
     ScopedAppFolders folders;
+    ScopedGLGlobals glGlobals;
     TempFolder dataHome;
     ScopedDataHome dataHomeGuard(dataHome.Path());
     CallLog log;

@@ -18,6 +18,7 @@
 #include "framework/util/random.h"
 #include "tests/support/app_fakes.h"
 #include "tests/support/data_home.h"
+#include "tests/support/gl_globals.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/sdl_events.h"
@@ -107,7 +108,7 @@ bool ContainsPrefix(const LogCapture& log, const std::string& prefix)
 }
 
 // Each test starts and ends with SDL shut down, and with its own per-user folder root. The
-// folders, the per-user root and the generator that Init sets are put back afterwards.
+// folders, the per-user root, the generator and the GL limits that Init sets are put back afterwards.
 struct LifecycleFixture : ::testing::Test
 {
     void SetUp() override
@@ -124,6 +125,7 @@ struct LifecycleFixture : ::testing::Test
 
     ScopedAppFolders folders;
     ScopedRandomState random;
+    ScopedGLGlobals glGlobals;
     TempFolder dataFolder;
     std::filesystem::path dataHome{dataFolder.Path()};
     ScopedDataHome dataHomeGuard{dataFolder.Path()};

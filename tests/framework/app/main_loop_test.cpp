@@ -14,6 +14,7 @@
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/memory_image.h"
 #include "tests/support/app_fakes.h"
+#include "tests/support/gl_globals.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/support/recording_widget.h"
 
@@ -108,7 +109,9 @@ struct LoopFixture : ::testing::Test
         return static_cast<size_t>(std::count(log.entries.begin(), log.entries.end(), entry));
     }
 
-    // Declared first: the application's GL interface makes calls until it is destroyed.
+    // The GL interface's Init sets the process-wide texture limits.
+    TestSupport::ScopedGLGlobals glGlobals;
+    // Declared early: the application's GL interface makes calls until it is destroyed.
     TestSupport::GLRecorder gl;
     CallLog log;
     RecordingWidget screen{"screen", &log, {0, 0, 800, 600}};

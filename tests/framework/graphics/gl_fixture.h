@@ -10,35 +10,8 @@
 #include "framework/graphics/gl_interface.h"
 #include "framework/graphics/gl_texture_data.h"
 #include "framework/graphics/image_registry.h"
+#include "tests/support/gl_globals.h"
 #include "tests/support/gl_recorder.h"
-
-// Puts back the process-wide GL limits and context kind that a GL interface's Init (or a test)
-// sets, so that no later test in the process runs with another context's values.
-class ScopedGLGlobals
-{
-public:
-    ScopedGLGlobals()
-        : mTextureSize(Tavo::GLMaxTextureSize), mTileWidth(Tavo::GLMaxTileWidth), mTileHeight(Tavo::GLMaxTileHeight),
-          mDesktop(Tavo::GLDesktopContext)
-    {
-    }
-    ~ScopedGLGlobals()
-    {
-        Tavo::GLMaxTextureSize = mTextureSize;
-        Tavo::GLMaxTileWidth = mTileWidth;
-        Tavo::GLMaxTileHeight = mTileHeight;
-        Tavo::GLDesktopContext = mDesktop;
-        Tavo::GLResetTileSizeTable();
-    }
-    ScopedGLGlobals(const ScopedGLGlobals&) = delete;
-    ScopedGLGlobals& operator=(const ScopedGLGlobals&) = delete;
-
-private:
-    int mTextureSize;
-    int mTileWidth;
-    int mTileHeight;
-    bool mDesktop;
-};
 
 // Sets the process-wide tile limits for its lifetime.
 class TileLimits
@@ -53,7 +26,7 @@ public:
     TileLimits& operator=(const TileLimits&) = delete;
 
 private:
-    ScopedGLGlobals mRestore;
+    TestSupport::ScopedGLGlobals mRestore;
 };
 
 // A GL interface over the recording stand-in: exact GL traffic, no display.
@@ -87,7 +60,7 @@ protected:
 
     const Tavo::GLVertex& Vertex(int index) { return Tavo::GLVertexArray[size_t(index)]; }
 
-    ScopedGLGlobals globals;
+    TestSupport::ScopedGLGlobals globals;
     Tavo::ImageRegistry registry;
     TestSupport::GLRecorder recorder;
     std::unique_ptr<Tavo::GLInterface> gl;

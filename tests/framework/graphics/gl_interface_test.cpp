@@ -31,7 +31,7 @@ TEST(GLInterfaceVersion, LoadsEntryPointsFromVersion2On)
 
 TEST(GLInterfaceInit, FailsWhenTheContextIsTooOldOrTheShaderFails)
 {
-    ScopedGLGlobals globals;
+    TestSupport::ScopedGLGlobals globals;
     struct Case
     {
         const char* name;
@@ -64,7 +64,7 @@ TEST(GLInterfaceInit, FailsWhenTheContextIsTooOldOrTheShaderFails)
 
 TEST(GLInterfaceInit, SetsUpProgramBufferAndProjection)
 {
-    ScopedGLGlobals globals;
+    TestSupport::ScopedGLGlobals globals;
     ImageRegistry registry;
     GLRecorder recorder;
     GLInterface gl(&registry, nullptr, 800, 600);

@@ -13,7 +13,7 @@
 #include "framework/graphics/gl_texture_data.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image_registry.h"
-#include "tests/framework/graphics/gl_fixture.h"
+#include "tests/support/gl_globals.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/temp_folder.h"
@@ -68,7 +68,7 @@ protected:
     }
 
     // A real context sets the texture limits and the context kind for the whole process.
-    ScopedGLGlobals globals;
+    TestSupport::ScopedGLGlobals globals;
     ImageRegistry registry;
     TestSupport::GLWindow window;
     std::unique_ptr<GLInterface> gl;

@@ -243,7 +243,7 @@ TEST(GLReadBack, RefusedOnADesktopContextWithoutFramebufferObjects)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ScopedGLGlobals restoreContextKind;
+        TestSupport::ScopedGLGlobals restoreContextKind;
         GLDesktopContext = c.desktop;
         ImageRegistry registry;
         TestSupport::GLRecorder recorder;
