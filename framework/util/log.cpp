@@ -2,29 +2,15 @@
 
 #include <SDL3/SDL_log.h>
 
-std::mutex gLogMutex;
-std::ofstream gLogFile;
-
 void EmitLogLine(int level, const char* text, size_t length)
 {
     if (length == 0)
         return;
 
-    // The line goes out as an argument of "%.*s", so a "%" in it is never read as a format.
+    // The line goes out as an argument of "%.*s", so a "%" in it is never read as a format. The
+    // platform log may be called from any thread, so no lock is needed here.
     SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, level == 1 ? SDL_LOG_PRIORITY_ERROR : SDL_LOG_PRIORITY_INFO,
                    "%.*s", static_cast<int>(length), text);
-
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    if (!gLogFile.is_open())
-        return;
-    gLogFile.write(text, static_cast<std::streamsize>(length));
-    gLogFile.put('\n');
-    gLogFile.flush();
-    if (gLogFile.fail() || gLogFile.bad())
-    {
-        SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_ERROR, "%s", "Failed to write to log file");
-        gLogFile.close();
-    }
 }
 
 namespace

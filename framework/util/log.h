@@ -1,23 +1,16 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
-#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
-// Every diagnostic line of the program leaves through EmitLogLine. The logger adds no time stamp,
-// level tag or prefix: a line is exactly the text the caller built.
+// Every diagnostic line of the program leaves through EmitLogLine to the platform log. The logger
+// adds no time stamp, level tag or prefix: a line is exactly the text the caller built.
 
-// Guards only gLogFile. A leaf lock: callers may hold their own locks while they log.
-extern std::mutex gLogMutex;
-// Constructed closed. Nothing in the program opens it; when a build does, every line is also
-// appended to it.
-extern std::ofstream gLogFile;
-
-// Level 1 is an error; every other level is information.
+// Level 1 is an error; every other level is information. Any thread may call it.
 void EmitLogLine(int level, const char* text, size_t length);
 inline void EmitLogLine(int level, std::string_view text)
 {

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "tests/support/log_capture.h"
-#include "tests/support/temp_folder.h"
 
 using TestSupport::CapturedLogLine;
 using TestSupport::LogCapture;
@@ -77,47 +73,6 @@ TEST(Log, FormattersBuildTheLineAndChooseTheLevel)
     EXPECT_EQ(lines[1].text, "3 of 7");
     EXPECT_EQ(lines[2].text, "loaded 'a%sb'");
     EXPECT_EQ(lines[3].text, "missing ''");
-}
-
-} // namespace
-
-namespace
-{
-
-TEST(Log, OpenLogFileGetsEachLineWithANewline)
-{
-    TestSupport::TempFolder temp;
-    const std::string path = temp.Join("log.txt");
-    gLogFile.open(path, std::ios::binary);
-    ASSERT_TRUE(gLogFile.is_open());
-    {
-        LogCapture capture;
-        EmitLogLine(0, "first");
-        EmitLogLine(1, "");
-        EmitLogLine(1, "second %s");
-    }
-    gLogFile.close();
-    std::ifstream in(path, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, "first\nsecond %s\n");
-}
-
-TEST(Log, FailedFileWriteIsReportedAndClosesTheFile)
-{
-    gLogFile.open("/dev/full", std::ios::binary);
-    if (!gLogFile.is_open())
-        GTEST_SKIP() << "no /dev/full here";
-    LogCapture capture;
-    EmitLogLine(0, "lost");
-    EXPECT_FALSE(gLogFile.is_open());
-    EmitLogLine(0, "after");
-    const std::vector<CapturedLogLine> lines = capture.Lines();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].text, "lost");
-    EXPECT_EQ(lines[1].priority, SDL_LOG_PRIORITY_ERROR);
-    EXPECT_EQ(lines[1].text, "Failed to write to log file");
-    EXPECT_EQ(lines[2].text, "after");
-    gLogFile.clear();
 }
 
 } // namespace
