@@ -77,7 +77,7 @@ bool SkipSpaceAndSign(const char*& p, const char* end, bool& negative)
 }
 } // namespace
 
-bool ParseIntegerMagnitude(const std::string& text, bool& negative, uint64_t& magnitude)
+bool Tavo::ParseIntegerMagnitude(const std::string& text, bool& negative, uint64_t& magnitude)
 {
     const char* p = text.data();
     const char* end = p + text.size();
@@ -110,7 +110,7 @@ bool StringToInt(const std::string& text, int* out)
     *out = 0;
     bool negative = false;
     uint64_t magnitude = 0;
-    if (!ParseIntegerMagnitude(text, negative, magnitude))
+    if (!Tavo::ParseIntegerMagnitude(text, negative, magnitude))
         return false;
     const int64_t limit = negative ? -int64_t{std::numeric_limits<int32_t>::min()} : std::numeric_limits<int32_t>::max();
     if (magnitude > static_cast<uint64_t>(limit))
@@ -119,7 +119,7 @@ bool StringToInt(const std::string& text, int* out)
     return true;
 }
 
-bool StringToDouble(const std::string& text, double& out)
+bool Tavo::StringToDouble(const std::string& text, double& out)
 {
     const char* p = text.data();
     const char* end = p + text.size();

@@ -16,6 +16,9 @@ std::string TrimWhitespace(const std::string& text);
 // first; false when out is null, the text is empty, not fully consumed or out of the 32-bit range.
 bool StringToInt(const std::string& text, int* out);
 
+namespace Tavo
+{
+
 // The same reading as a sign and a magnitude, for callers with their own range rule; a magnitude
 // past 64 bits becomes UINT64_MAX. False when the text is not wholly such a number.
 bool ParseIntegerMagnitude(const std::string& text, bool& negative, uint64_t& magnitude);
@@ -23,3 +26,5 @@ bool ParseIntegerMagnitude(const std::string& text, bool& negative, uint64_t& ma
 // Parses the whole text as strtod reads a decimal number, with "." as the decimal point whatever
 // the locale; leading white space and a sign accepted. Out stays untouched on failure.
 bool StringToDouble(const std::string& text, double& out);
+
+} // namespace Tavo

@@ -44,6 +44,9 @@ bool Utf8Decode(const char* text, size_t length, size_t& position, uint32_t& cod
     return true;
 }
 
+namespace Tavo
+{
+
 void Utf8Append(std::string& out, uint32_t codePoint)
 {
     if (codePoint < 0x80)
@@ -64,3 +67,5 @@ void Utf8Append(std::string& out, uint32_t codePoint)
         out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (codePoint & 0x3F));
 }
+
+} // namespace Tavo

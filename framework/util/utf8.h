@@ -10,5 +10,10 @@
 // the end, or on a malformed sequence, returns false and changes neither output.
 bool Utf8Decode(const char* text, size_t length, size_t& position, uint32_t& codePoint);
 
+namespace Tavo
+{
+
 // Appends the UTF-8 bytes of a code point below 0x200000 (one to four bytes).
 void Utf8Append(std::string& out, uint32_t codePoint);
+
+} // namespace Tavo

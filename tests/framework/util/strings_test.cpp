@@ -128,9 +128,9 @@ TEST(Strings, NumbersIgnoreACommaDecimalLocale)
     EXPECT_EQ(value, 1234);
     EXPECT_FALSE(StringToInt("1.234", &value));
     double decimal = 0;
-    EXPECT_TRUE(StringToDouble("1.5", decimal));
+    EXPECT_TRUE(Tavo::StringToDouble("1.5", decimal));
     EXPECT_EQ(decimal, 1.5);
-    EXPECT_FALSE(StringToDouble("1,5", decimal));
+    EXPECT_FALSE(Tavo::StringToDouble("1,5", decimal));
 }
 
 TEST(Utf8, DecodesOneSequenceOrChangesNothing)

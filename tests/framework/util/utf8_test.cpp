@@ -30,7 +30,7 @@ TEST(Utf8, AppendWritesEachLengthAndDecodesBack)
     {
         SCOPED_TRACE(c.codePoint);
         std::string out = "a";
-        Utf8Append(out, c.codePoint);
+        Tavo::Utf8Append(out, c.codePoint);
         EXPECT_EQ(out, "a" + c.bytes);
         size_t position = 1;
         uint32_t decoded = 0;
