@@ -96,6 +96,14 @@ void Buffer::WriteLong(int32_t value)
 
 void Buffer::WriteString(const std::string& text)
 {
+    // A longer string would be read back with a cut or empty length and the bytes after it taken as
+    // the values that follow, so the rest of the stream would be misread.
+    if (text.size() > kMaxStringBytes)
+    {
+        LogFormatted("Buffer: refused a string of {} bytes, more than the limit of {}", text.size(),
+                     kMaxStringBytes);
+        return;
+    }
     if (!CanGrowBy((static_cast<int64_t>(text.size()) + 2) * 8))
         return;
     const size_t length = text.size();

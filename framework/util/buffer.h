@@ -15,6 +15,8 @@ class Buffer
 public:
     // Positions are signed 32-bit bit counts, so no buffer may hold more bytes than this.
     static constexpr int64_t kMaxBytes = 268435455;
+    // The length field is 16 bits read back as signed.
+    static constexpr size_t kMaxStringBytes = 32767;
 
     Buffer() = default;
     virtual ~Buffer() = default;
@@ -26,7 +28,8 @@ public:
     const uint8_t* GetData() const;
     int GetDataLen() const;
 
-    // Writes append. A write that would grow the buffer past kMaxBytes is refused whole and logged.
+    // Writes append. A write that would grow the buffer past kMaxBytes, or a string longer than
+    // kMaxStringBytes, is refused whole and logged.
     void WriteByte(uint8_t value);
     void WriteNumBits(uint32_t value, int count);
     void WriteLong(int32_t value);

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "tests/support/byte_builder.h"
+#include "tests/support/log_capture.h"
 
 using Tavo::Buffer;
 using TestSupport::ByteBuilder;
+using TestSupport::LogCapture;
 
 namespace
 {
@@ -192,6 +194,28 @@ TEST(Buffer, RefusesWritesPastTheSizeLimit)
     EXPECT_EQ(full.GetWritePos(), limitBits);
     EXPECT_EQ(full.GetDataLen(), Buffer::kMaxBytes);
     EXPECT_EQ(full.GetData()[Buffer::kMaxBytes - 1], 0xFE);
+}
+
+TEST(Buffer, StringsRoundTripUpToTheLengthLimitAndLongerOnesAreRefused)
+{
+    const std::string longest(Buffer::kMaxStringBytes, 'a');
+    const std::string tooLong(Buffer::kMaxStringBytes + 1, 'b');
+    const std::string wrapsToShort(65536 + 3, 'c');
+    Buffer buffer;
+    buffer.WriteString(longest);
+    {
+        LogCapture capture;
+        buffer.WriteString(tooLong);
+        buffer.WriteString(wrapsToShort);
+        EXPECT_EQ(capture.Texts(),
+                  (std::vector<std::string>{"Buffer: refused a string of 32768 bytes, more than the limit of 32767",
+                                            "Buffer: refused a string of 65539 bytes, more than the limit of 32767"}));
+    }
+    buffer.WriteLong(0x1234);
+    EXPECT_EQ(buffer.GetDataLen(), static_cast<int>(2 + longest.size() + 4));
+    EXPECT_EQ(buffer.ReadString(), longest);
+    EXPECT_EQ(buffer.ReadLong(), 0x1234);
+    EXPECT_TRUE(buffer.AtEnd());
 }
 
 struct TextCase
