@@ -56,7 +56,7 @@ void Widget::ShowFinger(bool on)
 {
     if (widgetManager == nullptr || widgetManager->app == nullptr)
         return;
-    widgetManager->app->SetCursor(on ? 1 : 0);
+    widgetManager->app->SetCursor(on ? CURSOR_HAND : CURSOR_ARROW);
     widgetManager->app->EnforceCursor();
 }
 
@@ -84,7 +84,7 @@ void Widget::Move(int newX, int newY)
     Resize(newX, newY, width, height);
 }
 
-bool Widget::WantsFocus()
+bool Widget::WantsFocus() const
 {
     return wantsFocus;
 }
@@ -120,9 +120,9 @@ void Widget::TextInput(std::string_view text)
 
 void Widget::KeyDown(int key)
 {
-    if (key != 9 || widgetManager == nullptr)
+    if (key != kKeyTab || widgetManager == nullptr)
         return;
-    Widget* target = widgetManager->IsKeyDown(16) ? tabPrev : tabNext;
+    Widget* target = widgetManager->IsKeyDown(kKeyShift) ? tabPrev : tabNext;
     if (target != nullptr)
         widgetManager->SetFocus(target);
 }
@@ -144,11 +144,11 @@ struct ButtonAndCount
 
 ButtonAndCount DecodeClickCode(int clickCode)
 {
-    if (clickCode == 3)
-        return {2, 1};
+    if (clickCode == CLICKCODE_MIDDLE)
+        return {MOUSEBUTTON_MIDDLE, 1};
     if (clickCode >= 0)
-        return {0, clickCode};
-    return {1, -clickCode};
+        return {MOUSEBUTTON_LEFT, clickCode};
+    return {MOUSEBUTTON_RIGHT, -clickCode};
 }
 
 } // namespace
@@ -172,17 +172,17 @@ void Widget::MouseUpCode(int, int, int) {}
 void Widget::MouseDrag(int, int) {}
 void Widget::MouseWheel(int) {}
 
-bool Widget::IsPointVisible(int, int)
+bool Widget::IsPointVisible(int, int) const
 {
     return true;
 }
 
-bool Widget::Contains(int px, int py)
+bool Widget::Contains(int px, int py) const
 {
     return px >= x && px < x + width && py >= y && py < y + height;
 }
 
-Rect Widget::GetInsetRect()
+Rect Widget::GetInsetRect() const
 {
     return Rect{x + insets.left, y + insets.top, width - insets.left - insets.right,
                 height - insets.top - insets.bottom};

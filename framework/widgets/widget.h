@@ -6,6 +6,7 @@
 
 #include "framework/graphics/color.h"
 #include "framework/graphics/rect.h"
+#include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_container.h"
 
 namespace Tavo
@@ -30,8 +31,8 @@ public:
     // Leaves the tree first, so that no container or manager keeps a pointer to it.
     ~Widget() override;
 
-    using WidgetContainer::AsWidget;
     Widget* AsWidget() override { return this; }
+    const Widget* AsWidget() const override { return this; }
 
     // Called after BringToFront, BringToBack, PutBehind or PutInFront moved this widget.
     virtual void OrderInManagerChanged();
@@ -43,7 +44,7 @@ public:
     // Marks the old area and the new one and re-checks the widget under the pointer.
     virtual void Resize(int newX, int newY, int newWidth, int newHeight);
     virtual void Move(int newX, int newY);
-    virtual bool WantsFocus();
+    virtual bool WantsFocus() const;
     virtual void DrawOverlayPriority(Graphics* g, int overlayPriority);
     virtual void DrawOverlay(Graphics* g, int overlayPriority);
     virtual void GotFocus();
@@ -57,7 +58,7 @@ public:
     virtual void MouseEnter();
     virtual void MouseLeave();
     virtual void MouseMove(int mouseX, int mouseY);
-    // button 0 left, 1 right, 2 middle.
+    // button is a MouseButton.
     virtual void MouseDown(int mouseX, int mouseY, int button, int clickCount);
     virtual void MouseDownDispatch(int mouseX, int mouseY, int clickCode);
     virtual void MouseUp(int mouseX, int mouseY, int button, int clickCount);
@@ -66,7 +67,7 @@ public:
     virtual void MouseDrag(int mouseX, int mouseY);
     virtual void MouseWheel(int delta);
     // Local coordinates; shaped controls say whether the point hits their picture.
-    virtual bool IsPointVisible(int localX, int localY);
+    virtual bool IsPointVisible(int localX, int localY) const;
 
     virtual Rect WriteCenteredLineShadowed(Graphics* g, int lineY, std::string_view text, const Color& color,
                                            const Color& shadowColor, const Point& shadowOffset);
@@ -76,13 +77,13 @@ public:
     virtual int WriteWordWrapped(Graphics* g, const Rect& rect, std::string_view text, int lineSpacing = -1,
                                  int justification = -1);
     // The height WriteWordWrapped would use, measured without drawing.
-    virtual int GetWordWrappedHeight(Graphics* g, int wrapWidth, std::string_view text, int lineSpacing = -1);
-    virtual int GetNumDigits(int number);
+    virtual int GetWordWrappedHeight(Graphics* g, int wrapWidth, std::string_view text, int lineSpacing = -1) const;
+    virtual int GetNumDigits(int number) const;
     // strip holds the digits 0 to 9 side by side in equal cels.
     virtual void WriteNumberFromStrip(Graphics* g, int number, int numberX, int numberY, Image* strip, int spacing);
     // In the parent's coordinates.
-    virtual bool Contains(int px, int py);
-    virtual Rect GetInsetRect();
+    virtual bool Contains(int px, int py) const;
+    virtual Rect GetInsetRect() const;
 
     bool visible = true;
     // The widget itself can be hit; its children regardless.

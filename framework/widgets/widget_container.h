@@ -67,7 +67,7 @@ public:
 
     // This node as a widget, or null for a container that is not one (the manager).
     virtual Widget* AsWidget() { return nullptr; }
-    const Widget* AsWidget() const { return const_cast<WidgetContainer*>(this)->AsWidget(); }
+    virtual const Widget* AsWidget() const { return nullptr; }
 
     // Bottom (drawn first) to top (drawn last); kept sorted by ascending zOrder.
     WidgetList children;

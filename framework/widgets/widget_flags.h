@@ -44,40 +44,23 @@ class ModalFlagsScope
 {
 public:
     ModalFlagsScope(ModalFlags& flags, const FlagsMod& mod)
-        : flags(flags), savedOver(flags.overFlags), savedUnder(flags.underFlags)
+        : mFlags(flags), mSavedOver(flags.overFlags), mSavedUnder(flags.underFlags)
     {
-        flags.overFlags = ApplyFlagsMod(flags.overFlags, mod);
-        flags.underFlags = ApplyFlagsMod(flags.underFlags, mod);
+        mFlags.overFlags = ApplyFlagsMod(mFlags.overFlags, mod);
+        mFlags.underFlags = ApplyFlagsMod(mFlags.underFlags, mod);
     }
     ~ModalFlagsScope()
     {
-        flags.overFlags = savedOver;
-        flags.underFlags = savedUnder;
+        mFlags.overFlags = mSavedOver;
+        mFlags.underFlags = mSavedUnder;
     }
     ModalFlagsScope(const ModalFlagsScope&) = delete;
     ModalFlagsScope& operator=(const ModalFlagsScope&) = delete;
 
 private:
-    ModalFlags& flags;
-    int savedOver;
-    int savedUnder;
+    ModalFlags& mFlags;
+    int mSavedOver;
+    int mSavedUnder;
 };
-
-// Click codes: 1 left, 2 left double click, -1 right, -2 double click of another button, 3 middle.
-// Button bits in the manager's held-button sets: 1 left, 2 right, 4 middle.
-constexpr int ClickCodeButtonBit(int clickCode)
-{
-    if (clickCode < 0)
-        return 2;
-    if (clickCode == 3)
-        return 4;
-    return 1;
-}
-
-// The release code that matches a held button bit.
-constexpr int ButtonBitClickCode(int bit)
-{
-    return bit == 2 ? -1 : (bit == 4 ? 3 : 1);
-}
 
 } // namespace Tavo

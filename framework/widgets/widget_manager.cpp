@@ -7,7 +7,7 @@
 namespace Tavo
 {
 
-WidgetManager::WidgetManager(WidgetHost* app) : app(app)
+WidgetManager::WidgetManager(WidgetHost* host) : app(host)
 {
     widgetManager = this;
 }
@@ -83,7 +83,7 @@ void WidgetManager::SetOverWidget(Widget* widget)
 void WidgetManager::ReleaseButtons(Widget* widget, int buttons)
 {
     // Positions are absolute so that a nested widget gets the point in its own coordinates.
-    for (int bit : {1, 2, 4})
+    for (int bit : {BUTTONBIT_LEFT, BUTTONBIT_RIGHT, BUTTONBIT_MIDDLE})
     {
         if (!(buttons & bit))
             continue;
@@ -216,7 +216,7 @@ void WidgetManager::LostFocus()
         if (!keyDown[key])
             continue;
         keyDown[key] = false;
-        if (key == 9 && keyDown[17])
+        if (key == kKeyTab && keyDown[kKeyControl])
             continue;
         if (focusWidget != nullptr)
             focusWidget->KeyUp(key);

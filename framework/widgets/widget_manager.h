@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/graphics/rect.h"
+#include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_container.h"
 
 namespace Tavo
@@ -40,7 +41,7 @@ public:
     static constexpr int kNoOverlayPriority = INT_MAX;
     static constexpr int kKeyCount = 255;
 
-    explicit WidgetManager(WidgetHost* app);
+    explicit WidgetManager(WidgetHost* host);
     // Detaches every widget still in the tree; the widgets are not deleted.
     ~WidgetManager() override;
 
@@ -66,7 +67,7 @@ public:
     // Re-finds the widget under the pointer after the tree changed.
     void RehupMouse();
     // The topmost widget that takes the pointer at (x, y), with the point in its own coordinates.
-    Widget* GetWidgetAt(int atX, int atY, int* localX = nullptr, int* localY = nullptr);
+    Widget* GetWidgetAt(int atX, int atY, int* localX = nullptr, int* localY = nullptr) const;
 
     void SetBaseModal(Widget* widget, const FlagsMod& belowFlagsMod);
     void AddBaseModal(Widget* widget);
@@ -110,11 +111,12 @@ public:
     bool mouseIn = false;
     int lastMouseX = 0;
     int lastMouseY = 0;
-    // Held buttons delivered to pressedWidget (1 left, 2 right, 4 middle).
+    // ButtonBit set of the held buttons delivered to pressedWidget.
     int downButtons = 0;
     // Every button physically held.
     int actualDownButtons = 0;
     std::array<bool, kKeyCount> keyDown{};
+    // A DownButtonId, 0 before the first press.
     int lastDownButtonId = 0;
     int defaultFlags = WIDGETFLAGS_UPDATE | WIDGETFLAGS_DRAW | WIDGETFLAGS_CLIP | WIDGETFLAGS_ALLOW_MOUSE |
                        WIDGETFLAGS_ALLOW_FOCUS;
@@ -123,8 +125,8 @@ private:
     friend class WidgetContainer;
 
     int RootFlags() const;
-    Widget* HitTest(WidgetContainer* container, int atX, int atY, int flags, bool& passedModal, int* localX,
-                    int* localY);
+    Widget* HitTest(const WidgetContainer* container, int atX, int atY, int flags, bool& passedModal, int* localX,
+                    int* localY) const;
     // Drops the over widget: isOver cleared, MouseLeave, finger off.
     void DropOverWidget();
     void SetOverWidget(Widget* widget);

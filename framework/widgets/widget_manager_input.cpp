@@ -13,8 +13,8 @@ int WidgetManager::RootFlags() const
 // Top to bottom; a child's own children are searched before the child. passedModal is shared by
 // the whole search, so everything met after the base modal widget (everything below it in the
 // depth-first z-order) takes the below-modal modifier, whatever level it sits on.
-Widget* WidgetManager::HitTest(WidgetContainer* container, int atX, int atY, int flags, bool& passedModal,
-                               int* localX, int* localY)
+Widget* WidgetManager::HitTest(const WidgetContainer* container, int atX, int atY, int flags, bool& passedModal,
+                               int* localX, int* localY) const
 {
     for (auto it = container->children.rbegin(); it != container->children.rend(); ++it)
     {
@@ -58,7 +58,7 @@ Widget* WidgetManager::HitTest(WidgetContainer* container, int atX, int atY, int
     return nullptr;
 }
 
-Widget* WidgetManager::GetWidgetAt(int atX, int atY, int* localX, int* localY)
+Widget* WidgetManager::GetWidgetAt(int atX, int atY, int* localX, int* localY) const
 {
     bool passedModal = false;
     int hitX = 0;
@@ -172,7 +172,7 @@ bool WidgetManager::MouseDown(int mouseX, int mouseY, int clickCode)
         localY = mouseY - abs.y;
     }
 
-    lastDownButtonId = clickCode < 0 ? -1 : (clickCode == 3 ? 2 : 1);
+    lastDownButtonId = clickCode < 0 ? DOWNBUTTON_RIGHT : (clickCode == CLICKCODE_MIDDLE ? DOWNBUTTON_MIDDLE : DOWNBUTTON_LEFT);
     downButtons |= bit;
     pressedWidget = target;
 
@@ -237,7 +237,7 @@ bool WidgetManager::KeyUp(int key)
     if (key >= 0 && key < kKeyCount)
     {
         keyDown[key] = false;
-        if (key == 9 && keyDown[17])
+        if (key == kKeyTab && keyDown[kKeyControl])
             return true;
     }
     if (focusWidget != nullptr)
@@ -247,7 +247,7 @@ bool WidgetManager::KeyUp(int key)
 
 void WidgetManager::KeyChar(char c)
 {
-    Widget* target = (c == '\t' && keyDown[17]) ? defaultTab : focusWidget;
+    Widget* target = (c == '\t' && keyDown[kKeyControl]) ? defaultTab : focusWidget;
     if (target != nullptr)
         target->KeyChar(c);
 }

@@ -57,7 +57,7 @@ int Widget::WriteWordWrapped(Graphics* g, const Rect& rect, std::string_view tex
     return result;
 }
 
-int Widget::GetWordWrappedHeight(Graphics* g, int wrapWidth, std::string_view text, int lineSpacing)
+int Widget::GetWordWrappedHeight(Graphics* g, int wrapWidth, std::string_view text, int lineSpacing) const
 {
     // No destination: the text is laid out in full but nothing is drawn.
     Graphics scratch;
@@ -69,7 +69,7 @@ int Widget::GetWordWrappedHeight(Graphics* g, int wrapWidth, std::string_view te
     return scratch.WriteWordWrapped(Rect{0, 0, wrapWidth, 0}, text, lineSpacing, -1);
 }
 
-int Widget::GetNumDigits(int number)
+int Widget::GetNumDigits(int number) const
 {
     int count = 1;
     int64_t power = 10;
