@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/graphics/color.h"
+#include "framework/graphics/gl_functions.h"
 
 namespace Tavo
 {
@@ -26,9 +27,9 @@ static_assert(sizeof(GLVertex) == 24, "the attribute layout assumes 24-byte vert
 struct GLDrawState
 {
     uint32_t texture = 0;
-    unsigned int blendSource = 0x0302;      // GL_SRC_ALPHA
-    unsigned int blendDestination = 0x0303; // GL_ONE_MINUS_SRC_ALPHA
-    unsigned int filter = 0x2600;           // GL_NEAREST
+    unsigned int blendSource = GL_SRC_ALPHA;
+    unsigned int blendDestination = GL_ONE_MINUS_SRC_ALPHA;
+    unsigned int filter = GL_NEAREST;
     int useTexture = 0;
     int clamp = 1;
     int mixedBlend = 0;

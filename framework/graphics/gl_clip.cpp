@@ -17,29 +17,29 @@ GLVertexList& GLVertexList::operator=(const GLVertexList& other)
 {
     if (this == &other)
         return *this;
-    count = 0;
-    Reserve(other.count);
-    std::copy(other.storage, other.storage + other.count, storage);
-    count = other.count;
+    mCount = 0;
+    Reserve(other.mCount);
+    std::copy(other.mStorage, other.mStorage + other.mCount, mStorage);
+    mCount = other.mCount;
     return *this;
 }
 
 void GLVertexList::Reserve(int wanted)
 {
-    if (wanted <= capacity)
+    if (wanted <= mCapacity)
         return;
     auto bigger = std::make_unique<GLVertex[]>(size_t(wanted));
-    std::copy(storage, storage + count, bigger.get());
-    heap = std::move(bigger);
-    storage = heap.get();
-    capacity = wanted;
+    std::copy(mStorage, mStorage + mCount, bigger.get());
+    mHeap = std::move(bigger);
+    mStorage = mHeap.get();
+    mCapacity = wanted;
 }
 
 void GLVertexList::PushBack(const GLVertex& vertex)
 {
-    if (count == capacity)
-        Reserve(capacity * 2);
-    storage[count++] = vertex;
+    if (mCount == mCapacity)
+        Reserve(mCapacity * 2);
+    mStorage[mCount++] = vertex;
 }
 
 namespace

@@ -21,20 +21,20 @@ public:
     void PushBack(const GLVertex& vertex);
     // Makes room for exactly capacity vertices when the current room is smaller.
     void Reserve(int capacity);
-    void Clear() { count = 0; }
+    void Clear() { mCount = 0; }
 
-    int Size() const { return count; }
-    GLVertex* Data() { return storage; }
-    const GLVertex* Data() const { return storage; }
-    GLVertex& operator[](int i) { return storage[i]; }
-    const GLVertex& operator[](int i) const { return storage[i]; }
+    int Size() const { return mCount; }
+    GLVertex* Data() { return mStorage; }
+    const GLVertex* Data() const { return mStorage; }
+    GLVertex& operator[](int i) { return mStorage[i]; }
+    const GLVertex& operator[](int i) const { return mStorage[i]; }
 
 private:
-    GLVertex inlineRoom[kInlineCapacity];
-    std::unique_ptr<GLVertex[]> heap;
-    GLVertex* storage = inlineRoom;
-    int count = 0;
-    int capacity = kInlineCapacity;
+    GLVertex mInlineRoom[kInlineCapacity];
+    std::unique_ptr<GLVertex[]> mHeap;
+    GLVertex* mStorage = mInlineRoom;
+    int mCount = 0;
+    int mCapacity = kInlineCapacity;
 };
 
 // Clipping components: 0 x, 1 y, 2 additive flag, 3 u, 4 v.

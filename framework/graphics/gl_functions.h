@@ -10,7 +10,8 @@ namespace Tavo
 // prototypes) is needed: every entry point is reached through GLFunctions.
 enum : unsigned int
 {
-    GL_NO_ERROR_VALUE = 0,
+    GL_FALSE = 0,
+    GL_TRUE = 1,
     GL_LINE_STRIP = 0x0003,
     GL_TRIANGLES = 0x0004,
     GL_TRIANGLE_STRIP = 0x0005,
@@ -22,6 +23,7 @@ enum : unsigned int
     GL_DEPTH_TEST = 0x0B71,
     GL_DITHER = 0x0BD0,
     GL_BLEND = 0x0BE2,
+    GL_PACK_ALIGNMENT = 0x0D05,
     GL_MAX_TEXTURE_SIZE = 0x0D33,
     GL_TEXTURE_2D = 0x0DE1,
     GL_UNSIGNED_BYTE = 0x1401,

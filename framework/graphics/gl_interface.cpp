@@ -1,5 +1,6 @@
 #include "framework/graphics/gl_interface.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -60,7 +61,7 @@ GLInterface::GLInterface(ImageRegistry* imageRegistry, SDL_Window* targetWindow,
 
 GLInterface::~GLInterface()
 {
-    screenImage.reset();
+    mScreenImage.reset();
     GLFlushBatch();
     if (gGL.loaded)
     {
@@ -223,9 +224,12 @@ bool GLInterface::Init(GLProcLoader loader)
     gGL.BindBuffer(GL_ARRAY_BUFFER, GLProgram.vertexBuffer);
     gGL.BufferData(GL_ARRAY_BUFFER, ptrdiff_t(kGLBatchVertexLimit) * ptrdiff_t(sizeof(GLVertex)), nullptr,
                    GL_DYNAMIC_DRAW);
-    gGL.VertexAttribPointer(0, 3, GL_FLOAT, 0, int(sizeof(GLVertex)), reinterpret_cast<const void*>(0));
-    gGL.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, 1, int(sizeof(GLVertex)), reinterpret_cast<const void*>(12));
-    gGL.VertexAttribPointer(2, 2, GL_FLOAT, 0, int(sizeof(GLVertex)), reinterpret_cast<const void*>(16));
+    gGL.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, int(sizeof(GLVertex)),
+                            reinterpret_cast<const void*>(offsetof(GLVertex, x)));
+    gGL.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, int(sizeof(GLVertex)),
+                            reinterpret_cast<const void*>(offsetof(GLVertex, color)));
+    gGL.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, int(sizeof(GLVertex)),
+                            reinterpret_cast<const void*>(offsetof(GLVertex, u)));
     gGL.EnableVertexAttribArray(0);
     gGL.EnableVertexAttribArray(1);
     gGL.EnableVertexAttribArray(2);
@@ -247,7 +251,7 @@ bool GLInterface::Init(GLProcLoader loader)
     gGL.UseProgram(program);
     const float w = float(width), h = float(height);
     const float projection[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, -0.1f, 0, -1, 1, -0.0f, 1};
-    gGL.UniformMatrix4fv(GLProgram.uViewProj, 1, 0, projection);
+    gGL.UniformMatrix4fv(GLProgram.uViewProj, 1, GL_FALSE, projection);
     gGL.Uniform1i(GLProgram.uTexture, 0);
     gGL.Uniform1i(GLProgram.uClampUvEnabled, 1);
     gGL.Uniform1i(GLProgram.uMixedBlend, 0);
@@ -269,9 +273,9 @@ bool GLInterface::Init(GLProcLoader loader)
 
 void GLInterface::CreateScreenImage()
 {
-    screenImage = std::make_unique<GLImage>(this);
-    screenImage->Create(width, height);
-    screenImage->SetAlphaFlags(false, false);
+    mScreenImage = std::make_unique<GLImage>(this);
+    mScreenImage->Create(width, height);
+    mScreenImage->SetAlphaFlags(false, false);
 }
 
 Rect GLInterface::ComputeLetterbox(int windowWidth, int windowHeight)
@@ -324,23 +328,30 @@ bool GLInterface::EnsureTexture(MemoryImage* image)
         return false;
     if (registry != nullptr && !registry->IsMainThread())
     {
-        std::lock_guard guard(registry->lock);
-        registry->pendingUploads.insert(image);
+        // Only an image of this registry takes itself off the queue when it is destroyed.
+        if (image->registry == registry)
+        {
+            std::lock_guard guard(registry->lock);
+            registry->pendingUploads.insert(image);
+        }
         return false;
     }
     if (!image->textureData)
     {
+        // Listed with this interface, not with the image's own registry (which may be none): the
+        // interface's destruction and the image's must both find the textures to free them.
         image->textureData = std::make_unique<GLTextureData>();
-        if (image->registry != nullptr)
+        image->textureData->registry = registry;
+        if (registry != nullptr)
         {
-            std::lock_guard guard(image->registry->lock);
-            image->registry->texturedImages.insert(image);
+            std::lock_guard guard(registry->lock);
+            registry->texturedImages.insert(image);
         }
     }
     GLTextureData& data = *image->textureData;
     bool current = data.format != GLTEXFMT_NONE && data.uploadedWidth == image->width &&
                    data.uploadedHeight == image->height && data.changeCount == uint32_t(image->changeCount) &&
-                   data.flags == int(image->storageFlags & 0x1F);
+                   data.flags == int(image->storageFlags & kGLTextureImageFlags);
     if (!current)
         data.Upload(image);
     if (image->purgeWanted && (!current || image->pixels))

@@ -58,7 +58,7 @@ public:
     // Texture deletions and uploads that other threads asked for. Main thread only.
     void ProcessPendingWork();
 
-    GLImage* GetScreenImage() const { return screenImage.get(); }
+    GLImage* GetScreenImage() const { return mScreenImage.get(); }
 
     // The 4:3 area of a window of W by H pixels.
     static Rect ComputeLetterbox(int windowWidth, int windowHeight);
@@ -84,7 +84,7 @@ private:
     unsigned int CompileShader(unsigned int stage);
     void ReleaseProgram();
 
-    std::unique_ptr<GLImage> screenImage;
+    std::unique_ptr<GLImage> mScreenImage;
 };
 
 } // namespace Tavo

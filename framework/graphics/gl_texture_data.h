@@ -6,6 +6,7 @@
 namespace Tavo
 {
 
+class ImageRegistry;
 class MemoryImage;
 struct Matrix3;
 struct Rect;
@@ -18,6 +19,9 @@ enum GLTextureFormat : int
     GLTEXFMT_RGBA4444 = 2,
     GLTEXFMT_RGB565 = 4,
 };
+
+// The image flags that shape the textures (the low five bits of MemoryImage::storageFlags).
+inline constexpr uint32_t kGLTextureImageFlags = 0x1F;
 
 struct GLTextureTile
 {
@@ -56,6 +60,10 @@ public:
     float maxV = 0;
     int format = GLTEXFMT_NONE;
     int flags = 0;
+    // The registry of the interface that made the textures: its set of textured images lists the
+    // owner image, and its main thread is the only one that may delete them. Null when the
+    // interface has none.
+    ImageRegistry* registry = nullptr;
 };
 
 // Process-wide tile limits; set by GLInterface::Init, changeable by tests.

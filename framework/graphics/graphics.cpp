@@ -61,7 +61,7 @@ Graphics& Graphics::operator=(const Graphics& other)
     if (this != &other)
     {
         GraphicsState::operator=(other);
-        stateStack.clear();
+        mStateStack.clear();
     }
     return *this;
 }
@@ -70,15 +70,15 @@ Graphics::~Graphics() = default;
 
 void Graphics::PushState()
 {
-    stateStack.push_back(static_cast<const GraphicsState&>(*this));
+    mStateStack.push_back(static_cast<const GraphicsState&>(*this));
 }
 
 void Graphics::PopState()
 {
-    if (stateStack.empty())
+    if (mStateStack.empty())
         return;
-    GraphicsState::operator=(stateStack.back());
-    stateStack.pop_back();
+    GraphicsState::operator=(mStateStack.back());
+    mStateStack.pop_back();
 }
 
 void Graphics::SetClipRect(int x, int y, int width, int height)

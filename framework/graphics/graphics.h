@@ -92,20 +92,20 @@ private:
     int TranslatedX(int x) const { return int(float(x) + translateX); }
     int TranslatedY(int y) const { return int(float(y) + translateY); }
 
-    std::vector<GraphicsState> stateStack;
+    std::vector<GraphicsState> mStateStack;
 };
 
 // Pops the state on scope exit; the creator has pushed it.
 class GraphicsStateGuard
 {
 public:
-    explicit GraphicsStateGuard(Graphics* graphics) : graphics(graphics) {}
-    ~GraphicsStateGuard() { graphics->PopState(); }
+    explicit GraphicsStateGuard(Graphics* graphics) : mGraphics(graphics) {}
+    ~GraphicsStateGuard() { mGraphics->PopState(); }
     GraphicsStateGuard(const GraphicsStateGuard&) = delete;
     GraphicsStateGuard& operator=(const GraphicsStateGuard&) = delete;
 
 private:
-    Graphics* graphics;
+    Graphics* mGraphics;
 };
 
 } // namespace Tavo

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "framework/fonts/font.h"
+#include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/util/utf8.h"
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/graphics/gl_functions.h"
 #include "framework/graphics/gl_texture_data.h"
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/native_display.h"
@@ -120,27 +121,31 @@ void MemoryImage::ReleaseTextures()
 {
     if (!textureData)
         return;
-    if (registry == nullptr)
+    // The textures belong to the interface that made them, whatever registry this image has.
+    ImageRegistry* owner = textureData->registry;
+    if (owner == nullptr)
     {
+        if (gGL.loaded)
+            textureData->DeleteTextures();
         textureData.reset();
         return;
     }
-    std::lock_guard guard(registry->lock);
-    if (registry->glInterface != nullptr)
+    std::lock_guard guard(owner->lock);
+    if (owner->glInterface != nullptr)
     {
-        if (registry->IsMainThread())
+        if (owner->IsMainThread())
             textureData->DeleteTextures();
         else
         {
             // GL may only be called on the main thread; it deletes these at its next flush.
             for (const GLTextureTile& tile : textureData->tiles)
                 if (tile.texture != 0)
-                    registry->pendingTextureDeletes.push_back(tile.texture);
+                    owner->pendingTextureDeletes.push_back(tile.texture);
         }
     }
     textureData.reset();
-    registry->texturedImages.erase(this);
-    registry->pendingUploads.erase(this);
+    owner->texturedImages.erase(this);
+    owner->pendingUploads.erase(this);
 }
 
 uint32_t* MemoryImage::GetNativeData(const NativeDisplay& display)
@@ -234,8 +239,7 @@ void MemoryImage::DeleteExtraBuffers()
 
 void MemoryImage::DeleteTextureData()
 {
-    if (registry == nullptr || registry->glInterface == nullptr || !textureData)
-        return;
+    // Texture data exists only while the interface that made it does: its destruction frees them.
     ReleaseTextures();
 }
 
@@ -326,7 +330,11 @@ void MemoryImage::SetBits(const uint32_t* bits, int newWidth, int newHeight, boo
 
 void MemoryImage::Create(int newWidth, int newHeight)
 {
+    // A palette form left behind would be read by GetBits as the new content, with indices for
+    // the old size.
     pixels.reset();
+    paletteIndices.reset();
+    palette.reset();
     width = std::max(newWidth, 0);
     height = std::max(newHeight, 0);
     hasTransparency = true;

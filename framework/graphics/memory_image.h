@@ -86,7 +86,8 @@ public:
     ImageRegistry* registry = nullptr;
 
 protected:
-    // Frees textures without the registry lock's bookkeeping; used by the destructor.
+    // Frees the textures (queued for the main thread when called on another) and takes the image
+    // off the set of textured images.
     void ReleaseTextures();
 
 private:

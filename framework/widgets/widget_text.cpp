@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "framework/fonts/font.h"
+#include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image.h"
 #include "framework/widgets/widget.h"

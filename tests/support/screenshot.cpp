@@ -7,6 +7,8 @@
 #include <SDL3/SDL_video.h>
 #include <png.h>
 
+#include "framework/graphics/gl_functions.h"
+
 namespace TestSupport
 {
 
@@ -24,12 +26,9 @@ bool ReadFramebuffer(int width, int height, Screenshot& shot)
     auto pixelStore = reinterpret_cast<PixelStoreFn>(SDL_GL_GetProcAddress("glPixelStorei"));
     if (!readPixels || !pixelStore || width <= 0 || height <= 0)
         return false;
-    constexpr unsigned int kRgba = 0x1908;
-    constexpr unsigned int kUnsignedByte = 0x1401;
-    constexpr unsigned int kPackAlignment = 0x0D05;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    pixelStore(kPackAlignment, 1);
-    readPixels(0, 0, width, height, kRgba, kUnsignedByte, bottomUp.data());
+    pixelStore(Tavo::GL_PACK_ALIGNMENT, 1);
+    readPixels(0, 0, width, height, Tavo::GL_RGBA, Tavo::GL_UNSIGNED_BYTE, bottomUp.data());
     shot.width = width;
     shot.height = height;
     shot.rgba.resize(bottomUp.size());

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/fonts/font.h"
+#include "framework/graphics/font.h"
 #include "framework/graphics/color.h"
 
 namespace TestSupport

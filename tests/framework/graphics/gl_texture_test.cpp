@@ -1,4 +1,7 @@
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "tests/framework/graphics/gl_fixture.h"
 
@@ -288,4 +291,79 @@ TEST_F(RecordedGL, DeleteTextureDataUnregistersTheImage)
     EXPECT_TRUE(registry.texturedImages.empty());
     EXPECT_EQ(recorder.Count("glDeleteTextures"), 1);
     EXPECT_NE(image->pixels, nullptr);
+}
+
+// An image may have no registry of its own (tools, scratch images); its textures still belong to
+// the interface that made them and are freed with whichever of the two goes first.
+TEST(GLTextureRelease, TexturesOfAnImageWithoutARegistryAreFreed)
+{
+    enum class End
+    {
+        ImageFirst,
+        ImageOnAnotherThread,
+        InterfaceFirst,
+    };
+    const struct
+    {
+        const char* name;
+        End end;
+    } cases[] = {
+        {"image destroyed first", End::ImageFirst},
+        {"image destroyed on another thread", End::ImageOnAnotherThread},
+        {"interface destroyed first", End::InterfaceFirst},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestSupport::ScopedGLGlobals globals;
+        ImageRegistry registry;
+        TestSupport::GLRecorder recorder;
+        auto gl = std::make_unique<GLInterface>(&registry, nullptr, 800, 600);
+        ASSERT_TRUE(gl->Init(TestSupport::GLRecorder::Loader));
+        auto image = std::make_unique<MemoryImage>(nullptr);
+        std::vector<uint32_t> pixels(300 * 20, 0xFF336699);
+        image->SetBits(pixels.data(), 300, 20, true);
+        ASSERT_TRUE(gl->EnsureTexture(image.get()));
+        ASSERT_EQ(image->textureData->tiles.size(), 2u);
+        EXPECT_EQ(registry.texturedImages.count(image.get()), 1u);
+        recorder.Clear();
+
+        switch (c.end)
+        {
+        case End::ImageFirst:
+            image.reset();
+            break;
+        case End::ImageOnAnotherThread:
+        {
+            std::thread worker([&] { image.reset(); });
+            worker.join();
+            EXPECT_EQ(recorder.Count("glDeleteTextures"), 0);
+            gl->FlushFrame();
+            break;
+        }
+        case End::InterfaceFirst:
+            gl.reset();
+            EXPECT_EQ(image->textureData, nullptr);
+            break;
+        }
+        EXPECT_EQ(recorder.Count("glDeleteTextures"), 2);
+        EXPECT_TRUE(registry.texturedImages.empty());
+        EXPECT_TRUE(registry.pendingTextureDeletes.empty());
+        recorder.Clear();
+        image.reset();
+        gl.reset();
+        EXPECT_EQ(recorder.Count("glDeleteTextures"), 0);
+    }
+}
+
+TEST_F(RecordedGL, ImagesWithoutARegistryAreNotQueuedForUploadByOtherThreads)
+{
+    MemoryImage image(nullptr);
+    std::vector<uint32_t> pixels(16, 0xFF336699);
+    image.SetBits(pixels.data(), 4, 4, true);
+    bool result = true;
+    std::thread worker([&] { result = gl->EnsureTexture(&image); });
+    worker.join();
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(registry.pendingUploads.empty());
 }

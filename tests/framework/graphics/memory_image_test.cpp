@@ -268,6 +268,20 @@ TEST(MemoryImage, LostContentGivesTransparentBlack)
     EXPECT_TRUE(log.Contains("failed to recover bits for image 'gone.png'"));
 }
 
+TEST(MemoryImage, CreateOnAPaletteImageStartsFromTransparentBlack)
+{
+    // Two pixels of palette form, re-created much larger: the old indices must not be read.
+    MemoryImage image(nullptr);
+    Fill(image, 2, 1, {0xFF112233, 0xFF445566});
+    ASSERT_TRUE(image.Palettize());
+    image.Create(8, 8);
+    EXPECT_EQ(image.palette, nullptr);
+    EXPECT_EQ(image.paletteIndices, nullptr);
+    const uint32_t* bits = image.GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(bits, bits + 64), std::vector<uint32_t>(64, 0u));
+    EXPECT_EQ(bits[64], kPixelGuardWord);
+}
+
 TEST(MemoryImage, PurgeBeforeAnyTextureOnlyRecordsTheWish)
 {
     MemoryImage image(nullptr);
