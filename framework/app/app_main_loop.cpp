@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "framework/app/tavo_app_base.h"
-#include "framework/graphics/gl_batch.h"
 #include "framework/graphics/gl_functions.h"
 #include "framework/util/log.h"
 #include "framework/widgets/widget.h"
@@ -193,12 +192,21 @@ bool TavoAppBase::Redraw()
         glInterface->ProcessPendingWork();
 
     const uint32_t t = clock->GetTicks();
+    // Before the draw, not after it: a frame drawn and then refused would have to be thrown away
+    // (left in the batch it reaches the screen under the next frame and blends translucent parts
+    // twice), and drawn again at every batch until one is accepted. Refused, nothing is drawn and
+    // the dirty widgets wait for the next accepted draw.
+    if (static_cast<int32_t>(t - nextDrawAllowed) < 0)
+    {
+        hadUpdate = false;
+        return false;
+    }
     drawing = true;
     const bool drew = widgetManager->DrawScreen();
     drawing = false;
 
     bool accepted = false;
-    if ((drew || t - lastDrawTick >= kIdleDrawInterval) && static_cast<int32_t>(t - nextDrawAllowed) >= 0)
+    if (drew || t - lastDrawTick >= kIdleDrawInterval)
     {
         ++drawCount;
         drawTime += clock->GetTicks() - t;
@@ -223,15 +231,6 @@ bool TavoAppBase::Redraw()
             nextDrawAllowed = e;
         }
         accepted = true;
-    }
-    else if (drew && glInterface)
-    {
-        // A frame drawn but refused is thrown away whole and drawn again next time: left in the
-        // batch, it would reach the screen under the next frame and blend translucent parts twice.
-        GLResetBatch();
-        if (gGL.loaded)
-            gGL.Clear(GL_COLOR_BUFFER_BIT);
-        widgetManager->MarkDirty();
     }
     hadUpdate = false;
     return accepted;

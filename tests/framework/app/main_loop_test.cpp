@@ -205,26 +205,63 @@ TEST_F(LoopFixture, Loop_WhileLoadingDrawsAreSpaced)
     app.loadingThreadStarted = false;
 }
 
+struct LoadingScreenCase
+{
+    const char* name;
+    bool dirtyEveryUpdate;
+};
+
+class LoadingScreen : public LoopFixture, public ::testing::WithParamInterface<LoadingScreenCase>
+{
+};
+
+// While loading, most batches end in a refused draw; the screen must not be drawn for those.
+TEST_P(LoadingScreen, Loop_WhileLoadingEachDrawnFrameIsPresented)
+{
+    app.loadingThreadStarted = true;
+    // As right after a presented frame: the next draw is refused for a while.
+    app.nextDrawAllowed = clock->now + 45;
+    if (GetParam().dirtyEveryUpdate)
+        RedrawEveryUpdate();
+    else
+        screen.MarkDirty();
+    while (clock->now < 1000 + 500)
+        app.UpdateAppStep();
+    EXPECT_GT(Count("app.Redraw"), static_cast<size_t>(app.drawCount));
+    EXPECT_EQ(gl.Count("glDrawArrays"), static_cast<int>(Count("screen.Draw")));
+    if (GetParam().dirtyEveryUpdate)
+        EXPECT_EQ(Count("screen.Draw"), static_cast<size_t>(app.drawCount));
+    else
+        EXPECT_EQ(Count("screen.Draw"), 1u);
+    app.loadingThreadStarted = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Loop, LoadingScreen,
+                         ::testing::Values(LoadingScreenCase{"Static", false}, LoadingScreenCase{"Animated", true}),
+                         [](const ::testing::TestParamInfo<LoadingScreenCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Whether something changes between the refused and the accepted draw.
 class RefusedFrame : public LoopFixture, public ::testing::WithParamInterface<bool>
 {
 };
 
-TEST_P(RefusedFrame, Redraw_RefusedFrameIsDrawnAgainAndNeverShownTwice)
+TEST_P(RefusedFrame, Redraw_RefusedDrawLeavesTheFrameForTheNextAcceptedOne)
 {
     const bool dirtyAgain = GetParam();
     app.loadingThreadStarted = true;
     app.nextDrawAllowed = clock->now + 20;
     screen.MarkDirty();
     EXPECT_FALSE(app.Redraw());
-    EXPECT_EQ(Count("screen.Draw"), 1u);
+    EXPECT_EQ(Count("screen.Draw"), 0u);
     EXPECT_EQ(gl.Count("glDrawArrays"), 0);
 
     clock->Advance(20);
     if (dirtyAgain)
         screen.MarkDirty();
     EXPECT_TRUE(app.Redraw());
-    EXPECT_EQ(Count("screen.Draw"), 2u);
+    EXPECT_EQ(Count("screen.Draw"), 1u);
     // Only the accepted frame's one fill reaches the screen.
     EXPECT_EQ(gl.Count("glDrawArrays"), 1);
     app.loadingThreadStarted = false;
