@@ -1,13 +1,19 @@
 // One frame of a typical screen: a full-screen background, 300 sprites and 2000 glyph-sized quads,
-// drawn through the GL batch. Needs a display (Xvfb is enough); skips itself without one.
+// drawn through the GL batch. A frame is timed until GL has finished drawing it (glFinish), not
+// only until its commands are queued. The reference draws the same vertices with one draw call
+// per texture, the fewest any batching could issue. Needs a display (Xvfb is enough); skips itself
+// without one.
 #include <benchmark/benchmark.h>
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "framework/graphics/gl_batch.h"
+#include "framework/graphics/gl_functions.h"
 #include "framework/graphics/gl_image.h"
 #include "framework/graphics/gl_interface.h"
 #include "framework/graphics/graphics.h"
@@ -54,58 +60,189 @@ std::unique_ptr<Tavo::GLImage> MakeImage(Tavo::GLInterface* gl, int width, int h
     return image;
 }
 
-void BM_RenderFrame(benchmark::State& state)
+// A window, the GL interface on it and the frame's three images, uploaded before any timing.
+class Scene
 {
-    Window window;
-    if (!window.Open())
+public:
+    bool Open(benchmark::State& state)
     {
-        state.SkipWithError("no OpenGL window can be made here");
-        return;
-    }
-    Tavo::ImageRegistry registry;
-    {
-        Tavo::GLInterface gl(&registry, window.window, 800, 600);
-        if (!gl.Init())
+        if (!mWindow.Open())
+        {
+            state.SkipWithError("no OpenGL window can be made here");
+            return false;
+        }
+        mGL = std::make_unique<Tavo::GLInterface>(&mRegistry, mWindow.window, 800, 600);
+        if (!mGL->Init())
         {
             state.SkipWithError("OpenGL set-up failed");
-            return;
+            return false;
         }
-        gl.UpdateViewport();
-        auto background = MakeImage(&gl, 800, 600, 0);
-        auto sprite = MakeImage(&gl, 80, 80, 7);
-        auto glyphs = MakeImage(&gl, 256, 256, 11);
-
-        // Upload before timing: steady frames draw from textures that are already current.
-        gl.EnsureTexture(background.get());
-        gl.EnsureTexture(sprite.get());
-        gl.EnsureTexture(glyphs.get());
-        gl.FlushFrame();
-        Tavo::GLBatchStats stats;
-        int frames = 0;
-        for (auto _ : state)
+        // Not in the table the renderer loads: only the benchmark waits for GL.
+        mFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+        if (mFinish == nullptr)
         {
-            Tavo::Graphics g(gl.GetScreenImage());
-            g.DrawImage(background.get(), 0, 0);
-            for (int i = 0; i < 300; ++i)
-                g.DrawImageF(sprite.get(), float((i * 37) % 720), float((i * 53) % 520));
-            for (int i = 0; i < 2000; ++i)
-                g.DrawImageSrc(glyphs.get(), (i * 13) % 780, (i / 60) * 18,
-                               Tavo::Rect{(i % 16) * 16, ((i / 16) % 16) * 16, 12, 16});
-            gl.FlushFrame();
-            stats.drawCalls += gl.lastFrameStats.drawCalls;
-            stats.submits += gl.lastFrameStats.submits;
-            stats.verticesSubmitted += gl.lastFrameStats.verticesSubmitted;
-            ++frames;
+            state.SkipWithError("glFinish is missing");
+            return false;
         }
-        if (frames > 0)
-        {
-            state.counters["draw_calls_per_frame"] = double(stats.drawCalls) / frames;
-            state.counters["vertices_per_submit"] = stats.VerticesPerSubmit();
-            state.counters["submits_per_frame"] = double(stats.submits) / frames;
-        }
+        mGL->UpdateViewport();
+        mBackground = MakeImage(mGL.get(), 800, 600, 0);
+        mSprite = MakeImage(mGL.get(), 80, 80, 7);
+        mGlyphs = MakeImage(mGL.get(), 256, 256, 11);
+        mGL->EnsureTexture(mBackground.get());
+        mGL->EnsureTexture(mSprite.get());
+        mGL->EnsureTexture(mGlyphs.get());
+        mGL->FlushFrame();
+        Finish();
+        return true;
     }
+
+    ~Scene()
+    {
+        mBackground.reset();
+        mSprite.reset();
+        mGlyphs.reset();
+        mGL.reset();
+    }
+
+    // Queues the frame's drawing; nothing is submitted yet.
+    void QueueFrame()
+    {
+        Tavo::Graphics g(mGL->GetScreenImage());
+        g.DrawImage(mBackground.get(), 0, 0);
+        for (int i = 0; i < 300; ++i)
+            g.DrawImageF(mSprite.get(), float((i * 37) % 720), float((i * 53) % 520));
+        for (int i = 0; i < 2000; ++i)
+            g.DrawImageSrc(mGlyphs.get(), (i * 13) % 780, (i / 60) * 18,
+                           Tavo::Rect{(i % 16) * 16, ((i / 16) % 16) * 16, 12, 16});
+    }
+
+    // Waits until GL has drawn everything submitted, then clears for the next frame as the
+    // application does after presenting.
+    void Finish()
+    {
+        mFinish();
+        Tavo::gGL.Clear(Tavo::GL_COLOR_BUFFER_BIT);
+    }
+
+    Tavo::GLInterface& GL() { return *mGL; }
+
+private:
+    Window mWindow;
+    Tavo::ImageRegistry mRegistry;
+    std::unique_ptr<Tavo::GLInterface> mGL;
+    std::unique_ptr<Tavo::GLImage> mBackground;
+    std::unique_ptr<Tavo::GLImage> mSprite;
+    std::unique_ptr<Tavo::GLImage> mGlyphs;
+    void (*mFinish)() = nullptr;
+};
+
+void ReportPerFrame(benchmark::State& state, const Tavo::GLBatchStats& total, int frames)
+{
+    if (frames == 0)
+        return;
+    state.counters["draw_calls_per_frame"] = double(total.drawCalls) / frames;
+    state.counters["vertices_per_frame"] = double(total.verticesSubmitted) / frames;
+    state.counters["submits_per_frame"] = double(total.submits) / frames;
 }
 
-} // namespace
+void Accumulate(Tavo::GLBatchStats& total, const Tavo::GLBatchStats& frame)
+{
+    total.drawCalls += frame.drawCalls;
+    total.submits += frame.submits;
+    total.verticesSubmitted += frame.verticesSubmitted;
+}
 
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+void BM_RenderFrame(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.Open(state))
+        return;
+    Tavo::GLBatchStats total;
+    int frames = 0;
+    for (auto _ : state)
+    {
+        scene.QueueFrame();
+        scene.GL().FlushFrame();
+        scene.Finish();
+        Accumulate(total, scene.GL().lastFrameStats);
+        ++frames;
+    }
+    ReportPerFrame(state, total, frames);
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The frame's vertices regrouped by texture as plain triangles, one command per texture.
+struct MergedFrame
+{
+    std::vector<Tavo::GLVertex> vertices;
+    std::vector<Tavo::GLDrawCommand> commands;
+};
+
+MergedFrame MergeByTexture(const std::vector<Tavo::GLDrawCommand>& commands, const Tavo::GLVertex* vertices)
+{
+    std::map<uint32_t, std::vector<Tavo::GLVertex>> byTexture;
+    std::map<uint32_t, Tavo::GLDrawState> stateOf;
+    for (const Tavo::GLDrawCommand& command : commands)
+    {
+        std::vector<Tavo::GLVertex>& out = byTexture[command.state.texture];
+        stateOf.emplace(command.state.texture, command.state);
+        const Tavo::GLVertex* v = vertices + command.firstVertex;
+        for (int i = 2; i < command.vertexCount; ++i)
+        {
+            if (command.mode == Tavo::GL_TRIANGLE_STRIP)
+                out.insert(out.end(), {v[i - 2], v[i - 1], v[i]});
+            else if (command.mode == Tavo::GL_TRIANGLE_FAN)
+                out.insert(out.end(), {v[0], v[i - 1], v[i]});
+            else if (command.mode == Tavo::GL_TRIANGLES && i % 3 == 2)
+                out.insert(out.end(), {v[i - 2], v[i - 1], v[i]});
+        }
+    }
+    MergedFrame merged;
+    for (auto& [texture, list] : byTexture)
+    {
+        Tavo::GLDrawCommand command;
+        command.mode = Tavo::GL_TRIANGLES;
+        command.firstVertex = int(merged.vertices.size());
+        command.vertexCount = int(list.size());
+        command.state = stateOf[texture];
+        // One quad's sampling bounds would cut every other quad of the texture.
+        command.state.clamp = 0;
+        merged.commands.push_back(command);
+        merged.vertices.insert(merged.vertices.end(), list.begin(), list.end());
+    }
+    return merged;
+}
+
+void BM_RenderFrameReference(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.Open(state))
+        return;
+    scene.QueueFrame();
+    Tavo::GLCloseRun();
+    if (Tavo::GLTakeBatchStats().submits != 0)
+    {
+        state.SkipWithError("the frame no longer fits one batch; the reference would miss part of it");
+        return;
+    }
+    const MergedFrame merged = MergeByTexture(Tavo::GLDrawCommandList, Tavo::GLVertexArray.data());
+    Tavo::GLResetBatch();
+    Tavo::GLResizeVertexArray(std::max(int(merged.vertices.size()), Tavo::kGLBatchVertexLimit));
+
+    Tavo::GLBatchStats total;
+    int frames = 0;
+    for (auto _ : state)
+    {
+        std::copy(merged.vertices.begin(), merged.vertices.end(), Tavo::GLVertexArray.begin());
+        Tavo::GLVertexCount = int(merged.vertices.size());
+        Tavo::GLDrawCommandList = merged.commands;
+        Tavo::GLSubmitBatch();
+        scene.Finish();
+        Accumulate(total, Tavo::GLTakeBatchStats());
+        ++frames;
+    }
+    ReportPerFrame(state, total, frames);
+}
+BENCHMARK(BM_RenderFrameReference)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
