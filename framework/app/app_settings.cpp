@@ -1,5 +1,12 @@
-#include "framework/app/regemu.h"
+#include "framework/app/app_settings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
 #include "framework/app/tavo_app_base.h"
+#include "framework/util/byte_reader.h"
+#include "framework/util/log.h"
 #include "framework/util/paths.h"
 
 namespace Tavo
@@ -9,21 +16,166 @@ namespace
 {
 constexpr const char* kRegistryFileName = "registry.regemu";
 
-FrameworkSettings CurrentSettings(const TavoAppBase& app)
+// The framework's own settings, in the order they are written; all are numbers.
+enum class FrameworkSetting
 {
-    FrameworkSettings settings;
-    settings.musicVolume = app.musicVolume;
-    settings.sfxVolume = app.sfxVolume;
-    settings.muteCount = app.muteCount;
-    settings.autoMuteCount = app.autoMuteCount;
-    settings.windowed = app.windowed;
-    settings.preferredX = app.preferredX;
-    settings.preferredY = app.preferredY;
-    settings.customCursors = app.customCursors;
-    settings.waitForVSync = app.waitForVSync;
-    return settings;
+    kMusicVolume,
+    kSfxVolume,
+    kMuted,
+    kScreenMode,
+    kPreferredX,
+    kPreferredY,
+    kCustomCursors,
+    kInProgress,
+    kWaitForVSync,
+};
+
+struct FrameworkSettingRow
+{
+    FrameworkSetting setting;
+    const char* name;
+};
+
+constexpr FrameworkSettingRow kFrameworkSettings[] = {
+    {FrameworkSetting::kMusicVolume, "MusicVolume"},
+    {FrameworkSetting::kSfxVolume, "SfxVolume"},
+    {FrameworkSetting::kMuted, "Muted"},
+    {FrameworkSetting::kScreenMode, "ScreenMode"},
+    {FrameworkSetting::kPreferredX, "PreferredX"},
+    {FrameworkSetting::kPreferredY, "PreferredY"},
+    {FrameworkSetting::kCustomCursors, "CustomCursors"},
+    {FrameworkSetting::kInProgress, "InProgress"},
+    {FrameworkSetting::kWaitForVSync, "WaitForVSync"},
+};
+
+// Read back in another order: the run-in-progress mark last.
+constexpr FrameworkSetting kReadOrder[] = {
+    FrameworkSetting::kMusicVolume, FrameworkSetting::kSfxVolume,     FrameworkSetting::kMuted,
+    FrameworkSetting::kScreenMode,  FrameworkSetting::kPreferredX,    FrameworkSetting::kPreferredY,
+    FrameworkSetting::kCustomCursors, FrameworkSetting::kWaitForVSync, FrameworkSetting::kInProgress,
+};
+
+const char* SettingName(FrameworkSetting setting)
+{
+    return kFrameworkSettings[static_cast<size_t>(setting)].name;
+}
+
+// A volume is stored as whole percent, truncated. A volume read back from n percent is n / 100,
+// whose product with 100 can fall just short of n (0.58 * 100 is 57.99...); the margin keeps the
+// round trip exact so that volumes do not drift down from run to run.
+constexpr double kPercentMargin = 1e-7;
+
+int32_t VolumePercent(double volume)
+{
+    return static_cast<int32_t>(std::clamp(volume, 0.0, 1.0) * 100.0 + kPercentMargin);
+}
+
+int32_t StoredValue(const TavoAppBase& app, FrameworkSetting setting)
+{
+    switch (setting)
+    {
+    case FrameworkSetting::kMusicVolume: return VolumePercent(app.musicVolume);
+    case FrameworkSetting::kSfxVolume: return VolumePercent(app.sfxVolume);
+    case FrameworkSetting::kMuted: return app.muteCount > app.autoMuteCount ? 1 : 0;
+    case FrameworkSetting::kScreenMode: return app.windowed ? 0 : 1;
+    case FrameworkSetting::kPreferredX: return app.preferredX;
+    case FrameworkSetting::kPreferredY: return app.preferredY;
+    case FrameworkSetting::kCustomCursors: return app.customCursors ? 1 : 0;
+    case FrameworkSetting::kInProgress: return 0;
+    case FrameworkSetting::kWaitForVSync: return app.waitForVSync ? 1 : 0;
+    }
+    return 0;
+}
+
+// Values from the file are clamped to what the program ever writes.
+void ApplyValue(TavoAppBase& app, FrameworkSetting setting, int32_t value)
+{
+    switch (setting)
+    {
+    case FrameworkSetting::kMusicVolume: app.musicVolume = std::clamp(value, 0, 100) / 100.0; break;
+    case FrameworkSetting::kSfxVolume: app.sfxVolume = std::clamp(value, 0, 100) / 100.0; break;
+    // Only 0 and 1 are ever written: a damaged count could otherwise keep the sound muted for good.
+    case FrameworkSetting::kMuted: app.muteCount = std::clamp(value, 0, 1); break;
+    case FrameworkSetting::kScreenMode: app.windowed = value == 0; break;
+    case FrameworkSetting::kPreferredX: app.preferredX = value; break;
+    case FrameworkSetting::kPreferredY: app.preferredY = value; break;
+    case FrameworkSetting::kCustomCursors: app.customCursors = value != 0; break;
+    case FrameworkSetting::kInProgress: break;
+    case FrameworkSetting::kWaitForVSync: app.waitForVSync = value != 0; break;
+    }
+}
+
+void NumberToBytes(int32_t value, uint8_t (&bytes)[4])
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }
 } // namespace
+
+void MakeRegistryPath(const std::string& registryKey, const std::string& name, std::string& keyPath,
+                      std::string& valueName)
+{
+    std::string path = "SOFTWARE\\" + registryKey;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    keyPath = std::filesystem::path(path).lexically_normal().generic_string();
+    std::replace(keyPath.begin(), keyPath.end(), '/', '\\');
+
+    size_t split = name.rfind('\\');
+    if (split == std::string::npos)
+    {
+        valueName = name;
+        return;
+    }
+    keyPath += '\\';
+    keyPath.append(name, 0, split);
+    valueName = name.substr(split + 1);
+}
+
+bool RegistryWriteValue(RegEmu& store, const std::string& registryKey, const std::string& name, int32_t type,
+                        const uint8_t* data, int32_t length)
+{
+    if (registryKey.empty())
+        return false;
+    std::string keyPath;
+    std::string valueName;
+    MakeRegistryPath(registryKey, name, keyPath, valueName);
+    return store.SetValue(keyPath, valueName, type, data, length);
+}
+
+bool RegistryReadValue(const RegEmu& store, const std::string& registryKey, const std::string& name, int32_t& type,
+                       uint8_t* data, int32_t capacity, int32_t& length)
+{
+    if (registryKey.empty())
+        return false;
+    std::string keyPath;
+    std::string valueName;
+    MakeRegistryPath(registryKey, name, keyPath, valueName);
+
+    auto key = store.GetKeys().find(keyPath);
+    if (key == store.GetKeys().end())
+    {
+        LogFormatted("RegEmu: Key '{}' does not exist", keyPath);
+        return false;
+    }
+    auto value = key->second.find(valueName);
+    if (value == key->second.end())
+    {
+        LogFormatted("RegEmu: Value '{}' does not exist", valueName);
+        return false;
+    }
+    const std::vector<uint8_t>& stored = value->second.data;
+    if (stored.size() > static_cast<size_t>(std::max(capacity, 0)) || (data == nullptr && !stored.empty()))
+    {
+        LogFormatted("RegEmu: Value '{}' holds {} bytes, more than the {} the caller has room for", valueName,
+                     stored.size(), capacity);
+        return false;
+    }
+    type = value->second.type;
+    length = static_cast<int32_t>(stored.size());
+    if (!stored.empty())
+        std::memcpy(data, stored.data(), stored.size());
+    return true;
+}
 
 bool TavoAppBase::RegistryWrite(const std::string& name, int32_t type, const uint8_t* data, int32_t length)
 {
@@ -42,12 +194,14 @@ bool TavoAppBase::RegistryRead(const std::string& name, int32_t& type, uint8_t* 
 
 bool TavoAppBase::WriteToRegistry()
 {
-    FrameworkSettings settings = CurrentSettings(*this);
-    return WriteFrameworkSettings(
-        [this](const std::string& name, int32_t type, const uint8_t* data, int32_t length) {
-            return RegistryWrite(name, type, data, length);
-        },
-        settings);
+    bool ok = true;
+    for (const FrameworkSettingRow& row : kFrameworkSettings)
+    {
+        uint8_t bytes[4];
+        NumberToBytes(StoredValue(*this, row.setting), bytes);
+        ok = RegistryWrite(row.name, kRegEmuTypeNumber, bytes, 4) && ok;
+    }
+    return ok;
 }
 
 void TavoAppBase::ReadFromRegistry()
@@ -60,28 +214,29 @@ void TavoAppBase::ReadFromRegistry()
 
     gRegEmu.Load(ResolveUserDataPath(kRegistryFileName));
 
-    // Values missing from the file keep the application's own.
-    FrameworkSettings settings = CurrentSettings(*this);
-    const bool cursorsRead = ReadFrameworkSettings(
-        [this](const std::string& name, int32_t& type, uint8_t* data, int32_t capacity, int32_t& length) {
-            return RegistryRead(name, type, data, capacity, length);
-        },
-        settings);
-    musicVolume = settings.musicVolume;
-    sfxVolume = settings.sfxVolume;
-    muteCount = settings.muteCount;
-    windowed = settings.windowed;
-    preferredX = settings.preferredX;
-    preferredY = settings.preferredY;
-    customCursors = settings.customCursors;
-    waitForVSync = settings.waitForVSync;
+    // A value applies only when it was read and is a number; missing ones keep the application's.
+    bool cursorsRead = false;
+    for (FrameworkSetting setting : kReadOrder)
+    {
+        int32_t type = 0;
+        int32_t length = 0;
+        uint8_t bytes[4] = {};
+        if (!RegistryRead(SettingName(setting), type, bytes, sizeof bytes, length) || type != kRegEmuTypeNumber ||
+            length != 4)
+            continue;
+        int32_t value = 0;
+        ByteReader(bytes, sizeof bytes).I32(value);
+        ApplyValue(*this, setting, value);
+        cursorsRead = cursorsRead || setting == FrameworkSetting::kCustomCursors;
+    }
     if (cursorsRead)
         EnforceCursor();
 
     // A 1 found at the next start means this run ended without writing its settings.
     if (!screensaverMode)
     {
-        const uint8_t one[4] = {1, 0, 0, 0};
+        uint8_t one[4];
+        NumberToBytes(1, one);
         RegistryWrite("InProgress", kRegEmuTypeNumber, one, 4);
     }
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "framework/util/byte_reader.h"
+#include "framework/util/file_read.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
 
@@ -11,42 +13,7 @@ PakInterface* gPakInterface = new PakInterface();
 
 namespace
 {
-// Reads the directory out of the descrambled bytes. Every field is checked against what is left,
-// so a damaged archive can never make a read leave the block.
-class DirectoryCursor
-{
-public:
-    explicit DirectoryCursor(const std::vector<uint8_t>& bytes) : mBytes(bytes) {}
-
-    bool Has(size_t count) const { return mBytes.size() - mOffset >= count; }
-    size_t Offset() const { return mOffset; }
-
-    uint8_t Byte() { return mBytes[mOffset++]; }
-    uint32_t U32()
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= static_cast<uint32_t>(mBytes[mOffset + i]) << (8 * i);
-        mOffset += 4;
-        return value;
-    }
-    uint64_t U64()
-    {
-        uint64_t low = U32();
-        uint64_t high = U32();
-        return low | (high << 32);
-    }
-    std::string Text(size_t length)
-    {
-        std::string text(reinterpret_cast<const char*>(mBytes.data() + mOffset), length);
-        mOffset += length;
-        return text;
-    }
-
-private:
-    const std::vector<uint8_t>& mBytes;
-    size_t mOffset = 0;
-};
+constexpr size_t kPakHeaderBytes = 8;
 
 struct DirectoryEntry
 {
@@ -61,76 +28,103 @@ bool IsArchiveReadMode(const char* mode)
     return strcasecmp(mode, "r") == 0 || strcasecmp(mode, "rb") == 0 || strcasecmp(mode, "rt") == 0;
 }
 
-// Reads a whole file into memory; false when it does not open, is too large or reads short.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+void Descramble(std::vector<uint8_t>& bytes)
 {
-    FILE* file = OpenFileUtf8(path.c_str(), "rb");
-    if (file == nullptr)
+    for (uint8_t& b : bytes)
+        b ^= kPakScrambleByte;
+}
+
+// Reads and checks the magic and version; one log line when they are missing or wrong.
+bool ReadArchiveHeader(Tavo::ByteReader& in, const std::string& name)
+{
+    uint32_t magic = 0;
+    uint32_t version = 0;
+    if (!in.U32(magic) || !in.U32(version))
+    {
+        LogFormatted("Pak: '{}' is too short for an archive header", name);
         return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    long length = ok ? std::ftell(file) : -1;
-    ok = ok && length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok && length > INT32_MAX)
-    {
-        LogFormatted("Pak: '{}' is larger than an archive may be", path);
-        ok = false;
     }
-    if (ok)
+    if (magic != kPakMagic || version != kPakVersion)
     {
-        bytes.resize(static_cast<size_t>(length));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        LogFormatted("Pak: '{}' is not an archive (magic {:#010x}, version {})", name, magic, version);
+        return false;
     }
-    std::fclose(file);
-    return ok;
+    return true;
+}
+
+// The header is checked before the rest is read, so that a large file of junk is refused at once.
+bool HasArchiveHeader(const std::string& path)
+{
+    std::vector<uint8_t> head;
+    if (Tavo::ReadDiskFileStart(path, kPakHeaderBytes, head) != Tavo::FileReadResult::kOk)
+        return false;
+    Descramble(head);
+    Tavo::ByteReader in(head.data(), head.size());
+    return ReadArchiveHeader(in, path);
+}
+
+// Reads the records up to the end flag. A directory cut inside a record keeps the records before
+// it; every read up to the end of the bytes was then attempted, so the data area begins at the end
+// and only empty entries survive the range check.
+std::vector<DirectoryEntry> ReadDirectory(const std::string& path, Tavo::ByteReader& in, int64_t& dataStart)
+{
+    std::vector<DirectoryEntry> entries;
+    int64_t dataOffset = 0;
+    uint8_t flags = 0;
+    while (in.U8(flags) && (flags & kPakEndOfDirectory) == 0)
+    {
+        std::string name;
+        int32_t size = 0;
+        uint64_t fileTime = 0;
+        if (!in.String8(name) || !in.I32(size) || !in.U64(fileTime))
+        {
+            LogFormatted("Pak: '{}' ends inside a directory record", path);
+            in.Seek(in.Size());
+            break;
+        }
+        name = name.substr(0, name.find('\0'));
+        if (size < 0)
+        {
+            LogFormatted("Pak: '{}' gives '{}' a negative size", path, name);
+            entries.clear();
+            dataStart = -1;
+            return entries;
+        }
+        entries.push_back({NormalisePakPath(name), fileTime, dataOffset, size});
+        dataOffset += size;
+    }
+    dataStart = static_cast<int64_t>(in.Position());
+    return entries;
 }
 } // namespace
 
 bool PakInterface::MountPakFile(const std::string& path)
 {
+    if (!HasArchiveHeader(path))
+        return false;
+    // Entry offsets are signed 32-bit, so no archive may be larger.
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (Tavo::ReadDiskFile(path, bytes, INT32_MAX) != Tavo::FileReadResult::kOk)
         return false;
-    for (uint8_t& b : bytes)
-        b ^= kPakScrambleByte;
+    return MountPakBytes(std::move(bytes), path);
+}
 
-    DirectoryCursor cursor(bytes);
-    if (!cursor.Has(8))
+bool PakInterface::MountPakBytes(std::vector<uint8_t> bytes, const std::string& name)
+{
+    if (bytes.size() > INT32_MAX)
     {
-        LogFormatted("Pak: '{}' is too short for an archive header", path);
+        LogFormatted("Pak: '{}' is larger than an archive may be", name);
         return false;
     }
-    if (cursor.U32() != kPakMagic || cursor.U32() != kPakVersion)
+    Descramble(bytes);
+    Tavo::ByteReader in(bytes.data(), bytes.size());
+    if (!ReadArchiveHeader(in, name))
+        return false;
+    int64_t dataStart = 0;
+    std::vector<DirectoryEntry> entries = ReadDirectory(name, in, dataStart);
+    if (dataStart < 0)
         return false;
 
-    std::vector<DirectoryEntry> entries;
-    int64_t dataOffset = 0;
-    while (cursor.Has(1))
-    {
-        uint8_t flags = cursor.Byte();
-        if (flags & kPakEndOfDirectory)
-            break;
-        bool whole = cursor.Has(1);
-        size_t nameLength = whole ? cursor.Byte() : 0;
-        if (!whole || !cursor.Has(nameLength + 12))
-        {
-            LogFormatted("Pak: '{}' ends inside a directory record", path);
-            break;
-        }
-        std::string name = cursor.Text(nameLength);
-        int32_t size = static_cast<int32_t>(cursor.U32());
-        uint64_t fileTime = cursor.U64();
-
-        name = name.substr(0, name.find('\0'));
-        if (size < 0)
-        {
-            LogFormatted("Pak: '{}' gives '{}' a negative size", path, name);
-            return false;
-        }
-        entries.push_back({NormalisePakPath(name), fileTime, dataOffset, size});
-        dataOffset += size;
-    }
-
-    const int64_t dataStart = static_cast<int64_t>(cursor.Offset());
     const int64_t archiveLength = static_cast<int64_t>(bytes.size());
     PakArchiveData& archive = mArchives.emplace_back();
     archive.bytes = std::move(bytes);
@@ -139,7 +133,7 @@ bool PakInterface::MountPakFile(const std::string& path)
         int64_t start = dataStart + entry.start;
         if (start + entry.size > archiveLength)
         {
-            LogFormatted("Pak: '{}' entry '{}' reaches past the end of the archive", path, entry.key);
+            LogFormatted("Pak: '{}' entry '{}' reaches past the end of the archive", name, entry.key);
             continue;
         }
         PakRecord& record = mDirectory[entry.key];
@@ -162,16 +156,16 @@ PakFileHandle* PakInterface::FOpen(const char* name, const char* mode)
 {
     if (name == nullptr || mode == nullptr)
         return nullptr;
-    if (IsArchiveReadMode(mode))
+    // Absolute names are paths the program built itself (the save folder, the archive) and always
+    // name a file on the disk; relative ones are data names and stay under the resource folder.
+    const bool absolute = IsAbsolutePath(name);
+    if (!absolute && IsArchiveReadMode(mode))
     {
         auto it = mDirectory.find(NormalisePakPath(name));
         if (it != mDirectory.end())
             return new PakFileHandle{&it->second, 0, nullptr};
     }
-
-    // Absolute names are paths the program built itself (the save folder, the archive); relative
-    // ones are data names and stay under the resource folder.
-    FILE* file = IsAbsolutePath(name) ? OpenFileUtf8(name, mode) : OpenFileInFolder(gResourceFolder, name, mode);
+    FILE* file = absolute ? OpenFileUtf8(name, mode) : OpenFileInFolder(gResourceFolder, name, mode);
     if (file == nullptr)
         return nullptr;
     return new PakFileHandle{nullptr, 0, file};

@@ -68,8 +68,11 @@ public:
     virtual ~PakInterface() = default;
 
     // Reads a whole archive file into memory and enters its entries into the directory. False when
-    // the file does not open or read whole, or its header or directory is unusable.
+    // the file does not open or read whole, or its header or directory is unusable; the header is
+    // checked before the rest of the file is read.
     bool MountPakFile(const std::string& path);
+    // Mounts an archive's bytes as the file holds them (scrambled); name labels the log lines.
+    bool MountPakBytes(std::vector<uint8_t> bytes, const std::string& name);
 
     // The directory entry under a key made by NormalisePakPath, or null.
     const PakRecord* FindRecord(const std::string& key) const;

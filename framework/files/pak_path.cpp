@@ -24,13 +24,11 @@ std::string StripResourceFolder(const std::string& path)
 
     std::string folder = gResourceFolder;
     std::replace(folder.begin(), folder.end(), '\\', '/');
-    std::vector<std::string> folderElements = PathElements(folder);
-    // The resource folder usually ends with a separator. Its trailing empty element would match no
-    // name, and every absolute path under the folder would then miss the archive.
-    if (folderElements.size() > 1 && folderElements.back().empty())
-        folderElements.pop_back();
+    // A folder that ends with a separator ends with an empty element, which matches no name: paths
+    // under it keep their absolute key.
+    const std::vector<std::string> folderElements = PathElements(folder);
 
-    std::vector<std::string> pathElements = PathElements(path);
+    const std::vector<std::string> pathElements = PathElements(path);
     if (pathElements.size() < folderElements.size() ||
         !std::equal(folderElements.begin(), folderElements.end(), pathElements.begin()))
         return path;

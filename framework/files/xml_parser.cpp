@@ -1,5 +1,6 @@
 #include "framework/files/xml_parser.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "framework/files/pak_interface.h"
@@ -27,9 +28,67 @@ struct XmlEntity
 };
 
 // "nbsp" becomes a plain space and "cr" a line break; an unknown name leaves its "&" behind.
+// Files are read through the file system in chunks of this size, not one character per call.
+constexpr int32_t kInputChunkBytes = 64 * 1024;
+
 constexpr XmlEntity kXmlEntities[] = {{"lt", '<'},    {"amp", '&'},  {"gt", '>'},  {"quot", '"'},
                                       {"apos", '\''}, {"nbsp", ' '}, {"cr", '\n'}};
 } // namespace
+
+XMLSection::~XMLSection()
+{
+    // Only this node's parents that nothing else holds are released here, each after taking its
+    // own parent, so that a document nested a million deep cannot exhaust the stack.
+    std::shared_ptr<const XMLSection> next = std::move(parent);
+    while (next != nullptr && next.use_count() == 1)
+    {
+        std::shared_ptr<const XMLSection> after = std::move(const_cast<XMLSection&>(*next).parent);
+        next = std::move(after);
+    }
+}
+
+std::string XMLElement::SectionPath() const
+{
+    std::vector<const std::string*> names;
+    size_t length = 0;
+    for (const XMLSection* node = section.get(); node != nullptr; node = node->parent.get())
+    {
+        names.push_back(&node->name);
+        length += node->name.size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+    {
+        if (it != names.rbegin())
+            path += '/';
+        path += **it;
+    }
+    return path;
+}
+
+void XMLParser::OpenSection(const std::string& name)
+{
+    // The section is the open names joined by "/", and an end tag closes the text after its last
+    // "/": a name that holds "/" opens one section level per part.
+    size_t begin = 0;
+    for (;;)
+    {
+        const size_t slash = name.find('/', begin);
+        std::string part = name.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
+        // An empty name at the top level leaves the joined section empty.
+        if (mSection != nullptr || !part.empty())
+        {
+            auto section = std::make_shared<XMLSection>();
+            section->parent = std::move(mSection);
+            section->name = std::move(part);
+            mSection = std::move(section);
+        }
+        if (slash == std::string::npos)
+            break;
+        begin = slash + 1;
+    }
+}
 
 XMLParser::~XMLParser()
 {
@@ -41,6 +100,23 @@ void XMLParser::CloseFile()
     if (mFile != nullptr)
         gPakInterface->FClose(mFile);
     mFile = nullptr;
+    mInput.clear();
+    mInputPosition = 0;
+}
+
+bool XMLParser::NextFileByte(uint8_t& c)
+{
+    if (mInputPosition == mInput.size())
+    {
+        mInput.resize(kInputChunkBytes);
+        int32_t got = gPakInterface->FRead(mInput.data(), 1, kInputChunkBytes, mFile);
+        mInput.resize(static_cast<size_t>(std::max(got, 0)));
+        mInputPosition = 0;
+        if (mInput.empty())
+            return false;
+    }
+    c = mInput[mInputPosition++];
+    return true;
 }
 
 void XMLParser::Fail(const std::string& text)
@@ -83,7 +159,7 @@ bool XMLParser::OpenFile(const std::string& fileName)
 
 void XMLParser::ResetReadState()
 {
-    mSection.clear();
+    mSection.reset();
     mLineNum = 1;
     mHasFailed = false;
     mErrorText.clear();
@@ -132,12 +208,12 @@ XMLParser::CharResult XMLParser::GetChar(uint8_t& c)
 
 XMLParser::CharResult XMLParser::ReadPlain(uint8_t& c)
 {
-    return gPakInterface->FRead(&c, 1, 1, mFile) == 1 ? CharResult::Char : CharResult::End;
+    return NextFileByte(c) ? CharResult::Char : CharResult::End;
 }
 
 XMLParser::CharResult XMLParser::ReadUtf8(uint8_t& c)
 {
-    if (gPakInterface->FRead(&c, 1, 1, mFile) != 1)
+    if (!NextFileByte(c))
         return CharResult::End;
     if (!mFirstChar)
         return CharResult::Char;
@@ -146,7 +222,9 @@ XMLParser::CharResult XMLParser::ReadUtf8(uint8_t& c)
         return CharResult::Char;
 
     uint8_t next[2] = {};
-    int32_t got = gPakInterface->FRead(next, 1, 2, mFile);
+    int32_t got = 0;
+    while (got < 2 && NextFileByte(next[got]))
+        ++got;
     if (got == 2 && next[0] == 0xBB && next[1] == 0xBF)
         return ReadPlain(c);
     PushBack(std::string(reinterpret_cast<const char*>(next), static_cast<size_t>(got)));
@@ -156,7 +234,7 @@ XMLParser::CharResult XMLParser::ReadUtf8(uint8_t& c)
 bool XMLParser::ReadUnit16(uint16_t& unit)
 {
     uint8_t bytes[2];
-    if (gPakInterface->FRead(bytes, 1, 2, mFile) != 2)
+    if (!NextFileByte(bytes[0]) || !NextFileByte(bytes[1]))
         return false;
     unit = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
     if (mByteSwap)
@@ -375,26 +453,23 @@ bool XMLParser::NextElement(XMLElement* element)
                     }
                     if (empty)
                         PushBack("</" + element->value + ">");
-                    if (!mSection.empty())
-                        mSection += '/';
-                    mSection += element->value;
+                    OpenSection(element->value);
                     complete = true;
                 }
                 else if (type == XML_ELEMENT_END)
                 {
-                    if (mSection.empty())
+                    if (mSection == nullptr)
                     {
                         Fail("Unexpected End");
                         return false;
                     }
-                    size_t slash = mSection.rfind('/');
-                    std::string last = slash == std::string::npos ? mSection : mSection.substr(slash + 1);
+                    const std::string& last = mSection->name;
                     if (element->value != last)
                     {
                         Fail("End '" + element->value + "' Doesn't Match Start '" + last + "'");
                         return false;
                     }
-                    mSection.resize(slash == std::string::npos ? 0 : slash);
+                    mSection = mSection->parent;
                     complete = true;
                 }
                 else
@@ -443,6 +518,9 @@ std::string DecodeXmlEntities(const std::string& text)
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
+    // The next ";" at or after i, found once and reused, so that many "&" without a ";" after them
+    // cost one scan, not one each.
+    size_t semicolon = text.find(';');
     while (i < text.size())
     {
         if (text[i] != '&')
@@ -450,11 +528,12 @@ std::string DecodeXmlEntities(const std::string& text)
             out += text[i++];
             continue;
         }
-        size_t semicolon = text.find(';', i);
+        if (semicolon < i)
+            semicolon = text.find(';', i);
         if (semicolon == std::string::npos)
         {
-            out += text[i++];
-            continue;
+            out.append(text, i, std::string::npos);
+            break;
         }
         const std::string_view name(text.data() + i + 1, semicolon - i - 1);
         char decoded = '&';

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,36 @@ enum XMLElementType : int32_t
     XML_ELEMENT_COMMENT = 5,
 };
 
+// One open element and the elements around it. Shared, so that handing the open elements to every
+// item costs nothing however deep the nesting is.
+struct XMLSection
+{
+    XMLSection() = default;
+    XMLSection(const XMLSection&) = delete;
+    XMLSection& operator=(const XMLSection&) = delete;
+    // Releases a long chain of parents one by one rather than recursively.
+    ~XMLSection();
+
+    std::shared_ptr<const XMLSection> parent;
+    std::string name;
+};
+
 // One item of the input. The caller owns it and reuses it from call to call.
 struct XMLElement
 {
     int32_t type = XML_ELEMENT_NONE;
-    // The open elements when the item began; for an end tag it includes the element itself.
-    std::string section;
+    // The open elements when the item began; for an end tag it includes the element itself. Null
+    // at the top level.
+    std::shared_ptr<const XMLSection> section;
     // Tag name, text, or the target of an instruction.
     std::string value;
     // The rest of an instruction after its target, starting with the whitespace that ended it.
     std::string instruction;
     // Byte-wise ordered; a name given twice keeps its later value.
     std::map<std::string, std::string> attributes;
+
+    // The names of the open elements from the outermost inwards, joined by "/".
+    std::string SectionPath() const;
 };
 
 // Pull reader of the program's XML-like files: one item per NextElement, end tags checked against
@@ -75,6 +94,8 @@ private:
     };
 
     CharResult GetChar(uint8_t& c);
+    // The next byte of the file, read in chunks; false at its end.
+    bool NextFileByte(uint8_t& c);
     CharResult ReadPlain(uint8_t& c);
     CharResult ReadUtf8(uint8_t& c);
     CharResult ReadUtf16(uint8_t& c);
@@ -82,6 +103,7 @@ private:
     // Pushes bytes so that they are read next, in their order.
     void PushBack(const std::string& bytes);
     void CloseFile();
+    void OpenSection(const std::string& name);
     // Back to the first line and character of a new source, with no error.
     void ResetReadState();
     void Fail(const std::string& text);
@@ -93,7 +115,10 @@ private:
     bool mHasFailed = false;
     // A stack: the last byte is the next character.
     std::vector<uint8_t> mPending;
-    std::string mSection;
+    // The file's bytes not yet taken, from mInputPosition on.
+    std::vector<uint8_t> mInput;
+    size_t mInputPosition = 0;
+    std::shared_ptr<const XMLSection> mSection;
     Reader mReader = Reader::Utf8;
     bool mFirstChar = false;
     bool mByteSwap = false;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +13,10 @@
 
 namespace
 {
+// mkstemp replaces these six characters.
+constexpr char kTempSuffix[] = ".tmpXXXXXX";
+constexpr size_t kTempRandomChars = 6;
+
 std::string FolderOf(const std::string& path)
 {
     size_t slash = path.find_last_of('/');
@@ -38,6 +44,33 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t length)
     return true;
 }
 
+bool IsAlphanumeric(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Removes "<target>.tmp" plus six characters, as mkstemp names them, left by a write that was
+// killed between creating its temporary file and renaming it.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& path)
+{
+    const std::string target = std::filesystem::path(path).filename().string();
+    const std::string prefix = target + ".tmp";
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTempRandomChars || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        bool random = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i)
+            random = random && IsAlphanumeric(name[i]);
+        std::error_code ignored;
+        if (random && it->is_regular_file(ignored))
+            std::filesystem::remove(it->path(), ignored);
+    }
+}
+
 void SyncFolder(const std::string& folder)
 {
     // Makes the rename itself durable. Some file systems refuse to sync a folder; the data is
@@ -50,21 +83,24 @@ void SyncFolder(const std::string& folder)
 }
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t length)
+bool WriteFileAtomically(const std::string& path, const void* data, size_t length, std::string* failure)
 {
-    if (path.empty() || (length > 0 && data == nullptr))
-    {
-        LogFormatted("Atomic write: nothing to write to '{}'", path);
+    auto fail = [&](const std::string& reason) {
+        if (failure != nullptr)
+            *failure = reason;
+        else
+            LogFormatted("Atomic write: {}", reason);
         return false;
-    }
+    };
+    if (path.empty() || (length > 0 && data == nullptr))
+        return fail("nothing to write to '" + path + "'");
 
-    std::string temp = path + ".tmpXXXXXX";
+    const std::string folder = FolderOf(path);
+    RemoveStaleTemporaries(folder, path);
+    std::string temp = path + kTempSuffix;
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
-    {
-        LogFormatted("Atomic write: can't create a temporary file for '{}': {}", path, std::strerror(errno));
-        return false;
-    }
+        return fail("can't create a temporary file for '" + path + "': " + std::strerror(errno));
 
     const char* step = nullptr;
     if (!WriteAll(fd, static_cast<const unsigned char*>(data), length))
@@ -89,10 +125,9 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t lengt
     if (step != nullptr)
     {
         ::unlink(temp.c_str());
-        LogFormatted("Atomic write: {} failed for '{}': {}", step, path, std::strerror(error));
-        return false;
+        return fail(std::string(step) + " failed for '" + path + "': " + std::strerror(error));
     }
 
-    SyncFolder(FolderOf(path));
+    SyncFolder(folder);
     return true;
 }

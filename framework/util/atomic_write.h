@@ -6,5 +6,8 @@
 // Writes every file that is kept for the player. The bytes go to a temporary file in the target's
 // folder, which is flushed and synced before it is renamed over the target, so a crash or a full
 // disk at any moment leaves either the old file or the new one, never a mix of both.
-// Returns false and logs one line when any step fails; the target is then untouched.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t length);
+// Returns false and logs one line when any step fails; the target is then untouched. A caller that
+// logs the failure in its own words passes failure: the reason goes there instead of the log.
+// Temporary files that an earlier write of the same target left behind (the process was killed
+// before its rename) are removed.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t length, std::string* failure = nullptr);

@@ -45,4 +45,20 @@ FileReadResult ReadDiskFile(const std::string& path, std::vector<uint8_t>& bytes
     return FileReadResult::kOk;
 }
 
+FileReadResult ReadDiskFileStart(const std::string& path, uint64_t count, std::vector<uint8_t>& bytes)
+{
+    FILE* file = OpenFileUtf8(path.c_str(), "rb");
+    if (file == nullptr)
+        return FileReadResult::kMissing;
+    std::vector<uint8_t> data(static_cast<size_t>(count));
+    size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), file);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return FileReadResult::kReadError;
+    data.resize(got);
+    bytes = std::move(data);
+    return FileReadResult::kOk;
+}
+
 } // namespace Tavo

@@ -24,4 +24,8 @@ inline constexpr uint64_t kMaxWholeFileBytes = 256ull * 1024 * 1024;
 FileReadResult ReadDiskFile(const std::string& path, std::vector<uint8_t>& bytes,
                             uint64_t maxBytes = kMaxWholeFileBytes);
 
+// Reads the first count bytes of a file, or the whole file when it is shorter, so that a reader can
+// check a header before it commits to reading a large file whole. Nothing is logged.
+FileReadResult ReadDiskFileStart(const std::string& path, uint64_t count, std::vector<uint8_t>& bytes);
+
 } // namespace Tavo

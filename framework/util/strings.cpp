@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
+
+#include <locale.h>
 
 #include "framework/util/utf8.h"
 
@@ -130,6 +134,13 @@ bool Tavo::StringToDouble(const std::string& text, double& out)
     const auto [stop, error] = std::from_chars(p, end, value, std::chars_format::general);
     if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
         return false;
+    // from_chars leaves the value alone when it is out of range; strtod gives infinity for an
+    // overflow and zero or the nearest tiny value for an underflow.
+    if (error == std::errc::result_out_of_range)
+    {
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+        value = strtod_l(std::string(p, end).c_str(), nullptr, cLocale);
+    }
     out = negative ? -value : value;
     return true;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/app_settings.h"
 #include "framework/app/regemu.h"
 #include "framework/app/tavo_app.h"
 #include "framework/graphics/gl_image.h"
@@ -79,7 +80,7 @@ std::optional<int32_t> StoredNumber(const std::string& path, const std::string& 
     int32_t type = 0;
     uint8_t data[4] = {};
     int32_t length = 0;
-    if (!RegistryReadValue(store, registryKey, name, type, data, 4, length) || type != kRegEmuTypeNumber ||
+    if (!Tavo::RegistryReadValue(store, registryKey, name, type, data, 4, length) || type != kRegEmuTypeNumber ||
         length != 4)
         return std::nullopt;
     return static_cast<int32_t>(static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |

@@ -1,5 +1,7 @@
 #include "framework/app/regemu.h"
 
+#include "framework/app/app_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +17,9 @@
 #include "tests/support/temp_folder.h"
 
 using namespace TestSupport;
+using Tavo::MakeRegistryPath;
+using Tavo::RegistryReadValue;
+using Tavo::RegistryWriteValue;
 
 namespace
 {
@@ -116,6 +121,24 @@ TEST_F(RegEmuTest, FirstRunLogsTheMissingFileAndWritesOneValue)
     Name(expected, "SOFTWARE\\Game").U32Le(1);
     Value(expected, "InProgress", 4, {1, 0, 0, 0});
     EXPECT_EQ(FileBytes(Path()), expected.Bytes());
+}
+
+TEST_F(RegEmuTest, SaveRemovesTemporaryFilesThatAKilledSaveLeft)
+{
+    std::ofstream(Path() + ".tmpA1b2C3") << "half a file";
+    mStore.Load(Path());
+    const uint8_t one[4] = {1, 0, 0, 0};
+    ASSERT_TRUE(RegistryWriteValue(mStore, "Game", "InProgress", kRegEmuTypeNumber, one, 4));
+    EXPECT_FALSE(std::filesystem::exists(Path() + ".tmpA1b2C3"));
+    EXPECT_TRUE(std::filesystem::exists(Path()));
+}
+
+TEST_F(RegEmuTest, LoadsBytesWithoutAFile)
+{
+    Fixture f = BuildFixture();
+    EXPECT_TRUE(mStore.LoadBytes(f.bytes, "memory"));
+    EXPECT_EQ(mStore.ToBytes(), f.bytes);
+    EXPECT_TRUE(mStore.GetFileName().empty());
 }
 
 TEST_F(RegEmuTest, LoadsAndSavesTheFileByteForByte)
@@ -286,6 +309,8 @@ TEST_F(RegEmuTest, FailedWriteReturnsFalseAndKeepsTheValue)
     const uint8_t one[4] = {1, 0, 0, 0};
     LogCapture log;
     EXPECT_FALSE(RegistryWriteValue(mStore, "Game", "InProgress", kRegEmuTypeNumber, one, 4));
+    // One line, naming the file and why; the atomic write routine adds none of its own.
+    ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.Contains("RegEmu: Couldn't open '" + mFolder.Join("blocker/registry.regemu") + "' for writing"));
     EXPECT_EQ(Dump(mStore), "SOFTWARE\\Game|InProgress|4|01000000\n");
 
@@ -355,75 +380,4 @@ TEST(RegEmuPath, BuildsKeyPathAndValueName)
         EXPECT_EQ(keyPath, c.keyPath);
         EXPECT_EQ(valueName, c.valueName);
     }
-}
-
-TEST_F(RegEmuTest, FrameworkSettingsRoundTripAndClampWhatIsReadBack)
-{
-    mStore.Load(Path());
-    RegistryWriter write = [&](const std::string& name, int32_t type, const uint8_t* data, int32_t length) {
-        return RegistryWriteValue(mStore, "Game", name, type, data, length);
-    };
-    RegistryReader read = [&](const std::string& name, int32_t& type, uint8_t* data, int32_t capacity, int32_t& length) {
-        return RegistryReadValue(mStore, "Game", name, type, data, capacity, length);
-    };
-
-    FrameworkSettings out;
-    out.musicVolume = 0.857;
-    out.sfxVolume = 0.5;
-    out.muteCount = 2;
-    out.autoMuteCount = 1;
-    out.windowed = false;
-    out.preferredX = 12;
-    out.preferredY = -40;
-    out.customCursors = false;
-    out.waitForVSync = false;
-    ASSERT_TRUE(WriteFrameworkSettings(write, out));
-    EXPECT_EQ(Dump(mStore), "SOFTWARE\\Game|CustomCursors|4|00000000\nSOFTWARE\\Game|InProgress|4|00000000\n"
-                            "SOFTWARE\\Game|MusicVolume|4|55000000\nSOFTWARE\\Game|Muted|4|01000000\n"
-                            "SOFTWARE\\Game|PreferredX|4|0C000000\nSOFTWARE\\Game|PreferredY|4|D8FFFFFF\n"
-                            "SOFTWARE\\Game|ScreenMode|4|01000000\nSOFTWARE\\Game|SfxVolume|4|32000000\n"
-                            "SOFTWARE\\Game|WaitForVSync|4|00000000\n");
-
-    FrameworkSettings in;
-    EXPECT_TRUE(ReadFrameworkSettings(read, in));
-    EXPECT_DOUBLE_EQ(in.musicVolume, 0.85);
-    EXPECT_DOUBLE_EQ(in.sfxVolume, 0.5);
-    EXPECT_EQ(in.muteCount, 1);
-    EXPECT_FALSE(in.windowed);
-    EXPECT_EQ(in.preferredX, 12);
-    EXPECT_EQ(in.preferredY, -40);
-    EXPECT_FALSE(in.customCursors);
-    EXPECT_FALSE(in.waitForVSync);
-
-    struct Clamp
-    {
-        const char* name;
-        int32_t stored;
-    };
-    for (Clamp c : {Clamp{"MusicVolume", 500}, Clamp{"SfxVolume", -5}, Clamp{"Muted", 7}})
-    {
-        uint8_t bytes[4];
-        std::memcpy(bytes, &c.stored, 4);
-        ASSERT_TRUE(write(c.name, kRegEmuTypeNumber, bytes, 4));
-    }
-    const uint8_t text[1] = {'1'};
-    ASSERT_TRUE(write("ScreenMode", kRegEmuTypeText, text, 1));
-    FrameworkSettings clamped;
-    clamped.windowed = true;
-    ReadFrameworkSettings(read, clamped);
-    EXPECT_DOUBLE_EQ(clamped.musicVolume, 1.0);
-    EXPECT_DOUBLE_EQ(clamped.sfxVolume, 0.0);
-    EXPECT_EQ(clamped.muteCount, 1);
-    EXPECT_TRUE(clamped.windowed); // a text value is no setting
-}
-
-TEST(RegEmuSettings, MissingValuesKeepTheDefaults)
-{
-    RegistryReader none = [](const std::string&, int32_t&, uint8_t*, int32_t, int32_t&) { return false; };
-    FrameworkSettings settings;
-    EXPECT_FALSE(ReadFrameworkSettings(none, settings));
-    FrameworkSettings defaults;
-    EXPECT_EQ(settings.musicVolume, defaults.musicVolume);
-    EXPECT_EQ(settings.preferredX, -1);
-    EXPECT_EQ(settings.customCursors, defaults.customCursors);
 }

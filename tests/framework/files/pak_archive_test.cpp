@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -51,8 +53,8 @@ std::vector<MountCase> MountCases()
     std::vector<MountCase> cases = {
         {"good archive", Good({{"data/one.txt", "first"}, {"two.bin", "xy"}}), true,
          {{"DATA/ONE.TXT", "first"}, {"TWO.BIN", "xy"}}},
-        {"wrong magic", PakHeaderBytes(0xBAC04AC1) + end + "x", false, {}},
-        {"version 1", PakHeaderBytes(kPakMagic, 1) + end, false, {}},
+        {"wrong magic", PakHeaderBytes(0xBAC04AC1) + end + "x", false, {}, "not an archive"},
+        {"version 1", PakHeaderBytes(kPakMagic, 1) + end, false, {}, "not an archive"},
         {"short header", head.substr(0, 6), false, {}, "too short"},
         {"empty file", "", false, {}, "too short"},
         {"files of 0, 3 and 7 bytes", Good({{"zero", ""}, {"three", "abc"}, {"seven", "1234567"}}), true,
@@ -61,6 +63,13 @@ std::vector<MountCase> MountCases()
         {"no end flag keeps the records read", head + PakRecordBytes("empty", 0), true, {{"EMPTY", ""}}},
         {"record cut in its name", twoRecords.substr(0, head.size() + 2 + 5 + 4 + 8 + 4) , true,
          {{"A.TXT", "<missing>"}}, "ends inside a directory record"},
+        // The data area begins after the last flags byte read, which a cut directory leaves at the
+        // end of the archive: a whole record before the cut must not be served the directory's bytes.
+        {"entry before a record cut in its name runs past the end",
+         head + PakRecordBytes("a.txt", 3) + PakRecordBytes("abcdefghij", 0).substr(0, 2 + 6), true,
+         {{"A.TXT", "<missing>"}}, "ends inside a directory record"},
+        {"empty entry before a cut record stays", head + PakRecordBytes("e", 0) + PakRecordBytes("abcdefghij", 0).substr(0, 5),
+         true, {{"E", ""}}, "ends inside a directory record"},
         {"record cut after the flags byte", head + PakRecordBytes("a", 0) + std::string(1, '\0'), true,
          {{"A", ""}}, "ends inside a directory record"},
         {"record cut in its size", head + PakRecordBytes("a", 0) + PakRecordBytes("b", 0).substr(0, 5), true,
@@ -110,6 +119,23 @@ TEST(PakArchive, MountsAndServesEntriesForEachArchiveShape)
             EXPECT_TRUE(log.Contains(c.logged));
         }
     }
+}
+
+TEST(PakArchive, LargeJunkFileIsRefusedAfterItsHeader)
+{
+    TempFolder folder;
+    const std::string path = folder.Join("main.pak");
+    {
+        // Sparse: the file takes no room on the disk, but reading it whole would take a gigabyte.
+        std::ofstream out(path, std::ios::binary);
+        out << "junk, not an archive";
+    }
+    std::filesystem::resize_file(path, 1ull << 30);
+    LogCapture log;
+    PakInterface pak;
+    EXPECT_FALSE(pak.MountPakFile(path));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("'" + path + "' is not an archive"));
 }
 
 TEST(PakArchive, MissingFileFailsTheMount)

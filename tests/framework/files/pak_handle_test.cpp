@@ -191,6 +191,38 @@ TEST_F(PakHandleTest, AbsoluteNamesOpenAsGiven)
     mPak.FClose(handle);
 }
 
+TEST_F(PakHandleTest, AbsoluteNamesUnderTheResourceFolderAreNeverServedFromTheArchive)
+{
+    // The per-user data folder falls back to one under the resource folder: a saved game there must
+    // come from the disk even when the archive holds an entry of the same relative name.
+    std::filesystem::create_directories(mFolder.Join("savedata"));
+    std::ofstream(mFolder.Join("savedata/ten.bin"), std::ios::binary) << "disk";
+    std::ofstream(mFolder.Join("ten.bin"), std::ios::binary) << "disk";
+    ASSERT_TRUE(WritePak(mFolder.Join("main.pak"), {{"ten.bin", "archive"}, {"savedata/ten.bin", "archive"}}));
+    for (const std::string& folder : {mFolder.Path(), mFolder.Path() + "/"})
+    {
+        ScopedResourceFolder resources(folder);
+        PakInterface pak;
+        ASSERT_TRUE(pak.MountPakFile(mFolder.Join("main.pak")));
+        for (const char* name : {"ten.bin", "savedata/ten.bin"})
+        {
+            SCOPED_TRACE(folder + " | " + name);
+            const std::string absolute = mFolder.Join(name);
+            PakFileHandle* handle = pak.FOpen(absolute.c_str(), "rb");
+            ASSERT_NE(handle, nullptr);
+            EXPECT_EQ(handle->record, nullptr);
+            char buffer[16] = {};
+            EXPECT_EQ(pak.FRead(buffer, 1, 15, handle), 4);
+            EXPECT_STREQ(buffer, "disk");
+            pak.FClose(handle);
+            PakFileHandle* relative = pak.FOpen(name, "rb");
+            ASSERT_NE(relative, nullptr);
+            EXPECT_NE(relative->record, nullptr);
+            pak.FClose(relative);
+        }
+    }
+}
+
 TEST(PakPath, NormalisesToTheDirectoryKey)
 {
     struct Case
@@ -209,7 +241,9 @@ TEST(PakPath, NormalisesToTheDirectoryKey)
         {"", "", ""},
         {"", "\xC3\xA9t\xC3\xA9.txt", "\xC3\xA9T\xC3\xA9.TXT"},
         {"/res", "/res/images/a.png", "IMAGES/A.PNG"},
-        {"/res/", "/res/images/a.png", "IMAGES/A.PNG"},
+        // A folder ending in a separator ends with an empty element, which matches no name.
+        {"/res/", "/res/images/a.png", "/RES/IMAGES/A.PNG"},
+        {"/res/", "/res/", ""},
         {"/res", "/res//sub/./b.png", "SUB/B.PNG"},
         {"/res", "/Res/images/a.png", "/RES/IMAGES/A.PNG"},
         {"/res", "/other/a.png", "/OTHER/A.PNG"},

@@ -33,7 +33,7 @@ std::string Describe(XMLParser& parser)
         {
         case Tavo::XML_ELEMENT_START:
         {
-            out += "S[" + element.section + "]" + element.value + "{";
+            out += "S[" + element.SectionPath() + "]" + element.value + "{";
             bool first = true;
             for (const auto& [name, value] : element.attributes)
             {
@@ -43,7 +43,7 @@ std::string Describe(XMLParser& parser)
             out += "}";
             break;
         }
-        case Tavo::XML_ELEMENT_END: out += "E[" + element.section + "]" + element.value; break;
+        case Tavo::XML_ELEMENT_END: out += "E[" + element.SectionPath() + "]" + element.value; break;
         case Tavo::XML_ELEMENT_TEXT: out += "T:" + element.value; break;
         case Tavo::XML_ELEMENT_INSTRUCTION: out += "I:" + element.value + "|" + element.instruction; break;
         default: out += fmt::format("?{}", element.type); break;
@@ -229,4 +229,55 @@ TEST(XmlParser, UnopenableFileFailsOnLineZero)
     EXPECT_EQ(parser.GetCurrentLineNum(), 0);
     XMLElement element;
     EXPECT_FALSE(parser.NextElement(&element));
+}
+
+TEST(XmlParser, DeepNestingSharesTheOpenElementsInsteadOfCopyingThem)
+{
+    constexpr int kDepth = 200000;
+    std::string text;
+    for (int i = 0; i < kDepth; ++i)
+        text += "<a>";
+    for (int i = 0; i < kDepth; ++i)
+        text += "</a>";
+    XMLParser parser;
+    parser.SetSourceText(text);
+    XMLElement element;
+    std::shared_ptr<const Tavo::XMLSection> before;
+    int starts = 0;
+    int ends = 0;
+    while (parser.NextElement(&element))
+    {
+        if (element.type == Tavo::XML_ELEMENT_START)
+        {
+            // Each start refers to the open elements of the one before, not to a copy of them.
+            if (starts > 0)
+            {
+                ASSERT_NE(element.section, nullptr);
+                ASSERT_EQ(element.section->parent, before);
+            }
+            before = element.section;
+            ++starts;
+        }
+        else if (element.type == Tavo::XML_ELEMENT_END)
+        {
+            if (ends == 0)
+            {
+                EXPECT_EQ(element.SectionPath().size(), 2u * kDepth - 1);
+            }
+            ++ends;
+        }
+    }
+    EXPECT_FALSE(parser.HasFailed()) << parser.GetErrorText();
+    EXPECT_EQ(starts, kDepth);
+    EXPECT_EQ(ends, kDepth);
+}
+
+TEST(XmlParser, ManyAmpersandsWithoutSemicolonDecodeInOnePass)
+{
+    // Quadratic decoding would take minutes on this; a single pass takes milliseconds.
+    const std::string ampersands(2000000, '&');
+    EXPECT_EQ(Tavo::DecodeXmlEntities("&lt;" + ampersands), "<" + ampersands);
+    // An unknown name runs to the next ";", whatever lies between.
+    EXPECT_EQ(Tavo::DecodeXmlEntities("a&b&lt;c&d"), "a&c&d");
+    EXPECT_EQ(Tavo::DecodeXmlEntities("&x&amp;;&"), "&;&");
 }

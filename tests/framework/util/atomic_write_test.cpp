@@ -64,3 +64,34 @@ TEST(AtomicWrite, FailureReturnsFalseAndLeavesTheTargetAlone)
     EXPECT_EQ(ReadAll(folder.Join("target_is_a_folder/keep")), "x");
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }
+
+TEST(AtomicWrite, RemovesTemporariesThatAKilledWriteOfTheSameTargetLeft)
+{
+    TempFolder folder;
+    const std::string path = folder.Join("registry.regemu");
+    const char* stale[] = {"registry.regemu.tmpAb12Cd", "registry.regemu.tmpZZZZZZ"};
+    const char* kept[] = {"registry.regemu.tmpshort", "registry.regemu.tmpAb12Cd.x", "other.tmpAb12Cd",
+                          "registry.regemu.bad"};
+    for (const char* name : stale)
+        std::ofstream(folder.Join(name)) << "partial";
+    for (const char* name : kept)
+        std::ofstream(folder.Join(name)) << "kept";
+
+    ASSERT_TRUE(WriteFileAtomically(path, "new", 3));
+    EXPECT_EQ(ReadAll(path), "new");
+    for (const char* name : stale)
+        EXPECT_FALSE(std::filesystem::exists(folder.Join(name))) << name;
+    for (const char* name : kept)
+        EXPECT_EQ(ReadAll(folder.Join(name)), "kept") << name;
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u + std::size(kept));
+}
+
+TEST(AtomicWrite, CallerThatAsksForTheReasonGetsItInsteadOfALogLine)
+{
+    TempFolder folder;
+    LogCapture log;
+    std::string failure;
+    EXPECT_FALSE(WriteFileAtomically(folder.Join("missing/settings.bin"), "data", 4, &failure));
+    EXPECT_TRUE(log.Texts().empty());
+    EXPECT_NE(failure.find("missing/settings.bin"), std::string::npos) << failure;
+}
