@@ -2,25 +2,21 @@
 #include <cstring>
 
 #include "framework/files/pak_interface.h"
-#include "framework/util/paths.h"
-#include "tests/fuzz/fuzz_scratch.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSilenceLog();
-    gResourceFolder = FuzzScratchFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = FuzzScratchFolder() + "/main.pak";
-    if (!FuzzWriteFile(path, data, size))
-        return 0;
     PakInterface pak;
-    pak.MountPakFile(path);
+    pak.MountPakBytes(std::vector<uint8_t>(data, data + size), "main.pak");
 
-    // Names the seed archives use, in other spellings.
+    // Names the seed archives use, in other spellings. Names missing from the archive fall through
+    // to the disk, where none of them exists.
     static const char* const kNames[] = {"a.txt", "DATA/ONE.TXT", "data\\one.txt", "two.bin", "x/../dup", "empty", ""};
     for (const char* name : kNames)
     {

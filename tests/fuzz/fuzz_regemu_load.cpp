@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as the settings file and reads values back into small areas.
+#include "framework/app/app_settings.h"
 #include "framework/app/regemu.h"
-#include "tests/fuzz/fuzz_scratch.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -10,28 +11,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = FuzzScratchFolder() + "/registry.regemu";
-    if (!FuzzWriteFile(path, data, size))
-        return 0;
     RegEmu store;
-    store.Load(path);
-    for (const auto& [key, values] : store.GetKeys())
+    if (store.LoadBytes(std::span<const uint8_t>(data, size), "registry.regemu"))
     {
-        for (const auto& [name, value] : values)
-        {
-            (void)key;
-            (void)value;
-            int32_t type = 0;
-            int32_t length = 0;
-            uint8_t area[8];
-            RegistryReadValue(store, "Game", name, type, area, sizeof area, length);
-        }
+        // What was read writes back to the same bytes it would load from.
+        std::vector<uint8_t> saved = store.ToBytes();
+        RegEmu again;
+        if (!again.LoadBytes(saved, "again") || again.ToBytes() != saved)
+            __builtin_trap();
     }
-    FrameworkSettings settings;
-    ReadFrameworkSettings(
-        [&](const std::string& name, int32_t& type, uint8_t* area, int32_t capacity, int32_t& length) {
-            return RegistryReadValue(store, "Game", name, type, area, capacity, length);
-        },
-        settings);
+    static const char* const kNames[] = {"MusicVolume", "SfxVolume", "Muted",  "ScreenMode",   "PreferredX",
+                                         "PreferredY",  "CustomCursors", "InProgress", "WaitForVSync", "CurUser",
+                                         "Audio\\Level"};
+    for (const char* name : kNames)
+    {
+        int32_t type = 0;
+        int32_t length = 0;
+        uint8_t area[8];
+        Tavo::RegistryReadValue(store, "Game", name, type, area, sizeof area, length);
+    }
     return 0;
 }

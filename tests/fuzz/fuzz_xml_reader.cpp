@@ -1,13 +1,13 @@
-// Reads arbitrary bytes as XML, fed as a text and from a file (where UTF-16 input is sniffed).
+// Reads arbitrary bytes as XML, fed as a text and as a file of the virtual file system (where the
+// encoding is sniffed and UTF-16 input is decoded).
 #include "framework/files/pak_interface.h"
 #include "framework/files/xml_parser.h"
-#include "framework/util/paths.h"
-#include "tests/fuzz/fuzz_scratch.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/support/pak_writer.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSilenceLog();
-    gResourceFolder = FuzzScratchFolder();
     return 0;
 }
 
@@ -17,8 +17,7 @@ void ReadAll(Tavo::XMLParser& parser)
 {
     Tavo::XMLElement element;
     while (parser.NextElement(&element))
-    {
-    }
+        element.SectionPath();
     Tavo::DecodeXmlEntities(element.value);
 }
 } // namespace
@@ -30,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         parser.SetSourceText(std::string(reinterpret_cast<const char*>(data), size));
         ReadAll(parser);
     }
-    if (FuzzWriteFile(FuzzScratchFolder() + "/input.xml", data, size))
+    TestSupport::ScopedPakInterface pak;
+    if (pak.Get().MountPakBytes(FuzzArchiveWithEntry("input.xml", data, size), "fuzz.pak"))
     {
         Tavo::XMLParser parser;
         if (parser.OpenFile("input.xml"))

@@ -6,11 +6,13 @@
 
 #include <SDL3/SDL_log.h>
 
+#include "framework/app/app_settings.h"
 #include "framework/app/regemu.h"
 #include "tests/support/pak_writer.h"
 #include "tests/support/text_encodings.h"
 
 using namespace TestSupport;
+using Tavo::RegistryWriteValue;
 
 namespace
 {
@@ -62,12 +64,13 @@ bool WriteRegEmuSeeds(const std::filesystem::path& folder)
     std::filesystem::remove(path);
     RegEmu store;
     store.Load(path);
-    FrameworkSettings settings;
-    bool ok = WriteFrameworkSettings(
-        [&](const std::string& name, int32_t type, const uint8_t* data, int32_t length) {
-            return RegistryWriteValue(store, "Game", name, type, data, length);
-        },
-        settings);
+    bool ok = true;
+    for (const char* name : {"MusicVolume", "SfxVolume", "Muted", "ScreenMode", "PreferredX", "PreferredY",
+                             "CustomCursors", "InProgress", "WaitForVSync"})
+    {
+        const uint8_t number[4] = {85, 0, 0, 0};
+        ok = ok && RegistryWriteValue(store, "Game", name, kRegEmuTypeNumber, number, sizeof number);
+    }
     const uint8_t user[] = {'P', 'l', 'a', 'y', 'e', 'r'};
     ok = ok && RegistryWriteValue(store, "Game", "CurUser", kRegEmuTypeText, user, sizeof user);
     ok = ok && RegistryWriteValue(store, "Game", "Audio\\Level", 9, user, 2);
