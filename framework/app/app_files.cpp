@@ -1,36 +1,55 @@
+#include <cstdint>
+#include <vector>
+
+#include "framework/app/loading_thread_stop.h"
 #include "framework/app/properties_files.h"
 #include "framework/app/tavo_app_base.h"
+#include "framework/files/pak_file_read.h"
 
 namespace Tavo
 {
 
 bool TavoAppBase::ReadBufferFromFile(const std::string& fileName, Buffer& buffer)
 {
-    return ReadBufferFromPak(fileName, buffer);
+    std::vector<uint8_t> bytes;
+    if (ReadPakFile(fileName, bytes, static_cast<uint64_t>(Buffer::kMaxBytes)) != FileReadResult::kOk)
+        return false;
+    buffer.SetData(bytes.data(), static_cast<int64_t>(bytes.size()));
+    return true;
 }
 
 bool TavoAppBase::LoadProperties(const std::string& fileName)
 {
-    return Tavo::LoadProperties(
-        fileName, propertyMaps,
-        [this](const std::string& name, Buffer& buffer) { return ReadBufferFromFile(name, buffer); },
-        [this](const std::string& text) { FatalErrorPopup(text); });
+    Buffer buffer;
+    if (!ReadBufferFromFile(fileName, buffer))
+        return true;
+    std::string errorText;
+    if (ParseProperties(buffer, propertyMaps, errorText))
+        return true;
+    FatalErrorPopup(errorText);
+    return false;
 }
 
 void TavoAppBase::ShowMissingDataError(bool exitFlag)
 {
-    // Only the main thread ends the program: from elsewhere the box and the end are handed over.
-    if (exitFlag && !IsMainThread())
+    // The resource manager's first failure goes in front once there is a resource manager.
+    const std::string message = MissingDataMessage(std::string());
+    if (IsMainThread())
     {
-        RaiseFatalError(MissingDataMessage(std::string()));
+        FatalErrorPopup(message);
+        if (exitFlag)
+            ExitProgram(1);
         return;
     }
-    Tavo::ShowMissingDataError(
-        std::string(), [this](const std::string& text) { FatalErrorPopup(text); }, exitFlag,
-        [this](int code) {
-            Shutdown();
-            exitCode = code;
-        });
+    if (!exitFlag)
+    {
+        FatalErrorPopup(message);
+        return;
+    }
+    // Only the main thread shows the box and ends the program.
+    RaiseFatalError(message);
+    if (std::this_thread::get_id() == mLoadingThreadId.load())
+        throw LoadingThreadStop{};
 }
 
 } // namespace Tavo

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/app/loading_thread_stop.h"
 #include "framework/app/tavo_app_base.h"
-#include "framework/graphics/gl_functions.h"
 #include "framework/util/log.h"
 #include "framework/widgets/widget.h"
 
@@ -49,15 +49,15 @@ bool TavoAppBase::UpdateAppStep(bool* updated)
         return false;
 
     ++stepDepth;
-    if (updateState == 3)
-        updateState = 0;
+    if (updateState == UPDATESTATE_DRAW_OR_SLEEP)
+        updateState = UPDATESTATE_POLL_EVENTS;
 
-    if (updateState == 0)
+    if (updateState == UPDATESTATE_POLL_EVENTS)
     {
-        // One event per step: the state stays 0 until the queue is drained, so pending input is
+        // One event per step: the state stays until the queue is drained, so pending input is
         // always handled before the next update.
         if (!ProcessEvents())
-            updateState = 1;
+            updateState = UPDATESTATE_UPDATE;
         --stepDepth;
         return true;
     }
@@ -95,8 +95,8 @@ bool TavoAppBase::Process(bool allowSleep)
         int64_t slept = 0;
         AccountOwedTime();
 
-        bool drawOrSleep = updateState == 0 || updateState == 3;
-        if (updateState == 1)
+        bool drawOrSleep = updateState == UPDATESTATE_POLL_EVENTS || updateState == UPDATESTATE_DRAW_OR_SLEEP;
+        if (updateState == UPDATESTATE_UPDATE)
         {
             ++updatesSinceDraw;
             const int maxInRow = static_cast<int>(std::ceil(10.0 * speedFactor));
@@ -111,12 +111,12 @@ bool TavoAppBase::Process(bool allowSleep)
                 const bool done = DoUpdateFrames();
                 hadUpdate = true;
                 if (done)
-                    updateState = 2;
+                    updateState = UPDATESTATE_AFTER_UPDATE;
             }
         }
-        else if (updateState == 2)
+        else if (updateState == UPDATESTATE_AFTER_UPDATE)
         {
-            updateState = 3;
+            updateState = UPDATESTATE_DRAW_OR_SLEEP;
             ProcessSafeDeleteList();
             UpdateFramesF(1.0f);
             ProcessSafeDeleteList();
@@ -125,7 +125,7 @@ bool TavoAppBase::Process(bool allowSleep)
 
         if (drawOrSleep)
         {
-            updateState = 3;
+            updateState = UPDATESTATE_DRAW_OR_SLEEP;
             updatesSinceDraw = 0;
             if (hadUpdate)
             {
@@ -244,8 +244,7 @@ void TavoAppBase::PresentScreen()
     if (window)
         SDL_GL_SwapWindow(window);
     // The next frame and the letterbox bars start black.
-    if (gGL.loaded)
-        gGL.Clear(GL_COLOR_BUFFER_BIT);
+    glInterface->ClearScreen();
 }
 
 void TavoAppBase::SafeDeleteWidget(Widget* widget)
@@ -253,12 +252,12 @@ void TavoAppBase::SafeDeleteWidget(Widget* widget)
     if (widget == nullptr)
         return;
     // Queued twice, a widget would be deleted twice.
-    for (const DeferredDelete& entry : deferredDeletes_)
+    for (const DeferredDelete& entry : mDeferredDeletes)
     {
         if (entry.widget == widget)
             return;
     }
-    deferredDeletes_.push_back(DeferredDelete{stepDepth, widget});
+    mDeferredDeletes.push_back(DeferredDelete{stepDepth, widget});
 }
 
 void TavoAppBase::ProcessSafeDeleteList()
@@ -266,11 +265,11 @@ void TavoAppBase::ProcessSafeDeleteList()
     // Entries queued by an outer level stay until control is back at that level. Take the due ones
     // out first: a deleted widget may queue others, which wait for the next pass.
     std::list<DeferredDelete> due;
-    for (auto it = deferredDeletes_.begin(); it != deferredDeletes_.end();)
+    for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();)
     {
         auto next = std::next(it);
         if (it->depth >= stepDepth)
-            due.splice(due.end(), deferredDeletes_, it);
+            due.splice(due.end(), mDeferredDeletes, it);
         it = next;
     }
     for (const DeferredDelete& entry : due)
@@ -293,7 +292,15 @@ void TavoAppBase::StartLoadingThread()
         return;
     loadingThrottle = true;
     loadingThread = std::thread([this] {
-        LoadingThreadProc();
+        mLoadingThreadId = std::this_thread::get_id();
+        try
+        {
+            LoadingThreadProc();
+        }
+        catch (const LoadingThreadStop&)
+        {
+            // A fatal error ended the loading work; the main thread shows it and ends the program.
+        }
         LogFormatted("Resource Loading Time: {}", clock->GetTicks() - startTicks);
         loadingThreadDone = true;
     });

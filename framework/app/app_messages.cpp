@@ -56,24 +56,24 @@ void TavoAppBase::RaiseFatalError(const std::string& message)
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(fatalErrorMutex_);
+        std::lock_guard<std::mutex> lock(mFatalErrorMutex);
         // The first error is the one the player sees.
-        if (fatalErrorRaised_)
+        if (mFatalErrorRaised)
             return;
-        fatalErrorRaised_ = true;
-        pendingFatalError_ = message;
-        fatalErrorPending_ = true;
+        mFatalErrorRaised = true;
+        mPendingFatalError = message;
+        mFatalErrorPending = true;
     }
 }
 
 void TavoAppBase::TakePendingFatalError()
 {
-    if (!fatalErrorPending_.exchange(false))
+    if (!mFatalErrorPending.exchange(false))
         return;
     std::string message;
     {
-        std::lock_guard<std::mutex> lock(fatalErrorMutex_);
-        message = pendingFatalError_;
+        std::lock_guard<std::mutex> lock(mFatalErrorMutex);
+        message = mPendingFatalError;
     }
     FatalErrorPopup(message);
     Shutdown();

@@ -13,8 +13,6 @@ namespace Tavo
 
 namespace
 {
-constexpr const char* kAppId = "org.tavo.yarv";
-
 SDL_Window* CreateGameWindow(const std::string& title, int width, int height, bool windowed)
 {
     SDL_WindowFlags flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
@@ -311,6 +309,18 @@ void TavoAppBase::SwitchScreenModeEx(bool newWindowed, bool, bool force)
     windowed = newWindowed;
     MakeWindow();
     lastModeSwitchTick = clock->GetTicks();
+}
+
+void TavoAppBase::RecreateScreenImage(bool option)
+{
+    if (option == screenImageOption)
+        return;
+    screenImageOption = option;
+    if (!glInterface)
+        return;
+    glInterface->CreateScreenImage();
+    widgetManager->image = glInterface->GetScreenImage();
+    widgetManager->MarkAllDirty();
 }
 
 void TavoAppBase::SwitchScreenMode(bool newWindowed)

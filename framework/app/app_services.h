@@ -14,6 +14,9 @@ struct SDL_Window;
 namespace Tavo
 {
 
+// The reverse-domain application identifier the window manager sees ("SDL_APP_ID").
+inline constexpr const char* kAppId = "org.tavo.yarv";
+
 // Milliseconds and sleeping. Ticks are SDL's count truncated to 32 bits on purpose: every
 // difference is taken in unsigned 32-bit arithmetic, so a wrap after 49 days is harmless.
 class Clock
@@ -61,7 +64,7 @@ public:
     void ShowError(SDL_Window* parent, const std::string& title, const std::string& text) override;
 };
 
-// Stands in until the sound manager exists.
+// No sound: what the application uses unless a sound output is installed.
 class SilentAudioOutput final : public AudioOutput
 {
 public:

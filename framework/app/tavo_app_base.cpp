@@ -7,7 +7,7 @@
 #include <SDL3/SDL_init.h>
 #include <SDL3/SDL_stdinc.h>
 
-#include "framework/app/properties_files.h"
+#include "framework/app/cursors.h"
 #include "framework/app/regemu.h"
 #include "framework/files/pak_interface.h"
 #include "framework/util/log.h"
@@ -53,8 +53,8 @@ TavoAppBase::TavoAppBase()
 
     if (gImageRegistry == nullptr)
     {
-        ownedImageRegistry_ = std::make_unique<ImageRegistry>();
-        gImageRegistry = ownedImageRegistry_.get();
+        mOwnedImageRegistry = std::make_unique<ImageRegistry>();
+        gImageRegistry = mOwnedImageRegistry.get();
     }
     imageRegistry = gImageRegistry;
 
@@ -84,7 +84,7 @@ TavoAppBase::~TavoAppBase()
     // Widgets queued after the last pass of the main loop, or with no main loop at all, would leak.
     // At depth 0 each pass takes every entry; a deleted widget may queue more for the next pass.
     stepDepth = 0;
-    while (!deferredDeletes_.empty())
+    while (!mDeferredDeletes.empty())
         ProcessSafeDeleteList();
 
     for (SDL_Cursor*& cursor : systemCursors)
@@ -115,12 +115,12 @@ TavoAppBase::~TavoAppBase()
     window = nullptr;
 
     // Last: the GL interface, the screen image and the widgets unregister their images from it.
-    if (ownedImageRegistry_)
+    if (mOwnedImageRegistry)
     {
-        if (gImageRegistry == ownedImageRegistry_.get())
+        if (gImageRegistry == mOwnedImageRegistry.get())
             gImageRegistry = nullptr;
         imageRegistry = nullptr;
-        ownedImageRegistry_.reset();
+        mOwnedImageRegistry.reset();
     }
 }
 
@@ -172,7 +172,7 @@ void TavoAppBase::Init()
         EmitLogLine(1, "FATAL: Failed to create OpenGL interface.");
         // Nothing can be shown without a window: end with a failure code, and still write back the
         // settings this run read.
-        settingsWriteOwed_ = registryRead;
+        mSettingsWriteOwed = registryRead;
         exitCode = 1;
         shutdownFlag = true;
         return;
@@ -184,7 +184,8 @@ void TavoAppBase::Init()
 
     if (screensaverMode)
     {
-        cursorNumber = 11;
+        exitRequested = false;
+        cursorNumber = CURSOR_HIDDEN;
         EnforceCursor();
     }
 
@@ -231,9 +232,9 @@ void TavoAppBase::Shutdown()
     }
     if (shutdownFlag)
     {
-        if (settingsWriteOwed_)
+        if (mSettingsWriteOwed)
         {
-            settingsWriteOwed_ = false;
+            mSettingsWriteOwed = false;
             WriteToRegistry();
         }
         return;
@@ -258,6 +259,24 @@ void TavoAppBase::EndProcess(int code)
     exitCode = code;
     breakUpdateLoop = true;
     shutdownFlag = true;
+}
+
+void TavoAppBase::ExitProgram(int code)
+{
+    Shutdown();
+    // A subclass's shut-down may wait for the loading thread, which stops at the flag; the process
+    // must not end under its feet.
+    shutdownFlag = true;
+    if (loadingThread.joinable() && loadingThread.get_id() != std::this_thread::get_id())
+        loadingThread.join();
+    SDL_Quit();
+    std::exit(code);
+}
+
+void TavoAppBase::ExitIfRequested()
+{
+    if (exitRequested)
+        ExitProgram(0);
 }
 
 void TavoAppBase::SetMusicVolume(double volume)

@@ -25,6 +25,15 @@
 namespace Tavo
 {
 
+// The main loop's step states; UpdateAppStep and Process move through them in this order.
+enum UpdateState
+{
+    UPDATESTATE_POLL_EVENTS = 0,
+    UPDATESTATE_UPDATE = 1,
+    UPDATESTATE_AFTER_UPDATE = 2,
+    UPDATESTATE_DRAW_OR_SLEEP = 3,
+};
+
 // The one application object: owns the window and OpenGL context, runs start-up, the fixed-step
 // main loop, the loading thread and shut-down, and turns platform events into widget input. The game
 // derives from TavoApp and overrides the virtual operations. It is the widget manager's host: widgets
@@ -87,6 +96,8 @@ public:
     virtual void SwitchScreenModeEx(bool windowed, bool option, bool force);
     virtual void SwitchScreenMode(bool windowed);
     virtual void ReapplyScreenMode();
+    // Replaces the GL interface's screen image when option differs from the stored one.
+    virtual void RecreateScreenImage(bool option);
     virtual void CloseRequest() {}
     virtual void AppGotFocus() {}
     virtual void AppLostFocus() {}
@@ -113,8 +124,10 @@ public:
     // False only when the file was read but could not be converted or parsed; the error has then
     // been shown. A file that cannot be read is no error.
     bool LoadProperties(const std::string& fileName);
-    // Reports that the data files are missing and, when exitFlag is set, ends the program with exit
-    // code 1 (from another thread, through the main thread).
+    // Reports that the data files are missing. With exitFlag set it does not return on the main
+    // thread: the program shuts down and exits with code 1. On the loading thread the report and the
+    // end are handed to the main thread and the loading work stops there; on any other thread the
+    // report is handed over and the call returns.
     void ShowMissingDataError(bool exitFlag);
     void SetString(const std::string& id, const std::string& text) { propertyMaps.SetString(id, text); }
     std::string GetString(const std::string& id, const std::string& defaultText) const
@@ -151,6 +164,11 @@ public:
     // Main thread: stop at once (before or instead of the main loop) and let main return code.
     void EndProcess(int code);
     int GetExitCode() const { return exitCode; }
+    // Main thread: shuts down, stops the loading thread and ends the process with code at once.
+    [[noreturn]] void ExitProgram(int code);
+    // Ends the process with exit code 0 while exitRequested is set (Init clears it in screensaver
+    // mode). The framework never calls it.
+    virtual void ExitIfRequested();
 
     // Volumes, as start-up applies them.
     virtual void SetMusicVolume(double volume);
@@ -204,6 +222,7 @@ public:
     int frameTime = 10;
     double speedFactor = 1.0;
     bool startLoadingThread = true;
+    bool exitRequested = true;
     int exitCode = 0;
     // Saturation of additive software drawing: entry i is min(i, 255).
     std::array<uint8_t, 512> additiveClampTable{};
@@ -218,7 +237,7 @@ public:
     int demoKeepCount = 5;
 
     // Main loop.
-    int updateState = 0;
+    UpdateState updateState = UPDATESTATE_POLL_EVENTS;
     int stepDepth = 0;
     uint32_t updateCount = 0;
     int updatesSinceDraw = 0;
@@ -251,6 +270,7 @@ public:
     bool customCursors = false;
     std::array<SDL_Cursor*, 13> systemCursors{};
     Rect letterbox;
+    bool screenImageOption = false;
     uint32_t lastModeSwitchTick = 0;
     int refreshRate = 100;
 
@@ -270,17 +290,19 @@ private:
         int depth;
         Widget* widget;
     };
-    std::list<DeferredDelete> deferredDeletes_;
+    std::list<DeferredDelete> mDeferredDeletes;
 
     // Settings read by an Init that then failed are still owed a write-back.
-    bool settingsWriteOwed_ = false;
-    std::unique_ptr<ImageRegistry> ownedImageRegistry_;
+    bool mSettingsWriteOwed = false;
+    std::unique_ptr<ImageRegistry> mOwnedImageRegistry;
 
     // A fatal error raised on another thread, waiting for the main thread.
-    std::mutex fatalErrorMutex_;
-    std::string pendingFatalError_;
-    bool fatalErrorRaised_ = false;
-    std::atomic<bool> fatalErrorPending_{false};
+    std::mutex mFatalErrorMutex;
+    std::string mPendingFatalError;
+    bool mFatalErrorRaised = false;
+    std::atomic<bool> mFatalErrorPending{false};
+    // Set by the loading thread itself as it starts, so that a fatal error can tell it is there.
+    std::atomic<std::thread::id> mLoadingThreadId{};
 };
 
 } // namespace Tavo

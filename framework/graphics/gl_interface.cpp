@@ -390,6 +390,18 @@ void GLInterface::FlushFrame()
     lastFrameStats = GLTakeBatchStats();
 }
 
+void GLInterface::ClearScreen()
+{
+    if (gGL.loaded)
+        gGL.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+void GLInterface::DiscardFrame()
+{
+    GLResetBatch();
+    ClearScreen();
+}
+
 void GLInterface::ProcessPendingWork()
 {
     if (registry == nullptr || !registry->IsMainThread() || !gGL.loaded)

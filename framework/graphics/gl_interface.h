@@ -57,6 +57,10 @@ public:
     void FlushFrame();
     // Texture deletions and uploads that other threads asked for. Main thread only.
     void ProcessPendingWork();
+    // Clears the colour buffer, so that the next frame and the letterbox bars start black.
+    void ClearScreen();
+    // Throws away a drawn frame that will not be shown: its batch and what reached the buffer.
+    void DiscardFrame();
 
     GLImage* GetScreenImage() const { return mScreenImage.get(); }
 

@@ -20,6 +20,7 @@ YarvApp::YarvApp()
     versionString = kVersion;
     buildNumber = kBuildNumber;
     commitDate = kCommitDate;
+    startLoadingThread = false;
 }
 
 YarvApp::~YarvApp()

@@ -4,8 +4,8 @@
 
 #include "framework/app/tavo_app.h"
 
-// The game's application object. So far it is the 800 by 600 window with the product fields and the
-// close handling; the screens arrive on top of it.
+// The game's application object: the 800 by 600 screen, the product fields and the close handling.
+// Its title screen starts the loading thread, so Start does not.
 class YarvApp : public Tavo::TavoApp
 {
 public:

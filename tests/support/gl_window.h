@@ -10,8 +10,8 @@ namespace TestSupport
 {
 
 // A real window with an OpenGL ES 2.0 context (desktop 2.1 when ES is refused) through SDL's x11
-// driver, for tests that render and read pixels back under Xvfb. Open fails, and tests skip, when no
-// display is available.
+// driver, for tests that render and read pixels back under Xvfb. Open fails when no display is available;
+// tests then end through TAVO_PLATFORM_MISSING.
 class GLWindow
 {
 public:

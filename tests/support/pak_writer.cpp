@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "framework/util/paths.h"
 
 namespace TestSupport
 {
@@ -70,16 +69,6 @@ bool WritePlainPakBytes(const std::string& path, const std::string& plainBytes)
 bool WritePak(const std::string& path, const std::vector<PakFile>& files)
 {
     return WritePlainPakBytes(path, BuildPlainPak(files));
-}
-
-ScopedResourceFolder::ScopedResourceFolder(std::string folder) : mPrevious(gResourceFolder)
-{
-    gResourceFolder = std::move(folder);
-}
-
-ScopedResourceFolder::~ScopedResourceFolder()
-{
-    gResourceFolder = mPrevious;
 }
 
 } // namespace TestSupport

@@ -31,33 +31,4 @@ bool WritePak(const std::string& path, const std::vector<PakFile>& files);
 // Scrambles and writes bytes made with the pieces above.
 bool WritePlainPakBytes(const std::string& path, const std::string& plainBytes);
 
-// Makes gPakInterface a fresh, empty file system for the guard's lifetime.
-class ScopedPakInterface
-{
-public:
-    ScopedPakInterface() : mPrevious(gPakInterface) { gPakInterface = &mOwn; }
-    ~ScopedPakInterface() { gPakInterface = mPrevious; }
-    ScopedPakInterface(const ScopedPakInterface&) = delete;
-    ScopedPakInterface& operator=(const ScopedPakInterface&) = delete;
-
-    PakInterface& Get() { return mOwn; }
-
-private:
-    PakInterface mOwn;
-    PakInterface* mPrevious;
-};
-
-// Sets gResourceFolder for the guard's lifetime.
-class ScopedResourceFolder
-{
-public:
-    explicit ScopedResourceFolder(std::string folder);
-    ~ScopedResourceFolder();
-    ScopedResourceFolder(const ScopedResourceFolder&) = delete;
-    ScopedResourceFolder& operator=(const ScopedResourceFolder&) = delete;
-
-private:
-    std::string mPrevious;
-};
-
 } // namespace TestSupport

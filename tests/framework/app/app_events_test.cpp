@@ -9,11 +9,11 @@
 
 #include "framework/app/tavo_app_base.h"
 #include "tests/support/app_fakes.h"
-#include "tests/support/data_home.h"
-#include "tests/support/gl_globals.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/platform_required.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/recording_widget.h"
-#include "tests/support/scoped_globals.h"
 #include "tests/support/sdl_events.h"
 #include "tests/support/temp_folder.h"
 
@@ -42,14 +42,15 @@ using Calls = std::vector<std::string>;
 // sits between bars at window x 240 and 1680, 1.8 window units per logical pixel. "left" and
 // "right" split the screen, "inner" sits in "right" at logical (500, 100), and "field" holds the
 // keyboard focus without being anywhere under the pointer.
-struct EventFixture : ::testing::Test
+struct EventFixture : AppFixture
 {
     void SetUp() override
     {
+        AppFixture::SetUp();
         ASSERT_TRUE(SDL_Init(SDL_INIT_EVENTS));
         SDL_FlushEvents(0, 0xFFFFFFFF);
         app.log = &log;
-        app.clock = std::make_unique<FakeClock>(1000);
+        Attach(app);
         widgets = app.widgetManager.get();
         widgets->width = 800;
         widgets->height = 600;
@@ -62,7 +63,6 @@ struct EventFixture : ::testing::Test
         widgets->SetFocus(&field);
         log.Clear();
     }
-    void TearDown() override { SDL_Quit(); }
 
     // Pushes the events, lets the application drain the queue and returns what the widgets saw.
     Calls Deliver(std::vector<SDL_Event> events)
@@ -346,13 +346,12 @@ void SetWindowId(SDL_Event& e, SDL_WindowID id)
     }
 }
 
-TEST(WindowEvents, Events_ReachWidgetsThroughARealLetterboxedWindow)
+class WindowEvents : public AppFixture
 {
-    PinMesaDrivers();
-    ScopedAppFolders folders;
-    ScopedGLGlobals glGlobals;
-    TempFolder dataHome;
-    ScopedDataHome dataHomeGuard(dataHome.Path());
+};
+
+TEST_F(WindowEvents, Events_ReachWidgetsThroughARealLetterboxedWindow)
+{
     CallLog log;
     RecordingWidget left("left", &log, {0, 0, 400, 600});
     RecordingWidget right("right", &log, {400, 0, 400, 600});
@@ -361,9 +360,11 @@ TEST(WindowEvents, Events_ReachWidgetsThroughARealLetterboxedWindow)
     RecordingWidget dialog("dialog", &log, {300, 200, 200, 200});
     {
         WindowApp app;
+        Attach(app);
         app.log = &log;
         app.Init();
-        ASSERT_NE(app.window, nullptr) << "no window or OpenGL context under this display";
+        if (!app.window)
+            TAVO_PLATFORM_MISSING("no window or OpenGL context under this display");
         Tavo::WidgetManager& widgets = *app.widgetManager;
         const SDL_WindowID windowId = SDL_GetWindowID(app.window);
         auto deliver = [&](std::vector<SDL_Event> events) {

@@ -1,71 +1,110 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/app/tavo_app_base.h"
-#include "framework/util/paths.h"
-#include "tests/support/app_fakes.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/pak_writer.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/scoped_state.h"
+#include "tests/support/wait_for.h"
 
 using namespace TestSupport;
 
 namespace
 {
 
-class FilesApp : public Tavo::TavoAppBase
+const char* const kMissingDataBox = "FATAL ERROR|Please place main.pak and the properties/ folder into:\n/opt/yarv/";
+
+// Says on standard error when it shuts down, so that a test of a process that ended can see it did.
+class MissingDataApp : public Tavo::TavoAppBase
 {
 public:
-    FilesApp()
+    void PreShutdown() override
     {
-        clock = std::make_unique<FakeClock>(1000);
-        auto presenterOwned = std::make_unique<RecordingPresenter>();
-        presenter = presenterOwned.get();
-        messagePresenter = std::move(presenterOwned);
+        std::fputs("PreShutdown ran\n", stderr);
+        std::fflush(stderr);
     }
-    RecordingPresenter* presenter = nullptr;
+    // The loading work meets missing data half way and must not get past it.
+    void LoadingThreadProc() override
+    {
+        loadingTasksTotal += 2;
+        ShowMissingDataError(true);
+        continuedAfterError = true;
+    }
+
+    std::atomic<bool> continuedAfterError{false};
 };
 
-TEST(MissingData, ShowMissingDataError_SaysWhereTheDataBelongsAndEndsOnlyFromTheMainThread)
+class MissingDataFixture : public AppFixture
 {
-    struct Case
+protected:
+    void SetUp() override
     {
-        const char* name;
-        bool onMainThread;
-        bool exitFlag;
-        int exitCode;
-    };
-    const Case cases[] = {
-        {"main thread, ending", true, true, 1},
-        {"main thread, returning", true, false, 0},
-        {"loading thread, ending", false, true, 1},
-    };
-    ScopedResourceFolder resourceFolder("/opt/yarv/");
-    const std::string expectedBox = "FATAL ERROR|Please place main.pak and the properties/ folder into:\n/opt/yarv/";
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        LogCapture log;
-        FilesApp app;
-        if (c.onMainThread)
-        {
-            app.ShowMissingDataError(c.exitFlag);
-        }
-        else
-        {
-            std::thread loader([&] { app.ShowMissingDataError(c.exitFlag); });
-            loader.join();
-            // Handed over: nothing is shown and nothing ends until the main thread's next step.
-            EXPECT_TRUE(app.presenter->Boxes().empty());
-            EXPECT_FALSE(app.shutdownFlag);
-            app.Process(true);
-        }
-        EXPECT_EQ(app.presenter->Boxes(), std::vector<std::string>{expectedBox});
-        EXPECT_EQ(app.GetExitCode(), c.exitCode);
-        EXPECT_EQ(app.shutdownFlag.load(), c.exitFlag);
+        AppFixture::SetUp();
+        Attach(app);
     }
+
+    ScopedResourceFolder resourceFolder{"/opt/yarv/"};
+    MissingDataApp app;
+};
+
+TEST_F(MissingDataFixture, ShowMissingDataError_OnTheMainThreadShutsDownAndExitsWithCodeOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Nothing after the call runs: the process ends inside it, after the shut-down.
+    EXPECT_EXIT(
+        {
+            app.ShowMissingDataError(true);
+            std::fputs("returned to the caller\n", stderr);
+            std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(1), "Please place main.pak and the properties/ folder into:.*PreShutdown ran");
+}
+
+TEST_F(MissingDataFixture, ShowMissingDataError_WithoutTheExitFlagOnlyReports)
+{
+    app.ShowMissingDataError(false);
+    EXPECT_EQ(presenter->Boxes(), std::vector<std::string>{kMissingDataBox});
+    EXPECT_FALSE(app.shutdownFlag);
+    EXPECT_EQ(app.GetExitCode(), 0);
+}
+
+TEST_F(MissingDataFixture, ShowMissingDataError_OnTheLoadingThreadStopsItAndTheMainThreadEnds)
+{
+    app.StartLoadingThread();
+    ASSERT_TRUE(WaitFor([&] { return app.loadingThreadDone.load(); }));
+    app.loadingThread.join();
+    // The loading work went no further, and nothing was shown off the main thread.
+    EXPECT_FALSE(app.continuedAfterError);
+    EXPECT_TRUE(presenter->Boxes().empty());
+    EXPECT_FALSE(app.shutdownFlag);
+
+    app.Process(true);
+    EXPECT_EQ(presenter->Boxes(), std::vector<std::string>{kMissingDataBox});
+    EXPECT_TRUE(app.shutdownFlag);
+    EXPECT_EQ(app.GetExitCode(), 1);
+}
+
+TEST_F(MissingDataFixture, ShowMissingDataError_FromAnotherThreadIsHandedOverAndReturns)
+{
+    bool returned = false;
+    std::thread other([&] {
+        app.ShowMissingDataError(true);
+        returned = true;
+    });
+    other.join();
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(presenter->Boxes().empty());
+
+    app.Process(true);
+    EXPECT_EQ(presenter->Boxes(), std::vector<std::string>{kMissingDataBox});
+    EXPECT_TRUE(app.shutdownFlag);
+    EXPECT_EQ(app.GetExitCode(), 1);
 }
 
 } // namespace

@@ -18,15 +18,16 @@
 #include "framework/util/paths.h"
 #include "framework/util/random.h"
 #include "tests/support/app_fakes.h"
-#include "tests/support/data_home.h"
-#include "tests/support/gl_globals.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/gl_driver_pin.h"
+#include "tests/support/gl_recorder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/sdl_events.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pak_writer.h"
+#include "tests/support/platform_required.h"
 #include "tests/support/recording_widget.h"
-#include "tests/support/scoped_globals.h"
 #include "tests/support/temp_folder.h"
 
 using namespace TestSupport;
@@ -42,9 +43,6 @@ public:
     {
         width = 800;
         height = 600;
-        auto presenterOwned = std::make_unique<RecordingPresenter>();
-        presenter = presenterOwned.get();
-        messagePresenter = std::move(presenterOwned);
     }
     void CloseRequest() override { Shutdown(); }
     void LoadingThreadProc() override
@@ -67,7 +65,6 @@ public:
         TavoApp::PresentScreen();
     }
 
-    RecordingPresenter* presenter = nullptr;
     int presents = 0;
     Screenshot lastFrame;
 };
@@ -108,28 +105,31 @@ bool ContainsPrefix(const LogCapture& log, const std::string& prefix)
     return false;
 }
 
-// Each test starts and ends with SDL shut down, and with its own per-user folder root. The
-// folders, the per-user root, the generator and the GL limits that Init sets are put back afterwards.
-struct LifecycleFixture : ::testing::Test
+class LifecycleFixture : public AppFixture
 {
-    void SetUp() override
-    {
-        PinMesaDrivers();
-        gResourceFolder.clear();
-        gUserDataFolder.clear();
-    }
-    void TearDown() override
-    {
-        SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
-        SDL_Quit();
-    }
+};
 
-    ScopedAppFolders folders;
-    ScopedRandomState random;
-    ScopedGLGlobals glGlobals;
-    TempFolder dataFolder;
-    std::filesystem::path dataHome{dataFolder.Path()};
-    ScopedDataHome dataHomeGuard{dataFolder.Path()};
+// Makes its GL interface on recorded GL calls instead of a window and context.
+class RecordedGLApp : public Tavo::TavoApp
+{
+public:
+    RecordedGLApp()
+    {
+        width = 800;
+        height = 600;
+    }
+    void MakeWindow() override
+    {
+        if (glInterface)
+            return;
+        glInterface = std::make_unique<Tavo::GLInterface>(imageRegistry, nullptr, width, height);
+        if (!glInterface->Init(GLRecorder::Loader))
+        {
+            glInterface.reset();
+            return;
+        }
+        widgetManager->image = glInterface->GetScreenImage();
+    }
 };
 
 TEST(AppDefaults, Constructor_SetsFrameworkDefaults)
@@ -171,10 +171,11 @@ TEST(AppDefaults, Constructor_SetsFrameworkDefaults)
 TEST_F(LifecycleFixture, Lifecycle_WithoutVideoLogsAndEndsWithCodeOne)
 {
     LogCapture log;
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    WithoutVideo();
     TempFolder saves;
     TempFolder resources;
     TestApp app;
+    Attach(app);
     app.productName = "Probe";
     app.buildNumber = 42;
     app.commitDate = "2026-12-14";
@@ -224,19 +225,20 @@ TEST_F(LifecycleFixture, Lifecycle_UserDataFolderFallsBackInOrder)
         {"platform folder", "", true, ""},
         {"resource folder", "", false, resources.Join("savedata")},
     };
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    WithoutVideo();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         gUserDataFolder.clear();
         // The per-user folder cannot be made below /proc.
-        dataHomeGuard.Set(c.prefPathWorks ? dataHome.string() : "/proc/no-such-folder");
+        dataHome.Set(c.prefPathWorks ? home.Path() : "/proc/no-such-folder");
         TestApp app;
+        Attach(app);
         app.resourceFolderArg = resources.Path() + "/";
         app.saveFolderArg = c.saveFolder;
         app.Init();
         if (c.expected.empty())
-            EXPECT_EQ(gUserDataFolder.rfind(dataHome.string(), 0), 0u) << gUserDataFolder;
+            EXPECT_EQ(gUserDataFolder.rfind(home.Path(), 0), 0u) << gUserDataFolder;
         else
             EXPECT_EQ(std::filesystem::path(gUserDataFolder).lexically_normal(),
                       std::filesystem::path(c.expected).lexically_normal());
@@ -245,13 +247,14 @@ TEST_F(LifecycleFixture, Lifecycle_UserDataFolderFallsBackInOrder)
 
 TEST_F(LifecycleFixture, Lifecycle_SeedsRandomFromTicksAndZeroBecomes4357)
 {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    WithoutVideo();
     for (uint32_t ticks : {0u, 123u})
     {
         SCOPED_TRACE(ticks);
         // A seed unlike either expected one, so that a skipped seeding shows.
         SeedRandom(99);
         TestApp app;
+        Attach(app);
         app.clock = std::make_unique<FakeClock>(ticks);
         app.Init();
         EXPECT_EQ(app.randomSeed, ticks);
@@ -273,6 +276,7 @@ TEST_F(LifecycleFixture, Lifecycle_TitlePropertyNamesWindow)
     {
         SCOPED_TRACE(c.title ? c.title : "(none)");
         TestApp app;
+        Attach(app);
         app.versionString = "2.5";
         if (c.title)
             app.SetString("Title", c.title);
@@ -306,10 +310,12 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     leftEdge.doFinger = true;
     TempFolder saves;
     TestApp app;
+    Attach(app);
     app.saveFolderArg = saves.Path();
     app.SetString("RegistryKey", "Tavo/Window");
     app.Init();
-    ASSERT_NE(app.glInterface, nullptr) << "no window or OpenGL context under this display";
+    if (!app.glInterface)
+        TAVO_PLATFORM_MISSING("no window or OpenGL context under this display");
     Tavo::WidgetManager& widgets = *app.widgetManager;
     // The GL interface's screen image is where the widget manager draws.
     ASSERT_NE(app.glInterface->GetScreenImage(), nullptr);
@@ -473,7 +479,7 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     for (const char* prefix : {"Seconds       = ", "Sleep Count   = ", "Update Count  = ", "Draw Count    = ",
                                "Draw Time     = ", "Screen Blt    = "})
         EXPECT_TRUE(ContainsPrefix(log, prefix)) << prefix;
-    EXPECT_TRUE(app.presenter->Boxes().empty());
+    EXPECT_TRUE(presenter->Boxes().empty());
     // The run's settings were written back: it did not end in the middle.
     EXPECT_EQ(StoredNumber(saves.Join("registry.regemu"), "Tavo/Window", "InProgress"), 0);
 }
@@ -498,7 +504,7 @@ TEST_F(LifecycleFixture, Startup_ReadsPartnerPropertiesFromArchiveElseDisk)
         {"archive before disk", true, true, "Archived"},
         {"neither", false, false, "Product"},
     };
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    WithoutVideo();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -515,6 +521,7 @@ TEST_F(LifecycleFixture, Startup_ReadsPartnerPropertiesFromArchiveElseDisk)
         }
         TempFolder saves;
         TestApp app;
+        Attach(app);
         app.resourceFolderArg = resources.Path() + "/";
         app.saveFolderArg = saves.Path();
         app.Init();
@@ -523,23 +530,24 @@ TEST_F(LifecycleFixture, Startup_ReadsPartnerPropertiesFromArchiveElseDisk)
         // The archive's registry key selects the settings store.
         EXPECT_EQ(app.registryKey, c.archive ? "Tavo\\Pak" : "");
         EXPECT_EQ(std::filesystem::exists(saves.Join("registry.regemu")), c.archive);
-        EXPECT_TRUE(app.presenter->Boxes().empty());
+        EXPECT_TRUE(presenter->Boxes().empty());
     }
 }
 
 TEST_F(LifecycleFixture, Startup_BrokenPartnerPropertiesShowTheirErrorAndKeepEarlierValues)
 {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    WithoutVideo();
     ScopedPakInterface pak;
     TempFolder resources;
     ASSERT_TRUE(WritePak(resources.Join("main.pak"),
                          {{"properties/partner.xml",
                            "<Properties>\n<String id=\"ProdName\">Early</String>\n<Integer id=\"n\">x</Integer>"}}));
     TestApp app;
+    Attach(app);
     app.resourceFolderArg = resources.Path();
     app.Init();
     EXPECT_EQ(app.productName, "Early");
-    const std::vector<std::string> boxes = app.presenter->Boxes();
+    const std::vector<std::string> boxes = presenter->Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("FATAL ERROR|", 0), 0u) << boxes[0];
     EXPECT_NE(boxes[0].find("on Line 3"), std::string::npos) << boxes[0];
@@ -547,10 +555,11 @@ TEST_F(LifecycleFixture, Startup_BrokenPartnerPropertiesShowTheirErrorAndKeepEar
 
 TEST_F(LifecycleFixture, Settings_WrittenAtShutdownAreReadByTheNextStart)
 {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    WithoutVideo();
     TempFolder saves;
     const std::string settingsFile = saves.Join("registry.regemu");
     auto start = [&](TestApp& app) {
+        Attach(app);
         app.saveFolderArg = saves.Path();
         app.SetString("RegistryKey", "Tavo/Round");
         app.Init();
@@ -588,6 +597,7 @@ TEST_F(LifecycleFixture, Settings_WrittenAtShutdownAreReadByTheNextStart)
     // Without a registry key nothing is read or written.
     TempFolder otherSaves;
     TestApp keyless;
+    Attach(keyless);
     keyless.saveFolderArg = otherSaves.Path();
     keyless.Init();
     keyless.Shutdown();
@@ -599,6 +609,82 @@ TEST_F(LifecycleFixture, Settings_WrittenAtShutdownAreReadByTheNextStart)
     int32_t length = 0;
     EXPECT_FALSE(keyless.RegistryRead("MusicVolume", type, data, 4, length));
     EXPECT_FALSE(keyless.RegistryWrite("MusicVolume", kRegEmuTypeNumber, data, 4));
+}
+
+TEST_F(LifecycleFixture, ExitIfRequested_EndsWithCodeZeroUnlessScreensaverStarted)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    {
+        TestApp app;
+        Attach(app);
+        EXPECT_TRUE(app.exitRequested);
+        EXPECT_EXIT(
+            {
+                app.ExitIfRequested();
+                std::_Exit(7);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    GLRecorder gl;
+    RecordedGLApp app;
+    Attach(app);
+    app.screensaverMode = true;
+    app.Init();
+    ASSERT_NE(app.glInterface, nullptr);
+    EXPECT_FALSE(app.exitRequested);
+    EXPECT_EQ(app.cursorNumber, 11);
+    // Returns: the process goes on.
+    app.ExitIfRequested();
+    EXPECT_FALSE(app.shutdownFlag);
+}
+
+TEST_F(LifecycleFixture, RecreateScreenImage_ReplacesTheScreenImageOnlyWhenTheOptionChanges)
+{
+    GLRecorder gl;
+    CallLog calls;
+    RecordingWidget widget("widget", &calls, {0, 0, 10, 10});
+    RecordedGLApp app;
+    Attach(app);
+    app.MakeWindow();
+    ASSERT_NE(app.glInterface, nullptr);
+    Tavo::WidgetManager& widgets = *app.widgetManager;
+    widgets.AddWidget(&widget);
+    widgets.DrawScreen();
+    ASSERT_FALSE(widget.dirty);
+
+    struct Step
+    {
+        bool option;
+        bool replaced;
+    };
+    const Step steps[] = {{false, false}, {true, true}, {true, false}, {false, true}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(::testing::Message() << "option " << step.option);
+        const Tavo::GLImage* before = app.glInterface->GetScreenImage();
+        app.RecreateScreenImage(step.option);
+        const Tavo::GLImage* after = app.glInterface->GetScreenImage();
+        EXPECT_EQ(app.screenImageOption, step.option);
+        EXPECT_EQ(after != before, step.replaced);
+        EXPECT_EQ(widgets.image, static_cast<const Tavo::Image*>(after));
+        EXPECT_EQ(widget.dirty, step.replaced);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->GetWidth(), 800);
+        EXPECT_EQ(after->GetHeight(), 600);
+        widgets.DrawScreen();
+    }
+}
+
+TEST_F(LifecycleFixture, SdlMessagePresenter_WithoutADisplayShowsNothingAndLeavesVideoDown)
+{
+    ScopedUnsetEnvironment noDisplay("DISPLAY");
+    ScopedUnsetEnvironment noWayland("WAYLAND_DISPLAY");
+    LogCapture log;
+    Tavo::SdlMessagePresenter presenter;
+    // Returns at once: there is nothing to show a box on. (The leak check at the end of the test
+    // program catches what SDL's own display connection for the box would leave behind.)
+    presenter.ShowError(nullptr, "FATAL ERROR", "no display");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 } // namespace

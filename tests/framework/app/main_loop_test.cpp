@@ -3,7 +3,6 @@
 #include <SDL3/SDL_init.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -14,9 +13,11 @@
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/memory_image.h"
 #include "tests/support/app_fakes.h"
-#include "tests/support/gl_globals.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/support/recording_widget.h"
+#include "tests/support/wait_for.h"
 
 using TestSupport::CallLog;
 using TestSupport::FakeClock;
@@ -48,14 +49,13 @@ public:
 // An application whose clock is a fake and whose widget manager holds one full-screen recording
 // widget that paints itself. No window is ever made: the real GL interface runs on recorded GL
 // calls, so every presented frame shows as one glDrawArrays and one glClear.
-struct LoopFixture : ::testing::Test
+struct LoopFixture : TestSupport::AppFixture
 {
     void SetUp() override
     {
+        AppFixture::SetUp();
         SDL_Init(SDL_INIT_EVENTS);
-        auto clockOwned = std::make_unique<FakeClock>(1000);
-        clock = clockOwned.get();
-        app.clock = std::move(clockOwned);
+        Attach(app);
         app.log = &log;
         app.glInterface.reset();
         app.glInterface = std::make_unique<Tavo::GLInterface>(app.imageRegistry, nullptr, 800, 600);
@@ -75,7 +75,6 @@ struct LoopFixture : ::testing::Test
         log.Clear();
         gl.Clear();
     }
-    void TearDown() override { SDL_Quit(); }
 
     // From now on the screen widget marks itself dirty in every update.
     void RedrawEveryUpdate() { screen.flagsMod.addFlags = Tavo::WIDGETFLAGS_MARK_DIRTY; }
@@ -109,14 +108,11 @@ struct LoopFixture : ::testing::Test
         return static_cast<size_t>(std::count(log.entries.begin(), log.entries.end(), entry));
     }
 
-    // The GL interface's Init sets the process-wide texture limits.
-    TestSupport::ScopedGLGlobals glGlobals;
     // Declared early: the application's GL interface makes calls until it is destroyed.
     TestSupport::GLRecorder gl;
     CallLog log;
     RecordingWidget screen{"screen", &log, {0, 0, 800, 600}};
     LoopApp app;
-    FakeClock* clock = nullptr;
 };
 
 TEST_F(LoopFixture, Loop_OwedTimeRunsUpdatesBackToBackThenOneRedraw)
@@ -491,13 +487,14 @@ TEST(LoadingThread, LoadingThread_CompletionIsAnnouncedOnceOnMainThread)
     app.StartLoadingThread(); // at most once
     EXPECT_TRUE(app.loadingThrottle);
 
-    // Real waiting only for the other thread to finish its (tiny) work, bounded at 20 s.
-    for (int i = 0; i < 20000 && !app.loadingCompleted; ++i)
+    // Real waiting only for the other thread to finish its (tiny) work; the loop then runs on the
+    // fake clock.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return app.loadingThreadDone.load(); }));
+    EXPECT_FALSE(app.loadingCompleted);
+    for (int i = 0; i < 10 && !app.loadingCompleted; ++i)
     {
         clock->Advance(10);
         app.UpdateAppStep();
-        if (!app.loadingThreadDone)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(app.loadingCompleted);
     for (int i = 0; i < 50; ++i)

@@ -4,9 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
-#include "framework/util/paths.h"
+#include "framework/app/tavo_app_base.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/pak_writer.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_encodings.h"
 
@@ -19,35 +23,44 @@ namespace
 const char* const kDocument = "<?xml version=\"1.0\"?>\n<Properties>\n  <String id=\"Title\">Caf\xC3\xA9</String>\n"
                               "  <Integer id=\"Width\">800</Integer>\n</Properties>\n";
 
-class PropertiesFilesTest : public testing::Test
+Buffer BufferOf(const std::string& bytes)
+{
+    Buffer buffer;
+    buffer.SetData(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int64_t>(bytes.size()));
+    return buffer;
+}
+
+// The application reads its properties files through the file system: the archive first, then the
+// disk under the resource folder. Errors reach the recorded message presenter.
+class PropertiesFilesTest : public AppFixture
 {
 protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        Attach(mApp);
+    }
+
     void WriteDisk(const std::string& name, const std::string& bytes)
     {
         std::filesystem::create_directories(std::filesystem::path(mFolder.Join(name)).parent_path());
         std::ofstream(mFolder.Join(name), std::ios::binary) << bytes;
     }
 
-    bool Load(const std::string& name)
-    {
-        return Tavo::LoadProperties(name, mMaps, Tavo::ReadBufferFromPak,
-                                    [this](const std::string& text) { mReports.push_back(text); });
-    }
-
     TempFolder mFolder;
     ScopedResourceFolder mResources{mFolder.Path()};
     ScopedPakInterface mPak;
-    PropertyMaps mMaps;
-    std::vector<std::string> mReports;
+    Tavo::TavoAppBase mApp;
 };
 } // namespace
 
 TEST_F(PropertiesFilesTest, MissingFileIsNoError)
 {
-    mMaps.SetString("Kept", "1");
-    EXPECT_TRUE(Load("properties/absent.xml"));
-    EXPECT_TRUE(mReports.empty());
-    EXPECT_EQ(mMaps.strings.size(), 1u);
+    mApp.SetString("Kept", "1");
+    const size_t before = mApp.propertyMaps.strings.size();
+    EXPECT_TRUE(mApp.LoadProperties("properties/absent.xml"));
+    EXPECT_TRUE(presenter->Boxes().empty());
+    EXPECT_EQ(mApp.propertyMaps.strings.size(), before);
 }
 
 TEST_F(PropertiesFilesTest, ReadsEveryEncodingFromDiskAndArchive)
@@ -69,16 +82,16 @@ TEST_F(PropertiesFilesTest, ReadsEveryEncodingFromDiskAndArchive)
         {
             std::string name = folder + std::string(EncodingName(encoding)) + ".xml";
             SCOPED_TRACE(name);
-            mMaps = PropertyMaps();
-            EXPECT_TRUE(Load(name));
-            EXPECT_EQ(mMaps.GetString("Title", ""), "Caf\xC3\xA9");
-            EXPECT_EQ(mMaps.GetInteger("Width", 0), 800);
+            mApp.propertyMaps = PropertyMaps();
+            EXPECT_TRUE(mApp.LoadProperties(name));
+            EXPECT_EQ(mApp.GetString("Title", ""), "Caf\xC3\xA9");
+            EXPECT_EQ(mApp.GetInteger("Width", 0), 800);
         }
     }
-    EXPECT_TRUE(mReports.empty());
+    EXPECT_TRUE(presenter->Boxes().empty());
 }
 
-TEST_F(PropertiesFilesTest, FailuresAreReportedWithTheirExactText)
+TEST_F(PropertiesFilesTest, FailuresShowTheirExactTextInTheFatalBox)
 {
     struct Case
     {
@@ -95,26 +108,26 @@ TEST_F(PropertiesFilesTest, FailuresAreReportedWithTheirExactText)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
-        mReports.clear();
+        presenter->boxes.clear();
         WriteDisk("bad.xml", c.bytes);
-        EXPECT_FALSE(Load("bad.xml"));
-        ASSERT_EQ(mReports.size(), 1u);
-        EXPECT_EQ(mReports[0], c.report);
+        EXPECT_FALSE(mApp.LoadProperties("bad.xml"));
+        EXPECT_EQ(presenter->Boxes(), std::vector<std::string>{std::string("FATAL ERROR|") + c.report});
     }
-    EXPECT_EQ(mMaps.GetString("a", ""), "1");
+    // What was read before the error stays.
+    EXPECT_EQ(mApp.GetString("a", ""), "1");
 }
 
 TEST_F(PropertiesFilesTest, LaterFileWins)
 {
     WriteDisk("one.xml", "<Properties><String id=\"x\">first</String><Boolean id=\"b\">yes</Boolean></Properties>");
     WriteDisk("two.xml", "<Properties><String id=\"x\">second</String></Properties>");
-    EXPECT_TRUE(Load("one.xml"));
-    EXPECT_TRUE(Load("two.xml"));
-    EXPECT_EQ(mMaps.GetString("x", ""), "second");
-    EXPECT_TRUE(mMaps.GetBoolean("b", false));
+    EXPECT_TRUE(mApp.LoadProperties("one.xml"));
+    EXPECT_TRUE(mApp.LoadProperties("two.xml"));
+    EXPECT_EQ(mApp.GetString("x", ""), "second");
+    EXPECT_TRUE(mApp.GetBoolean("b", false));
 }
 
-TEST_F(PropertiesFilesTest, ReadBufferFromPakReadsWholeFiles)
+TEST_F(PropertiesFilesTest, ReadBufferFromFileReadsWholeFiles)
 {
     WriteDisk("disk.bin", std::string("a\r\n\0b", 5));
     ASSERT_TRUE(WritePak(mFolder.Join("main.pak"), {{"packed.bin", std::string("x\r\ny", 4)}, {"empty", ""}}));
@@ -134,12 +147,43 @@ TEST_F(PropertiesFilesTest, ReadBufferFromPakReadsWholeFiles)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Buffer buffer;
-        buffer.SetData(reinterpret_cast<const uint8_t*>("untouched"), 9);
-        EXPECT_EQ(Tavo::ReadBufferFromPak(c.name, buffer), c.ok);
-        std::string got(reinterpret_cast<const char*>(buffer.GetData() ? buffer.GetData() : reinterpret_cast<const uint8_t*>("")),
-                        static_cast<size_t>(buffer.GetDataLen()));
+        Buffer buffer = BufferOf("untouched");
+        EXPECT_EQ(mApp.ReadBufferFromFile(c.name, buffer), c.ok);
+        const uint8_t* data = buffer.GetData();
+        std::string got = data ? std::string(reinterpret_cast<const char*>(data), size_t(buffer.GetDataLen())) : "";
         EXPECT_EQ(got, c.bytes);
+    }
+}
+
+TEST(ParseProperties, StoresValuesUpToTheFirstErrorAndNamesIt)
+{
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+        bool ok;
+        const char* error;
+        const char* title; // "" when absent
+    };
+    const Case cases[] = {
+        {"plain", kDocument, true, "", "Caf\xC3\xA9"},
+        {"UTF-16 with a mark", EncodeText(kDocument, TextEncoding::Utf16LeBom), true, "", "Caf\xC3\xA9"},
+        {"Windows-1252", "<Properties><String id=\"Title\">Caf\xE9</String></Properties>", true, "", "Caf\xC3\xA9"},
+        {"stops at the error",
+         "<Properties>\n<String id=\"Title\">kept</String>\n<Integer id=\"n\">x</Integer><String id=\"z\">no</String>",
+         false, "Invalid Integer Value: 'x' on Line 3", "kept"},
+        {"odd UTF-16", std::string("\xFE\xFF\x00", 3), false, "Failed to convert properties buffer to UTF-8 string",
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        PropertyMaps maps;
+        std::string error;
+        EXPECT_EQ(Tavo::ParseProperties(BufferOf(c.bytes), maps, error), c.ok);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(maps.GetString("Title", ""), c.title);
+        EXPECT_EQ(maps.GetString("z", ""), "");
     }
 }
 
@@ -153,19 +197,12 @@ TEST(MissingData, MessageNamesTheResourceFolder)
     };
     const Case cases[] = {
         {"", "Please place main.pak and the properties/ folder into:\n/opt/game/"},
-        {"Failed to load image: x.png", "Failed to load image: x.png\n\nPlease place main.pak and the properties/ folder into:\n/opt/game/"},
+        {"Failed to load image: x.png",
+         "Failed to load image: x.png\n\nPlease place main.pak and the properties/ folder into:\n/opt/game/"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.error);
-        for (bool exitFlag : {false, true})
-        {
-            std::vector<std::string> reports;
-            std::vector<int> exits;
-            Tavo::ShowMissingDataError(c.error, [&](const std::string& text) { reports.push_back(text); }, exitFlag,
-                                       [&](int code) { exits.push_back(code); });
-            EXPECT_EQ(reports, std::vector<std::string>{c.message});
-            EXPECT_EQ(exits, exitFlag ? std::vector<int>{1} : std::vector<int>{});
-        }
+        EXPECT_EQ(Tavo::MissingDataMessage(c.error), c.message);
     }
 }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "tests/support/pak_writer.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_encodings.h"
 

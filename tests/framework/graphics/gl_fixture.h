@@ -10,7 +10,7 @@
 #include "framework/graphics/gl_interface.h"
 #include "framework/graphics/gl_texture_data.h"
 #include "framework/graphics/image_registry.h"
-#include "tests/support/gl_globals.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/gl_recorder.h"
 
 // Sets the process-wide tile limits for its lifetime.

@@ -13,8 +13,9 @@
 #include "framework/graphics/gl_texture_data.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image_registry.h"
-#include "tests/support/gl_globals.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/platform_required.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_font.h"
@@ -30,7 +31,7 @@ protected:
     void Open(int width, int height, bool desktopOnly = false)
     {
         if (!window.Open(width, height, desktopOnly))
-            GTEST_SKIP() << "no OpenGL window can be made here";
+            TAVO_PLATFORM_MISSING("no OpenGL window can be made here");
         gl = std::make_unique<GLInterface>(&registry, window.window, 800, 600);
         ASSERT_TRUE(gl->Init());
         gl->UpdateViewport();

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/support/scoped_globals.h"
+#include "tests/support/scoped_state.h"
 
 using Tavo::MersenneTwister;
 

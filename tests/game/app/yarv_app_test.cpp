@@ -20,6 +20,8 @@ TEST(YarvApp, Constructor_SetsGameScreenAndProductFields)
         EXPECT_FALSE(app.versionString.empty());
         EXPECT_NE(app.buildNumber, 0u);
         EXPECT_FALSE(app.commitDate.empty());
+        // The title screen starts the loading thread, not Start.
+        EXPECT_FALSE(app.startLoadingThread);
     }
     EXPECT_EQ(gYarvApp, nullptr);
 }

@@ -1,4 +1,4 @@
-#include "tests/support/data_home.h"
+#include "tests/support/scoped_state.h"
 
 #include <SDL3/SDL_stdinc.h>
 
@@ -36,6 +36,22 @@ ScopedDataHome::~ScopedDataHome()
     }
     unsetenv(kDataHome);
     SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), kDataHome);
+}
+
+ScopedUnsetEnvironment::ScopedUnsetEnvironment(std::string name) : mName(std::move(name))
+{
+    if (const char* previous = std::getenv(mName.c_str()))
+        mPrevious = previous;
+    unsetenv(mName.c_str());
+    SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), mName.c_str());
+}
+
+ScopedUnsetEnvironment::~ScopedUnsetEnvironment()
+{
+    if (!mPrevious)
+        return;
+    setenv(mName.c_str(), mPrevious->c_str(), 1);
+    SDL_SetEnvironmentVariable(SDL_GetEnvironment(), mName.c_str(), mPrevious->c_str(), true);
 }
 
 } // namespace TestSupport
