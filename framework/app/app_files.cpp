@@ -32,7 +32,6 @@ bool TavoAppBase::LoadProperties(const std::string& fileName)
 
 void TavoAppBase::ShowMissingDataError(bool exitFlag)
 {
-    // The resource manager's first failure goes in front once there is a resource manager.
     const std::string message = MissingDataMessage(std::string());
     if (IsMainThread())
     {
