@@ -396,12 +396,6 @@ void GLInterface::ClearScreen()
         gGL.Clear(GL_COLOR_BUFFER_BIT);
 }
 
-void GLInterface::DiscardFrame()
-{
-    GLResetBatch();
-    ClearScreen();
-}
-
 void GLInterface::ProcessPendingWork()
 {
     if (registry == nullptr || !registry->IsMainThread() || !gGL.loaded)

@@ -59,8 +59,6 @@ public:
     void ProcessPendingWork();
     // Clears the colour buffer, so that the next frame and the letterbox bars start black.
     void ClearScreen();
-    // Throws away a drawn frame that will not be shown: its batch and what reached the buffer.
-    void DiscardFrame();
 
     GLImage* GetScreenImage() const { return mScreenImage.get(); }
 
