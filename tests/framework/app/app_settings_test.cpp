@@ -7,7 +7,7 @@
 
 #include "framework/app/tavo_app_base.h"
 #include "framework/util/paths.h"
-#include "tests/support/scoped_globals.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 
 using namespace TestSupport;
