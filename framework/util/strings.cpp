@@ -123,24 +123,35 @@ bool StringToInt(const std::string& text, int* out)
     return true;
 }
 
-bool Tavo::StringToDouble(const std::string& text, double& out)
+size_t Tavo::ScanDecimal(std::string_view text, double& out)
 {
-    const char* p = text.data();
+    const char* begin = text.data();
+    const char* p = begin;
     const char* end = p + text.size();
     bool negative = false;
     if (!SkipSpaceAndSign(p, end, negative))
-        return false;
+        return 0;
     double value = 0;
     const auto [stop, error] = std::from_chars(p, end, value, std::chars_format::general);
-    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
-        return false;
+    if (stop == p || (error != std::errc() && error != std::errc::result_out_of_range))
+        return 0;
     // from_chars leaves the value alone when it is out of range; strtod gives infinity for an
     // overflow and zero or the nearest tiny value for an underflow.
     if (error == std::errc::result_out_of_range)
     {
         static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-        value = strtod_l(std::string(p, end).c_str(), nullptr, cLocale);
+        value = strtod_l(std::string(p, stop).c_str(), nullptr, cLocale);
     }
     out = negative ? -value : value;
+    return static_cast<size_t>(stop - begin);
+}
+
+bool Tavo::StringToDouble(const std::string& text, double& out)
+{
+    double value = 0;
+    const size_t length = ScanDecimal(text, value);
+    if (length == 0 || length != text.size())
+        return false;
+    out = value;
     return true;
 }

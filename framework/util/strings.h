@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Upper-cases the ASCII letters only; every other byte, UTF-8 included, stays as it is.
 std::string StringToUpper(const std::string& text);
@@ -22,6 +23,11 @@ namespace Tavo
 // The same reading as a sign and a magnitude, for callers with their own range rule; a magnitude
 // past 64 bits becomes UINT64_MAX. False when the text is not wholly such a number.
 bool ParseIntegerMagnitude(const std::string& text, bool& negative, uint64_t& magnitude);
+
+// Reads a decimal number at the start of the text as "%f" does in the C locale: leading white
+// space, one sign, then the longest number; the rest is left. Returns the characters read, 0 (out
+// untouched) when no number starts there. A magnitude past the double range reads as 0.
+size_t ScanDecimal(std::string_view text, double& out);
 
 // Parses the whole text as strtod reads a decimal number, with "." as the decimal point whatever
 // the locale; leading white space and a sign accepted. Out stays untouched on failure.
