@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the effects need of the application they run in, without knowing the game: texts and flags
+// for their diagnostic lines and the loading thread's stop request, and the counter that times
+// their loads. The game installs its own; tests install fakes.
+class EffectsHost
+{
+public:
+    virtual ~EffectsHost() = default;
+
+    // A short text naming where the application is (mode and scene), for log lines.
+    virtual std::string GetAppStateString() const { return std::string(); }
+    // Whether the current player has used cheats.
+    virtual bool HasUsedCheats() const { return false; }
+    // Whether the loading work was asked to stop (read from the loading thread).
+    virtual bool IsLoadingStopped() const { return false; }
+    // A high-resolution counter and its ticks per second.
+    virtual uint64_t GetCounter() const;
+    virtual uint64_t GetCounterFrequency() const;
+
+    // Whole milliseconds from a counter value read earlier to now, truncated.
+    int64_t ElapsedMilliseconds(uint64_t startCounter) const;
+};
+
+// The installed host; a default one (no state text, no cheats, never stopped, the platform's
+// counter) until SetEffectsHost. Installed before the loading thread starts, read by both threads.
+EffectsHost& GetEffectsHost();
+// Installs a host the caller keeps alive; null puts the default back.
+void SetEffectsHost(EffectsHost* host);

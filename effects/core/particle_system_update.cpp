@@ -1,0 +1,7 @@
+#include "effects/core/particle_system.h"
+
+void ParticleSystem::Update()
+{
+    if (mHeld)
+        return;
+}

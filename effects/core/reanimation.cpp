@@ -1,0 +1,65 @@
+#include "effects/core/reanimation.h"
+
+#include "effects/core/attachment.h"
+#include "effects/core/block_pool.h"
+
+BlockPool* TrackStatePool(int32_t trackCount)
+{
+    return BlockPoolForSize(static_cast<uint32_t>(trackCount) * sizeof(ReanimTrackState));
+}
+
+void Reanimation::Reset()
+{
+    Tavo::ZeroRecord(*this);
+    mReanimationType = -1;
+    mAnimRate = 12.0f;
+    mLoopType = LOOP_ONCE_THEN_DIE;
+    mFrameBasePose = -1;
+    mOverlayMatrix = Tavo::Matrix3();
+    mColorOverride = Tavo::kColorWhite;
+    mExtraAdditiveColor = Tavo::kColorWhite;
+    mOverlayColor = Tavo::kColorWhite;
+    mLastFrameTime = -1.0f;
+    mFilterEffect = -1;
+}
+
+int32_t Reanimation::TrackCount() const
+{
+    return mDefinition != nullptr && mDefinition->mTracks.mCount > 0 ? mDefinition->mTracks.mCount : 0;
+}
+
+void Reanimation::Die()
+{
+    if (mDead)
+        return;
+    mDead = true;
+    if (mTrackInstances == nullptr)
+        return;
+    const int32_t tracks = TrackCount();
+    for (int32_t i = 0; i < tracks; ++i)
+        KillAttachment(mTrackInstances[i].mAttachmentId);
+}
+
+void Reanimation::FreeTrackStates()
+{
+    Die();
+    // Without a definition the block's size is unknown; it stays with its pool.
+    if (mTrackInstances != nullptr && TrackCount() > 0)
+        TrackStatePool(TrackCount())->Free(mTrackInstances);
+    mTrackInstances = nullptr;
+}
+
+namespace Tavo
+{
+template <>
+void IdPool<Reanimation>::ResetSlot(Reanimation& record)
+{
+    record.Reset();
+}
+
+template <>
+void IdPool<Reanimation>::ReleaseSlot(Reanimation& record)
+{
+    record.FreeTrackStates();
+}
+} // namespace Tavo

@@ -1,0 +1,7 @@
+#include "effects/core/reanimation.h"
+
+void Reanimation::Update()
+{
+    if (mFrameCount == 0 || mDead)
+        return;
+}
