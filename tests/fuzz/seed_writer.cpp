@@ -1,5 +1,5 @@
 // Writes the seed corpus of every fuzz target into the folder given on the command line:
-// <folder>/pak_mount, <folder>/xml_reader and <folder>/regemu_load.
+// <folder>/pak_mount, <folder>/xml_reader, <folder>/regemu_load and <folder>/float_track.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +76,20 @@ bool WriteRegEmuSeeds(const std::filesystem::path& folder)
     ok = ok && RegistryWriteValue(store, "Game", "Audio\\Level", 9, user, 2);
     return ok;
 }
+// The track texts of the unit tests: every node form, curve names, times and the failures.
+bool WriteFloatTrackSeeds(const std::filesystem::path& folder)
+{
+    const char* texts[] = {"5",           "0,20 100 0",      "[0 360]",          "[1 EaseIn 3]", "0 EaseOut 10",
+                           "0  10",       "1 2,50 3 4 5,90", "[0 5],50 3",       "[2 ]",         "1 ",
+                           "[1 2",        "-1.5 +2e1",       "1 EaseInOutWeak 2 BounceSlowMiddle 3,100"};
+    int n = 0;
+    for (const char* text : texts)
+    {
+        if (!Write(folder / ("seed" + std::to_string(++n) + ".txt"), text))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,10 +101,10 @@ int main(int argc, char** argv)
     }
     SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_CRITICAL);
     std::filesystem::path root(argv[1]);
-    for (const char* target : {"pak_mount", "xml_reader", "regemu_load"})
+    for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
-        !WriteRegEmuSeeds(root / "regemu_load"))
+        !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track"))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;
