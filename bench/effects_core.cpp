@@ -185,7 +185,11 @@ std::string TrackText(int nodes)
 {
     std::string text;
     for (int i = 0; i < nodes; ++i)
-        text += (i == 0 ? "" : " ") + std::to_string(i * 10);
+    {
+        if (i > 0)
+            text += ' ';
+        text += std::to_string(i * 10);
+    }
     return text;
 }
 
