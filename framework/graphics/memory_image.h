@@ -59,6 +59,41 @@ public:
     // False (pixels kept) when the image has more than 256 distinct colours.
     virtual bool Palettize();
 
+    // Software drawing on the 32-bit pixels. Rects, spans and line pixels are limited to the image
+    // whatever the caller passes.
+    void FillRect(const Rect& rect, const Color& color, int drawMode) override;
+    void ClearRect(const Rect& rect) override;
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+    void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+    void FillScanLinesWithCoverage(ScanSpan* spans, int spanCount, const Color& color, int drawMode,
+                                   const uint8_t* coverage, int coverageX, int coverageY, int coverageWidth,
+                                   int coverageHeight) override;
+    void DrawImage(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
+                   bool filtering) override;
+    void DrawImageF(Image* source, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
+                    int drawMode) override;
+    void DrawImageRotated(Image* source, float x, float y, const Rect& srcRect, const Rect& clipRect,
+                          const Color& color, int drawMode, double angle, float centerX, float centerY) override;
+    void DrawImageStretched(Image* source, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                            const Color& color, int drawMode, bool fastStretch) override;
+    void DrawImageMatrix(Image* source, float x, float y, const Matrix3& matrix, const Rect& clipRect,
+                         const Color& color, int drawMode, const Rect& srcRect, bool filtering) override;
+    void DrawTrianglesTex(Image* source, const TriVertex (*triangles)[3], int triangleCount, const Rect& clipRect,
+                          const Color& color, int drawMode, float offsetX, float offsetY, bool filtering) override;
+
+    // The blits of DrawImage; a source rect outside the source draws nothing.
+    void BlitNormal(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color);
+    void BlitAdditive(MemoryImage* source, int x, int y, const Rect& srcRect, const Color& color);
+    // The lines of DrawLine (modes 0 and 1) and DrawLineAA that are not axis-aligned.
+    void PlotLineNormal(double x1, double y1, double x2, double y2, const Color& color);
+    void PlotLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
+    void PlotLineAntiAliased(double x1, double y1, double x2, double y2, const Color& color);
+    // Filtered stretch of the source window (sx, sy, sw, sh) onto destRect; colour and mode unused.
+    void ResampleStretched(MemoryImage* source, const Rect& destRect, double sx, double sy, double sw, double sh);
+    // The triangle rasteriser's destination format: 0x888 for an image declared opaque through
+    // SetAlphaFlags, else 0x8888.
+    int TargetFormat() const;
+
     // Converts and uploads one texture tile into the bound texture.
     void UploadTileRGBA8888(int x, int y, int coveredWidth, int coveredHeight, int textureWidth,
                             int textureHeight, bool padRight, bool padBottom, bool newTexture);

@@ -1,5 +1,7 @@
 #include "game/app/yarv_app.h"
 
+#include "framework/graphics/raster/triangle_raster.h"
+
 YarvApp* gYarvApp = nullptr;
 
 namespace
@@ -21,6 +23,7 @@ YarvApp::YarvApp()
     buildNumber = kBuildNumber;
     commitDate = kCommitDate;
     startLoadingThread = false;
+    BuildRasterTable();
 }
 
 YarvApp::~YarvApp()
