@@ -20,8 +20,10 @@ struct BlitArea
     bool IsEmpty() const { return source.IsEmpty(); }
 };
 
-BlitArea LimitBlit(const MemoryImage& dest, const MemoryImage& source, int x, int y, const Rect& srcRect)
+// Also marks the source drawn, as every blit does before anything else.
+BlitArea LimitBlit(const MemoryImage& dest, MemoryImage& source, int x, int y, const Rect& srcRect)
 {
+    source.drawn = true;
     if (!RectInsideImage(srcRect, source))
         return BlitArea{};
     Rect visible = LimitRect(Rect{x, y, srcRect.width, srcRect.height}, dest.width, dest.height);
@@ -113,8 +115,7 @@ uint32_t BlendTinted(uint32_t s, uint32_t d, const Color& tint)
 
 } // namespace
 
-void MemoryImage::DrawImage(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
-                            bool)
+void MemoryImage::DrawImage(Image* source, int x, int y, const Rect& srcRect, const Color& color, int drawMode, bool)
 {
     if (source == nullptr)
         return;
@@ -132,9 +133,8 @@ void MemoryImage::BlitNormal(MemoryImage* source, int x, int y, const Rect& srcR
 {
     if (source == nullptr)
         return;
-    source->drawn = true;
-    uint32_t* dest = GetBits();
     BlitArea area = LimitBlit(*this, *source, x, y, srcRect);
+    uint32_t* dest = GetBits();
     if (!area.IsEmpty())
     {
         const bool white = color == kColorWhite;
@@ -142,9 +142,8 @@ void MemoryImage::BlitNormal(MemoryImage* source, int x, int y, const Rect& srcR
         if (white && !hasTransparency && !hasPartialAlpha)
         {
             const uint8_t* runs = source->GetAlphaRunLengths();
-            WithSourcePixels(*source, [&](const auto& pixels) {
-                BlitRuns(dest, width, pixels, runs, sourceWidth, area);
-            });
+            WithSourcePixels(*source,
+                             [&](const auto& pixels) { BlitRuns(dest, width, pixels, runs, sourceWidth, area); });
         }
         else if (white)
         {
@@ -169,18 +168,14 @@ void MemoryImage::BlitAdditive(MemoryImage* source, int x, int y, const Rect& sr
 {
     if (source == nullptr)
         return;
-    source->drawn = true;
-    uint32_t* dest = GetBits();
     BlitArea area = LimitBlit(*this, *source, x, y, srcRect);
+    uint32_t* dest = GetBits();
     if (!area.IsEmpty())
     {
         const auto& clamp = kAdditiveClampTable;
         const bool partial = source->hasPartialAlpha;
         const bool white = color == kColorWhite;
-        Color tint = ClampColor(color);
-        const uint32_t kRed = uint32_t(tint.alpha * tint.red) / 255;
-        const uint32_t kGreen = uint32_t(tint.alpha * tint.green) / 255;
-        const uint32_t kBlue = uint32_t(tint.alpha * tint.blue) / 255;
+        const AdditiveFactors k(ClampColor(color));
         // The destination's alpha is kept; a source without partial alpha adds its colour whatever
         // its alpha, so transparent pixels add their colour bits too.
         auto add = [&](uint32_t s, uint32_t& d) {
@@ -199,21 +194,20 @@ void MemoryImage::BlitAdditive(MemoryImage* source, int x, int y, const Rect& sr
             }
             else if (partial)
             {
-                red = (Red(s) * kRed * a) >> 16;
-                green = (Green(s) * kGreen * a) >> 16;
-                blue = (((Blue(s) * kBlue) >> 8) * a) >> 8;
+                red = (Red(s) * k.red * a) >> 16;
+                green = (Green(s) * k.green * a) >> 16;
+                blue = (((Blue(s) * k.blue) >> 8) * a) >> 8;
             }
             else
             {
-                red = (Red(s) * kRed) >> 8;
-                green = (Green(s) * kGreen) >> 8;
-                blue = (Blue(s) * kBlue) >> 8;
+                red = (Red(s) * k.red) >> 8;
+                green = (Green(s) * k.green) >> 8;
+                blue = (Blue(s) * k.blue) >> 8;
             }
             d = MakePixel(Alpha(d), clamp[Red(d) + red], clamp[Green(d) + green], clamp[Blue(d) + blue]);
         };
-        WithSourcePixels(*source, [&](const auto& pixels) {
-            ForEachBlitPixel(dest, width, pixels, source->width, area, add);
-        });
+        WithSourcePixels(*source,
+                         [&](const auto& pixels) { ForEachBlitPixel(dest, width, pixels, source->width, area, add); });
     }
     BitsChanged();
 }

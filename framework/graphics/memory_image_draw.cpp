@@ -18,7 +18,7 @@ bool AllFinite(double a, double b, double c, double d)
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
-// The FillRect of an axis-aligned line, or false when the line is not axis-aligned.
+// The rect that draws an axis-aligned line, or false when the line is not axis-aligned.
 bool AxisAlignedRect(double x1, double y1, double x2, double y2, Rect& rect)
 {
     if (y1 == y2)
@@ -36,6 +36,17 @@ bool AxisAlignedRect(double x1, double y1, double x2, double y2, Rect& rect)
         return true;
     }
     return false;
+}
+
+// Draws an axis-aligned line as a FillRect; false when the line is not axis-aligned.
+bool FillAxisAlignedLine(MemoryImage& image, double x1, double y1, double x2, double y2, const Color& color,
+                         int drawMode)
+{
+    Rect rect;
+    if (!AxisAlignedRect(x1, y1, x2, y2, rect))
+        return false;
+    image.FillRect(rect, color, drawMode);
+    return true;
 }
 
 // Walks a line along its major axis with Bresenham's error term, from the end with the smaller
@@ -115,8 +126,8 @@ void MemoryImage::ClearRect(const Rect& rect)
 }
 
 void MemoryImage::FillScanLinesWithCoverage(ScanSpan* spans, int spanCount, const Color& color, int,
-                                            const uint8_t* coverage, int coverageX, int coverageY,
-                                            int coverageWidth, int coverageHeight)
+                                            const uint8_t* coverage, int coverageX, int coverageY, int coverageWidth,
+                                            int coverageHeight)
 {
     uint32_t* bits = GetBits();
     Color c = ClampColor(color);
@@ -130,8 +141,8 @@ void MemoryImage::FillScanLinesWithCoverage(ScanSpan* spans, int spanCount, cons
         // Pixels outside the image or outside the coverage block are left; the rest keep their
         // own coverage byte.
         int64_t first = std::max<int64_t>({0, span.x, int64_t(coverageX)});
-        int64_t end = std::min<int64_t>({int64_t(span.x) + std::max(span.width, 0), int64_t(width),
-                                         int64_t(coverageX) + coverageWidth});
+        int64_t end = std::min<int64_t>(
+            {int64_t(span.x) + std::max(span.width, 0), int64_t(width), int64_t(coverageX) + coverageWidth});
         uint32_t* row = bits + size_t(span.y) * size_t(width);
         const uint8_t* coverageLine = coverage + size_t(coverageRow) * size_t(coverageWidth);
         for (int64_t x = first; x < end; ++x)
@@ -146,12 +157,9 @@ void MemoryImage::FillScanLinesWithCoverage(ScanSpan* spans, int spanCount, cons
 
 void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
 {
-    if (!AllFinite(x1, y1, x2, y2))
+    if (!AllFinite(x1, y1, x2, y2) || FillAxisAlignedLine(*this, x1, y1, x2, y2, color, drawMode))
         return;
-    Rect rect;
-    if (AxisAlignedRect(x1, y1, x2, y2, rect))
-        FillRect(rect, color, drawMode);
-    else if (drawMode == DRAWMODE_NORMAL)
+    if (drawMode == DRAWMODE_NORMAL)
         PlotLineNormal(x1, y1, x2, y2, color);
     else if (drawMode == DRAWMODE_ADDITIVE)
         PlotLineAdditive(x1, y1, x2, y2, color);
@@ -159,13 +167,9 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
 
 void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
 {
-    if (!AllFinite(x1, y1, x2, y2))
+    if (!AllFinite(x1, y1, x2, y2) || FillAxisAlignedLine(*this, x1, y1, x2, y2, color, drawMode))
         return;
-    Rect rect;
-    if (AxisAlignedRect(x1, y1, x2, y2, rect))
-        FillRect(rect, color, drawMode);
-    else
-        PlotLineAntiAliased(x1, y1, x2, y2, color);
+    PlotLineAntiAliased(x1, y1, x2, y2, color);
 }
 
 void MemoryImage::PlotLineNormal(double x1, double y1, double x2, double y2, const Color& color)
@@ -181,8 +185,8 @@ void MemoryImage::PlotLineNormal(double x1, double y1, double x2, double y2, con
         uint32_t red = scaled(c.red), green = scaled(c.green), blue = scaled(c.blue);
         if (alpha == 255)
         {
-            uint32_t pixel = MakePixel(255, opaque(uint32_t(c.red)), opaque(uint32_t(c.green)),
-                                       opaque(uint32_t(c.blue)));
+            uint32_t pixel =
+                MakePixel(255, opaque(uint32_t(c.red)), opaque(uint32_t(c.green)), opaque(uint32_t(c.blue)));
             WalkLine(x1, y1, x2, y2, width, height, [&](size_t i) { bits[i] = pixel; });
         }
         else
@@ -202,14 +206,11 @@ void MemoryImage::PlotLineAdditive(double x1, double y1, double x2, double y2, c
     uint32_t* bits = GetBits();
     if (AllFinite(x1, y1, x2, y2))
     {
-        Color c = ClampColor(color);
-        uint32_t red = uint32_t(c.alpha * c.red) / 255;
-        uint32_t green = uint32_t(c.alpha * c.green) / 255;
-        uint32_t blue = uint32_t(c.alpha * c.blue) / 255;
+        const AdditiveFactors k(ClampColor(color));
         WalkLine(x1, y1, x2, y2, width, height, [&](size_t i) {
             uint32_t d = bits[i];
-            bits[i] = MakePixel(255, kAdditiveClampTable[Red(d) + red], kAdditiveClampTable[Green(d) + green],
-                                kAdditiveClampTable[Blue(d) + blue]);
+            bits[i] = MakePixel(255, kAdditiveClampTable[Red(d) + k.red], kAdditiveClampTable[Green(d) + k.green],
+                                kAdditiveClampTable[Blue(d) + k.blue]);
         });
     }
     BitsChanged();

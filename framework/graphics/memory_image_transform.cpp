@@ -62,9 +62,7 @@ void DrawRotatedRows(uint32_t* dest, int destWidth, const Pixels& source, int so
     const int64_t du = int64_t(c * 65536), dv = int64_t(s * 65536);
     const bool white = color == kColorWhite;
     const Color tint = ClampColor(color);
-    const uint32_t kRed = uint32_t(tint.alpha * tint.red) / 255;
-    const uint32_t kGreen = uint32_t(tint.alpha * tint.green) / 255;
-    const uint32_t kBlue = uint32_t(tint.alpha * tint.blue) / 255;
+    const AdditiveFactors add(tint);
     const auto& clamp = kAdditiveClampTable;
 
     for (int i = 0; i < rowCount; ++i)
@@ -113,9 +111,9 @@ void DrawRotatedRows(uint32_t* dest, int destWidth, const Pixels& source, int so
                     sums[1] += Green(texels[t]) * weights[t];
                     sums[2] += Blue(texels[t]) * weights[t];
                 }
-                uint32_t red = white ? sums[0] >> 8 : (kRed * (sums[0] >> 8)) >> 8;
-                uint32_t green = white ? sums[1] >> 8 : (kGreen * sums[1]) >> 16;
-                uint32_t blue = white ? sums[2] >> 8 : (kBlue * sums[2]) >> 16;
+                uint32_t red = white ? sums[0] >> 8 : (add.red * (sums[0] >> 8)) >> 8;
+                uint32_t green = white ? sums[1] >> 8 : (add.green * sums[1]) >> 16;
+                uint32_t blue = white ? sums[2] >> 8 : (add.blue * sums[2]) >> 16;
                 pixel = MakePixel(Alpha(d), clamp[Red(d) + red], clamp[Green(d) + green], clamp[Blue(d) + blue]);
                 continue;
             }
@@ -247,8 +245,8 @@ void MemoryImage::DrawImageRotated(Image* source, float x, float y, const Rect& 
     const int lastColumn = firstColumn + int(areaWidth - 1);
     const bool additive = drawMode != DRAWMODE_NORMAL;
     WithSourcePixels(*memory, [&](const auto& pixels) {
-        DrawRotatedRows(dest, width, pixels, memory->width, srcRect, firstRow, rowCount, firstColumn, lastColumn, x,
-                        y, centerX, centerY, angle, color, additive);
+        DrawRotatedRows(dest, width, pixels, memory->width, srcRect, firstRow, rowCount, firstColumn, lastColumn, x, y,
+                        centerX, centerY, angle, color, additive);
     });
     BitsChanged();
 }
@@ -292,7 +290,8 @@ void MemoryImage::DrawImageStretched(Image* source, const Rect& destRect, const 
             uint32_t* to = dest + size_t(shown.y + row) * size_t(width) + size_t(shown.x);
             double sourceX = sx;
             for (int column = 0; column < shown.width; ++column, sourceX += stepX)
-                to[column] = BlendPixelOver(to[column], line[std::clamp(SaturateToInt(sourceX), srcRect.x, lastColumn)]);
+                to[column] =
+                    BlendPixelOver(to[column], line[std::clamp(SaturateToInt(sourceX), srcRect.x, lastColumn)]);
         }
     }
     BitsChanged();
@@ -302,8 +301,8 @@ void MemoryImage::ResampleStretched(MemoryImage* source, const Rect& destRect, d
                                     double sh)
 {
     uint32_t* dest = GetBits();
-    if (source == nullptr || !std::isfinite(sx) || !std::isfinite(sy) || !(sw > 0) || !(sh > 0) ||
-        !std::isfinite(sw) || !std::isfinite(sh))
+    if (source == nullptr || !std::isfinite(sx) || !std::isfinite(sy) || !(sw > 0) || !(sh > 0) || !std::isfinite(sw) ||
+        !std::isfinite(sh))
         return;
     const Rect out = LimitRect(destRect, width, height);
     if (out.IsEmpty())
@@ -411,8 +410,8 @@ void MemoryImage::ResampleStretched(MemoryImage* source, const Rect& destRect, d
             uint32_t outAlpha = CombinedAlpha(Alpha(d), sourceAlpha);
             uint32_t m = (sourceAlpha * 255) / outAlpha;
             auto blend = [&](uint32_t value, uint32_t dc) { return ((m * value) >> 8) + ((dc * (256 - m)) >> 8); };
-            to[c] = MakePixel(outAlpha, blend(channel(2), Red(d)), blend(channel(1), Green(d)),
-                              blend(channel(0), Blue(d)));
+            to[c] =
+                MakePixel(outAlpha, blend(channel(2), Red(d)), blend(channel(1), Green(d)), blend(channel(0), Blue(d)));
         }
     }
     BitsChanged();

@@ -25,6 +25,21 @@ inline constexpr std::array<uint8_t, 512> kAdditiveClampTable = [] {
     return table;
 }();
 
+// The amounts an additive draw in this colour adds per unit of source channel: (alpha times
+// channel) 255-divided, for red, green and blue.
+struct AdditiveFactors
+{
+    explicit AdditiveFactors(const Color& color)
+        : red(uint32_t(color.alpha * color.red) / 255), green(uint32_t(color.alpha * color.green) / 255),
+          blue(uint32_t(color.alpha * color.blue) / 255)
+    {
+    }
+
+    uint32_t red;
+    uint32_t green;
+    uint32_t blue;
+};
+
 // rect within (0, 0, width, height), in 64-bit arithmetic so that no caller's values overflow;
 // an empty result is {0, 0, 0, 0}.
 inline Rect LimitRect(const Rect& rect, int width, int height)

@@ -185,8 +185,8 @@ RasterVertex ToRasterVertex(const TriVertex& v, const DrawSetup& setup)
 }
 
 // Clips one triangle, fans what is left and calls the member once per fan triangle.
-void DrawClippedTriangle(const TriVertex& a, const TriVertex& b, const TriVertex& c, int index,
-                         const DrawSetup& setup, const RasterDestination& destination)
+void DrawClippedTriangle(const TriVertex& a, const TriVertex& b, const TriVertex& c, int index, const DrawSetup& setup,
+                         const RasterDestination& destination)
 {
     if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c))
         return;

@@ -6,8 +6,7 @@ namespace
 {
 
 template <int Row, int... Bits>
-constexpr void FillRow(std::array<RasterTriangleFn, kRasterTableSize>& table,
-                       std::integer_sequence<int, Bits...>)
+constexpr void FillRow(std::array<RasterTriangleFn, kRasterTableSize>& table, std::integer_sequence<int, Bits...>)
 {
     ((table[size_t(Row + RASTER_TEXTURED + Bits)] = &RasterTriangle<Row + RASTER_TEXTURED + Bits>), ...);
 }

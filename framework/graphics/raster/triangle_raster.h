@@ -101,5 +101,5 @@ constexpr int RasterRowOffset(int targetFormat)
 // One member per table entry; the entry number says which policies it is made of. Instantiated for
 // the 64 textured entries of the four rows (entries 48 and 49 share the routines of 16 and 17).
 template <int Entry>
-void RasterTriangle(const RasterVertex* vertices, uint32_t* pixels, uint32_t pitchBytes,
-                    const RasterTexture* texture, const RasterColor* color);
+void RasterTriangle(const RasterVertex* vertices, uint32_t* pixels, uint32_t pitchBytes, const RasterTexture* texture,
+                    const RasterColor* color);

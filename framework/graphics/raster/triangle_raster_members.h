@@ -482,11 +482,10 @@ void DrawTriangle(const RasterVertex* vertices, uint32_t* pixels, uint32_t pitch
         }
     };
 
-    if (midRow != topRow)
-    {
-        const int32_t slopeShort = Slope(int64_t(mid->x) - top->x, Reciprocal(midDistance));
-        int32_t xShort = Step(top->x, slopeShort, preStep);
-        for (int32_t row = topRow; row < midRow; ++row)
+    // Rows from first to end along the short edge; the long edge and its values carry on from
+    // where the previous half left them.
+    auto walkRows = [&](int32_t first, int32_t end, int32_t xShort, int32_t slopeShort) {
+        for (int32_t row = first; row < end; ++row)
         {
             drawSpan(row, xShort);
             xShort = Add32(xShort, slopeShort);
@@ -494,19 +493,16 @@ void DrawTriangle(const RasterVertex* vertices, uint32_t* pixels, uint32_t pitch
             for (int k = 0; k < kCount; ++k)
                 qLong[k] = Add32(qLong[k], slopeLong[k]);
         }
+    };
+    if (midRow != topRow)
+    {
+        const int32_t slopeShort = Slope(int64_t(mid->x) - top->x, Reciprocal(midDistance));
+        walkRows(topRow, midRow, Step(top->x, slopeShort, preStep), slopeShort);
     }
     if (bottomRow != midRow)
     {
         const int32_t slopeShort = Slope(int64_t(bottom->x) - mid->x, Reciprocal(int64_t(bottom->y) - mid->y));
-        int32_t xShort = Step(mid->x, slopeShort, Ceil16(mid->y) - mid->y);
-        for (int32_t row = midRow; row < bottomRow; ++row)
-        {
-            drawSpan(row, xShort);
-            xShort = Add32(xShort, slopeShort);
-            xLong = Add32(xLong, slopeLongX);
-            for (int k = 0; k < kCount; ++k)
-                qLong[k] = Add32(qLong[k], slopeLong[k]);
-        }
+        walkRows(midRow, bottomRow, Step(mid->x, slopeShort, Ceil16(mid->y) - mid->y), slopeShort);
     }
 }
 
@@ -525,17 +521,17 @@ struct EntryPolicies
         kTint && kVertex, TintVertexModulator<(kRow == RASTER_ROW_8888 || kRow == RASTER_ROW_888)>,
         std::conditional_t<kTint, TintModulator, std::conditional_t<kVertex, VertexModulator, NoModulator>>>;
     using Skipper = std::conditional_t<(kBits & RASTER_SOURCE_ALPHA) != 0, SkipFaint, NeverSkip>;
-    using Target = std::conditional_t<
-        kRow == RASTER_ROW_8888, Target8888,
-        std::conditional_t<kRow == RASTER_ROW_888, Target888,
-                           std::conditional_t<kRow == RASTER_ROW_565, Target565, Target555>>>;
+    using Target =
+        std::conditional_t<kRow == RASTER_ROW_8888, Target8888,
+                           std::conditional_t<kRow == RASTER_ROW_888, Target888,
+                                              std::conditional_t<kRow == RASTER_ROW_565, Target565, Target555>>>;
 };
 
 } // namespace RasterMembers
 
 template <int Entry>
-void RasterTriangle(const RasterVertex* vertices, uint32_t* pixels, uint32_t pitchBytes,
-                    const RasterTexture* texture, const RasterColor* color)
+void RasterTriangle(const RasterVertex* vertices, uint32_t* pixels, uint32_t pitchBytes, const RasterTexture* texture,
+                    const RasterColor* color)
 {
     static_assert((Entry & RASTER_TEXTURED) != 0, "only textured entries have members");
     using Policies = RasterMembers::EntryPolicies<Entry>;

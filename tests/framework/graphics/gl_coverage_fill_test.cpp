@@ -30,8 +30,8 @@ TEST(GLCoverageFill, CoverageSpansShowOnTheScreen)
     // Two rows of eight pixels at (100, 200): full coverage, nothing, then a ramp.
     std::vector<uint8_t> coverage = {255, 255, 255, 255, 0, 0, 0, 0, 0, 36, 72, 109, 145, 182, 218, 255};
     ScanSpan spans[] = {{200, 100, 8}, {201, 100, 8}};
-    screen->FillScanLinesWithCoverage(spans, 2, Color{255, 255, 255, 255}, DRAWMODE_NORMAL, coverage.data(), 100,
-                                      200, 8, 2);
+    screen->FillScanLinesWithCoverage(spans, 2, Color{255, 255, 255, 255}, DRAWMODE_NORMAL, coverage.data(), 100, 200,
+                                      8, 2);
     GLFlushBatch();
     std::vector<uint32_t> pixels = window.ReadScreen();
     auto at = [&](int x, int y) { return pixels[size_t(y) * size_t(window.width) + size_t(x)]; };

@@ -64,8 +64,7 @@ TEST(MemoryImageBlit, PixelGoldens)
         {"red tint at half alpha", 0xFF000000, 0xFFFFFFFF, Color{255, 0, 0, 128}, 0, 0xFF7F0000},
         {"tint alpha 0 skips", 0x11223344, 0xFFFFFFFF, Color{255, 0, 0, 0}, 0, 0x11223344},
         {"additive white on white stays white", 0xFFFFFFFF, 0xFFFFFFFF, kColorWhite, 1, 0xFFFFFFFF},
-        {"additive adds the bits of a transparent pixel", 0x7F010101, 0x00102030, kColorWhite, 1,
-         0x7F112131},
+        {"additive adds the bits of a transparent pixel", 0x7F010101, 0x00102030, kColorWhite, 1, 0x7F112131},
         {"additive tinted", 0xFF000000, 0xFFFFFFFF, Color{255, 128, 0, 255}, 1, 0xFFFE7F00},
         {"unknown mode draws nothing", 0x11223344, 0xFFFFFFFF, kColorWhite, 5, 0x11223344},
     };

@@ -107,8 +107,7 @@ TEST(MemoryImageTransform, TintedFastStretchDrawsNothingButCountsAsAChange)
     auto source = Solid(4, 4, 0xFFFFFFFF);
     auto dest = Solid(8, 8, 0x11223344);
     int changes = dest->changeCount;
-    dest->DrawImageStretched(source.get(), Rect{0, 0, 8, 8}, Rect{0, 0, 4, 4}, kWideClip, Color{1, 2, 3, 4}, 0,
-                             true);
+    dest->DrawImageStretched(source.get(), Rect{0, 0, 8, 8}, Rect{0, 0, 4, 4}, kWideClip, Color{1, 2, 3, 4}, 0, true);
     EXPECT_EQ(CountOther(*dest, 0x11223344), 0);
     EXPECT_GT(dest->changeCount, changes);
 }
@@ -178,10 +177,9 @@ TEST(MemoryImageTransform, NoArgumentTouchesAnythingOutsideTheImage)
     ASSERT_TRUE(palettized->Palettize());
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float values[] = {0.0f, 3.5f, -4.0f, 11.25f, 1e30f, -1e30f, nan, 1e9f, 7.0f};
-    const Rect clips[] = {kWideClip, Rect{2, 2, 5, 5}, Rect{std::numeric_limits<int>::min() / 2, 0,
-                                                            std::numeric_limits<int>::max(), 1 << 30}};
-    const Rect sources[] = {Rect{0, 0, 9, 7}, Rect{3, 2, 4, 4}, Rect{8, 6, 1, 1}, Rect{0, 0, 10, 7},
-                            Rect{0, 0, 0, 0}};
+    const Rect clips[] = {kWideClip, Rect{2, 2, 5, 5},
+                          Rect{std::numeric_limits<int>::min() / 2, 0, std::numeric_limits<int>::max(), 1 << 30}};
+    const Rect sources[] = {Rect{0, 0, 9, 7}, Rect{3, 2, 4, 4}, Rect{8, 6, 1, 1}, Rect{0, 0, 10, 7}, Rect{0, 0, 0, 0}};
     for (int round = 0; round < 3000; ++round)
     {
         auto dest = Solid(12, 10, 0x30405060);

@@ -2,6 +2,8 @@
 
 // Calls table members directly on small pixel arrays, for the member tests of every row.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -95,6 +97,15 @@ inline uint32_t DrawPixelCase(const PixelCase& c)
     FlatTriangle(vertices, 8, c.u, c.v, c.vertexColor);
     canvas.Draw(c.entry, vertices, texture.Get(), c.color);
     return canvas.At(1, 1);
+}
+
+inline void ExpectPixelCases(const std::vector<PixelCase>& cases)
+{
+    for (const PixelCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DrawPixelCase(c), c.expected);
+    }
 }
 
 } // namespace RasterTest

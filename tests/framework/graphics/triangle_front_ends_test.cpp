@@ -149,8 +149,8 @@ TEST_F(RecordedMembers, MatrixCornersLieHalfAPixelUpAndLeft)
 {
     auto dest = MakeImage(200, 200, 0);
     auto source = MakeImage(40, 40, 0xFFFFFFFF);
-    dest->DrawImageMatrix(source.get(), 100, 50, Matrix3{}, Rect{0, 0, 200, 200}, kColorWhite, 0,
-                          Rect{10, 10, 10, 20}, false);
+    dest->DrawImageMatrix(source.get(), 100, 50, Matrix3{}, Rect{0, 0, 200, 200}, kColorWhite, 0, Rect{10, 10, 10, 20},
+                          false);
     ASSERT_EQ(gCalls.size(), 2u);
     const RasterVertex* first = gCalls[0].vertices;
     EXPECT_EQ(first[0].x, Fixed(94.5));
@@ -251,10 +251,9 @@ TEST(TriangleFrontEnds, FanTrianglesShareTheColoursOfTheirVertices)
     auto source = MakeImage(2, 2, 0xFFFFFFFF);
     auto dest = MakeImage(64, 64, 0xFF000000);
     dest->SetAlphaFlags(false, false);
-    const TriVertex triangles[1][3] = {{Corner(0, 20, 0xC0A08060), Corner(80, 20, 0xC0A08060),
-                                        Corner(20, 80, 0xC0A08060)}};
-    dest->DrawTrianglesTex(source.get(), triangles, 1, Rect{0, 0, 64, 64}, Color{200, 220, 240, 250}, 0, 0, 0,
-                           false);
+    const TriVertex triangles[1][3] = {
+        {Corner(0, 20, 0xC0A08060), Corner(80, 20, 0xC0A08060), Corner(20, 80, 0xC0A08060)}};
+    dest->DrawTrianglesTex(source.get(), triangles, 1, Rect{0, 0, 64, 64}, Color{200, 220, 240, 250}, 0, 0, 0, false);
     const uint32_t* bits = dest->GetBits();
     const uint32_t first = bits[size_t(21) * 64 + 2];
     EXPECT_NE(first, 0xFF000000u);
@@ -291,8 +290,8 @@ struct BorderedTarget
 
     RasterDestination Destination(int format)
     {
-        return RasterDestination{reinterpret_cast<uint32_t*>(&At(0, 0)), uint32_t(stride * int(sizeof(Pixel))),
-                                 width, height, format};
+        return RasterDestination{reinterpret_cast<uint32_t*>(&At(0, 0)), uint32_t(stride * int(sizeof(Pixel))), width,
+                                 height, format};
     }
 
     bool BorderIntact() const
@@ -414,8 +413,8 @@ TEST(TriangleFrontEnds, NothingOutsideTheDestinationIsEverTouched)
             for (uint32_t background : {0x40C08020u, 0xA0204080u})
             {
                 BorderedTarget<uint32_t> target(width, height, background);
-                RasterizeTriangles(texture.get(), triangles, 2, clip, color, target.Destination(formats[f]), offset,
-                                   0, filtering);
+                RasterizeTriangles(texture.get(), triangles, 2, clip, color, target.Destination(formats[f]), offset, 0,
+                                   filtering);
                 TriVertex strip[4] = {triangles[0][0], triangles[0][1], triangles[0][2], triangles[1][0]};
                 RasterizeTransformedRect(strip, 4, texture.get(), color, clip, target.Destination(formats[f]),
                                          filtering, false);

@@ -24,8 +24,8 @@ struct Canvas16
 
     void Draw(int entry, const RasterVertex (&vertices)[3], const RasterTexture& texture, RasterColor color)
     {
-        TriangleRasterTable[size_t(entry)](vertices, reinterpret_cast<uint32_t*>(pixels.data()), pitchBytes,
-                                           &texture, &color);
+        TriangleRasterTable[size_t(entry)](vertices, reinterpret_cast<uint32_t*>(pixels.data()), pitchBytes, &texture,
+                                           &color);
     }
 
     std::vector<uint16_t> pixels;

@@ -78,8 +78,8 @@ TEST(TriangleRaster8888, NearestTexelsAreNeitherWrappedNorClamped)
     };
     const Case cases[] = {
         {1.5, 0.5, 0xFF000002},
-        {2.5, 0.5, 0xFF000003}, // past the last column: on into the next row
-        {0.5, 2.5, kOpaqueBlack}, // past the last row: missing, written as black
+        {2.5, 0.5, 0xFF000003},    // past the last column: on into the next row
+        {0.5, 2.5, kOpaqueBlack},  // past the last row: missing, written as black
         {-1.0, 1.5, kOpaqueBlack}, // column 65535 of row 1: past the end
     };
     for (const Case& c : cases)
@@ -96,7 +96,7 @@ TEST(TriangleRaster8888, NearestTexelsAreNeitherWrappedNorClamped)
 TEST(TriangleRaster8888, PixelGoldens)
 {
     const RasterColor white = kWhite;
-    const PixelCase cases[] = {
+    ExpectPixelCases({
         {"entry 16 forces alpha", 16, 1, 0x80C08040, 0.5, 0.5, 0, white, 0, 0xFFC08040},
         {"entry 16 missing texel", 16, 1, 0xFFFFFFFF, 0.5, 5.5, 0, white, 0x12345678, kOpaqueBlack},
         {"entry 24 alpha 8 leaves", 24, 1, 0x08FFFFFF, 0.5, 0.5, 0, white, kOpaqueBlack, kOpaqueBlack},
@@ -106,14 +106,38 @@ TEST(TriangleRaster8888, PixelGoldens)
         {"entry 24 missing texel leaves", 24, 1, 0xFFFFFFFF, 0.5, 5.5, 0, white, 0x12345678, 0x12345678},
         {"blend 128 over opaque black", 24, 1, 0x80FFFFFF, 0.5, 0.5, 0, white, kOpaqueBlack, 0xFF7F7F7F},
         {"blend 128 over transparent black", 24, 1, 0x80FFFFFF, 0.5, 0.5, 0, white, 0, 0x7FFEFEFE},
-        {"entry 18 colour alpha 240 blends", 18, 1, 0xFFFFFFFF, 0.5, 0.5, 0, {240, 255, 255, 255}, kOpaqueBlack,
+        {"entry 18 colour alpha 240 blends",
+         18,
+         1,
+         0xFFFFFFFF,
+         0.5,
+         0.5,
+         0,
+         {240, 255, 255, 255},
+         kOpaqueBlack,
          0xFFEDEDED},
-        {"entry 18 colour alpha 241 writes", 18, 1, 0xFFFFFFFF, 0.5, 0.5, 0, {241, 255, 255, 255}, kOpaqueBlack,
+        {"entry 18 colour alpha 241 writes",
+         18,
+         1,
+         0xFFFFFFFF,
+         0.5,
+         0.5,
+         0,
+         {241, 255, 255, 255},
+         kOpaqueBlack,
          0xFFFEFEFE},
         {"entry 18 no coverage on nothing leaves", 18, 1, 0xFFFFFFFF, 0.5, 0.5, 0, {0, 255, 255, 255}, 0, 0},
         {"entry 20 vertex colours", 20, 1, 0xFFFFFFFF, 0.5, 0.5, 0xFFFFFFFF, white, kOpaqueBlack, 0xFFFEFEFE},
-        {"entry 22 colour enters twice", 22, 1, 0xFFFFFFFF, 0.5, 0.5, 0xFFFFFFFF, {128, 255, 255, 255},
-         kOpaqueBlack, 0xFF3D3D3D},
+        {"entry 22 colour enters twice",
+         22,
+         1,
+         0xFFFFFFFF,
+         0.5,
+         0.5,
+         0xFFFFFFFF,
+         {128, 255, 255, 255},
+         kOpaqueBlack,
+         0xFF3D3D3D},
         {"entry 25 texel centre", 25, 3, 0xFFFFFFFF, 1.5, 1.5, 0, white, 0, 0xFFFDFDFD},
         {"entry 25 half a texel left of the first column", 25, 3, 0xFFFFFFFF, 0.0, 0.5, 0, white, kOpaqueBlack,
          0xFF7E7E7E},
@@ -121,12 +145,7 @@ TEST(TriangleRaster8888, PixelGoldens)
         {"entry 17 texel centre", 17, 3, 0xFFFFFFFF, 1.5, 1.5, 0, white, 0, 0xFFFDFDFD},
         {"entry 30 colour enters twice", 30, 1, 0xFFFFFFFF, 0.5, 0.5, 0xFFFFFFFF, white, 0, 0xFFFCFCFC},
         {"entry 27 texel centre", 27, 3, 0xFFFFFFFF, 1.5, 1.5, 0, white, 0, 0xFFFBFBFB},
-    };
-    for (const PixelCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(DrawPixelCase(c), c.expected);
-    }
+    });
 }
 
 TEST(TriangleRaster8888, FilteredSamplesRunOnAcrossRows)
