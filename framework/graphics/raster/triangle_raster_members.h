@@ -230,13 +230,20 @@ struct Target8888
         // Nothing over nothing: no coverage on a transparent pixel leaves it as it is.
         if (divisor == 0)
             return;
-        auto channel = [&](uint32_t source, uint32_t dest) {
-            uint32_t weighted = Premultiplied ? source : (source * coverage) >> 8;
-            uint32_t n = weighted * 256 + ((dest * destAlpha) >> 8) * (256 - coverage);
-            return (n / divisor) & 0xFF;
+        auto blend = [&](auto divide) {
+            auto channel = [&](uint32_t source, uint32_t dest) {
+                uint32_t weighted = Premultiplied ? source : (source * coverage) >> 8;
+                uint32_t n = weighted * 256 + ((dest * destAlpha) >> 8) * (256 - coverage);
+                return divide(n) & 0xFF;
+            };
+            *pixel = ((divisor - 1) << 24) | (channel(red, (d >> 16) & 0xFF) << 16) |
+                     (channel(green, (d >> 8) & 0xFF) << 8) | channel(blue, d & 0xFF);
         };
-        *pixel = ((divisor - 1) << 24) | (channel(red, (d >> 16) & 0xFF) << 16) |
-                 (channel(green, (d >> 8) & 0xFF) << 8) | channel(blue, d & 0xFF);
+        // An opaque destination divides by 256 exactly: a shift gives the same quotient.
+        if (divisor == 256)
+            blend([](uint32_t n) { return n >> 8; });
+        else
+            blend([divisor](uint32_t n) { return n / divisor; });
     }
 };
 
