@@ -85,6 +85,8 @@ TEST(TriangleRaster565, PixelGoldens)
         {"83 weighted colour one less", 83, 3, 0xFFFFFFFF, 1.5, 1.5, 0, white, 0, 0xFFDF},
         {"83 transparent texels black", 83, 3, 0x00FFFFFF, 1.5, 1.5, 0, white, 0xFFFF, 0x0000},
         {"91 transparent texels leave", 91, 3, 0x00FFFFFF, 1.5, 1.5, 0, white, 0xFFFF, 0xFFFF},
+        // Lowered u of -0.5: the base texel is the floor, -1, outside; half of texel 0 remains.
+        {"89 base texel left of the texture", 89, 3, 0xFFFFFFFF, 0.0, 0.5, 0, white, 0, 0x7BEF},
         {"86 colour enters once", 86, 1, 0xFFFFFFFF, 0.5, 0.5, 0xFFFFFFFF, {128, 255, 255, 255}, 0, 0x7BEF},
     });
 }
