@@ -19,8 +19,8 @@ TEST(GLCoverageFill, CoverageSpansShowOnTheScreen)
     TestSupport::ScopedGLGlobals globals;
     ImageRegistry registry;
     TestSupport::GLWindow window;
-    if (!window.Open(800, 600))
-        GTEST_SKIP() << "no OpenGL window can be made here";
+    // Never skipped: a run without a display must fail, not pass.
+    ASSERT_TRUE(window.Open(800, 600)) << "no OpenGL window can be made here (run under Xvfb)";
     auto gl = std::make_unique<GLInterface>(&registry, window.window, 800, 600);
     ASSERT_TRUE(gl->Init());
     gl->UpdateViewport();
