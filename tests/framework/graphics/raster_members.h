@@ -108,4 +108,41 @@ inline void ExpectPixelCases(const std::vector<PixelCase>& cases)
     }
 }
 
+// 16-bit pixels in rows pitchBytes apart; an odd pitch loses its last byte.
+struct Canvas16
+{
+    Canvas16(int height, uint32_t pitchBytes, uint16_t fill)
+        : pixels(size_t(pitchBytes / 2) * size_t(height) + 1, fill), pitchBytes(pitchBytes)
+    {
+    }
+
+    uint16_t At(int x, int y) const { return pixels[size_t(y) * (pitchBytes / 2) + size_t(x)]; }
+
+    void Draw(int entry, const RasterVertex (&vertices)[3], const RasterTexture& texture, RasterColor color)
+    {
+        TriangleRasterTable[size_t(entry)](vertices, reinterpret_cast<uint32_t*>(pixels.data()), pitchBytes,
+                                           &texture, &color);
+    }
+
+    std::vector<uint16_t> pixels;
+    uint32_t pitchBytes;
+};
+
+// The cases on a 16-bit canvas of six rows 13 bytes apart (six pixels, and the odd byte lost);
+// before and expected are 16-bit pixels.
+inline void ExpectPixelCases16(const std::vector<PixelCase>& cases)
+{
+    for (const PixelCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Texture texture(c.textureSize, c.textureSize, c.texel);
+        Canvas16 canvas(6, 13, uint16_t(c.before));
+        RasterVertex vertices[3];
+        FlatTriangle(vertices, 6, c.u, c.v, c.vertexColor);
+        canvas.Draw(c.entry, vertices, texture.Get(), c.color);
+        EXPECT_EQ(canvas.At(1, 1), c.expected);
+        EXPECT_EQ(canvas.At(5, 5), c.before) << "outside the triangle";
+    }
+}
+
 } // namespace RasterTest

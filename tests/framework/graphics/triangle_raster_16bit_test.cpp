@@ -2,71 +2,14 @@
 // program selects them.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "tests/framework/graphics/raster_members.h"
 
 using namespace RasterTest;
 
-namespace
-{
-
-// 16-bit pixels in rows pitchBytes apart; an odd pitch loses its last byte.
-struct Canvas16
-{
-    Canvas16(int width, int height, uint32_t pitchBytes, uint16_t fill)
-        : pixels(size_t(pitchBytes / 2) * size_t(height) + 1, fill), pitchBytes(pitchBytes)
-    {
-        (void)width;
-    }
-
-    uint16_t At(int x, int y) const { return pixels[size_t(y) * (pitchBytes / 2) + size_t(x)]; }
-
-    void Draw(int entry, const RasterVertex (&vertices)[3], const RasterTexture& texture, RasterColor color)
-    {
-        TriangleRasterTable[size_t(entry)](vertices, reinterpret_cast<uint32_t*>(pixels.data()), pitchBytes, &texture,
-                                           &color);
-    }
-
-    std::vector<uint16_t> pixels;
-    uint32_t pitchBytes;
-};
-
-struct Case16
-{
-    const char* name;
-    int entry;
-    int textureSize;
-    uint32_t texel;
-    double u, v;
-    uint32_t vertexColor;
-    RasterColor color;
-    uint16_t before;
-    uint16_t expected;
-};
-
-void CheckCases(const std::vector<Case16>& cases)
-{
-    for (const Case16& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        Texture texture(c.textureSize, c.textureSize, c.texel);
-        // 13 bytes a row: six pixels, and the odd byte is lost.
-        Canvas16 canvas(6, 6, 13, c.before);
-        RasterVertex vertices[3];
-        FlatTriangle(vertices, 6, c.u, c.v, c.vertexColor);
-        canvas.Draw(c.entry, vertices, texture.Get(), c.color);
-        EXPECT_EQ(canvas.At(1, 1), c.expected);
-        EXPECT_EQ(canvas.At(5, 5), c.before) << "outside the triangle";
-    }
-}
-
-} // namespace
-
 TEST(TriangleRaster565, PixelGoldens)
 {
     const RasterColor white = kWhite;
-    CheckCases({
+    ExpectPixelCases16({
         {"80 opaque white", 80, 1, 0xFFFFFFFF, 0.5, 0.5, 0, white, 0, 0xFFFF},
         {"80 channels of 8", 80, 1, 0xFF080808, 0.5, 0.5, 0, white, 0, 0x0841},
         {"80 grey 128", 80, 1, 0xFF808080, 0.5, 0.5, 0, white, 0, 0x8410},
@@ -94,7 +37,7 @@ TEST(TriangleRaster565, PixelGoldens)
 TEST(TriangleRaster555, PixelGoldens)
 {
     const RasterColor white = kWhite;
-    CheckCases({
+    ExpectPixelCases16({
         {"112 opaque white", 112, 1, 0xFFFFFFFF, 0.5, 0.5, 0, white, 0, 0x7FFF},
         {"112 pure blue", 112, 1, 0xFF0000FF, 0.5, 0.5, 0, white, 0, 0x001F},
         {"112 grey 128", 112, 1, 0xFF808080, 0.5, 0.5, 0, white, 0, 0x4210},
@@ -108,7 +51,7 @@ TEST(TriangleRaster555, PixelGoldens)
 TEST(TriangleRaster16, RowsStepByHalfThePitch)
 {
     Texture white(1, 1, 0xFFFFFFFF);
-    Canvas16 canvas(6, 4, 13, 0);
+    Canvas16 canvas(4, 13, 0);
     const RasterVertex first[3] = {Vertex(0, 0, 0.5, 0.5), Vertex(6, 0, 0.5, 0.5), Vertex(0, 4, 0.5, 0.5)};
     const RasterVertex second[3] = {Vertex(6, 0, 0.5, 0.5), Vertex(6, 4, 0.5, 0.5), Vertex(0, 4, 0.5, 0.5)};
     canvas.Draw(80, first, white.Get(), kWhite);
