@@ -183,6 +183,8 @@ void TavoAppBase::UpdateFrames()
     if (!minimised)
         widgetManager->UpdateFrame();
     audio->Update();
+    if (glInterface)
+        PurgeSharedImages();
 }
 
 bool TavoAppBase::Redraw()

@@ -20,18 +20,17 @@ int TavoAppBase::FatalErrorPopup(const std::string& message)
         return FatalErrorPopupOverride(message);
     // No box is shown off the main thread, and the input state reset after one belongs to the main
     // thread: touching it from here would race with the running frame.
+    // Logged even during shut-down: an error met while saving on the way out must not vanish. Only
+    // the box is left out then.
     if (!IsMainThread())
     {
-        if (!shutdownFlag)
-            EmitLogLine(0, fmt::format("FATAL ERROR\n===\n{}", message));
+        EmitLogLine(0, fmt::format("FATAL ERROR\n===\n{}", message));
         return 0;
     }
     PreMessageBox();
+    EmitLogLine(0, fmt::format("FATAL ERROR\n===\n{}", message));
     if (!shutdownFlag)
-    {
-        EmitLogLine(0, fmt::format("FATAL ERROR\n===\n{}", message));
         messagePresenter->ShowError(window, "FATAL ERROR", message);
-    }
     ResetInputState();
     return 0;
 }

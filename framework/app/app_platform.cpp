@@ -79,6 +79,8 @@ bool TavoAppBase::CreateWindowAndContext()
 
     auto gl = std::make_unique<GLInterface>(imageRegistry, window, width, height);
     PreDisplayChange();
+    // Display copies made for another display format would be wrong for this one.
+    DeleteNativeImageData();
     if (!gl->Init())
         return false;
     glInterface = std::move(gl);
@@ -112,6 +114,7 @@ void TavoAppBase::MakeWindow()
     if (wasMinimised || windowHasFocus != oldFocus)
         RehupFocus();
 
+    ApplyImageStorageOptions();
     widgetManager->image = glInterface->GetScreenImage();
     widgetManager->MarkAllDirty();
     RefitViewport();

@@ -57,6 +57,7 @@ TavoAppBase::TavoAppBase()
         gImageRegistry = mOwnedImageRegistry.get();
     }
     imageRegistry = gImageRegistry;
+    InstallImageReloader();
 
     const char* basePath = SDL_GetBasePath();
     resourceFolderArg = basePath ? basePath : "";
@@ -99,6 +100,9 @@ TavoAppBase::~TavoAppBase()
     // The screen image goes with the GL interface, which needs the context still current.
     widgetManager->image = nullptr;
     audio.reset();
+    // After everything of the application that holds references to cached images, and while the
+    // context is current, since the images free their textures.
+    EmptySharedImageCache();
     glInterface.reset();
 
     // The manager detaches the widgets still in the tree, which drops the pointer-over widget and
@@ -114,6 +118,7 @@ TavoAppBase::~TavoAppBase()
         SDL_DestroyWindow(window);
     window = nullptr;
 
+    RemoveImageReloader();
     // Last: the GL interface, the screen image and the widgets unregister their images from it.
     if (mOwnedImageRegistry)
     {
@@ -282,13 +287,13 @@ void TavoAppBase::ExitIfRequested()
 void TavoAppBase::SetMusicVolume(double volume)
 {
     musicVolume = volume;
-    audio->SetMusicVolume(volume);
+    audio->SetMusicVolume(muteCount > 0 ? 0.0 : volume);
 }
 
 void TavoAppBase::SetSfxVolume(double volume)
 {
     sfxVolume = volume;
-    audio->SetSfxVolume(volume);
+    audio->SetSfxVolume(muteCount > 0 ? 0.0 : volume);
 }
 
 } // namespace Tavo

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <SDL3/SDL_events.h>
@@ -18,6 +21,7 @@
 #include "framework/files/property_maps.h"
 #include "framework/graphics/gl_interface.h"
 #include "framework/graphics/image_registry.h"
+#include "framework/graphics/shared_image.h"
 #include "framework/util/buffer.h"
 #include "framework/widgets/widget_host.h"
 #include "framework/widgets/widget_manager.h"
@@ -170,9 +174,44 @@ public:
     // mode). The framework never calls it.
     virtual void ExitIfRequested();
 
-    // Volumes, as start-up applies them.
+    // Volumes. While muted the stored volumes keep their values and the outputs get 0.
     virtual void SetMusicVolume(double volume);
     virtual void SetSfxVolume(double volume);
+    virtual double GetMusicVolume() const { return musicVolume; }
+    virtual double GetSfxVolume() const { return sfxVolume; }
+    virtual bool IsMuted() const { return muteCount > 0; }
+    // Mute calls nest: the sound comes back after as many Unmute calls. automatic marks a mute the
+    // program made itself (not saved as the player's choice).
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
+    virtual void MuteMusicAndResetCursor();
+
+    // URL requests. The base records the request; the game opens it with the platform and reports
+    // back through URLOpenSucceeded or URLOpenFailed.
+    virtual bool OpenURL(const std::string& url, bool shutdownAfter);
+    virtual void URLOpenFailed(const std::string& url);
+    virtual void URLOpenSucceeded(const std::string& url);
+
+    // Images. Every live memory image is in the registry; the visits below hold its lock, so the
+    // loading thread cannot delete an image while it is visited.
+    virtual void DeleteNativeImageData();
+    virtual void DeleteExtraImageData();
+    virtual void ApplyImageStorageOptions();
+    // Frees the image's textures and forgets it as a textured image; for an image being destroyed.
+    void RemoveMemoryImage(MemoryImage* image);
+    // Loads a file (with its alpha companion) into a new GL image that the caller owns; null when it
+    // does not load. The image remembers its file, so its pixels can be reloaded.
+    virtual GLImage* GetImage(const std::string& fileName, bool commitBits);
+    // A reference to the cache entry of (file name, variant), letter case ignored; created tells
+    // whether this call made it, in which case its image is the one given (owned by the cache).
+    // Another thread asking for an entry that is still being filled waits for it.
+    virtual SharedImageRef GetSharedImageEntry(const std::string& fileName, const std::string& variant,
+                                               MemoryImage* image, bool* created);
+    // As GetSharedImageEntry; a new entry gets an empty GL image for a name starting with "!" (the
+    // program fills it), otherwise the file loaded by GetImage (null when it does not load).
+    virtual SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* created);
+    // Removes the entries no reference holds any more, when a reference has asked for it.
+    void PurgeSharedImages();
 
     bool IsMainThread() const { return std::this_thread::get_id() == mainThreadId; }
 
@@ -274,6 +313,17 @@ public:
     uint32_t lastModeSwitchTick = 0;
     int refreshRate = 100;
 
+    // URL request.
+    bool urlPending = false;
+    bool shutdownAfterUrl = false;
+    std::string pendingUrl;
+    uint32_t urlRequestTick = 0;
+
+    // The shared-image cache, keyed by the upper-case file name and variant; guarded by the image
+    // registry's lock. Set by any thread when a record's count drops to 0.
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<SharedImage>> sharedImages;
+    std::atomic<bool> sharedImagesNeedPurge{false};
+
 protected:
     void AccountOwedTime();
     void DispatchEvent(const SDL_Event& event);
@@ -283,6 +333,12 @@ protected:
     void FitWidgetManager();
     bool CreateWindowAndContext();
     void TakePendingFatalError();
+    // Deletes every cached image; records still referenced are left to their last reference.
+    void EmptySharedImageCache();
+    // Lets images reload their pixels from their files through the image loaders, unless the
+    // registry already has a way to.
+    void InstallImageReloader();
+    void RemoveImageReloader();
 
 private:
     struct DeferredDelete
@@ -295,6 +351,15 @@ private:
     // Settings read by an Init that then failed are still owed a write-back.
     bool mSettingsWriteOwed = false;
     std::unique_ptr<ImageRegistry> mOwnedImageRegistry;
+    // Reloads an image's pixels from its file through the image loaders.
+    std::unique_ptr<ImageReloader> mImageReloader;
+
+    // A new cache entry is visible before its image is loaded; other requesters wait here for it.
+    std::mutex mSharedImageFillMutex;
+    std::condition_variable mSharedImageFilled;
+    SharedImageRef FindOrAddSharedImage(const std::string& fileName, const std::string& variant, bool* created);
+    void FillSharedImage(SharedImage* record, MemoryImage* image);
+    void WaitForSharedImage(SharedImage* record);
 
     // A fatal error raised on another thread, waiting for the main thread.
     std::mutex mFatalErrorMutex;

@@ -54,6 +54,15 @@ std::string FindIgnoringCase(const std::filesystem::path& base, const std::files
     }
     return current.string();
 }
+
+std::string JoinFolder(const std::string& folder, const std::string& relative)
+{
+    if (folder.empty())
+        return relative;
+    if (folder.back() == '/' || folder.back() == '\\')
+        return folder + relative;
+    return folder + "/" + relative;
+}
 } // namespace
 
 bool NormaliseDataName(const std::string& name, std::string& relative)
@@ -78,15 +87,7 @@ FILE* OpenFileInFolder(const std::string& folder, const std::string& name, const
         return nullptr;
     }
 
-    std::string path;
-    if (!folder.empty())
-    {
-        path = folder;
-        if (path.back() != '/' && path.back() != '\\')
-            path += '/';
-    }
-    path += relative;
-
+    const std::string path = JoinFolder(folder, relative);
     FILE* file = OpenFileUtf8(path.c_str(), mode);
     if (file != nullptr || !IsReadMode(mode))
         return file;
@@ -95,4 +96,12 @@ FILE* OpenFileInFolder(const std::string& folder, const std::string& name, const
     if (found.empty() || found == path)
         return nullptr;
     return OpenFileUtf8(found.c_str(), mode);
+}
+
+bool DataPathExistsInFolder(const std::string& folder, const std::string& name)
+{
+    std::string relative;
+    if (!NormaliseDataName(name, relative))
+        return false;
+    return PathExists(JoinFolder(folder, relative)) || !FindIgnoringCase(folder, relative).empty();
 }

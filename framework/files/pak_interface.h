@@ -110,3 +110,7 @@ bool NormaliseDataName(const std::string& name, std::string& relative);
 // and need not match the letter case on disk; a name that is absolute or leaves the folder is
 // refused with one log line.
 FILE* OpenFileInFolder(const std::string& folder, const std::string& name, const char* mode);
+
+// Whether OpenFileInFolder would find a file or folder of that name: the same refusals and the same
+// letter-case retry, without opening anything.
+bool DataPathExistsInFolder(const std::string& folder, const std::string& name);

@@ -1,5 +1,6 @@
 // Writes the seed corpus of every fuzz target into the folder given on the command line:
-// <folder>/pak_mount, <folder>/xml_reader, <folder>/regemu_load and <folder>/float_track.
+// <folder>/pak_mount, <folder>/xml_reader, <folder>/regemu_load, <folder>/float_track and one folder
+// per image decoder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,11 @@
 
 #include "framework/app/app_settings.h"
 #include "framework/app/regemu.h"
+#include "tests/support/byte_builder.h"
+#include "tests/support/gif_writer.h"
+#include "tests/support/jpeg_writer.h"
 #include "tests/support/pak_writer.h"
+#include "tests/support/png_writer.h"
 #include "tests/support/text_encodings.h"
 
 using namespace TestSupport;
@@ -90,6 +95,74 @@ bool WriteFloatTrackSeeds(const std::filesystem::path& folder)
     }
     return true;
 }
+
+// Small images of each form the decoders take, so that the fuzzer starts inside them.
+bool WriteImageSeeds(const std::filesystem::path& root)
+{
+    std::vector<uint32_t> argb;
+    std::vector<uint8_t> samples;
+    for (uint32_t i = 0; i < 8 * 6; ++i)
+    {
+        argb.push_back(0x80000000u | i * 0x050301u);
+        for (int c = 0; c < 3; ++c)
+            samples.push_back(uint8_t(i * 5 + uint32_t(c) * 40));
+    }
+    PngDescription palette;
+    palette.width = 4;
+    palette.height = 3;
+    palette.colourType = 3;
+    palette.bitDepth = 4;
+    palette.interlaced = true;
+    palette.rows = {0x01, 0x23, 0x10, 0x32, 0x00, 0x11};
+    palette.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
+    palette.transparency = {0, 128};
+    PngDescription grey16;
+    grey16.width = 2;
+    grey16.height = 2;
+    grey16.colourType = 0;
+    grey16.bitDepth = 16;
+    grey16.rows = {0, 1, 2, 3, 4, 5, 6, 7};
+
+    GifDescription gif;
+    gif.width = 8;
+    gif.height = 6;
+    gif.palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+    gif.transparentIndex = 2;
+    for (int i = 0; i < 48; ++i)
+        gif.indices.push_back(uint8_t((i / 3) % 4));
+    GifDescription interlaced = gif;
+    interlaced.interlaced = true;
+    interlaced.localPalette = true;
+
+    ByteBuilder tga;
+    tga.U8(0).U8(0).U8(2).U16Le(0).U16Le(0).U8(0).U16Le(0).U16Le(0).U16Le(2).U16Le(2).U8(32).U8(0x28);
+    for (uint32_t i = 0; i < 4; ++i)
+        tga.U32Le(0x80102030u + i);
+
+    struct Seed
+    {
+        const char* target;
+        const char* name;
+        std::string bytes;
+    };
+    const Seed seeds[] = {
+        {"png_decode", "rgba.png", EncodeArgbPng(8, 6, argb)},
+        {"png_decode", "palette.png", EncodePng(palette)},
+        {"png_decode", "grey16.png", EncodePng(grey16)},
+        {"jpeg_decode", "colour.jpg", EncodeJpeg(8, 6, 3, samples)},
+        {"jpeg_decode", "grey.jpg", EncodeJpeg(8, 6, 1, std::vector<uint8_t>(samples.begin(), samples.begin() + 48))},
+        {"gif_decode", "plain.gif", EncodeGif(gif)},
+        {"gif_decode", "interlaced.gif", EncodeGif(interlaced)},
+        {"tga_decode", "top_down.tga", tga.AsString()},
+    };
+    for (const Seed& seed : seeds)
+    {
+        std::filesystem::create_directories(root / seed.target);
+        if (seed.bytes.empty() || !Write(root / seed.target / seed.name, seed.bytes))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,7 +177,8 @@ int main(int argc, char** argv)
     for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
-        !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track"))
+        !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track") ||
+        !WriteImageSeeds(root))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;

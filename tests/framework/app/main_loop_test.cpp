@@ -15,6 +15,7 @@
 #include "tests/support/app_fakes.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/scoped_state.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/support/recording_widget.h"
 #include "tests/support/wait_for.h"
@@ -569,16 +570,19 @@ TEST(FatalError, FatalError_FromAnotherThreadIsShownByMainThreadAndEndsWithCodeO
     EXPECT_EQ(presenter->Boxes().size(), 1u);
 }
 
-TEST(FatalError, FatalErrorPopup_AfterShutdownShowsNothing)
+TEST(FatalError, FatalErrorPopup_AfterShutdownLogsButShowsNoBox)
 {
     Tavo::TavoAppBase app;
     auto presenterOwned = std::make_unique<TestSupport::RecordingPresenter>();
     auto* presenter = presenterOwned.get();
     app.messagePresenter = std::move(presenterOwned);
+    TestSupport::LogCapture log;
     app.FatalErrorPopup("first");
     app.Shutdown();
     app.FatalErrorPopup("late");
     EXPECT_EQ(presenter->Boxes(), (std::vector<std::string>{"FATAL ERROR|first"}));
+    EXPECT_TRUE(log.Contains("FATAL ERROR\n===\nfirst"));
+    EXPECT_TRUE(log.Contains("FATAL ERROR\n===\nlate"));
 }
 
 TEST(FatalError, FatalErrorPopup_OffTheMainThreadLeavesTheMainThreadsStateAlone)
