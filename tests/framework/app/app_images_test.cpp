@@ -12,10 +12,17 @@
 #include "framework/graphics/gl_image.h"
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/memory_image.h"
+#include <SDL3/SDL_hints.h>
+#include <SDL3/SDL_init.h>
+
 #include "tests/support/byte_builder.h"
+#include "tests/support/data_home.h"
+#include "tests/support/gl_driver_pin.h"
+#include "tests/support/gl_globals.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pak_writer.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/scoped_globals.h"
 #include "tests/support/temp_folder.h"
 
 using namespace TestSupport;
@@ -266,6 +273,51 @@ TEST_F(AppImages, RemoveMemoryImage_WithoutAGLInterfaceLeavesTheImageAlone)
     app->RemoveMemoryImage(&image);
     app->RemoveMemoryImage(nullptr);
     EXPECT_EQ(image.width, 2);
+}
+
+// Records where the image housekeeping falls among the display-change hooks.
+class DisplayChangeApp : public Tavo::TavoAppBase
+{
+public:
+    void PreDisplayChange() override { calls.push_back("pre display change"); }
+    void PostDisplayChange() override { calls.push_back("post display change"); }
+    void DeleteNativeImageData() override
+    {
+        calls.push_back(glInterface ? "delete native data, GL ready" : "delete native data");
+        TavoAppBase::DeleteNativeImageData();
+    }
+    void ApplyImageStorageOptions() override
+    {
+        calls.push_back(glInterface ? "apply storage options, GL ready" : "apply storage options");
+        TavoAppBase::ApplyImageStorageOptions();
+    }
+
+    std::vector<std::string> calls;
+};
+
+TEST(AppImagesWindow, MakeWindow_DropsDisplayCopiesBeforeTheDisplayAndAppliesOptionsAfterEveryChange)
+{
+    PinMesaDrivers();
+    ScopedAppFolders folders;
+    ScopedGLGlobals glGlobals;
+    TempFolder home;
+    ScopedDataHome homeGuard(home.Path());
+    TempFolder resources;
+    TempFolder saves;
+    {
+        DisplayChangeApp app;
+        app.resourceFolderArg = resources.Path();
+        app.saveFolderArg = saves.Path();
+        app.Init();
+        ASSERT_TRUE(app.glInterface);
+        EXPECT_EQ(app.calls, (std::vector<std::string>{"pre display change", "delete native data",
+                                                       "post display change", "apply storage options, GL ready"}));
+        app.calls.clear();
+        app.ReapplyScreenMode();
+        EXPECT_EQ(app.calls, (std::vector<std::string>{"apply storage options, GL ready"}));
+        app.Shutdown();
+    }
+    SDL_Quit();
 }
 
 } // namespace
