@@ -250,16 +250,11 @@ std::unique_ptr<Image> DecodeGIFImage(std::span<const uint8_t> bytes, std::strin
     // Unset entries stay transparent black, so every byte is a valid index, with or without a
     // colour table.
     std::array<uint32_t, 256> palette{};
-    uint16_t screenWidth = 0;
-    uint16_t screenHeight = 0;
-    uint8_t screenFlags = 0;
-    uint8_t background = 0;
-    uint8_t aspect = 0;
-    reader.U16(screenWidth);
-    reader.U16(screenHeight);
-    reader.U8(screenFlags);
-    reader.U8(background);
-    reader.U8(aspect);
+    // Screen descriptor: width and height (not used), flags, background index, aspect (not used).
+    // A file too short for it leaves them all 0.
+    uint8_t screen[7] = {};
+    reader.Bytes(sizeof screen, screen);
+    const uint8_t screenFlags = screen[4];
     if (screenFlags & kColourTableFlag)
         ReadColourTable(reader, screenFlags, palette);
 
@@ -286,16 +281,12 @@ std::unique_ptr<Image> DecodeGIFImage(std::span<const uint8_t> bytes, std::strin
             transparentIndex = last[3];
     }
 
-    uint16_t left = 0;
-    uint16_t top = 0;
-    uint16_t width = 0;
-    uint16_t height = 0;
-    uint8_t flags = 0;
-    reader.U16(left);
-    reader.U16(top);
-    reader.U16(width);
-    reader.U16(height);
-    reader.U8(flags);
+    // Image descriptor: left and top (not used), width, height, flags.
+    uint8_t descriptor[9] = {};
+    reader.Bytes(sizeof descriptor, descriptor);
+    const uint16_t width = uint16_t(descriptor[4] | descriptor[5] << 8);
+    const uint16_t height = uint16_t(descriptor[6] | descriptor[7] << 8);
+    const uint8_t flags = descriptor[8];
     if (!ImageSizeAllowed(width, height))
     {
         error = fmt::format("{} by {} pixels is outside the allowed size", width, height);

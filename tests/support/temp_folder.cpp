@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "tests/support/byte_builder.h"
+
 namespace TestSupport
 {
 
@@ -20,6 +22,14 @@ TempFolder::~TempFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(mPath, ignored);
+}
+
+bool TempFolder::Write(const std::string& name, const std::string& bytes) const
+{
+    const std::filesystem::path path = std::filesystem::path(mPath) / name;
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    return ByteBuilder().Str(bytes).WriteToFile(path.string());
 }
 
 } // namespace TestSupport

@@ -18,6 +18,9 @@ public:
     const std::string& Path() const { return mPath; }
     // The folder joined with a relative name by "/".
     std::string Join(const std::string& name) const { return mPath + "/" + name; }
+    // Writes bytes to a relative name inside the folder, making the folders on the way; false when
+    // the file cannot be written.
+    bool Write(const std::string& name, const std::string& bytes) const;
 
 private:
     std::string mPath;

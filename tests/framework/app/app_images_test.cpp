@@ -45,12 +45,7 @@ size_t LiveImages(const Tavo::TavoAppBase& app)
 class AppImages : public ::testing::Test
 {
 protected:
-    void Put(const std::string& name, const std::string& bytes)
-    {
-        const std::filesystem::path path = std::filesystem::path(resources.Path()) / name;
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(ByteBuilder().Str(bytes).WriteToFile(path.string())) << name;
-    }
+    void Put(const std::string& name, const std::string& bytes) { ASSERT_TRUE(resources.Write(name, bytes)) << name; }
 
     TempFolder resources;
     ScopedResourceFolder folder{resources.Path()};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/imagelib/image_decoders.h"
+#include "tests/support/image_bytes.h"
 #include "tests/support/gif_writer.h"
 
 using namespace TestSupport;
@@ -18,10 +19,7 @@ const std::vector<uint32_t> kPalette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF,
 
 std::unique_ptr<ImageLib::Image> Decode(const std::string& bytes, std::string* error = nullptr)
 {
-    std::string ignored;
-    return ImageLib::DecodeGIFImage(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-        error != nullptr ? *error : ignored);
+    return DecodeBytes(ImageLib::DecodeGIFImage, bytes, error);
 }
 
 GifDescription Picture(int width, int height, int colours = 8, uint32_t seed = 1)
@@ -53,11 +51,6 @@ std::vector<uint32_t> Expected(const GifDescription& d, const std::vector<uint32
     return pixels;
 }
 
-std::vector<uint32_t> Pixels(const ImageLib::Image& image)
-{
-    return std::vector<uint32_t>(image.pixels.get(), image.pixels.get() + size_t(image.width) * size_t(image.height));
-}
-
 TEST(GifDecoder, Decode_GivesPaletteColours)
 {
     const GifDescription d = Picture(13, 7);
@@ -65,7 +58,7 @@ TEST(GifDecoder, Decode_GivesPaletteColours)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 13);
     EXPECT_EQ(image->height, 7);
-    EXPECT_EQ(Pixels(*image), Expected(d, kPalette));
+    EXPECT_EQ(PixelsOf(*image), Expected(d, kPalette));
 }
 
 TEST(GifDecoder, Decode_TransparentIndexBecomesTransparentBlack)
@@ -74,14 +67,14 @@ TEST(GifDecoder, Decode_TransparentIndexBecomesTransparentBlack)
     d.transparentIndex = 5;
     auto image = Decode(EncodeGif(d));
     ASSERT_TRUE(image);
-    EXPECT_EQ(Pixels(*image), Expected(d, kPalette));
+    EXPECT_EQ(PixelsOf(*image), Expected(d, kPalette));
     EXPECT_NE(std::count(image->pixels.get(), image->pixels.get() + 256, 0u), 0);
 
     // Without a graphic control extension no pixel is transparent.
     d.transparentIndex = -1;
     image = Decode(EncodeGif(d));
     ASSERT_TRUE(image);
-    EXPECT_EQ(Pixels(*image), Expected(d, kPalette));
+    EXPECT_EQ(PixelsOf(*image), Expected(d, kPalette));
     EXPECT_EQ(std::count(image->pixels.get(), image->pixels.get() + 256, 0u), 0);
 }
 
@@ -92,14 +85,14 @@ TEST(GifDecoder, Decode_TransparencyComesOnlyFromAFourByteControlBlock)
     d.extraBlocks = std::string("\x21\xF9\x03\x01\x00\x00\x00", 7);
     auto image = Decode(EncodeGif(d));
     ASSERT_TRUE(image);
-    EXPECT_EQ(Pixels(*image), Expected(d, kPalette));
+    EXPECT_EQ(PixelsOf(*image), Expected(d, kPalette));
     // Comment and application extensions around a good control block are skipped.
     d.extraBlocks = std::string("\x21\xFE\x05hello\x00", 9) + std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19) +
                     std::string("\x21\xF9\x04\x01\x00\x00\x03\x00", 8);
     image = Decode(EncodeGif(d));
     ASSERT_TRUE(image);
     d.transparentIndex = 3;
-    EXPECT_EQ(Pixels(*image), Expected(d, kPalette));
+    EXPECT_EQ(PixelsOf(*image), Expected(d, kPalette));
 }
 
 TEST(GifDecoder, Decode_InterlacedRowsLandInPlace)
@@ -111,7 +104,7 @@ TEST(GifDecoder, Decode_InterlacedRowsLandInPlace)
         d.interlaced = true;
         auto image = Decode(EncodeGif(d));
         ASSERT_TRUE(image);
-        EXPECT_EQ(Pixels(*image), Expected(d, kPalette));
+        EXPECT_EQ(PixelsOf(*image), Expected(d, kPalette));
     }
 }
 
@@ -126,7 +119,7 @@ TEST(GifDecoder, Decode_ThreeRowInterlaceFillsRowsZeroTwoOne)
     d.interlaced = true;
     auto image = Decode(EncodeGif(d));
     ASSERT_TRUE(image);
-    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF}));
+    EXPECT_EQ(PixelsOf(*image), (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF}));
 }
 
 TEST(GifDecoder, Decode_MinimumCodeSizesOutsideTwoToElevenAreRefused)
@@ -148,7 +141,7 @@ TEST(GifDecoder, Decode_MinimumCodeSizesOutsideTwoToElevenAreRefused)
         auto image = Decode(EncodeGif(d), &error);
         ASSERT_EQ(image != nullptr, c.loads) << error;
         if (image)
-            EXPECT_EQ(Pixels(*image), Expected(d, kPalette));
+            EXPECT_EQ(PixelsOf(*image), Expected(d, kPalette));
         else
             EXPECT_NE(error.find("code size"), std::string::npos) << error;
     }
@@ -165,7 +158,7 @@ TEST(GifDecoder, Decode_FullCodeTablesAndClearCodesDecode)
     d.palette = palette;
     auto image = Decode(EncodeGif(d));
     ASSERT_TRUE(image);
-    EXPECT_EQ(Pixels(*image), Expected(d, palette));
+    EXPECT_EQ(PixelsOf(*image), Expected(d, palette));
 }
 
 TEST(GifDecoder, Decode_DataEndingEarlyGivesTheRowsDecodedSoFar)
@@ -179,7 +172,7 @@ TEST(GifDecoder, Decode_DataEndingEarlyGivesTheRowsDecodedSoFar)
     auto image = Decode(cut);
     ASSERT_TRUE(image);
     const std::vector<uint32_t> expected = Expected(d, kPalette);
-    const std::vector<uint32_t> pixels = Pixels(*image);
+    const std::vector<uint32_t> pixels = PixelsOf(*image);
     // A prefix is decoded; everything after it is transparent black.
     size_t decoded = 0;
     while (decoded < pixels.size() && pixels[decoded] == expected[decoded])
@@ -199,7 +192,7 @@ TEST(GifDecoder, Decode_IndicesBeyondThePaletteAreTransparentBlack)
     d.indices = {0, 1, 2, 3};
     auto image = Decode(EncodeGif(d));
     ASSERT_TRUE(image);
-    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0xFF102030, 0xFF405060, 0, 0}));
+    EXPECT_EQ(PixelsOf(*image), (std::vector<uint32_t>{0xFF102030, 0xFF405060, 0, 0}));
 
     // A local table replaces the global one: the global colours must not show through. The table
     // is padded to two entries, the second black.
@@ -207,7 +200,7 @@ TEST(GifDecoder, Decode_IndicesBeyondThePaletteAreTransparentBlack)
     d.palette = {0xAAAAAA};
     image = Decode(EncodeGif(d));
     ASSERT_TRUE(image);
-    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0xFFAAAAAA, 0xFF000000, 0, 0}));
+    EXPECT_EQ(PixelsOf(*image), (std::vector<uint32_t>{0xFFAAAAAA, 0xFF000000, 0, 0}));
 }
 
 TEST(GifDecoder, Decode_RefusesFilesWithoutAnImage)

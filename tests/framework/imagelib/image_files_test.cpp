@@ -65,12 +65,7 @@ std::string GreyJpeg(int width, int height, uint8_t level)
 class ImageFiles : public ::testing::Test
 {
 protected:
-    void Put(const std::string& name, const std::string& bytes)
-    {
-        const std::filesystem::path path = std::filesystem::path(resources.Path()) / name;
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(ByteBuilder().Str(bytes).WriteToFile(path.string())) << name;
-    }
+    void Put(const std::string& name, const std::string& bytes) { ASSERT_TRUE(resources.Write(name, bytes)) << name; }
 
     TempFolder resources;
     ScopedResourceFolder folder{resources.Path()};

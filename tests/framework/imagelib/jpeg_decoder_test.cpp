@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/imagelib/image_decoders.h"
+#include "tests/support/image_bytes.h"
 #include "tests/support/jpeg_writer.h"
 
 using namespace TestSupport;
@@ -14,10 +15,7 @@ namespace
 
 std::unique_ptr<ImageLib::Image> Decode(const std::string& bytes, std::string* error = nullptr)
 {
-    std::string ignored;
-    return ImageLib::DecodeJPEGImage(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-        error != nullptr ? *error : ignored);
+    return DecodeBytes(ImageLib::DecodeJPEGImage, bytes, error);
 }
 
 // Samples with edges and gradients, so that the decode is not trivially flat.

@@ -8,6 +8,7 @@
 
 #include "framework/imagelib/image_decoders.h"
 #include "tests/support/byte_builder.h"
+#include "tests/support/image_bytes.h"
 #include "tests/support/png_writer.h"
 
 using namespace TestSupport;
@@ -17,15 +18,7 @@ namespace
 
 std::unique_ptr<ImageLib::Image> Decode(const std::string& bytes, std::string* error = nullptr)
 {
-    std::string ignored;
-    return ImageLib::DecodePNGImage(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-        error != nullptr ? *error : ignored);
-}
-
-std::vector<uint32_t> Pixels(const ImageLib::Image& image)
-{
-    return std::vector<uint32_t>(image.pixels.get(), image.pixels.get() + size_t(image.width) * size_t(image.height));
+    return DecodeBytes(ImageLib::DecodePNGImage, bytes, error);
 }
 
 void PutChunk(ByteBuilder& file, const ByteBuilder& typeAndData)
@@ -65,7 +58,7 @@ TEST_P(PngForms, Decode_GivesArgbPixels)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, c.description.width);
     EXPECT_EQ(image->height, c.description.height);
-    EXPECT_EQ(Pixels(*image), c.expected);
+    EXPECT_EQ(PixelsOf(*image), c.expected);
 }
 
 PngDescription Form(int width, int height, int colourType, int bitDepth, std::vector<uint8_t> rows)
@@ -143,7 +136,7 @@ TEST(PngDecoder, Decode_ArgbRoundTripsThroughTheWriter)
         pixels.push_back(i * 0x01020304u + 0x10000000u * (i % 16));
     auto image = Decode(EncodeArgbPng(7, 5, pixels));
     ASSERT_TRUE(image);
-    EXPECT_EQ(Pixels(*image), pixels);
+    EXPECT_EQ(PixelsOf(*image), pixels);
 }
 
 TEST(PngDecoder, Decode_RefusesDamagedAndOversizedFiles)

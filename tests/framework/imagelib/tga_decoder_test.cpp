@@ -6,6 +6,7 @@
 
 #include "framework/imagelib/image_decoders.h"
 #include "tests/support/byte_builder.h"
+#include "tests/support/image_bytes.h"
 
 using namespace TestSupport;
 
@@ -33,13 +34,7 @@ ByteBuilder Tga(const TgaHeader& h)
 
 std::unique_ptr<ImageLib::Image> Decode(const ByteBuilder& bytes, std::string* error = nullptr)
 {
-    std::string ignored;
-    return ImageLib::DecodeTGAImage(std::span<const uint8_t>(bytes.Bytes()), error != nullptr ? *error : ignored);
-}
-
-std::vector<uint32_t> Pixels(const ImageLib::Image& image)
-{
-    return std::vector<uint32_t>(image.pixels.get(), image.pixels.get() + size_t(image.width) * size_t(image.height));
+    return DecodeBytes(ImageLib::DecodeTGAImage, bytes.AsString(), error);
 }
 
 TEST(TgaDecoder, Decode_ReadsBlueGreenRedAlphaTopRowFirst)
@@ -51,7 +46,7 @@ TEST(TgaDecoder, Decode_ReadsBlueGreenRedAlphaTopRowFirst)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 3);
     EXPECT_EQ(image->height, 2);
-    EXPECT_EQ(Pixels(*image),
+    EXPECT_EQ(PixelsOf(*image),
               (std::vector<uint32_t>{0x80112233, 0xFF445566, 0x00778899, 0x01AABBCC, 0x02DDEEFF, 0x03000000}));
 }
 
@@ -62,7 +57,7 @@ TEST(TgaDecoder, Decode_ShortPixelDataLeavesTheRestTransparentBlack)
     bytes.Raw({0x33, 0x22, 0x11, 0xFF, 0x66, 0x55});
     auto image = Decode(bytes);
     ASSERT_TRUE(image);
-    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0xFF112233, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(PixelsOf(*image), (std::vector<uint32_t>{0xFF112233, 0, 0, 0, 0, 0}));
 }
 
 TEST(TgaDecoder, Decode_RefusesEveryOtherForm)
