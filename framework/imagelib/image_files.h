@@ -20,9 +20,14 @@ public:
     Image& operator=(const Image&) = delete;
     virtual ~Image() = default;
 
+    struct FreePixels
+    {
+        void operator()(uint32_t* pixels) const;
+    };
+
     int width = 0;
     int height = 0;
-    std::unique_ptr<uint32_t[]> pixels;
+    std::unique_ptr<uint32_t[], FreePixels> pixels;
 };
 
 // Loads name, with or without its extension (".png", ".jpg", ".gif" and ".tga" are tried in that
