@@ -1,21 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
+#include <SDL3/SDL_init.h>
+
 #include "framework/app/tavo_app_base.h"
 #include "framework/graphics/gl_image.h"
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/memory_image.h"
-#include <SDL3/SDL_hints.h>
-#include <SDL3/SDL_init.h>
-
-#include "tests/support/byte_builder.h"
 #include "tests/support/data_home.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/gl_globals.h"
@@ -153,7 +151,7 @@ TEST_F(AppImages, TwoThreadsAskingForOneNewKey_LoadItOnceAndGetTheSameImage)
     for (int round = 0; round < 8; ++round)
     {
         SCOPED_TRACE(round);
-        const std::string variant = "v" + std::to_string(round);
+        const std::string variant = fmt::format("v{}", round);
         const size_t before = LiveImages(*app);
         std::atomic<int> ready{0};
         Tavo::SharedImageRef refs[2];
