@@ -58,15 +58,15 @@ void TavoAppBase::InstallImageReloader()
 {
     if (imageRegistry == nullptr || imageRegistry->reloader != nullptr)
         return;
-    imageReloader_ = std::make_unique<LoaderImageReloader>();
-    imageRegistry->reloader = imageReloader_.get();
+    mImageReloader = std::make_unique<LoaderImageReloader>();
+    imageRegistry->reloader = mImageReloader.get();
 }
 
 void TavoAppBase::RemoveImageReloader()
 {
-    if (imageRegistry != nullptr && imageReloader_ && imageRegistry->reloader == imageReloader_.get())
+    if (imageRegistry != nullptr && mImageReloader && imageRegistry->reloader == mImageReloader.get())
         imageRegistry->reloader = nullptr;
-    imageReloader_.reset();
+    mImageReloader.reset();
 }
 
 void TavoAppBase::DeleteNativeImageData()
@@ -122,19 +122,19 @@ SharedImageRef TavoAppBase::FindOrAddSharedImage(const std::string& fileName, co
 void TavoAppBase::FillSharedImage(SharedImage* record, MemoryImage* image)
 {
     {
-        std::lock_guard<std::mutex> lock(sharedImageFillMutex_);
+        std::lock_guard<std::mutex> lock(mSharedImageFillMutex);
         record->image = image;
         record->filled = true;
     }
-    sharedImageFilled_.notify_all();
+    mSharedImageFilled.notify_all();
 }
 
 void TavoAppBase::WaitForSharedImage(SharedImage* record)
 {
     // The thread that made the entry is loading its image; handing the entry out before it is
     // filled would give this caller a null image for a file that loads.
-    std::unique_lock<std::mutex> lock(sharedImageFillMutex_);
-    sharedImageFilled_.wait(lock, [record] { return record->filled; });
+    std::unique_lock<std::mutex> lock(mSharedImageFillMutex);
+    mSharedImageFilled.wait(lock, [record] { return record->filled; });
 }
 
 SharedImageRef TavoAppBase::GetSharedImageEntry(const std::string& fileName, const std::string& variant,

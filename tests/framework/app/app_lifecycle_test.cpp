@@ -414,10 +414,8 @@ TEST_F(LifecycleFixture, Window_OpensLetterboxesAndRunsUntilClosed)
     };
     for (const Pixel& p : pixels)
         EXPECT_EQ(shot.At(p.x, p.y), p.rgba) << p.where;
-    // Nothing dirty: the next Redraw draws and presents nothing. The once-a-second idle draw is
-    // held off, since saving the screenshot on a loaded machine can take that long.
+    // Nothing dirty: the next Redraw draws and presents nothing.
     const size_t drawsBefore = calls.Filtered({"panel.Draw"}).size();
-    app.lastDrawTick = app.clock->GetTicks();
     EXPECT_FALSE(app.Redraw());
     EXPECT_EQ(calls.Filtered({"panel.Draw"}).size(), drawsBefore);
     EXPECT_EQ(app.presents, presentsBefore + 1);
