@@ -7,7 +7,7 @@
 
 #include "framework/util/random.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/scoped_globals.h"
+#include "tests/support/scoped_state.h"
 
 namespace
 {

@@ -14,13 +14,11 @@
 #include "framework/graphics/gl_image.h"
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/memory_image.h"
-#include "tests/support/data_home.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/gl_driver_pin.h"
-#include "tests/support/gl_globals.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pak_writer.h"
 #include "tests/support/png_writer.h"
-#include "tests/support/scoped_globals.h"
 #include "tests/support/temp_folder.h"
 
 using namespace TestSupport;

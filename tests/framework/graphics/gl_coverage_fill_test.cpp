@@ -9,7 +9,7 @@
 #include "framework/graphics/gl_image.h"
 #include "framework/graphics/gl_interface.h"
 #include "framework/graphics/image_registry.h"
-#include "tests/support/gl_globals.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/gl_window.h"
 
 using namespace Tavo;

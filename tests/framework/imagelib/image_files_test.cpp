@@ -12,6 +12,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/pak_writer.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 
 using namespace TestSupport;
