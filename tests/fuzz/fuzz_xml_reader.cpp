@@ -4,6 +4,7 @@
 #include "framework/files/xml_parser.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/pak_writer.h"
+#include "tests/support/scoped_state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
