@@ -182,7 +182,8 @@ void TavoAppBase::UpdateFrames()
     ++updateCount;
     if (!minimised)
         widgetManager->UpdateFrame();
-    audio->Update();
+    if (musicInterface)
+        musicInterface->Update();
     if (glInterface)
         PurgeSharedImages();
 }

@@ -6,7 +6,7 @@
 struct SDL_Window;
 
 // The narrow services the application object drives where a test must stand in for the platform
-// (clock, message boxes) or for a subsystem it does not own yet (audio).
+// (clock, message boxes).
 // Every interface comes with the implementation that TavoAppBase installs by default. The widget
 // tree, the OpenGL interface, the file system, the properties and the settings store are the real
 // ones; tests give them fixtures instead.
@@ -25,20 +25,6 @@ public:
     virtual ~Clock() = default;
     virtual uint32_t GetTicks() = 0;
     virtual void DelayNS(uint64_t nanoseconds) = 0;
-};
-
-// Sound effects and music as far as start-up, the update and shut-down touch them.
-class AudioOutput
-{
-public:
-    virtual ~AudioOutput() = default;
-    // Starts the mixer; failures are logged and sound stays off.
-    virtual void Open() = 0;
-    virtual void SetSfxVolume(double volume) = 0;
-    virtual void SetMusicVolume(double volume) = 0;
-    virtual void StopAllMusic() = 0;
-    // Fades and stream upkeep, once per update.
-    virtual void Update() = 0;
 };
 
 // Blocking message boxes; tests record them instead.
@@ -62,17 +48,6 @@ class SdlMessagePresenter final : public MessagePresenter
 {
 public:
     void ShowError(SDL_Window* parent, const std::string& title, const std::string& text) override;
-};
-
-// No sound: what the application uses unless a sound output is installed.
-class SilentAudioOutput final : public AudioOutput
-{
-public:
-    void Open() override {}
-    void SetSfxVolume(double) override {}
-    void SetMusicVolume(double) override {}
-    void StopAllMusic() override {}
-    void Update() override {}
 };
 
 } // namespace Tavo

@@ -46,7 +46,6 @@ constexpr DefaultString kDefaultStrings[] = {
 
 TavoAppBase::TavoAppBase()
     : clock(std::make_unique<SdlClock>()),
-      audio(std::make_unique<SilentAudioOutput>()),
       messagePresenter(std::make_unique<SdlMessagePresenter>())
 {
     gTavoAppBase = this;
@@ -99,7 +98,8 @@ TavoAppBase::~TavoAppBase()
 
     // The screen image goes with the GL interface, which needs the context still current.
     widgetManager->image = nullptr;
-    audio.reset();
+    musicInterface.reset();
+    soundManager.reset();
     // After everything of the application that holds references to cached images, and while the
     // context is current, since the images free their textures.
     EmptySharedImageCache();
@@ -183,8 +183,11 @@ void TavoAppBase::Init()
         return;
     }
 
-    audio->Open();
+    // Mixer failures are logged by the manager; the game then runs silently.
+    if (!soundManager)
+        soundManager = std::make_unique<SDLSoundManager>(*this);
     SetSfxVolume(sfxVolume);
+    musicInterface.reset(CreateMusicInterface());
     SetMusicVolume(musicVolume);
 
     if (screensaverMode)
@@ -254,7 +257,8 @@ void TavoAppBase::Shutdown()
         SetMusicVolume(0.0);
         SetSfxVolume(0.0);
     }
-    audio->StopAllMusic();
+    if (musicInterface)
+        musicInterface->StopAllMusic();
     if (registryRead)
         WriteToRegistry();
 }
@@ -282,18 +286,6 @@ void TavoAppBase::ExitIfRequested()
 {
     if (exitRequested)
         ExitProgram(0);
-}
-
-void TavoAppBase::SetMusicVolume(double volume)
-{
-    musicVolume = volume;
-    audio->SetMusicVolume(muteCount > 0 ? 0.0 : volume);
-}
-
-void TavoAppBase::SetSfxVolume(double volume)
-{
-    sfxVolume = volume;
-    audio->SetSfxVolume(muteCount > 0 ? 0.0 : volume);
 }
 
 } // namespace Tavo

@@ -18,6 +18,9 @@
 #include <SDL3/SDL_video.h>
 
 #include "framework/app/app_services.h"
+#include "framework/audio/music_interface.h"
+#include "framework/audio/sdl_sound_manager.h"
+#include "framework/audio/sound_host.h"
 #include "framework/files/property_maps.h"
 #include "framework/graphics/gl_interface.h"
 #include "framework/graphics/image_registry.h"
@@ -45,7 +48,7 @@ enum UpdateState
 //
 // The fields are public on purpose: the game and the neighbouring subsystems read and set them by
 // name. Unless noted, everything runs on the main thread.
-class TavoAppBase : public WidgetHost
+class TavoAppBase : public WidgetHost, public SoundHost
 {
 public:
     TavoAppBase();
@@ -174,7 +177,12 @@ public:
     // mode). The framework never calls it.
     virtual void ExitIfRequested();
 
-    // Volumes. While muted the stored volumes keep their values and the outputs get 0.
+    // Sound and volumes. Without a sound manager or music interface they only keep the values.
+    virtual MusicInterface* CreateMusicInterface();
+    virtual void PlaySample(int soundId);
+    virtual void PlaySamplePan(int soundId, int pan);
+    virtual double GetMasterVolume() const;
+    virtual void SetMasterVolume(double volume);
     virtual void SetMusicVolume(double volume);
     virtual void SetSfxVolume(double volume);
     virtual double GetMusicVolume() const { return musicVolume; }
@@ -213,11 +221,16 @@ public:
     // Removes the entries no reference holds any more, when a reference has asked for it.
     void PurgeSharedImages();
 
+    // SoundHost: the sound manager times its sweeps with the application's clock and, while input
+    // is recorded or played back, follows the update count.
+    uint32_t GetSoundTicks() override { return clock->GetTicks(); }
+    bool SoundFollowsUpdates() const override { return demoRecording || demoPlaying; }
+    uint32_t GetSoundUpdateCount() const override { return updateCount; }
+
     bool IsMainThread() const { return std::this_thread::get_id() == mainThreadId; }
 
     // Services; replace them before Init.
     std::unique_ptr<Clock> clock;
-    std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<MessagePresenter> messagePresenter;
     // The live images and their lock. The application's own unless gImageRegistry was already set
     // when it was made; the GL interface is attached to it.
@@ -225,6 +238,9 @@ public:
     // Made by MakeWindow once a context is current; null without a window and context. Its screen
     // image is the widget manager's image.
     std::unique_ptr<GLInterface> glInterface;
+    // Made by Init; the music interface borrows the sound manager's mixer, so it goes first.
+    std::unique_ptr<SDLSoundManager> soundManager;
+    std::unique_ptr<MusicInterface> musicInterface;
     PropertyMaps propertyMaps;
     // The root of the widget tree; lives as long as the application. Its pointer rectangles and
     // screen image are set by the platform layer.
