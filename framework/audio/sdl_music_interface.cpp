@@ -260,6 +260,7 @@ std::optional<SDLMusicInterface::SongState> SDLMusicInterface::GetSongState(int 
     state.maxVolume = entry->maxVolume;
     state.stopWhenFaded = entry->stopWhenFaded;
     state.gain = MIX_GetTrackGain(entry->track);
+    state.loops = MIX_GetTrackLoops(entry->track);
     return state;
 }
 

@@ -27,7 +27,7 @@ namespace Tavo
 // Locks: the music mutex is taken by every operation for its whole run, and the mixer lock only
 // inside it, never the reverse. The mixer's audio thread renders modules in the stream callback,
 // so every main-thread use of a module or its stream holds the mixer lock.
-class SDLMusicInterface final : public MusicInterface
+class SDLMusicInterface : public MusicInterface
 {
 public:
     static constexpr int kRenderFrames = 2048;
@@ -63,6 +63,8 @@ public:
         double maxVolume = 1.0;
         bool stopWhenFaded = false;
         float gain = 0.0f;
+        // What the last start asked of the mixer: -1 endless, 0 once.
+        int loops = 0;
     };
 
     // mixer may be null (no audio device): every load then fails and nothing plays.

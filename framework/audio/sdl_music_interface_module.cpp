@@ -30,8 +30,9 @@ std::unique_ptr<SDLMusicInterface::ModuleStream> SDLMusicInterface::ModuleStream
 
     int error = 0;
     const char* errorMessage = nullptr;
-    result->moduleExt = openmpt_module_ext_create_from_memory(bytes, count, nullptr, nullptr, nullptr, nullptr,
-                                                              &error, &errorMessage, nullptr);
+    // Silent: the one line below reports the failure, libopenmpt would add its own on stderr.
+    result->moduleExt = openmpt_module_ext_create_from_memory(bytes, count, openmpt_log_func_silent, nullptr,
+                                                              nullptr, nullptr, &error, &errorMessage, nullptr);
     if (result->moduleExt == nullptr)
     {
         LogWithCString("Failed to load MOD music: {}", errorMessage ? errorMessage : "unknown error");
