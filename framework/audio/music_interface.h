@@ -30,14 +30,14 @@ public:
     virtual void FadeOutAll(bool stopWhenFaded, double speed) = 0;
     virtual void SetSongVolume(int songId, double volume) = 0;
     virtual void SetSongMaxVolume(int songId, double maxVolume) = 0;
-    virtual bool IsPlaying(int songId) = 0;
+    virtual bool IsPlaying(int songId) const = 0;
     virtual void SetVolume(double volume) = 0;
     // One fade step; called once per update.
     virtual void Update() = 0;
     // The extension comes without its dot ("mo3", "ogg"); the caller keeps the bytes.
     virtual bool LoadMusicFromMemory(int songId, const void* bytes, size_t count, const std::string& extension) = 0;
     // (row << 16) | (order & 0xFFFF) of a module song; -1 for any other.
-    virtual int GetMusicOrder(int songId) = 0;
+    virtual int GetMusicOrder(int songId) const = 0;
     virtual bool SetMusicOrder(int songId, uint32_t position) = 0;
     virtual bool SetChannelVolume(int songId, int channel, double volume) = 0;
 };

@@ -44,6 +44,12 @@ SDLMusicInterface::SongEntry* SDLMusicInterface::Find(int songId)
     return found == mSongs.end() ? nullptr : &found->second;
 }
 
+const SDLMusicInterface::SongEntry* SDLMusicInterface::Find(int songId) const
+{
+    auto found = mSongs.find(songId);
+    return found == mSongs.end() ? nullptr : &found->second;
+}
+
 void SDLMusicInterface::ApplyGain(SongEntry& entry)
 {
     if (entry.track)
@@ -207,10 +213,10 @@ void SDLMusicInterface::SetSongMaxVolume(int songId, double maxVolume)
     ApplyGain(*entry);
 }
 
-bool SDLMusicInterface::IsPlaying(int songId)
+bool SDLMusicInterface::IsPlaying(int songId) const
 {
     std::lock_guard<std::recursive_mutex> lock(mMusicMutex);
-    SongEntry* entry = Find(songId);
+    const SongEntry* entry = Find(songId);
     return entry != nullptr && (MIX_TrackPaused(entry->track) || MIX_TrackPlaying(entry->track));
 }
 
@@ -247,10 +253,10 @@ void SDLMusicInterface::Update()
     }
 }
 
-std::optional<SDLMusicInterface::SongState> SDLMusicInterface::GetSongState(int songId)
+std::optional<SDLMusicInterface::SongState> SDLMusicInterface::GetSongState(int songId) const
 {
     std::lock_guard<std::recursive_mutex> lock(mMusicMutex);
-    SongEntry* entry = Find(songId);
+    const SongEntry* entry = Find(songId);
     if (entry == nullptr)
         return std::nullopt;
     SongState state;

@@ -88,15 +88,15 @@ public:
     void FadeOutAll(bool stopWhenFaded, double speed) override;
     void SetSongVolume(int songId, double volume) override;
     void SetSongMaxVolume(int songId, double maxVolume) override;
-    bool IsPlaying(int songId) override;
+    bool IsPlaying(int songId) const override;
     void SetVolume(double volume) override;
     void Update() override;
     bool LoadMusicFromMemory(int songId, const void* bytes, size_t count, const std::string& extension) override;
-    int GetMusicOrder(int songId) override;
+    int GetMusicOrder(int songId) const override;
     bool SetMusicOrder(int songId, uint32_t position) override;
     bool SetChannelVolume(int songId, int channel, double volume) override;
 
-    std::optional<SongState> GetSongState(int songId);
+    std::optional<SongState> GetSongState(int songId) const;
 
     // The data request of a module's stream, run by SDL on the mixer's audio thread. Takes no lock
     // and allocates nothing: the mixer lock held by the main thread keeps it from running while
@@ -128,14 +128,15 @@ private:
     };
 
     SongEntry* Find(int songId);
-    ModuleStream* FindModule(int songId);
+    const SongEntry* Find(int songId) const;
+    ModuleStream* FindModule(int songId) const;
     bool AddSong(int songId, SongEntry&& entry);
     void ApplyGain(SongEntry& entry);
     // PlayMusic and FadeIn after their own first step.
     void StartTrack(SongEntry& entry, uint32_t startPosition, bool noLoop);
 
     MIX_Mixer* mMixer;
-    std::recursive_mutex mMusicMutex;
+    mutable std::recursive_mutex mMusicMutex;
     std::map<int, SongEntry> mSongs;
     float mVolume = 1.0f;
 };

@@ -81,13 +81,13 @@ void SDLCALL SDLMusicInterface::ModuleStreamCallback(void* userdata, SDL_AudioSt
     }
 }
 
-SDLMusicInterface::ModuleStream* SDLMusicInterface::FindModule(int songId)
+SDLMusicInterface::ModuleStream* SDLMusicInterface::FindModule(int songId) const
 {
-    SongEntry* entry = Find(songId);
+    const SongEntry* entry = Find(songId);
     return entry ? entry->moduleStream.get() : nullptr;
 }
 
-int SDLMusicInterface::GetMusicOrder(int songId)
+int SDLMusicInterface::GetMusicOrder(int songId) const
 {
     std::lock_guard<std::recursive_mutex> lock(mMusicMutex);
     ModuleStream* module = FindModule(songId);

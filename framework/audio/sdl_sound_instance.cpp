@@ -143,7 +143,7 @@ void SDLSoundInstance::StopKeepingAutoRelease()
     mAutoRelease = autoRelease;
 }
 
-bool SDLSoundInstance::IsPlaying()
+bool SDLSoundInstance::IsPlaying() const
 {
     if (!AudioCurrent() || !mHasPlayed)
         return false;

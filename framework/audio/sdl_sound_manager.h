@@ -41,7 +41,7 @@ public:
     void Stop() override;
     // Stops at once like Stop, but an auto-release instance still goes by itself afterwards.
     void StopKeepingAutoRelease();
-    bool IsPlaying() override;
+    bool IsPlaying() const override;
     bool IsReleased() override;
     double GetVolume() const override { return mVolume; }
 

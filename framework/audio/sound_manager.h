@@ -19,7 +19,7 @@ public:
     virtual void SetPan(int pan) = 0;
     virtual bool Play(bool looping, bool autoRelease) = 0;
     virtual void Stop() = 0;
-    virtual bool IsPlaying() = 0;
+    virtual bool IsPlaying() const = 0;
     // Releases an auto-release instance that has finished, so the answer may change the instance.
     virtual bool IsReleased() = 0;
     virtual double GetVolume() const = 0;
