@@ -99,6 +99,16 @@ TEST_F(AppSoundFixture, Init_MakesSoundAndMusicThatTheVolumesUpdatesAndShutdownR
     app.UpdateFrames();
     EXPECT_EQ(music->GetSongState(1)->volume, 0.5);
 
+    // Recording or playing input back makes sounds follow the update count.
+    EXPECT_FALSE(app.SoundFollowsUpdates());
+    app.demoRecording = true;
+    EXPECT_TRUE(app.SoundFollowsUpdates());
+    app.demoRecording = false;
+    app.demoPlaying = true;
+    EXPECT_TRUE(app.SoundFollowsUpdates());
+    app.demoPlaying = false;
+    EXPECT_EQ(app.GetSoundUpdateCount(), app.updateCount);
+
     app.Shutdown();
     EXPECT_FALSE(music->IsPlaying(1));
 }

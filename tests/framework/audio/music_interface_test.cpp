@@ -174,6 +174,28 @@ TEST_F(MusicTest, Fades_StepOncePerUpdate)
     }
 }
 
+TEST_F(MusicTest, FadeOutOfASilentSong_ChangesOnlyTheStopFlag)
+{
+    ASSERT_TRUE(LoadModule(1, SlowRowsSong(2)));
+    music->FadeOut(1, true, 0.5);
+    const SDLMusicInterface::SongState state = State(1);
+    EXPECT_EQ(state.volume, 0.0);
+    EXPECT_EQ(state.fadeSpeed, 0.0);
+    EXPECT_TRUE(state.stopWhenFaded);
+}
+
+TEST_F(MusicTest, PlayingModule_IsPulledByTheMixerThroughItsStream)
+{
+    // Rows of 0.12 s: the position moves only while the mixer pulls the stream.
+    ASSERT_TRUE(LoadModule(1, BusySong(30, 2)));
+    music->PlayMusic(1, 0, false);
+    const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+    while (music->GetMusicOrder(1) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(music->GetMusicOrder(1), 0);
+    EXPECT_TRUE(music->IsPlaying(1));
+}
+
 TEST_F(MusicTest, Volumes_SongMaximumAndOverall)
 {
     ASSERT_TRUE(LoadModule(1, SlowRowsSong(2)));
