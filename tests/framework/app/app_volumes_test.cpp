@@ -4,22 +4,34 @@
 #include <vector>
 
 #include "framework/app/tavo_app_base.h"
+#include "framework/audio/sdl_music_interface.h"
+#include "framework/audio/sdl_sound_manager.h"
 
 namespace
 {
 
-// Keeps the last volumes the application sent.
-class VolumeRecorder final : public Tavo::AudioOutput
+// Keeps the last volume the application sent to its music; the sound effects' volume is read back
+// from the real sound manager, which keeps it with or without an audio device.
+class MusicVolumeRecorder final : public Tavo::SDLMusicInterface
 {
 public:
-    void Open() override {}
-    void SetSfxVolume(double volume) override { sfx = volume; }
-    void SetMusicVolume(double volume) override { music = volume; }
-    void StopAllMusic() override {}
-    void Update() override {}
+    MusicVolumeRecorder() : SDLMusicInterface(nullptr) {}
+    void SetVolume(double volume) override
+    {
+        music = volume;
+        SDLMusicInterface::SetVolume(volume);
+    }
 
-    double sfx = -1.0;
     double music = -1.0;
+};
+
+// What the application last sent to both outputs.
+struct SentVolumes
+{
+    const MusicVolumeRecorder* musicOutput = nullptr;
+    const Tavo::SDLSoundManager* sfxOutput = nullptr;
+    double Music() const { return musicOutput->music; }
+    double Sfx() const { return sfxOutput->GetVolume(); }
 };
 
 class CursorCountingApp : public Tavo::TavoAppBase
@@ -33,15 +45,17 @@ struct Volumes : ::testing::Test
 {
     void SetUp() override
     {
-        auto owned = std::make_unique<VolumeRecorder>();
-        outputs = owned.get();
-        app.audio = std::move(owned);
+        auto music = std::make_unique<MusicVolumeRecorder>();
+        sent.musicOutput = music.get();
+        app.musicInterface = std::move(music);
+        app.soundManager = std::make_unique<Tavo::SDLSoundManager>(app);
+        sent.sfxOutput = app.soundManager.get();
         app.SetMusicVolume(0.6);
         app.SetSfxVolume(0.4);
     }
 
     CursorCountingApp app;
-    VolumeRecorder* outputs = nullptr;
+    SentVolumes sent;
 };
 
 TEST_F(Volumes, Mute_NestsAndKeepsTheStoredVolumes)
@@ -65,8 +79,8 @@ TEST_F(Volumes, Mute_NestsAndKeepsTheStoredVolumes)
     {
         SCOPED_TRACE(step.name);
         step.call(app);
-        EXPECT_DOUBLE_EQ(outputs->music, step.sentMusic);
-        EXPECT_DOUBLE_EQ(outputs->sfx, step.sentSfx);
+        EXPECT_DOUBLE_EQ(sent.Music(), step.sentMusic);
+        EXPECT_DOUBLE_EQ(sent.Sfx(), step.sentSfx);
         EXPECT_EQ(app.IsMuted(), step.muted);
         EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.6);
         EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.4);
@@ -78,9 +92,9 @@ TEST_F(Volumes, SetVolumeWhileMuted_IsStoredAndSentOnUnmute)
 {
     app.Mute(false);
     app.SetMusicVolume(0.9);
-    EXPECT_DOUBLE_EQ(outputs->music, 0.0);
+    EXPECT_DOUBLE_EQ(sent.Music(), 0.0);
     app.Unmute(false);
-    EXPECT_DOUBLE_EQ(outputs->music, 0.9);
+    EXPECT_DOUBLE_EQ(sent.Music(), 0.9);
 }
 
 TEST_F(Volumes, AutomaticUnmute_NeverTakesTheAutomaticCountBelowZero)
@@ -104,7 +118,7 @@ TEST_F(Volumes, MuteMusicAndResetCursor_ZeroesTheStoredMusicVolume)
 {
     app.MuteMusicAndResetCursor();
     EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.0);
-    EXPECT_DOUBLE_EQ(outputs->music, 0.0);
+    EXPECT_DOUBLE_EQ(sent.Music(), 0.0);
     EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.4);
     EXPECT_TRUE(app.forceDefaultCursor);
     EXPECT_EQ(app.enforced, 1);
