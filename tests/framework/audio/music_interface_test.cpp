@@ -18,6 +18,7 @@
 #include "framework/audio/sdl_sound_manager.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/fake_sound_host.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/mod_writer.h"
 #include "tests/support/pak_writer.h"
