@@ -4,6 +4,7 @@
 #include "framework/app/loading_thread_stop.h"
 #include "framework/app/tavo_app_base.h"
 #include "framework/util/log.h"
+#include "framework/widgets/dialog.h"
 #include "framework/widgets/widget.h"
 
 namespace Tavo
@@ -17,6 +18,14 @@ constexpr uint32_t kIdleDrawInterval = 1000;
 constexpr uint32_t kLoadingDrawSpacing = 35;
 constexpr uint32_t kMinLoadingDrawTime = 15;
 constexpr uint64_t kNanosPerMilli = 1000000;
+
+// A dialog whose WaitForResult is still on the stack below the step that queued it would be freed
+// under its own feet; it stays queued until the wait has returned.
+bool IsWaitingDialog(const Widget* widget)
+{
+    const auto* dialog = dynamic_cast<const Dialog*>(widget);
+    return dialog != nullptr && dialog->IsWaitingForResult();
+}
 } // namespace
 
 void TavoAppBase::MainLoop()
@@ -271,7 +280,7 @@ void TavoAppBase::ProcessSafeDeleteList()
     for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();)
     {
         auto next = std::next(it);
-        if (it->depth >= stepDepth)
+        if (it->depth >= stepDepth && !IsWaitingDialog(it->widget))
             due.splice(due.end(), mDeferredDeletes, it);
         it = next;
     }

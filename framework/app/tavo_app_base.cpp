@@ -13,6 +13,7 @@
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
 #include "framework/util/random.h"
+#include "framework/widgets/dialog.h"
 
 Tavo::TavoAppBase* gTavoAppBase = nullptr;
 
@@ -49,6 +50,7 @@ TavoAppBase::TavoAppBase()
       messagePresenter(std::make_unique<SdlMessagePresenter>())
 {
     gTavoAppBase = this;
+    gDefaultDialogListener = this;
 
     if (gImageRegistry == nullptr)
     {
@@ -81,6 +83,8 @@ TavoAppBase::~TavoAppBase()
     if (loadingThread.joinable())
         loadingThread.join();
 
+    DeleteOpenDialogs();
+
     // Widgets queued after the last pass of the main loop, or with no main loop at all, would leak.
     // At depth 0 each pass takes every entry; a deleted widget may queue more for the next pass.
     stepDepth = 0;
@@ -95,6 +99,8 @@ TavoAppBase::~TavoAppBase()
     }
 
     gTavoAppBase = nullptr;
+    if (gDefaultDialogListener == this)
+        gDefaultDialogListener = nullptr;
 
     // The screen image goes with the GL interface, which needs the context still current.
     widgetManager->image = nullptr;

@@ -26,6 +26,8 @@
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/shared_image.h"
 #include "framework/util/buffer.h"
+#include "framework/widgets/button_listener.h"
+#include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/widget_host.h"
 #include "framework/widgets/widget_manager.h"
 
@@ -41,14 +43,18 @@ enum UpdateState
     UPDATESTATE_DRAW_OR_SLEEP = 3,
 };
 
+class Dialog;
+class _Font;
+
 // The one application object: owns the window and OpenGL context, runs start-up, the fixed-step
 // main loop, the loading thread and shut-down, and turns platform events into widget input. The game
 // derives from TavoApp and overrides the virtual operations. It is the widget manager's host: widgets
-// reach its cursor through the manager.
+// reach its cursor, default font, text input, clipboard and main loop through the manager. It
+// listens to the buttons of its dialogs, whose ids it turns into its own button ids.
 //
 // The fields are public on purpose: the game and the neighbouring subsystems read and set them by
 // name. Unless noted, everything runs on the main thread.
-class TavoAppBase : public WidgetHost, public SoundHost
+class TavoAppBase : public ButtonListener, public DialogListener, public WidgetHost, public SoundHost
 {
 public:
     TavoAppBase();
@@ -183,6 +189,40 @@ public:
     virtual void PlaySamplePan(int soundId, int pan);
     virtual double GetMasterVolume() const;
     virtual void SetMasterVolume(double volume);
+
+    // Dialogs by id. The dialog's buttons 1000 and 1001 arrive as the application's own button ids
+    // dialog id + 2000 and dialog id + 3000.
+    virtual Dialog* NewDialog(int dialogId, bool isModal, const std::string& header, const std::string& lines,
+                              const std::string& footer, int buttonMode);
+    virtual Dialog* DoDialog(int dialogId, bool isModal, const std::string& header, const std::string& lines,
+                             const std::string& footer, int buttonMode);
+    virtual Dialog* GetDialog(int dialogId) const;
+    virtual void AddDialog(Dialog* dialog);
+    // Places a dialog that has no size yet; modal dialogs raise the manager's modal level.
+    virtual void AddDialogById(int dialogId, Dialog* dialog);
+    virtual bool KillDialog(Dialog* dialog);
+    virtual bool KillDialogById(int dialogId);
+    // False when no dialog is open under the id.
+    virtual bool KillDialogEx(int dialogId, bool remove, bool deleteIt);
+    virtual int GetDialogCount() const;
+    // Called after every modal dialog is added and after every one is removed.
+    virtual void ModalOpen() {}
+    virtual void ModalClose() {}
+    void DialogButtonPress(int dialogId, int buttonId) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+
+    // What controls ask of the application (WidgetHost).
+    _Font* GetDefaultFont() const override { return defaultFont.load(); }
+    void StartTextInput() override;
+    void StopTextInput() override;
+    void SetTextInputArea(const Rect& area, int cursorOffset) override;
+    std::string GetClipboardText() override;
+    void SetClipboardText(std::string_view text) override;
+    bool IsPlayingDemo() const override { return demoPlaying; }
+    bool RunMainLoopStep() override;
+    void KillDialogIfOpen(int dialogId, const Widget* dialog) override;
+
+    // Volumes, as start-up applies them.
     virtual void SetMusicVolume(double volume);
     virtual void SetSfxVolume(double volume);
     virtual double GetMusicVolume() const { return musicVolume; }
@@ -245,6 +285,13 @@ public:
     // The root of the widget tree; lives as long as the application. Its pointer rectangles and
     // screen image are set by the platform layer.
     std::unique_ptr<WidgetManager> widgetManager;
+
+    // Open dialogs: by id (at most one per id) and in the order they were added. Owned.
+    std::map<int, Dialog*> dialogMap;
+    std::list<Dialog*> dialogList;
+    // The font controls draw with when none was set; null until the game sets it, which its loading
+    // thread may do. Not owned.
+    std::atomic<_Font*> defaultFont{nullptr};
 
     // Application.
     SDL_Window* window = nullptr;
@@ -355,6 +402,9 @@ protected:
     // registry already has a way to.
     void InstallImageReloader();
     void RemoveImageReloader();
+
+    // Removes every open dialog from the tree and deletes it.
+    void DeleteOpenDialogs();
 
 private:
     struct DeferredDelete

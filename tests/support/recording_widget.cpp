@@ -148,4 +148,45 @@ void RecordingHost::EnforceCursor()
     calls.push_back("EnforceCursor");
 }
 
+void RecordingHost::StartTextInput()
+{
+    calls.push_back("StartTextInput");
+}
+
+void RecordingHost::StopTextInput()
+{
+    calls.push_back("StopTextInput");
+}
+
+void RecordingHost::SetTextInputArea(const Tavo::Rect& area, int cursorOffset)
+{
+    calls.push_back(
+        fmt::format("SetTextInputArea({},{},{},{},{})", area.x, area.y, area.width, area.height, cursorOffset));
+}
+
+std::string RecordingHost::GetClipboardText()
+{
+    calls.push_back("GetClipboardText");
+    return clipboard;
+}
+
+void RecordingHost::SetClipboardText(std::string_view text)
+{
+    calls.push_back(fmt::format("SetClipboardText({})", text));
+    clipboard = std::string(text);
+}
+
+bool RecordingHost::RunMainLoopStep()
+{
+    calls.push_back("RunMainLoopStep");
+    return onStep ? onStep() : false;
+}
+
+void RecordingHost::KillDialogIfOpen(int dialogId, const Tavo::Widget* dialog)
+{
+    calls.push_back(fmt::format("KillDialogIfOpen({})", dialogId));
+    if (onKillDialog)
+        onKillDialog(dialogId, dialog);
+}
+
 } // namespace TestSupport

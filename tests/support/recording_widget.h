@@ -56,14 +56,29 @@ public:
     std::function<void(Tavo::Graphics*)> onDraw;
 };
 
-// Records the cursor requests widgets make of the application.
+// Records what widgets ask of the application, as "Call(args)", and answers from its fields.
 class RecordingHost : public Tavo::WidgetHost
 {
 public:
     void SetCursor(int cursorNumber) override;
     void EnforceCursor() override;
+    Tavo::_Font* GetDefaultFont() const override { return defaultFont; }
+    void StartTextInput() override;
+    void StopTextInput() override;
+    void SetTextInputArea(const Tavo::Rect& area, int cursorOffset) override;
+    std::string GetClipboardText() override;
+    void SetClipboardText(std::string_view text) override;
+    bool IsPlayingDemo() const override { return playingDemo; }
+    // Runs onStep when set; without it the loop ends at once.
+    bool RunMainLoopStep() override;
+    void KillDialogIfOpen(int dialogId, const Tavo::Widget* dialog) override;
 
     std::vector<std::string> calls;
+    Tavo::_Font* defaultFont = nullptr;
+    std::string clipboard;
+    bool playingDemo = false;
+    std::function<bool()> onStep;
+    std::function<void(int, const Tavo::Widget*)> onKillDialog;
 };
 
 } // namespace TestSupport
