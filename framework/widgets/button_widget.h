@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/fonts/font.h"
+#include "framework/graphics/font.h"
 #include "framework/graphics/color.h"
 #include "framework/graphics/rect.h"
 #include "framework/widgets/widget.h"

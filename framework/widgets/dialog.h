@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/fonts/font.h"
+#include "framework/graphics/font.h"
 #include "framework/graphics/color.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/widget.h"

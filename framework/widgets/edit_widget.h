@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/fonts/font.h"
+#include "framework/graphics/font.h"
 #include "framework/graphics/color.h"
 #include "framework/widgets/widget.h"
 

@@ -1,6 +1,6 @@
 #include "framework/widgets/widget_host_access.h"
 
-#include "framework/fonts/font.h"
+#include "framework/graphics/font.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_host.h"
 #include "framework/widgets/widget_manager.h"
