@@ -1,6 +1,7 @@
 #include "framework/widgets/widget.h"
 
 #include "framework/widgets/widget_host.h"
+#include "framework/widgets/widget_host_access.h"
 #include "framework/widgets/widget_manager.h"
 
 namespace Tavo
@@ -54,10 +55,7 @@ void Widget::SetDisabled(bool isDisabled)
 
 void Widget::ShowFinger(bool on)
 {
-    if (widgetManager == nullptr || widgetManager->app == nullptr)
-        return;
-    widgetManager->app->SetCursor(on ? CURSOR_HAND : CURSOR_ARROW);
-    widgetManager->app->EnforceCursor();
+    ShowHostCursor(*this, on ? CURSOR_HAND : CURSOR_ARROW);
 }
 
 void Widget::ResizeRect(const Rect& rect)
