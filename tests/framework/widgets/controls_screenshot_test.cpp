@@ -20,7 +20,7 @@
 #include "framework/widgets/list_widget.h"
 #include "framework/widgets/slider.h"
 #include "framework/widgets/widget_manager.h"
-#include "tests/support/gl_globals.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/recording_widget.h"
