@@ -18,6 +18,12 @@ bool TavoAppBase::ReadBufferFromFile(const std::string& fileName, Buffer& buffer
     return true;
 }
 
+bool TavoAppBase::ReadTextFile(const std::string& fileName, std::string& text)
+{
+    Buffer buffer;
+    return ReadBufferFromFile(fileName, buffer) && buffer.ToUtf8String(text);
+}
+
 bool TavoAppBase::LoadProperties(const std::string& fileName)
 {
     Buffer buffer;

@@ -134,6 +134,9 @@ public:
     // Files and properties.
     // Reads a whole file through gPakInterface (archive first, then the disk).
     bool ReadBufferFromFile(const std::string& fileName, Buffer& buffer);
+    // The whole file as UTF-8 text, converted as every text file is; false when it does not read
+    // or convert.
+    bool ReadTextFile(const std::string& fileName, std::string& text);
     // False only when the file was read but could not be converted or parsed; the error has then
     // been shown. A file that cannot be read is no error.
     bool LoadProperties(const std::string& fileName);

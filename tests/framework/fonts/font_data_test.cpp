@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "framework/app/tavo_app_base.h"
+#include "framework/fonts/font_data.h"
+#include "tests/support/app_fakes.h"
+#include "tests/support/font_builder.h"
+#include "tests/support/pak_writer.h"
+#include "tests/support/temp_folder.h"
+
+using namespace Tavo;
+using namespace TestSupport;
+
+namespace
+{
+
+class FontApp : public TavoAppBase
+{
+public:
+    FontApp()
+    {
+        clock = std::make_unique<FakeClock>(1000);
+        auto owned = std::make_unique<RecordingPresenter>();
+        presenter = owned.get();
+        messagePresenter = std::move(owned);
+    }
+    RecordingPresenter* presenter = nullptr;
+};
+
+const char* const kPrefix = "FATAL ERROR|Font Descriptor Error in fonts/f.txt\r\n";
+
+class FontDataTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        data.app = &app;
+        data.imageSource = &images;
+        data.errorPrefix = "Font Descriptor Error in fonts/f.txt\r\n";
+        data.sourcePath = "fonts/f.txt";
+        sheet = MakeGlyphSheet({10, 6, 8}, 10); // 24 by 10
+        images.Add("fonts/glyphs.png", sheet);
+    }
+
+    std::vector<std::string> Boxes() { return app.presenter->Boxes(); }
+
+    FontApp app;
+    MapImageSource images;
+    GlyphSheet sheet;
+    FontData data;
+};
+
+struct ErrorCase
+{
+    const char* name;
+    const char* text;
+    std::vector<std::string> reports; // message, line and command after the prefix
+};
+
+const ErrorCase kErrorCases[] = {
+    {"unknown command", "Bogus 1", {"Unknown Command on Line 1:\r\n\r\nBogus 1"}},
+    {"quoted command name", "'CreateLayer' a", {"Unknown Command on Line 1:\r\n\r\n'CreateLayer' a"}},
+    {"parameter count", "CreateLayer", {"Invalid Number of Parameters on Line 1:\r\n\r\nCreateLayer"}},
+    {"layer name in use", "CreateLayer a;\nCreateLayer A",
+     {"Layer Already Exists on Line 2:\r\n\r\nCreateLayer A"}},
+    {"undefined layer reports twice", "LayerSetAscent nope 3",
+     {"Undefined Layer on Line 1:\r\n\r\nLayerSetAscent nope 3",
+      "Invalid Paramater Type on Line 1:\r\n\r\nLayerSetAscent nope 3"}},
+    {"negative point size", "SetDefaultPointSize -1",
+     {"Invalid Paramater Type on Line 1:\r\n\r\nSetDefaultPointSize -1"}},
+    {"negative layer point size", "CreateLayer a; LayerSetPointSize a -12",
+     {"Invalid Paramater Type on Line 1:\r\n\r\nLayerSetPointSize a -12"}},
+    {"integer parameters do not resolve defines", "Define P 12; SetDefaultPointSize P",
+     {"Invalid Paramater Type on Line 1:\r\n\r\nSetDefaultPointSize P"}},
+    {"parallel lists of different lengths", "SetCharMap ('a' 'b') ('c')",
+     {"List Size Mismatch on Line 1:\r\n\r\nSetCharMap ('a' 'b') ('c')"}},
+    {"type fault wins over a length fault", "CreateLayer a; LayerSetCharWidths a ('x' 'y') (1 0x 3)",
+     {"Invalid Paramater Type on Line 1:\r\n\r\nLayerSetCharWidths a ('x' 'y') (1 0x 3)"}},
+    {"draw mode -1", "CreateLayer a; LayerSetDrawMode a -1",
+     {"Invalid Paramater Type on Line 1:\r\n\r\nLayerSetDrawMode a -1"}},
+    {"draw mode 2", "CreateLayer a; LayerSetDrawMode a 2",
+     {"Invalid Paramater Type on Line 1:\r\n\r\nLayerSetDrawMode a 2"}},
+    {"image map without image", "CreateLayer a; LayerSetImageMap a ('x') ((0 0 1 1))",
+     {"Layer image not set on Line 1:\r\n\r\nLayerSetImageMap a ('x') ((0 0 1 1))"}},
+    {"rectangle one pixel past the right edge",
+     "CreateLayer a; LayerSetImage a glyphs.png; LayerSetImageMap a ('x') ((0 0 25 10))",
+     {"Image rectangle out of bounds 0 0 25 10 - 24 10 on Line 1:\r\n\r\nLayerSetImageMap a ('x') ((0 0 25 10))"}},
+    {"rectangle of negative width",
+     "CreateLayer a; LayerSetImage a glyphs.png; LayerSetImageMap a ('x') ((4 0 -2 10))",
+     {"Image rectangle out of bounds 4 0 -2 10 - 24 10 on Line 1:\r\n\r\nLayerSetImageMap a ('x') ((4 0 -2 10))"}},
+    {"rectangle whose sum passes the int range",
+     "CreateLayer a; LayerSetImage a glyphs.png; LayerSetImageMap a ('x') ((1 0 2147483647 10))",
+     {"Image rectangle out of bounds 1 0 2147483647 10 - 24 10 on Line 1:\r\n\r\n"
+      "LayerSetImageMap a ('x') ((1 0 2147483647 10))"}},
+    {"absolute image name", "CreateLayer a; LayerSetImage a '/etc/glyphs.png'",
+     {"Failed to Load Image on Line 1:\r\n\r\nLayerSetImage a '/etc/glyphs.png'"}},
+    {"image name escaping the resource folder", "CreateLayer a; LayerSetImage a '../../glyphs.png'",
+     {"Failed to Load Image on Line 1:\r\n\r\nLayerSetImage a '../../glyphs.png'"}},
+    {"missing image", "CreateLayer a; LayerSetImage a other.png",
+     {"Failed to Load Image on Line 1:\r\n\r\nLayerSetImage a other.png"}},
+    {"define name that reads as a number", "Define -x 2", {"Invalid Paramater Type on Line 1:\r\n\r\nDefine -x 2"}},
+    {"define of an unknown name in a list", "Define x (1 y)",
+     {"Unable to Dereference \"y\" on Line 1:\r\n\r\nDefine x (1 y)"}},
+    {"multi-byte character order", "CreateLayer a; LayerSetCharOrders a ('a' '\xC3\xA9') (1 2)",
+     {"Invalid Paramater Type on Line 1:\r\n\r\nLayerSetCharOrders a ('a' '\xC3\xA9') (1 2)"}},
+    {"parser errors carry the line and command", "CreateLayer a;\n\nLayerSetAscent a\n  (1",
+     {"Unterminated List on Line 3:\r\n\r\nLayerSetAscent a\n(1"}},
+    {"a valid description reports nothing",
+     "CreateLayer a; LayerSetImage a glyphs.png; LayerSetImageMap a ('x') ((0 0 24 10)); LayerSetExInfo a 1 (2)",
+     {}},
+};
+
+class FontDataErrors : public testing::TestWithParam<ErrorCase>
+{
+};
+
+TEST_P(FontDataErrors, ReportsTheExactTextLineAndCommand)
+{
+    const ErrorCase& c = GetParam();
+    FontApp app;
+    MapImageSource images;
+    images.Add("fonts/glyphs.png", MakeGlyphSheet({10, 6, 8}, 10));
+    FontData data;
+    data.app = &app;
+    data.imageSource = &images;
+    data.errorPrefix = "Font Descriptor Error in fonts/f.txt\r\n";
+    data.sourcePath = "fonts/f.txt";
+
+    EXPECT_EQ(data.RunDescriptorText(c.text), c.reports.empty());
+    std::vector<std::string> expected;
+    for (const std::string& report : c.reports)
+        expected.push_back(kPrefix + report);
+    EXPECT_EQ(app.presenter->Boxes(), expected);
+    EXPECT_EQ(data.error, ""); // the font reports instead of keeping the text
+}
+
+INSTANTIATE_TEST_SUITE_P(FontData, FontDataErrors, testing::ValuesIn(kErrorCases),
+                         [](const testing::TestParamInfo<ErrorCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(FontDataTest, CommandsBuildLayersRecordsKerningAndMaps)
+{
+    const char* description = R"(# a test font
+Define Widths (10 6 8);
+CreateHorzSpanRectList Rects (0 0 24 10) Widths;
+Define Glyphs ('A' 'B' "c");
+SetDefaultPointSize 12;
+SetCharMap ('a' 'x') ('A' 'c');
+SetCharMap ('a') ('B');
+CreateLayer Main;
+LayerSetImage main glyphs.png;
+LayerSetImageMap Main Glyphs Rects;
+LayerSetCharWidths Main Glyphs Widths;
+LayerSetCharOffsets Main ('A' 'c') ((1 -2) (0 3));
+LayerSetKerningPairs Main ('AB' "Bc") (-2 1);
+LayerSetKerningPairs Main ('AB') (-3);
+LayerSetCharOrders Main ('c') (-4);
+LayerSetAscent Main 8; LayerSetAscentPadding main 1; LayerSetLineSpacingOffset main 2;
+LayerSetHeight Main 0; LayerSetSpacing Main 1; LayerSetBaseOrder Main 3;
+LayerSetOffset Main (2 -1); LayerSetPointSize Main 12; LayerPointRange Main 6 -1;
+LayerSetColorMult Main 0x80102030; LayerSetColorAdd Main (1 0.5 0 2);
+LayerSetDrawMode Main 1;
+LayerRequireTags Main ('bold');
+layersetexcludetags Main ('Small');
+CreateLayerFrom Shadow Main;
+LayerSetOffset Shadow (3 3);
+)";
+    ASSERT_TRUE(data.RunDescriptorText(description)) << (Boxes().empty() ? "" : Boxes()[0]);
+    EXPECT_TRUE(Boxes().empty());
+
+    EXPECT_EQ(data.defaultPointSize, 12);
+    EXPECT_EQ(data.charMap, (std::map<uint32_t, uint32_t>{{'a', 'A'}, {'x', 'c'}}));
+    ASSERT_EQ(data.layers.size(), 2u);
+    const FontLayer& main = data.layers.front();
+    EXPECT_EQ(data.layerNames.at("MAIN"), &main);
+    EXPECT_EQ(main.image, images.images.at("fonts/glyphs.png").get());
+    EXPECT_EQ(main.GetCharData('A').imageRect, (Rect{0, 0, 10, 10}));
+    EXPECT_EQ(main.GetCharData('B').imageRect, (Rect{10, 0, 6, 10}));
+    EXPECT_EQ(main.GetCharData('c').imageRect, (Rect{16, 0, 8, 10}));
+    EXPECT_EQ(main.GetCharData('B').width, 6);
+    EXPECT_EQ(main.GetCharData('A').offsetX, 1);
+    EXPECT_EQ(main.GetCharData('A').offsetY, -2);
+    // The later entry for a pair replaces the earlier one; a text of three characters is skipped.
+    EXPECT_EQ(main.GetCharData('A').kerningOffsets, (std::map<uint32_t, int>{{'B', -3}}));
+    EXPECT_EQ(main.GetCharData('B').kerningOffsets, (std::map<uint32_t, int>{{'c', 1}}));
+    EXPECT_EQ(main.GetCharData('c').order, -4);
+    // Heights and offsets known when the map was set: none yet.
+    EXPECT_EQ(main.defaultHeight, 10);
+    EXPECT_EQ(main.ascent, 8);
+    EXPECT_EQ(main.ascentPadding, 1);
+    EXPECT_EQ(main.lineSpacingOffset, 2);
+    EXPECT_EQ(main.spacing, 1);
+    EXPECT_EQ(main.baseOrder, 3);
+    EXPECT_EQ(main.offsetX, 2);
+    EXPECT_EQ(main.offsetY, -1);
+    EXPECT_EQ(main.pointSize, 12);
+    EXPECT_EQ(main.minPointSize, 6);
+    EXPECT_EQ(main.maxPointSize, -1);
+    EXPECT_EQ(main.colorMult, (Color{0x10, 0x20, 0x30, 0x80}));
+    EXPECT_EQ(main.colorAdd, (Color{255, 127, 0, 255})); // channels clamped, not refused
+    EXPECT_EQ(main.drawMode, 1);
+    EXPECT_EQ(main.requiredTags, std::vector<std::string>{"BOLD"});
+    EXPECT_EQ(main.excludedTags, std::vector<std::string>{"SMALL"});
+
+    const FontLayer& shadow = data.layers.back();
+    EXPECT_EQ(data.layerNames.at("SHADOW"), &shadow);
+    EXPECT_EQ(shadow.image, main.image);
+    EXPECT_EQ(shadow.GetCharData('B').imageRect, (Rect{10, 0, 6, 10}));
+    EXPECT_EQ(shadow.offsetX, 3);
+    EXPECT_EQ(main.offsetX, 2);
+
+    // The image was new to the cache, so it was turned into its palette form.
+    EXPECT_TRUE(images.images.at("fonts/glyphs.png")->palettized || images.images.at("fonts/glyphs.png")->palette);
+    EXPECT_EQ(images.requests, std::vector<std::string>{"fonts/glyphs.png"});
+    // Defines stay for the font's GetDefine.
+    EXPECT_EQ(DescParser::DataElementToString(*data.FindDefine("rects")),
+              "((0, 0, 10, 10), (10, 0, 6, 10), (16, 0, 8, 10))");
+}
+
+TEST_F(FontDataTest, NestingPastTheLimitIsReportedWithItsCommand)
+{
+    const std::string command = "Define x " + std::string(kMaxListNesting + 1, '(') + "1" +
+                                std::string(kMaxListNesting + 1, ')');
+    EXPECT_FALSE(data.RunDescriptorText(command));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kPrefix + std::string("List Nesting Too Deep on Line 1:\r\n\r\n") +
+                                                command});
+}
+
+TEST_F(FontDataTest, ImageMapSetsDefaultHeightFromTheOffsetsKnownThen)
+{
+    ASSERT_TRUE(data.RunDescriptorText("CreateLayer a; LayerSetImage a glyphs.png;"
+                                       "LayerSetCharOffsets a ('x') ((0 4));"
+                                       "LayerSetImageMap a ('x' 'y') ((0 0 10 6) (10 0 6 10));"
+                                       "LayerSetCharOffsets a ('y') ((0 9))"));
+    EXPECT_EQ(data.layers.front().defaultHeight, 10);
+    ASSERT_TRUE(data.RunDescriptorText("CreateLayer b; LayerSetImage b glyphs.png;"
+                                       "LayerSetCharOffsets b ('x') ((0 5));"
+                                       "LayerSetImageMap b ('x') ((0 0 10 6))"));
+    EXPECT_EQ(data.layers.back().defaultHeight, 11);
+}
+
+TEST_F(FontDataTest, CharactersThatAreNotOneCharacterAddressCodeZero)
+{
+    ASSERT_TRUE(data.RunDescriptorText("CreateLayer a; LayerSetCharWidths a ('xy' '' '\xC3\xA9') (3 4 5)"));
+    const FontLayer& layer = data.layers.front();
+    EXPECT_EQ(layer.GetCharData(0).width, 4);
+    EXPECT_EQ(layer.GetCharData(0xE9).width, 5);
+}
+
+TEST_F(FontDataTest, PartlyFittingListsApplyTheEntriesThatFit)
+{
+    EXPECT_FALSE(data.RunDescriptorText("SetCharMap ('a' 'bb' 'c') ('x' 'y' 'z')"));
+    EXPECT_EQ(data.charMap, (std::map<uint32_t, uint32_t>{{'a', 'x'}, {'c', 'z'}}));
+    // A byte from 0x80 up is read as a signed byte.
+    data.charMap.clear();
+    EXPECT_TRUE(data.RunDescriptorText("SetCharMap ('\x80') ('a')"));
+    EXPECT_EQ(data.charMap, (std::map<uint32_t, uint32_t>{{0xFFFFFF80u, 'a'}}));
+}
+
+TEST_F(FontDataTest, ColoursFromNumbersAndFractions)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        Color color;
+    };
+    const Case cases[] = {
+        {"0", true, Color{0, 0, 0, 255}},
+        {"0xFF8000", true, Color{255, 128, 0, 255}},
+        {"0x80FF0000", true, Color{255, 0, 0, 128}},
+        {"-1", true, Color{255, 255, 255, 255}},
+        {"(1 0.5 0 0)", true, Color{255, 127, 0, 0}},
+        {"(2 -1 0.25 1)", true, Color{255, 0, 63, 255}},
+        {"(1 1 1)", false, Color{}},
+        {"x", false, Color{}},
+        {"0x100000000", false, Color{}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        ListDataElement list;
+        ASSERT_TRUE(data.ParseList(c.text, list, false));
+        Color color{1, 2, 3, 4};
+        EXPECT_EQ(data.DataToColor(*list.elements.at(0), color), c.ok);
+        if (c.ok)
+        {
+            EXPECT_EQ(color, c.color);
+        }
+    }
+}
+
+TEST(FontDataFiles, DescriptionsReadThroughTheApplicationAndFailToOpenClearly)
+{
+    TempFolder folder;
+    ScopedPakInterface pak;
+    ScopedResourceFolder resources(folder.Path());
+    {
+        std::ofstream out(folder.Join("f.txt"), std::ios::binary);
+        out << "\xEF\xBB\xBF" << "SetDefaultPointSize 9;";
+    }
+    FontApp app;
+    FontData data;
+    data.app = &app;
+    data.errorPrefix = "P\r\n";
+    EXPECT_TRUE(data.LoadDescriptor("f.txt"));
+    EXPECT_EQ(data.defaultPointSize, 9);
+    EXPECT_FALSE(data.LoadDescriptor("missing.txt"));
+    EXPECT_EQ(app.presenter->Boxes(), std::vector<std::string>{"FATAL ERROR|P\r\nFailed to open file"});
+
+    // Without an application the whole-file read is used and the parser keeps the text.
+    FontData alone;
+    EXPECT_TRUE(alone.LoadDescriptor("f.txt"));
+    EXPECT_EQ(alone.defaultPointSize, 9);
+}
+
+TEST(FontDataFiles, StripFontLoadsWithItsWidthsFileFromAnArchive)
+{
+    TempFolder folder;
+    ScopedPakInterface pak;
+    ScopedResourceFolder resources(folder.Path());
+    ASSERT_TRUE(WritePak(folder.Join("main.pak"), {{"fonts/strip.txt", "5 9\na 3 b 4\nC 2 \x80 1"}}));
+    ASSERT_TRUE(pak.Get().MountPakFile(folder.Join("main.pak")));
+
+    GlyphSheet sheet = MakeGlyphSheet({3, 4, 2, 1}, 12);
+    MemoryImage image(nullptr);
+    image.SetBits(sheet.pixels.data(), sheet.width, sheet.height, true);
+    FontData data;
+    ASSERT_TRUE(data.LoadLegacy(&image, "fonts/strip.txt"));
+    EXPECT_TRUE(data.loaded);
+    EXPECT_EQ(data.sourcePath, "fonts/strip.txt");
+    ASSERT_EQ(data.layers.size(), 1u);
+    const FontLayer& layer = data.layers.front();
+    EXPECT_EQ(data.layerNames.at(""), &layer);
+    EXPECT_EQ(layer.image, &image);
+    EXPECT_EQ(layer.ascent, 9);
+    EXPECT_EQ(layer.defaultHeight, 12);
+    EXPECT_EQ(layer.GetCharData(' ').width, 5);
+    EXPECT_EQ(layer.GetCharData('a').imageRect, (Rect{0, 0, 3, 12}));
+    EXPECT_EQ(layer.GetCharData('b').imageRect, (Rect{3, 0, 4, 12}));
+    EXPECT_EQ(layer.GetCharData('C').imageRect, (Rect{7, 0, 2, 12}));
+    EXPECT_EQ(layer.GetCharData(0xFFFFFF80u).imageRect, (Rect{9, 0, 1, 12}));
+    EXPECT_EQ(layer.GetCharData('C').width, 2);
+    EXPECT_EQ(data.charMap.at('A'), uint32_t('a'));
+    EXPECT_EQ(data.charMap.at('B'), uint32_t('b'));
+    EXPECT_EQ(data.charMap.at('c'), uint32_t('C'));
+    EXPECT_EQ(data.charMap.count('D'), 0u);
+
+    // A loaded font does not load again; a missing or short widths file fails.
+    EXPECT_FALSE(data.LoadLegacy(&image, "fonts/strip.txt"));
+    FontData missing;
+    EXPECT_FALSE(missing.LoadLegacy(&image, "fonts/none.txt"));
+    ASSERT_TRUE(WritePak(folder.Join("short.pak"), {{"fonts/short.txt", "5"}}));
+    ASSERT_TRUE(pak.Get().MountPakFile(folder.Join("short.pak")));
+    FontData shortFile;
+    EXPECT_FALSE(shortFile.LoadLegacy(&image, "fonts/short.txt"));
+    EXPECT_FALSE(shortFile.loaded);
+}
+
+} // namespace
