@@ -110,6 +110,7 @@ bool DescParser::RunDescriptorText(std::string_view text)
             if (comment)
             {
                 comment = false;
+                lineStart = true;
                 continue;
             }
             if (lineStart)

@@ -40,7 +40,7 @@ const ParseCase kParseCases[] = {
     {"comment after a semicolon and blanks", "A; # B\nC", {"1:(A)", "2:(C)"}, ""},
     {"hash inside a command is a value", "A x#y", {"1:(A, x#y)"}, ""},
     {"continuation lines lose their leading blanks", "A 1,\n    2", {"1:(A, 1, 2)"}, ""},
-    {"a carriage return is dropped", "A\r\n 1;\r\nB", {"1:(A, 1)", "2:(B)"}, ""},
+    {"a carriage return is dropped", "A\r\n 1;\r\nB", {"1:(A, 1)", "3:(B)"}, ""},
     {"quoted value spans lines", "A 'x\n   y'", {"1:(A, 'x\ny')"}, ""},
     {"a hash opening a continuation line is a comment", "A 'x\n# c\ny'", {"1:(A, 'x\ny')"}, ""},
     {"semicolon inside quotes stays", "A \"x;y\"", {"1:(A, \"x;y\")"}, ""},

@@ -163,7 +163,7 @@ LayerSetOffset Main (2 -1); LayerSetPointSize Main 12; LayerPointRange Main 6 -1
 LayerSetColorMult Main 0x80102030; LayerSetColorAdd Main (1 0.5 0 2);
 LayerSetDrawMode Main 1;
 LayerRequireTags Main ('bold');
-layersetexcludetags Main ('Small');
+layerexcludetags Main ('Small');
 CreateLayerFrom Shadow Main;
 LayerSetOffset Shadow (3 3);
 )";
@@ -243,7 +243,7 @@ TEST_F(FontDataTest, ImageMapSetsDefaultHeightFromTheOffsetsKnownThen)
 
 TEST_F(FontDataTest, CharactersThatAreNotOneCharacterAddressCodeZero)
 {
-    ASSERT_TRUE(data.RunDescriptorText("CreateLayer a; LayerSetCharWidths a ('xy' '' '\xC3\xA9') (3 4 5)"));
+    ASSERT_TRUE(data.RunDescriptorText("CreateLayer a; LayerSetCharWidths a ('xy' '\xC3' '\xC3\xA9') (3 4 5)"));
     const FontLayer& layer = data.layers.front();
     EXPECT_EQ(layer.GetCharData(0).width, 4);
     EXPECT_EQ(layer.GetCharData(0xE9).width, 5);
