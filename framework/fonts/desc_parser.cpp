@@ -421,24 +421,16 @@ bool DescParser::DataToList(const DataElement& element, ListDataElement& out)
 
 bool DescParser::DataToIntVector(const DataElement& element, std::vector<int>& out)
 {
-    out.clear();
-    std::vector<std::string> texts;
-    if (!DataToStringVector(element, texts))
-        return false;
-    for (const std::string& text : texts)
-    {
-        int value = 0;
-        if (text.empty() || !StringToInt(text, &value))
-        {
-            out.clear();
-            return false;
-        }
-        out.push_back(value);
-    }
-    return true;
+    return DataToNumbers(element, out, [](const std::string& text, int& value) { return StringToInt(text, &value); });
 }
 
 bool DescParser::DataToRealVector(const DataElement& element, std::vector<double>& out)
+{
+    return DataToNumbers(element, out, [](const std::string& text, double& value) { return StringToDouble(text, value); });
+}
+
+template <typename Number, typename Parse>
+bool DescParser::DataToNumbers(const DataElement& element, std::vector<Number>& out, Parse parse)
 {
     out.clear();
     std::vector<std::string> texts;
@@ -446,8 +438,8 @@ bool DescParser::DataToRealVector(const DataElement& element, std::vector<double
         return false;
     for (const std::string& text : texts)
     {
-        double value = 0;
-        if (text.empty() || !StringToDouble(text, value))
+        Number value{};
+        if (text.empty() || !parse(text, value))
         {
             out.clear();
             return false;

@@ -67,6 +67,9 @@ protected:
 private:
     bool ParseListAt(std::string_view text, ListDataElement& out, bool expectListEnd, size_t& position, int depth);
     bool DereferenceListAt(const ListDataElement& in, ListDataElement& out, int depth);
+    // Each text of a string list parsed whole; any failure empties out and fails.
+    template <typename Number, typename Parse>
+    bool DataToNumbers(const DataElement& element, std::vector<Number>& out, Parse parse);
 };
 
 // The text of a file as UTF-8, read whole through the virtual file system and converted as every

@@ -1,6 +1,6 @@
 // Writes the seed corpus of every fuzz target into the folder given on the command line:
-// <folder>/pak_mount, <folder>/xml_reader, <folder>/regemu_load, <folder>/float_track and one folder
-// per image decoder.
+// <folder>/pak_mount, <folder>/xml_reader, <folder>/regemu_load, <folder>/float_track,
+// <folder>/font_desc and one folder per image decoder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +163,26 @@ bool WriteImageSeeds(const std::filesystem::path& root)
     }
     return true;
 }
+
+bool WriteFontSeeds(const std::filesystem::path& folder)
+{
+    const std::string full =
+        "# every command once\n"
+        "Define Widths (10 6 8); Define Name 'Sans';\n"
+        "CreateHorzSpanRectList Rects (0 0 24 10) Widths;\n"
+        "SetDefaultPointSize 12; SetCharMap ('a' 'x') ('A' 'c');\n"
+        "CreateLayer Main; LayerSetPointSize Main 12; LayerPointRange Main 6 -1;\n"
+        "LayerSetCharWidths Main ('A' 'B' 'c') Widths; LayerSetKerningPairs Main ('AB' 'Vc') (-3 2);\n"
+        "LayerSetCharOffsets Main ('A') ((1 -2)); LayerSetCharOrders Main ('c') (-4);\n"
+        "LayerSetAscent Main 8; LayerSetAscentPadding Main 1; LayerSetLineSpacingOffset Main 2;\n"
+        "LayerSetHeight Main 0; LayerSetSpacing Main 1; LayerSetBaseOrder Main 3; LayerSetOffset Main (2 -1);\n"
+        "LayerSetColorMult Main 0x80102030; LayerSetColorAdd Main (1 0.5 0 2); LayerSetDrawMode Main 1;\n"
+        "LayerRequireTags Main ('bold'); LayerExcludeTags Main ('small'); LayerSetExInfo Main 1 (2);\n"
+        "CreateLayerFrom Shadow Main; LayerSetOffset Shadow (3 3);\n"
+        "LayerSetImage Main 'glyphs.png'; LayerSetImageMap Main ('A') ((0 0 1 1));\n";
+    const std::string quoting = "A 'it''s' \"x;y\" w\\ z (1, (2 3)) 'x\n   y'; B x#y;\n# c\n  C \\(;";
+    return Write(folder / "full.txt", full) && Write(folder / "quoting.txt", quoting);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,11 +194,11 @@ int main(int argc, char** argv)
     }
     SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_CRITICAL);
     std::filesystem::path root(argv[1]);
-    for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track"})
+    for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
         !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track") ||
-        !WriteImageSeeds(root))
+        !WriteImageSeeds(root) || !WriteFontSeeds(root / "font_desc"))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;
