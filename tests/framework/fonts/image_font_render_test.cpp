@@ -128,14 +128,19 @@ TEST_F(FontOnScreen, TextCardScreenshot)
     // Lower-case letters narrow, capitals wide, the space a gap.
     std::string chars;
     std::vector<int> widths;
+    auto addChar = [&](char c) {
+        chars.push_back('\'');
+        chars.push_back(c);
+        chars += "' ";
+    };
     for (char c = 'a'; c <= 'z'; ++c)
     {
-        chars += std::string("'") + c + "' ";
+        addChar(c);
         widths.push_back(c == 'i' || c == 'l' ? 5 : c == 'm' || c == 'w' ? 14 : 10);
     }
     for (char c = 'A'; c <= 'Z'; ++c)
     {
-        chars += std::string("'") + c + "' ";
+        addChar(c);
         widths.push_back(14);
     }
     images.Add("card.png", CardSheet(widths, 18), &registry);
@@ -144,7 +149,12 @@ TEST_F(FontOnScreen, TextCardScreenshot)
     int x = 0;
     for (int w : widths)
     {
-        rects += "(" + std::to_string(x) + " 0 " + std::to_string(w) + " 18) ";
+        // Appended piece by piece: g++ 12 misreads "(" + std::to_string(...) as an overlapping copy.
+        rects += '(';
+        rects += std::to_string(x);
+        rects += " 0 ";
+        rects += std::to_string(w);
+        rects += " 18) ";
         advances += std::to_string(w) + " ";
         x += w;
     }
