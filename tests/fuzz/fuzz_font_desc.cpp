@@ -11,6 +11,7 @@
 #include "framework/graphics/memory_image.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/pak_writer.h"
+#include "tests/support/scoped_state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

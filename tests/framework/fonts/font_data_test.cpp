@@ -9,6 +9,7 @@
 #include "tests/support/app_fakes.h"
 #include "tests/support/font_builder.h"
 #include "tests/support/pak_writer.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 
 using namespace Tavo;

@@ -14,7 +14,7 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image_registry.h"
 #include "tests/support/font_builder.h"
-#include "tests/support/gl_globals.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/png_writer.h"
 
