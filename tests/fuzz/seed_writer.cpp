@@ -1,6 +1,6 @@
 // Writes the seed corpus of every fuzz target into the folder given on the command line:
 // <folder>/pak_mount, <folder>/xml_reader, <folder>/regemu_load, <folder>/float_track,
-// <folder>/font_desc and one folder per image decoder.
+// <folder>/font_desc, <folder>/player_files and one folder per image decoder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +12,9 @@
 #include "tests/support/byte_builder.h"
 #include "tests/support/gif_writer.h"
 #include "tests/support/jpeg_writer.h"
+#include "game/save/data_sync.h"
+#include "game/save/player_profile.h"
+#include "game/save/profile_mgr.h"
 #include "tests/support/pak_writer.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/text_encodings.h"
@@ -183,6 +186,44 @@ bool WriteFontSeeds(const std::filesystem::path& folder)
     const std::string quoting = "A 'it''s' \"x;y\" w\\ z (1, (2 3)) 'x\n   y'; B x#y;\n# c\n  C \\(;";
     return Write(folder / "full.txt", full) && Write(folder / "quoting.txt", quoting);
 }
+
+// The first byte picks the reader: 0 the player list, 1 a progress file, 2 the saved-game
+// primitives.
+bool WriteSeed(const std::filesystem::path& path, uint8_t reader, const std::vector<uint8_t>& bytes)
+{
+    std::string seed(1, static_cast<char>(reader));
+    seed.append(bytes.begin(), bytes.end());
+    return Write(path, seed);
+}
+
+bool WritePlayerFileSeeds(const std::filesystem::path& folder)
+{
+    ProfileMgr list;
+    list.AddProfile("Ann");
+    list.AddProfile("bob");
+    DataWriter listBytes;
+    DataSync listSync(listBytes);
+    list.Sync(listSync);
+
+    PlayerProfile profile;
+    profile.mLevel = 12;
+    profile.mMoney = 300;
+    profile.mChallengeRecords[20] = 1;
+    profile.mNumPottedPlants = 2;
+    profile.mPottedPlants[1].mSeedType = 7;
+    profile.mAchievements[4] = true;
+    profile.mMorbexTermsAccepted = true;
+    profile.mMorbexRecords.resize(2);
+    DataWriter withTail;
+    DataSync withTailSync(withTail);
+    profile.SyncDetails(withTailSync);
+    std::vector<uint8_t> noTail = withTail.Bytes();
+    noTail.resize(820 + 88 * 2 + 40);
+
+    const std::vector<uint8_t> primitives = {1, 5, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0x80, 0x3F, 0x6F, 0x03, 0, 0};
+    return WriteSeed(folder / "list", 0, listBytes.Bytes()) && WriteSeed(folder / "profile", 1, withTail.Bytes()) &&
+           WriteSeed(folder / "profile_no_tail", 1, noTail) && WriteSeed(folder / "primitives", 2, primitives);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,11 +235,11 @@ int main(int argc, char** argv)
     }
     SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_CRITICAL);
     std::filesystem::path root(argv[1]);
-    for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc"})
+    for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc", "player_files"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
         !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track") ||
-        !WriteImageSeeds(root) || !WriteFontSeeds(root / "font_desc"))
+        !WriteImageSeeds(root) || !WriteFontSeeds(root / "font_desc") || !WritePlayerFileSeeds(root / "player_files"))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;

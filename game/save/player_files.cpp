@@ -1,0 +1,112 @@
+#include "game/save/player_files.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "framework/app/tavo_app_base.h"
+#include "framework/util/atomic_write.h"
+#include "framework/util/log.h"
+#include "framework/util/paths.h"
+
+namespace
+{
+constexpr char kPlayerFolder[] = "userdata";
+// Beyond this many kept files something else is wrong; the file then stays where it is.
+constexpr int kMaxKeptAside = 1000;
+
+bool IsPlayingBackInput()
+{
+    return gTavoAppBase != nullptr && gTavoAppBase->demoPlaying;
+}
+
+// The number after prefix at the start of name when the text after it begins with ending.
+bool IdAfterPrefix(const std::string& name, const std::string& prefix, const std::string& ending, uint32_t& id)
+{
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    auto [end, error] = std::from_chars(first, last, id);
+    if (error != std::errc() || end == first)
+        return false;
+    return name.compare(static_cast<size_t>(end - name.data()), ending.size(), ending) == 0;
+}
+} // namespace
+
+std::string ProfileFileName(uint32_t profileId)
+{
+    return fmt::format("userdata/user{}.dat", profileId);
+}
+
+std::string GetSaveGameFileName(int32_t gameMode, uint32_t profileId)
+{
+    return ResolveUserDataPath(fmt::format("userdata/game{}_{}.v4", profileId, gameMode));
+}
+
+std::string GetLegacySaveGameFileName(int32_t gameMode, uint32_t profileId)
+{
+    return ResolveUserDataPath(fmt::format("userdata/game{}_{}.dat", profileId, gameMode));
+}
+
+Tavo::FileReadResult ReadPlayerFile(const std::string& name, std::vector<uint8_t>& bytes)
+{
+    return Tavo::ReadDiskFile(ResolveUserDataPath(name), bytes);
+}
+
+bool WritePlayerFile(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    CreateDirectories(ResolveUserDataPath(kPlayerFolder));
+    const std::string path = ResolveUserDataPath(name);
+    std::string failure;
+    if (!WriteFileAtomically(path, bytes.data(), bytes.size(), &failure))
+    {
+        LogFormatted("Couldn't save the player file '{}': {}", path, failure);
+        return false;
+    }
+    return true;
+}
+
+void DeletePlayerFile(const std::string& path)
+{
+    if (IsPlayingBackInput())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+std::string KeepPlayerFileAside(const std::string& name, const std::string& problem)
+{
+    const std::string path = ResolveUserDataPath(name);
+    for (int number = 1; number <= kMaxKeptAside; ++number)
+    {
+        const std::string suffix = number == 1 ? ".bad" : fmt::format(".bad{}", number);
+        std::error_code error;
+        if (std::filesystem::symlink_status(path + suffix, error).type() != std::filesystem::file_type::not_found)
+            continue;
+        std::filesystem::rename(path, path + suffix, error);
+        if (error)
+            break;
+        LogFormatted("Player file '{}' {}; kept it as '{}'", path, problem, path + suffix);
+        return name + suffix;
+    }
+    LogFormatted("Player file '{}' {}; could not keep it aside", path, problem);
+    return {};
+}
+
+uint32_t HighestPlayerFileId()
+{
+    uint32_t highest = 0;
+    std::error_code error;
+    std::filesystem::directory_iterator it(ResolveUserDataPath(kPlayerFolder), error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        uint32_t id = 0;
+        if ((IdAfterPrefix(name, "user", ".dat", id) || IdAfterPrefix(name, "game", "_", id)) && id > highest)
+            highest = id;
+    }
+    return highest;
+}

@@ -1,0 +1,219 @@
+#include "game/save/profile_mgr.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "framework/util/log.h"
+#include "framework/util/paths.h"
+#include "game/save/data_sync.h"
+#include "game/save/player_files.h"
+
+namespace
+{
+unsigned char LowerAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+bool SameNameIgnoringCase(const std::string& left, const std::string& right)
+{
+    ProfileNameLess less;
+    return !less(left, right) && !less(right, left);
+}
+} // namespace
+
+bool ProfileNameLess::operator()(const std::string& left, const std::string& right) const
+{
+    const size_t common = std::min(left.size(), right.size());
+    for (size_t i = 0; i < common; ++i)
+    {
+        const unsigned char a = LowerAscii(static_cast<unsigned char>(left[i]));
+        const unsigned char b = LowerAscii(static_cast<unsigned char>(right[i]));
+        if (a != b)
+            return a < b;
+    }
+    return left.size() < right.size();
+}
+
+void ProfileMgr::Clear()
+{
+    mProfileMap.clear();
+    mNextProfileId = 1;
+    mNextProfileUseSeq = 1;
+}
+
+bool ProfileMgr::Sync(DataSync& sync)
+{
+    if (!sync.IsLoading())
+    {
+        int32_t version = kVersion;
+        sync.SyncInt32(version);
+        sync.SetVersion(version);
+        uint16_t count = static_cast<uint16_t>(mProfileMap.size());
+        sync.SyncUInt16(count);
+        for (auto& [key, profile] : mProfileMap)
+        {
+            sync.SyncString(profile.mName);
+            sync.SyncInt32(profile.mUseSeq);
+            sync.SyncInt32(profile.mId);
+        }
+        return true;
+    }
+
+    int32_t version = 0;
+    sync.SyncInt32(version);
+    sync.SetVersion(version);
+    if (version != kVersion)
+        return false;
+    mProfileMap.clear();
+    uint16_t count = 0;
+    sync.SyncUInt16(count);
+    uint32_t highestId = 0;
+    uint32_t highestUseSeq = 0;
+    std::set<uint32_t> ids;
+    for (uint16_t i = 0; i < count; ++i)
+    {
+        PlayerProfile profile;
+        sync.SyncString(profile.mName);
+        sync.SyncInt32(profile.mUseSeq);
+        sync.SyncInt32(profile.mId);
+        highestId = std::max(highestId, profile.mId);
+        highestUseSeq = std::max(highestUseSeq, profile.mUseSeq);
+
+        auto existing = mProfileMap.find(profile.mName);
+        // Two entries with one id would share one progress file and one set of saved games.
+        const bool idTaken = ids.count(profile.mId) != 0 &&
+                             (existing == mProfileMap.end() || existing->second.mId != profile.mId);
+        if (idTaken)
+        {
+            LogFormatted("Player list: '{}' repeats id {}; dropped", profile.mName, profile.mId);
+            continue;
+        }
+        if (existing != mProfileMap.end())
+        {
+            // The entry keeps the name it was first written under; the profile takes the later one.
+            ids.erase(existing->second.mId);
+            existing->second = std::move(profile);
+            ids.insert(existing->second.mId);
+            continue;
+        }
+        ids.insert(profile.mId);
+        const std::string key = profile.mName;
+        mProfileMap.emplace(key, std::move(profile));
+    }
+    mNextProfileId = highestId + 1;
+    mNextProfileUseSeq = highestUseSeq + 1;
+    return true;
+}
+
+void ProfileMgr::Load()
+{
+    std::vector<uint8_t> bytes;
+    if (ReadPlayerFile(kUserListFileName, bytes) != Tavo::FileReadResult::kOk)
+        return;
+    DataReader reader(bytes);
+    DataSync sync(reader);
+    try
+    {
+        if (Sync(sync))
+            return;
+        KeepPlayerFileAside(kUserListFileName, "has version " + std::to_string(sync.GetVersion()) + " instead of 14");
+    }
+    catch (const DataReaderException&)
+    {
+        Clear();
+        KeepPlayerFileAside(kUserListFileName, "ends inside an entry");
+    }
+}
+
+bool ProfileMgr::Save()
+{
+    DataWriter writer(32);
+    DataSync sync(writer);
+    Sync(sync);
+    return WritePlayerFile(kUserListFileName, writer.Bytes());
+}
+
+PlayerProfile* ProfileMgr::HandOut(ProfileMap::iterator entry)
+{
+    if (entry == mProfileMap.end())
+        return nullptr;
+    PlayerProfile& profile = entry->second;
+    profile.LoadDetails();
+    profile.mUseSeq = mNextProfileUseSeq++;
+    return &profile;
+}
+
+PlayerProfile* ProfileMgr::GetProfile(const std::string& name)
+{
+    return HandOut(mProfileMap.find(name));
+}
+
+PlayerProfile* ProfileMgr::GetAnyProfile()
+{
+    return HandOut(mProfileMap.begin());
+}
+
+PlayerProfile* ProfileMgr::AddProfile(const std::string& name)
+{
+    auto [entry, inserted] = InsertUnderName(name, PlayerProfile());
+    if (!inserted)
+        return nullptr;
+    PlayerProfile& profile = entry->second;
+    profile.mName = name;
+    // Files of players the list no longer knows (a lost or damaged list) must not be inherited.
+    profile.mId = std::max(mNextProfileId, HighestPlayerFileId() + 1);
+    mNextProfileId = profile.mId + 1;
+    profile.mUseSeq = mNextProfileUseSeq++;
+    DeleteOldestProfiles();
+    return &profile;
+}
+
+void ProfileMgr::DeleteOldestProfiles()
+{
+    while (mProfileMap.size() > kMaxProfiles)
+    {
+        auto oldest = mProfileMap.begin();
+        for (auto it = mProfileMap.begin(); it != mProfileMap.end(); ++it)
+            if (it->second.mUseSeq < oldest->second.mUseSeq)
+                oldest = it;
+        DeleteProfile(oldest);
+    }
+}
+
+void ProfileMgr::DeleteProfile(ProfileMap::iterator entry)
+{
+    entry->second.DeleteFiles();
+    mProfileMap.erase(entry);
+}
+
+std::pair<ProfileMgr::ProfileMap::iterator, bool> ProfileMgr::InsertUnderName(const std::string& name,
+                                                                              const PlayerProfile& profile)
+{
+    return mProfileMap.emplace(name, profile);
+}
+
+bool ProfileMgr::RenameProfile(std::string oldName, std::string newName, PlayerProfile*& current)
+{
+    PlayerProfile* renamed = GetProfile(oldName);
+    if (renamed == nullptr)
+        return false;
+    const bool wasCurrent = renamed == current;
+    auto oldEntry = mProfileMap.find(oldName);
+    if (!SameNameIgnoringCase(oldName, newName))
+    {
+        auto [newEntry, inserted] = InsertUnderName(newName, oldEntry->second);
+        if (!inserted)
+            return false;
+        if (wasCurrent)
+            current = nullptr;
+        mProfileMap.erase(oldEntry);
+        renamed = &newEntry->second;
+    }
+    renamed->mName = newName;
+    Save();
+    if (wasCurrent)
+        current = GetProfile(newName);
+    return true;
+}

@@ -1,0 +1,134 @@
+// Reads arbitrary bytes as the player list, as a progress file and through the saved-game
+// primitives; the first byte picks the reader. What a player-file reader takes whole, it writes back
+// to bytes that read back to the same bytes again.
+#include <array>
+#include <vector>
+
+#include "game/save/data_sync.h"
+#include "game/save/player_profile.h"
+#include "game/save/profile_mgr.h"
+#include "game/save/save_sync_context.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace
+{
+// The resource table's size: index 879 means no resource.
+class FuzzResources : public ResourceRefTable
+{
+public:
+    int32_t Count() const override { return 879; }
+    const void* ValueAt(int32_t index) const override { return &mSlots.at(static_cast<size_t>(index)); }
+    int32_t Find(const void*) const override { return 879; }
+
+private:
+    std::array<char, 879> mSlots{};
+};
+
+std::vector<uint8_t> SavedList(ProfileMgr& list)
+{
+    DataWriter writer;
+    DataSync sync(writer);
+    list.Sync(sync);
+    return writer.Bytes();
+}
+
+void ReadList(const uint8_t* data, size_t size)
+{
+    ProfileMgr list;
+    DataReader reader(data, size);
+    DataSync sync(reader);
+    try
+    {
+        if (!list.Sync(sync))
+            return;
+    }
+    catch (const DataReaderException&)
+    {
+        return;
+    }
+    const std::vector<uint8_t> saved = SavedList(list);
+    ProfileMgr again;
+    DataReader readBack(saved);
+    DataSync syncBack(readBack);
+    if (!again.Sync(syncBack) || SavedList(again) != saved)
+        __builtin_trap();
+}
+
+std::vector<uint8_t> SavedProfile(PlayerProfile& profile)
+{
+    DataWriter writer;
+    DataSync sync(writer);
+    profile.SyncDetails(sync);
+    return writer.Bytes();
+}
+
+void ReadProgress(const uint8_t* data, size_t size)
+{
+    PlayerProfile profile;
+    DataReader reader(data, size);
+    DataSync sync(reader);
+    try
+    {
+        profile.SyncDetails(sync);
+    }
+    catch (const DataReaderException&)
+    {
+        return;
+    }
+    const std::vector<uint8_t> saved = SavedProfile(profile);
+    PlayerProfile again;
+    DataReader readBack(saved);
+    DataSync syncBack(readBack);
+    if (!again.SyncDetails(syncBack) || SavedProfile(again) != saved)
+        __builtin_trap();
+}
+
+void ReadPrimitives(const uint8_t* data, size_t size)
+{
+    static const FuzzResources resources;
+    DataReader reader(data, size);
+    SaveSyncContext context = SaveSyncContext::ForReading(reader);
+    while (!context.mFailed)
+    {
+        bool flag = false;
+        int32_t number = 0;
+        int64_t wide = 0;
+        float decimal = 0;
+        Tavo::Matrix3 matrix;
+        const void* resource = nullptr;
+        uint8_t bytes[7];
+        context.SyncBool(flag);
+        context.SyncInt(number);
+        context.SyncInt64(wide);
+        context.SyncFloat(decimal);
+        context.SyncMatrix(matrix);
+        context.SyncResourceRef(resource, resources);
+        context.SyncBytes(bytes, sizeof bytes);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzSilenceLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    switch (data[0] % 3)
+    {
+    case 0:
+        ReadList(data + 1, size - 1);
+        break;
+    case 1:
+        ReadProgress(data + 1, size - 1);
+        break;
+    default:
+        ReadPrimitives(data + 1, size - 1);
+        break;
+    }
+    return 0;
+}
