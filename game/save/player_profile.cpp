@@ -1,5 +1,6 @@
 #include "game/save/player_profile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -52,6 +53,9 @@ void PlayerProfile::SyncFixedPart(DataSync& sync)
         sync.SyncInt32(record);
     for (int32_t& purchase : mPurchases)
         sync.SyncInt32(purchase);
+    // A count the record cannot hold is never written: the file would not load again.
+    if (!sync.IsLoading())
+        mNumPottedPlants = std::clamp(mNumPottedPlants, 0, kMaxPottedPlants);
     for (int32_t* field : {&mReservedA, &mReservedB, &mHasUsedCheatKeys, &mSnorvelWokenByPlayer,
                            &mUpgradeOffersDeclined, &mSnorvelChocolateTime, &mSnorvelX, &mSnorvelY,
                            &mMiniGamesUnlocked, &mPuzzlesUnlocked, &mHasNewMiniGame, &mHasNewSpookyPots,

@@ -24,62 +24,35 @@ private:
     std::array<char, 879> mSlots{};
 };
 
-std::vector<uint8_t> SavedList(ProfileMgr& list)
+template <typename Record, typename Sync>
+std::vector<uint8_t> Saved(Record& record, Sync sync)
 {
     DataWriter writer;
-    DataSync sync(writer);
-    list.Sync(sync);
+    DataSync dataSync(writer);
+    sync(record, dataSync);
     return writer.Bytes();
 }
 
-void ReadList(const uint8_t* data, size_t size)
+// sync(record, DataSync&) reads or writes a record and reports whether loading took it whole.
+template <typename Record, typename Sync>
+void ReadRecord(const uint8_t* data, size_t size, Sync sync)
 {
-    ProfileMgr list;
+    Record record;
     DataReader reader(data, size);
-    DataSync sync(reader);
+    DataSync dataSync(reader);
     try
     {
-        if (!list.Sync(sync))
-            return;
+        sync(record, dataSync);
     }
     catch (const DataReaderException&)
     {
         return;
     }
-    const std::vector<uint8_t> saved = SavedList(list);
-    ProfileMgr again;
+    const std::vector<uint8_t> saved = Saved(record, sync);
+    Record again;
     DataReader readBack(saved);
     DataSync syncBack(readBack);
-    if (!again.Sync(syncBack) || SavedList(again) != saved)
-        __builtin_trap();
-}
-
-std::vector<uint8_t> SavedProfile(PlayerProfile& profile)
-{
-    DataWriter writer;
-    DataSync sync(writer);
-    profile.SyncDetails(sync);
-    return writer.Bytes();
-}
-
-void ReadProgress(const uint8_t* data, size_t size)
-{
-    PlayerProfile profile;
-    DataReader reader(data, size);
-    DataSync sync(reader);
-    try
-    {
-        profile.SyncDetails(sync);
-    }
-    catch (const DataReaderException&)
-    {
-        return;
-    }
-    const std::vector<uint8_t> saved = SavedProfile(profile);
-    PlayerProfile again;
-    DataReader readBack(saved);
-    DataSync syncBack(readBack);
-    if (!again.SyncDetails(syncBack) || SavedProfile(again) != saved)
+    if (!sync(again, syncBack) || Saved(again, sync) != saved)
         __builtin_trap();
 }
 
@@ -121,10 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (data[0] % 3)
     {
     case 0:
-        ReadList(data + 1, size - 1);
+        ReadRecord<ProfileMgr>(data + 1, size - 1, [](ProfileMgr& list, DataSync& sync) { return list.Sync(sync); });
         break;
     case 1:
-        ReadProgress(data + 1, size - 1);
+        ReadRecord<PlayerProfile>(data + 1, size - 1,
+                                  [](PlayerProfile& profile, DataSync& sync) { return profile.SyncDetails(sync); });
         break;
     default:
         ReadPrimitives(data + 1, size - 1);

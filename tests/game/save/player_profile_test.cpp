@@ -123,6 +123,22 @@ TEST(PlayerProfile, SavedSizeGrowsBy88PerPlantAnd72PerAvatar)
     }
 }
 
+TEST(PlayerProfile, SavesNoMorePlantsThanTheRecordHolds)
+{
+    for (int32_t count : {-3, 201, 100000})
+    {
+        SCOPED_TRACE(count);
+        PlayerProfile profile;
+        profile.mNumPottedPlants = count;
+        const std::vector<uint8_t> bytes = Saved(profile);
+        EXPECT_EQ(bytes.size(), 886u + (count < 0 ? 0 : 88u * 200));
+        PlayerProfile loaded;
+        DataReader reader(bytes);
+        DataSync sync(reader);
+        EXPECT_TRUE(loaded.SyncDetails(sync));
+    }
+}
+
 TEST(PlayerProfile, SavesEveryFieldAtItsOffset)
 {
     PlayerProfile profile;
