@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "game/save/data_sync.h"
 #include "game/save/profile_mgr.h"
@@ -232,8 +233,7 @@ TEST_F(ProfileMgrFile, The201stPlayerEvictsTheLeastRecentlyUsedWithItsFiles)
     std::vector<Entry> entries;
     for (uint32_t i = 0; i < 200; ++i)
     {
-        char name[8];
-        std::snprintf(name, sizeof name, "P%03u", i);
+        const std::string name = fmt::format("P{:03}", i);
         // P005 and P003 share the smallest use-order; P003 comes first by name.
         const uint32_t useSeq = i == 5 || i == 3 ? 1 : 10 + i;
         entries.push_back({name, useSeq, i + 1});
@@ -259,7 +259,7 @@ TEST_F(ProfileMgrFile, AddingToAListOf150DeletesNothing)
 {
     std::vector<Entry> entries;
     for (uint32_t i = 0; i < 150; ++i)
-        entries.push_back({"P" + std::to_string(i), i + 1, i + 1});
+        entries.push_back({fmt::format("P{}", i), i + 1, i + 1});
     LoadList(ListBytes(entries));
     ASSERT_NE(mMgr.AddProfile("New"), nullptr);
     EXPECT_EQ(mMgr.GetNumProfiles(), 151u);
