@@ -92,3 +92,33 @@ void SaveSyncContext::SyncResourceRef(const void*& resource, const ResourceRefTa
     }
     resource = index == none ? nullptr : table.ValueAt(index);
 }
+
+void SaveSyncContext::SyncIdList(IdList& list, BlockPool* ownerPool)
+{
+    if (!mReading)
+    {
+        int32_t count = list.mSize;
+        SyncInt(count);
+        for (IdListNode* node = list.mHead; node != nullptr; node = node->mNext)
+        {
+            int32_t id = static_cast<int32_t>(node->mId);
+            SyncInt(id);
+        }
+        return;
+    }
+    // Nodes a caller left in the list go back to their pool rather than leak.
+    if (list.mHead != nullptr)
+        list.Clear();
+    list = IdList{nullptr, nullptr, 0, ownerPool};
+    int32_t count = 0;
+    SyncInt(count);
+    if (count < 0)
+        mFailed = true;
+    for (int32_t i = 0; i < count && !mFailed; ++i)
+    {
+        int32_t id = 0;
+        SyncInt(id);
+        if (!mFailed && list.PushBack(static_cast<uint32_t>(id)) == nullptr)
+            mFailed = true;
+    }
+}

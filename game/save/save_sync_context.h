@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effects/core/id_list.h"
 #include "framework/util/matrix.h"
 #include "game/save/data_reader.h"
+
+class BlockPool;
 
 // The resource globals in their saved order: a saved game stores a resource pointer as the index
 // of the global that holds it, so this order is part of the saved-game format.
@@ -54,4 +57,8 @@ struct SaveSyncContext
     // A resource pointer as its index in the table; an index outside the table loads as no
     // resource and fails the routine.
     void SyncResourceRef(const void*& resource, const ResourceRefTable& table);
+    // The count, then the ids head to tail. Loading starts the list afresh with its nodes from
+    // ownerPool (the shared list-node pool when null); a negative count, a short read or a node
+    // the pool refuses fails the routine and ends the list there.
+    void SyncIdList(IdList& list, BlockPool* ownerPool);
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "effects/core/block_pool.h"
 #include "game/save/data_sync.h"
 #include "game/save/player_profile.h"
 #include "game/save/profile_mgr.h"
@@ -59,6 +60,7 @@ void ReadRecord(const uint8_t* data, size_t size, Sync sync)
 void ReadPrimitives(const uint8_t* data, size_t size)
 {
     static const FuzzResources resources;
+    static BlockPool sListNodes(sizeof(IdListNode), 16);
     DataReader reader(data, size);
     SaveSyncContext context = SaveSyncContext::ForReading(reader);
     while (!context.mFailed)
@@ -77,6 +79,9 @@ void ReadPrimitives(const uint8_t* data, size_t size)
         context.SyncMatrix(matrix);
         context.SyncResourceRef(resource, resources);
         context.SyncBytes(bytes, sizeof bytes);
+        IdList ids{nullptr, nullptr, 0, &sListNodes};
+        context.SyncIdList(ids, &sListNodes);
+        ids.Clear();
     }
 }
 } // namespace

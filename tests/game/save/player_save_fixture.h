@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/support/log_capture.h"
-#include "tests/support/scoped_globals.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 
 // A per-user data folder of its own for each test, the log captured.

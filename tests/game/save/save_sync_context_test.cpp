@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/core/block_pool.h"
 #include "game/save/save_sync_context.h"
 #include "tests/support/byte_builder.h"
 
@@ -193,6 +194,97 @@ TEST(SaveSyncContext, ShortResourceRefLoadsIndexZero)
     load.SyncResourceRef(pointer, table);
     EXPECT_TRUE(load.mFailed);
     EXPECT_EQ(pointer, &table.a);
+}
+
+std::vector<uint32_t> Ids(const IdList& list)
+{
+    std::vector<uint32_t> ids;
+    for (IdListNode* node = list.mHead; node != nullptr; node = node->mNext)
+        ids.push_back(node->mId);
+    return ids;
+}
+
+TEST(SaveSyncContext, IdListRoundTripsHeadToTailWithTheOwnersPool)
+{
+    BlockPool pool(sizeof(IdListNode), 4);
+    IdList saved{nullptr, nullptr, 0, &pool};
+    for (uint32_t id : {7u, 0x80000001u, 3u})
+        ASSERT_NE(saved.PushBack(id), nullptr);
+    DataWriter writer;
+    SaveSyncContext save = SaveSyncContext::ForWriting(writer);
+    save.SyncIdList(saved, &pool);
+    EXPECT_EQ(writer.Bytes(), ByteBuilder().U32Le(3).U32Le(7).U32Le(0x80000001u).U32Le(3).Bytes());
+
+    BlockPool owner(sizeof(IdListNode), 4);
+    DataReader reader(writer.Bytes());
+    SaveSyncContext load = SaveSyncContext::ForReading(reader);
+    IdList loaded{nullptr, nullptr, 0, nullptr};
+    load.SyncIdList(loaded, &owner);
+    EXPECT_FALSE(load.mFailed);
+    EXPECT_EQ(Ids(loaded), (std::vector<uint32_t>{7, 0x80000001u, 3}));
+    EXPECT_EQ(loaded.mSize, 3);
+    EXPECT_EQ(loaded.mPool, &owner);
+    EXPECT_EQ(owner.LiveCount(), 3u);
+    loaded.Clear();
+    saved.Clear();
+}
+
+TEST(SaveSyncContext, IdListCountZeroGivesAnEmptyListWithItsPool)
+{
+    BlockPool owner(sizeof(IdListNode), 4);
+    const std::vector<uint8_t> bytes = ByteBuilder().U32Le(0).Bytes();
+    DataReader reader(bytes);
+    SaveSyncContext load = SaveSyncContext::ForReading(reader);
+    IdList list{nullptr, nullptr, 0, nullptr};
+    load.SyncIdList(list, &owner);
+    EXPECT_FALSE(load.mFailed);
+    EXPECT_EQ(list.mHead, nullptr);
+    EXPECT_EQ(list.mSize, 0);
+    EXPECT_EQ(list.mPool, &owner);
+}
+
+TEST(SaveSyncContext, IdListBadCountsFailAndStop)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::vector<uint32_t> ids;
+    };
+    const Case cases[] = {
+        {"count 2^31", ByteBuilder().U32Le(0x80000000u).U32Le(5).Bytes(), {}},
+        {"count -1", ByteBuilder().U32Le(0xFFFFFFFFu).Bytes(), {}},
+        {"count 2^31 - 1 with two ids", ByteBuilder().U32Le(0x7FFFFFFF).U32Le(5).U32Le(6).Bytes(), {5, 6}},
+        {"short count", ByteBuilder().Raw({1, 0}).Bytes(), {}},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        BlockPool owner(sizeof(IdListNode), 4);
+        DataReader reader(item.bytes);
+        SaveSyncContext load = SaveSyncContext::ForReading(reader);
+        IdList list{nullptr, nullptr, 0, nullptr};
+        load.SyncIdList(list, &owner);
+        EXPECT_TRUE(load.mFailed);
+        EXPECT_EQ(Ids(list), item.ids);
+        EXPECT_EQ(owner.LiveCount(), item.ids.size());
+        list.Clear();
+    }
+}
+
+TEST(SaveSyncContext, IdListLoadingReturnsNodesLeftInTheList)
+{
+    BlockPool owner(sizeof(IdListNode), 4);
+    IdList list{nullptr, nullptr, 0, &owner};
+    list.PushBack(1);
+    list.PushBack(2);
+    const std::vector<uint8_t> bytes = ByteBuilder().U32Le(1).U32Le(9).Bytes();
+    DataReader reader(bytes);
+    SaveSyncContext load = SaveSyncContext::ForReading(reader);
+    load.SyncIdList(list, &owner);
+    EXPECT_EQ(Ids(list), std::vector<uint32_t>{9});
+    EXPECT_EQ(owner.LiveCount(), 1u);
+    list.Clear();
 }
 
 } // namespace
