@@ -339,7 +339,9 @@ public:
     std::string demoFileName;
     int demoPlayIndex = 0;
     bool demoFileNameGiven = false;
-    int demoKeepCount = 5;
+    // The newest generated recordings kept after a write; 0 keeps all, so "-record" alone never
+    // deletes a recording.
+    int demoKeepCount = 0;
 
     // Main loop.
     UpdateState updateState = UPDATESTATE_POLL_EVENTS;

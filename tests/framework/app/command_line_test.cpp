@@ -89,12 +89,13 @@ TEST(CommandLine, ParseCommandLine_DemoSwitchesSetFileIndexAndCount)
         int keepCount;
     };
     const Case cases[] = {
-        {{"-play", "run.dmo"}, "run.dmo", true, 0, 5},
-        {{"-play"}, "kerm.dmo", false, 0, 5},
-        {{"-playnum", "3"}, "kerm.dmo", false, 2, 5},
-        {{"-playnum=0"}, "kerm.dmo", false, 0, 5},
-        {{"-playnum", "abc"}, "kerm.dmo", false, 0, 5}, // not a switch: taken as the value
-        {{"-record=rec.dmo"}, "rec.dmo", true, 0, 5},
+        {{"-play", "run.dmo"}, "run.dmo", true, 0, 0},
+        {{"-play"}, "kerm.dmo", false, 0, 0},
+        {{"-playnum", "3"}, "kerm.dmo", false, 2, 0},
+        {{"-playnum=0"}, "kerm.dmo", false, 0, 0},
+        {{"-playnum", "abc"}, "kerm.dmo", false, 0, 0}, // not a switch: taken as the value
+        {{"-record=rec.dmo"}, "rec.dmo", true, 0, 0},
+        {{"-record"}, "kerm.dmo", false, 0, 0}, // alone it keeps every recording
         {{"-recnum", "0"}, "kerm.dmo", false, 0, 5},
         {{"-recnum", "12"}, "kerm.dmo", false, 0, 12},
         {{"-record", "x.dmo", "-recnum=3"}, "x.dmo", false, 0, 3}, // the name stays, not "given"
