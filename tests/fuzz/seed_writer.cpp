@@ -1,6 +1,6 @@
 // Writes the seed corpus of every fuzz target into the folder given on the command line:
 // <folder>/pak_mount, <folder>/xml_reader, <folder>/regemu_load, <folder>/float_track,
-// <folder>/font_desc, <folder>/player_files and one folder per image decoder.
+// <folder>/font_desc, <folder>/player_files, <folder>/demo_read and one folder per image decoder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +8,8 @@
 #include <SDL3/SDL_log.h>
 
 #include "framework/app/app_settings.h"
+#include "framework/app/demo_files.h"
+#include "framework/app/demo_stream.h"
 #include "framework/app/regemu.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/gif_writer.h"
@@ -224,6 +226,34 @@ bool WritePlayerFileSeeds(const std::filesystem::path& folder)
     return WriteSeed(folder / "list", 0, listBytes.Bytes()) && WriteSeed(folder / "profile", 1, withTail.Bytes()) &&
            WriteSeed(folder / "profile_no_tail", 1, noTail) && WriteSeed(folder / "primitives", 2, primitives);
 }
+
+bool WriteDemoSeeds(const std::filesystem::path& folder)
+{
+    Tavo::DemoRecording recording;
+    recording.randomSeed = 12345;
+    recording.baseTime = 1772600767;
+    recording.versionTag = "1";
+    recording.markers = {{"m", 3}};
+    Tavo::DemoStreamWriter writer(recording.stream);
+    const uint8_t file[] = {'<', 'a', '/', '>'};
+    const uint8_t number[4] = {85, 0, 0, 0};
+    writer.FileRead(0, true, file, sizeof file);
+    writer.RegistryRead(0, true, 4, number, sizeof number);
+    writer.Result(0, Tavo::DemoKind::kFileExists, true);
+    writer.Result(0, Tavo::DemoKind::kWriteFile, false);
+    writer.WindowMode(0, true, 60);
+    writer.PointerMoved(3, 200, 100);
+    writer.PointerMoved(3, 210, 90);
+    writer.Button(3, true, -2);
+    writer.KeyDown(20, 65);
+    writer.KeyChar(20, 'a');
+    writer.TextInput(40, "text");
+    writer.Wheel(41, -2);
+    writer.Event(60, Tavo::DemoKind::kLoadingCompleted);
+    writer.Event(61, Tavo::DemoKind::kShutdown);
+    const std::vector<uint8_t> bytes = Tavo::EncodeDemoFile(recording);
+    return Write(folder / "run.dmo", std::string(bytes.begin(), bytes.end()));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -235,11 +265,13 @@ int main(int argc, char** argv)
     }
     SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_CRITICAL);
     std::filesystem::path root(argv[1]);
-    for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc", "player_files"})
+    for (const char* target :
+         {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc", "player_files", "demo_read"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
         !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track") ||
-        !WriteImageSeeds(root) || !WriteFontSeeds(root / "font_desc") || !WritePlayerFileSeeds(root / "player_files"))
+        !WriteImageSeeds(root) || !WriteFontSeeds(root / "font_desc") || !WritePlayerFileSeeds(root / "player_files") ||
+        !WriteDemoSeeds(root / "demo_read"))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;
