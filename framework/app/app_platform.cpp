@@ -2,6 +2,7 @@
 #include <SDL3/SDL_init.h>
 
 #include "framework/app/cursors.h"
+#include "framework/app/demo_record.h"
 #include "framework/app/key_codes.h"
 #include "framework/app/pointer_mapping.h"
 #include "framework/app/tavo_app_base.h"
@@ -19,17 +20,6 @@ SDL_Window* CreateGameWindow(const std::string& title, int width, int height, bo
     if (!windowed)
         flags |= SDL_WINDOW_FULLSCREEN;
     return SDL_CreateWindow(title.c_str(), width, height, flags);
-}
-
-int ClickCode(Uint8 button, bool allowDouble, int clicks)
-{
-    if (allowDouble && clicks == 2)
-        return button == SDL_BUTTON_LEFT ? 2 : -2;
-    if (button == SDL_BUTTON_LEFT)
-        return 1;
-    if (button == SDL_BUTTON_RIGHT)
-        return -1;
-    return 3;
 }
 } // namespace
 
@@ -217,13 +207,13 @@ void TavoAppBase::DispatchEvent(const SDL_Event& event)
         mouseInWindow = true;
         MapWindowToLogical(dest, source, event.button.x, event.button.y, x, y);
         widgets.MouseMove(x, y);
-        widgets.MouseDown(x, y, ClickCode(event.button.button, true, event.button.clicks));
+        widgets.MouseDown(x, y, ClickCodeFromSdl(event.button.button, true, event.button.clicks));
         break;
     case SDL_EVENT_MOUSE_BUTTON_UP:
         mouseInWindow = true;
         MapWindowToLogical(dest, source, event.button.x, event.button.y, x, y);
         widgets.MouseMove(x, y);
-        widgets.MouseUp(x, y, ClickCode(event.button.button, false, 0));
+        widgets.MouseUp(x, y, ClickCodeFromSdl(event.button.button, false, 0));
         break;
     case SDL_EVENT_MOUSE_WHEEL:
         widgets.MouseWheel(event.wheel.integer_y);
@@ -245,8 +235,7 @@ void TavoAppBase::DispatchEvent(const SDL_Event& event)
 
 void TavoAppBase::DispatchKeyDown(const SDL_KeyboardEvent& key)
 {
-    const bool enter = key.key == SDLK_RETURN || key.key == SDLK_KP_ENTER;
-    if (!key.repeat && enter && (key.mod & SDL_KMOD_ALT))
+    if (IsFullScreenToggle(key))
     {
         SwitchScreenMode(!windowed);
         return;
