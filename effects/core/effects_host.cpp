@@ -4,11 +4,21 @@
 
 #include <SDL3/SDL_timer.h>
 
+#include "framework/app/tavo_app_base.h"
+
 namespace
 {
 EffectsHost gDefaultEffectsHost;
 std::atomic<EffectsHost*> gEffectsHost{&gDefaultEffectsHost};
 } // namespace
+
+Tavo::PropertyMaps& EffectsHost::GetStringProperties()
+{
+    if (gTavoAppBase != nullptr)
+        return gTavoAppBase->propertyMaps;
+    static Tavo::PropertyMaps ownStrings;
+    return ownStrings;
+}
 
 uint64_t EffectsHost::GetCounter() const
 {

@@ -3,6 +3,11 @@
 #include <cstdint>
 #include <string>
 
+namespace Tavo
+{
+struct PropertyMaps;
+}
+
 // What the effects need of the application they run in, without knowing the game: texts and flags
 // for their diagnostic lines and the loading thread's stop request, and the counter that times
 // their loads. The game installs its own; tests install fakes.
@@ -17,6 +22,9 @@ public:
     virtual bool HasUsedCheats() const { return false; }
     // Whether the loading work was asked to stop (read from the loading thread).
     virtual bool IsLoadingStopped() const { return false; }
+    // The application's string properties, where the text table is stored and looked up: by
+    // default those of the application object, or a map of the host's own when there is none.
+    virtual Tavo::PropertyMaps& GetStringProperties();
     // A high-resolution counter and its ticks per second.
     virtual uint64_t GetCounter() const;
     virtual uint64_t GetCounterFrequency() const;

@@ -17,6 +17,15 @@ std::string PropertyMaps::GetString(const std::string& id, const std::string& de
     return Find(strings, id, defaultText);
 }
 
+bool PropertyMaps::FindString(const std::string& id, std::string& out) const
+{
+    auto it = strings.find(id);
+    if (it == strings.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
 int32_t PropertyMaps::GetInteger(const std::string& id, int32_t defaultValue) const
 {
     return Find(integers, id, defaultValue);

@@ -21,6 +21,8 @@ struct PropertyMaps
     void SetString(const std::string& id, const std::string& text) { strings[id] = text; }
     std::string GetString(const std::string& id, const std::string& defaultText) const;
     bool HasString(const std::string& id) const { return strings.count(id) != 0; }
+    // Copies the text under id to out; false (out untouched) when there is none.
+    bool FindString(const std::string& id, std::string& out) const;
     int32_t GetInteger(const std::string& id, int32_t defaultValue) const;
     bool GetBoolean(const std::string& id, bool defaultValue) const;
     double GetDouble(const std::string& id, double defaultValue) const;

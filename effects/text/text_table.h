@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text table: named entries read from text files into the application's string properties, so
+// that the keys of the table and of the properties files share one name space and a later entry
+// replaces an earlier one. Texts the player reads are written in the program as "[KEY]" and
+// resolved when they are shown.
+
+// Reads a table file through the file system and stores its entries. A file that cannot be read
+// or has a malformed entry logs one line and gives false; entries read before the fault stay.
+bool LoadStringTable(const std::string& fileName);
+// The parser alone, on text already converted to UTF-8.
+bool ParseStringFile(std::string_view text);
+
+// A text of at least three bytes that begins with "[" is a key: the text without its first and its
+// last byte (whatever that byte is). A key resolves to its stored text, an unknown one to
+// "<Missing " + key + ">"; any other text comes back unchanged. The result is owned, so it stays
+// valid whatever later lookups or table updates happen.
+std::string LookupText(std::string_view text);
+// As LookupText, but an unknown key or a text that is not a key gives false and leaves out alone.
+bool TryLookupText(std::string_view text, std::string& out);
