@@ -3,11 +3,14 @@
 #include <SDL3/SDL_main.h>
 
 #include "game/app/yarv_app.h"
+#include "game/data/text_styles.h"
 
 namespace
 {
 int YarvMain(int argc, char* argv[])
 {
+    gTextFormatTable = gYarvTextStyles;
+    gTextFormatCount = kYarvTextStyleCount;
     auto* app = new YarvApp();
     app->argc = argc;
     app->argv = argv;
