@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target into the folder given on the command line:
 // <folder>/pak_mount, <folder>/xml_reader, <folder>/regemu_load, <folder>/float_track,
-// <folder>/font_desc, <folder>/player_files, <folder>/demo_read and one folder per image decoder.
+// <folder>/font_desc, <folder>/player_files, <folder>/demo_read, <folder>/text_table and one folder per
+// image decoder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +255,31 @@ bool WriteDemoSeeds(const std::filesystem::path& folder)
     const std::vector<uint8_t> bytes = Tavo::EncodeDemoFile(recording);
     return Write(folder / "run.dmo", std::string(bytes.begin(), bytes.end()));
 }
+
+// Text-table files in two encodings and styled texts with line feeds, marks and kana; the first
+// byte sets the layout width.
+bool WriteTextTableSeeds(const std::filesystem::path& folder)
+{
+    const std::string texts[] = {
+        "[  hello ]\r\n  Hi there \r\n\r\n[BYE]x",
+        "[A]one\n[EMPTY]",
+        "[A]one\n[B",
+        "[ ]y",
+        "F{FLAVOR}one\ntwo {STAT}10{SHORT} sun\n\nend",
+        "2\xE3\x81\x82\xE3\x81\x84\xE3\x80\x8C\xE3\x81\x86\xE3\x80\x82\xE3\x81\x88",
+        "<unbreakable{STAT}wordswithoutanyspace{",
+    };
+    int n = 0;
+    for (const std::string& text : texts)
+    {
+        for (TextEncoding encoding : {TextEncoding::Plain, TextEncoding::Utf16LeBom})
+        {
+            if (!Write(folder / ("seed" + std::to_string(++n) + ".txt"), EncodeText(text, encoding)))
+                return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -265,13 +291,13 @@ int main(int argc, char** argv)
     }
     SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_CRITICAL);
     std::filesystem::path root(argv[1]);
-    for (const char* target :
-         {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc", "player_files", "demo_read"})
+    for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc", "player_files",
+                               "demo_read", "text_table"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
         !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track") ||
         !WriteImageSeeds(root) || !WriteFontSeeds(root / "font_desc") || !WritePlayerFileSeeds(root / "player_files") ||
-        !WriteDemoSeeds(root / "demo_read"))
+        !WriteDemoSeeds(root / "demo_read") || !WriteTextTableSeeds(root / "text_table"))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;
