@@ -9,6 +9,7 @@
 #include "tests/effects/text/text_test_host.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pak_writer.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_encodings.h"
 
