@@ -60,8 +60,8 @@ bool SDLMusicInterface::LoadMusicFromMemory(int songId, const void* bytes, size_
     SongEntry entry;
     if (LowerAscii(extension) == "mo3")
     {
-        SDL_AudioSpec spec{};
-        const int32_t sampleRate = MIX_GetMixerFormat(mMixer, &spec) ? spec.freq : kDefaultSampleRate;
+        SDL_AudioSpec format{};
+        const int32_t sampleRate = MIX_GetMixerFormat(mMixer, &format) ? format.freq : kDefaultSampleRate;
         entry.moduleStream = ParseModule(bytes, count, sampleRate);
         if (entry.moduleStream == nullptr)
             return false;

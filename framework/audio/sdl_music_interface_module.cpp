@@ -51,8 +51,8 @@ std::unique_ptr<SDLMusicInterface::ModuleStream> SDLMusicInterface::ModuleStream
     openmpt_module_ctl_set_boolean(result->module, "seek.sync_samples", 0);
 
     // Rendered at the mixer's own rate, so the stream converts nothing.
-    const SDL_AudioSpec spec{SDL_AUDIO_F32LE, 2, sampleRate};
-    result->stream = SDL_CreateAudioStream(&spec, &spec);
+    const SDL_AudioSpec format{SDL_AUDIO_F32LE, 2, sampleRate};
+    result->stream = SDL_CreateAudioStream(&format, &format);
     if (result->stream == nullptr ||
         !SDL_SetAudioStreamGetCallback(result->stream, ModuleStreamCallback, result.get()))
         return nullptr;

@@ -34,8 +34,8 @@ SDLSoundManager::SDLSoundManager(SoundHost& host) : mHost(host), mMainThread(std
     }
     mMixerStarted = true;
 
-    const SDL_AudioSpec spec{SDL_AUDIO_F32LE, 2, 44100};
-    mMixer = MIX_CreateMixerDevice(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec);
+    const SDL_AudioSpec format{SDL_AUDIO_F32LE, 2, 44100};
+    mMixer = MIX_CreateMixerDevice(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &format);
     if (mMixer == nullptr)
     {
         LogWithCString("Failed to open SDL audio device: {}", SDL_GetError());

@@ -9,7 +9,7 @@
 #include "framework/util/paths.h"
 #include "framework/util/random.h"
 
-// Guards that put a piece of process-wide state back on destruction, so that no later test in the
+// Guards that put one item of process-wide state back on destruction, so that no later test in the
 // same program starts from what an earlier one left behind. Each takes its snapshot on construction.
 
 namespace TestSupport

@@ -149,7 +149,7 @@ TEST_F(FontOnScreen, TextCardScreenshot)
     int x = 0;
     for (int w : widths)
     {
-        // Appended piece by piece: g++ 12 misreads "(" + std::to_string(...) as an overlapping copy.
+        // Appended one part at a time: g++ 12 misreads "(" + std::to_string(...) as an overlapping copy.
         rects += '(';
         rects += std::to_string(x);
         rects += " 0 ";
