@@ -24,8 +24,7 @@ class TextTableFileTest : public testing::Test
 protected:
     void WriteDisk(const std::string& name, const std::string& bytes)
     {
-        std::filesystem::create_directories(std::filesystem::path(mFolder.Join(name)).parent_path());
-        std::ofstream(mFolder.Join(name), std::ios::binary) << bytes;
+        ASSERT_TRUE(mFolder.Write(name, bytes));
     }
 
     TempFolder mFolder;

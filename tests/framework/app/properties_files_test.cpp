@@ -43,8 +43,7 @@ protected:
 
     void WriteDisk(const std::string& name, const std::string& bytes)
     {
-        std::filesystem::create_directories(std::filesystem::path(mFolder.Join(name)).parent_path());
-        std::ofstream(mFolder.Join(name), std::ios::binary) << bytes;
+        ASSERT_TRUE(mFolder.Write(name, bytes));
     }
 
     TempFolder mFolder;
