@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/widgets/widget_manager.h"
+#include "tests/support/pointer_script.h"
 #include "tests/support/recording_listener.h"
 #include "tests/support/recording_widget.h"
 
@@ -13,13 +14,7 @@
 class ControlFixture : public ::testing::Test
 {
 public:
-    struct Event
-    {
-        char type; // 'm' move, 'd' down, 'u' up, 'x' pointer leaves, 'l' app loses focus, 'U' update
-        int x = 0;
-        int y = 0;
-        int code = 0;
-    };
+    using Event = TestSupport::PointerEvent;
 
 protected:
     ControlFixture() : manager(&host)
@@ -30,24 +25,7 @@ protected:
         manager.mouseSourceRect = {0, 0, 800, 600};
     }
 
-    void Run(const std::vector<Event>& events)
-    {
-        for (const Event& ev : events)
-        {
-            switch (ev.type)
-            {
-            case 'm': manager.MouseMove(ev.x, ev.y); break;
-            case 'd': manager.MouseDown(ev.x, ev.y, ev.code); break;
-            case 'u': manager.MouseUp(ev.x, ev.y, ev.code); break;
-            case 'x': manager.MouseExit(); break;
-            case 'l':
-                manager.LostFocus();
-                manager.ReleaseHeldButtons();
-                break;
-            case 'U': manager.UpdateFrame(); break;
-            }
-        }
-    }
+    void Run(const std::vector<Event>& events) { TestSupport::RunPointerScript(manager, events); }
 
 protected:
     TestSupport::CallLog log;

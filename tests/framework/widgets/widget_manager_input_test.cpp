@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/widgets/widget_manager.h"
+#include "tests/support/pointer_script.h"
 #include "tests/support/recording_widget.h"
 
 using TestSupport::CallLog;
@@ -14,13 +15,7 @@ using TestSupport::RecordingWidget;
 namespace
 {
 
-struct Event
-{
-    char type; // 'm' move, 'd' down, 'u' up, 'x' pointer leaves the window, 'l' app loses focus, 'w' wheel
-    int x = 0;
-    int y = 0;
-    int code = 0;
-};
+using Event = TestSupport::PointerEvent;
 
 // a (0,0,100,100); b (200,0,100,100) holding c at (10,10,20,20); d disabled at (400,0,50,50);
 // e wants the focus at (0,200,100,100).
@@ -40,25 +35,7 @@ protected:
         e->wantsFocus = true;
     }
 
-    void Run(const std::vector<Event>& events)
-    {
-        for (const Event& ev : events)
-        {
-            switch (ev.type)
-            {
-            case 'm': manager.MouseMove(ev.x, ev.y); break;
-            case 'd': manager.MouseDown(ev.x, ev.y, ev.code); break;
-            case 'u': manager.MouseUp(ev.x, ev.y, ev.code); break;
-            case 'x': manager.MouseExit(); break;
-            case 'l':
-                // As the application does when its window becomes inactive.
-                manager.LostFocus();
-                manager.ReleaseHeldButtons();
-                break;
-            case 'w': manager.MouseWheel(ev.code); break;
-            }
-        }
-    }
+    void Run(const std::vector<Event>& events) { TestSupport::RunPointerScript(manager, events); }
 
     CallLog log;
     RecordingHost host;
