@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "framework/app/tavo_app_base.h"
 #include "framework/files/pak_file_read.h"
 #include "framework/files/pak_interface.h"
-#include "framework/fonts/font_image_source.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/util/paths.h"
 #include "framework/util/strings.h"
@@ -114,13 +114,18 @@ bool FontData::SetLayerImage(FontLayer& layer, const std::string& fileName)
             return Error("Failed to Load Image");
     }
 
-    bool created = false;
-    MemoryImage* image = imageSource != nullptr ? imageSource->GetLayerImage(path, created) : nullptr;
-    if (image == nullptr)
+    // Without an application there is no image cache to load from.
+    if (app == nullptr)
         return Error("Failed to Load Image");
+    bool created = false;
+    SharedImageRef image = app->GetSharedImage(path, "", &created);
+    MemoryImage* loaded = image.GetImage();
+    if (loaded == nullptr)
+        return Error("Failed to Load Image");
+    // Converted once, by whoever put the image into the cache; later fonts find it converted.
     if (created)
-        image->Palettize();
-    layer.image = image;
+        loaded->Palettize();
+    layer.image = std::move(image);
     return true;
 }
 
@@ -130,7 +135,8 @@ bool FontData::LoadLegacy(MemoryImage* image, const std::string& widthsPath)
         return false;
     FontLayer& layer = layers.emplace_back(this);
     layerNames[""] = &layer;
-    layer.image = image;
+    // Not owned: the strip's owner keeps it for as long as the font.
+    layer.image.AssignUnshared(image);
     layer.defaultHeight = image->GetHeight();
     layer.ascent = image->GetHeight();
 

@@ -10,12 +10,12 @@
 #include "framework/fonts/desc_parser.h"
 #include "framework/graphics/color.h"
 #include "framework/graphics/rect.h"
+#include "framework/graphics/shared_image.h"
 
 namespace Tavo
 {
 
 class FontData;
-class FontImageSource;
 class MemoryImage;
 class TavoAppBase;
 
@@ -57,8 +57,9 @@ public:
     std::map<uint32_t, FontCharData> chars;
     Color colorMult{255, 255, 255, 255};
     Color colorAdd{0, 0, 0, 0};
-    // The glyph sheet, kept alive by the image source (or, for a strip font, by its owner).
-    MemoryImage* image = nullptr;
+    // The glyph sheet: a counted entry of the application's image cache, or for a strip font an
+    // image its owner keeps alive. A copy of the layer counts one more reference.
+    SharedImageRef image;
     int drawMode = -1;
     int offsetX = 0;
     int offsetY = 0;
@@ -105,8 +106,6 @@ public:
     bool loaded = false;
     std::atomic<int32_t> refCount{0};
     TavoAppBase* app = nullptr;
-    // Where layer images come from; without one they come from the application's image cache.
-    FontImageSource* imageSource = nullptr;
     int defaultPointSize = 0;
     std::map<uint32_t, uint32_t> charMap;
     // A list: elements never move, so pointers to layers stay valid.

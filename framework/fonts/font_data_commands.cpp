@@ -360,10 +360,11 @@ bool FontData::HandleCommand(const ListDataElement& command)
 
 bool FontData::SetImageMap(FontLayer& layer, const std::vector<std::string>& chars, const ListDataElement& rects)
 {
-    if (layer.image == nullptr)
+    const MemoryImage* image = layer.image.GetImage();
+    if (image == nullptr)
         return Error("Layer image not set");
-    const int64_t imageWidth = layer.image->GetWidth();
-    const int64_t imageHeight = layer.image->GetHeight();
+    const int64_t imageWidth = image->GetWidth();
+    const int64_t imageHeight = image->GetHeight();
     bool allFit = true;
     for (size_t i = 0; i < chars.size(); ++i)
     {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/app/tavo_app_base.h"
+#include "framework/graphics/image_registry.h"
 #include "framework/fonts/font_data.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/util/log.h"
@@ -174,7 +174,7 @@ void ImageFont::Prepare()
             BuildScaledSheet(active);
         else
         {
-            active.image = layer.image;
+            active.image = layer.image.GetImage();
             for (const auto& [code, record] : layer.chars)
                 active.charRects[code] = record.imageRect;
         }
@@ -203,8 +203,9 @@ void ImageFont::BuildScaledSheet(ActiveFontLayer& active)
         sheetHeight = std::max<int64_t>(sheetHeight, h);
     }
 
-    ImageRegistry* registry = fontData->app != nullptr ? fontData->app->imageRegistry : gImageRegistry;
-    auto sheet = std::make_shared<MemoryImage>(registry);
+    // Registered like every image the program makes, whether or not the font has an application (a
+    // strip font has none).
+    auto sheet = std::make_shared<MemoryImage>(gImageRegistry);
     active.scaledImage = sheet;
     active.image = sheet.get();
     if (sheetWidth > kMaxScaledSheetSide || sheetHeight > kMaxScaledSheetSide ||
@@ -215,11 +216,11 @@ void ImageFont::BuildScaledSheet(ActiveFontLayer& active)
         return;
     }
     sheet->Create(int(sheetWidth), int(sheetHeight));
-    if (layer.image != nullptr)
+    if (MemoryImage* source = layer.image.GetImage(); source != nullptr)
     {
         const Rect clip{0, 0, int(sheetWidth), int(sheetHeight)};
         for (const auto& [code, record] : layer.chars)
-            sheet->DrawImageStretched(layer.image, active.charRects[code], record.imageRect, clip, kColorWhite,
+            sheet->DrawImageStretched(source, active.charRects[code], record.imageRect, clip, kColorWhite,
                                       DRAWMODE_NORMAL, false);
     }
     sheet->Palettize();

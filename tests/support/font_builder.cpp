@@ -1,5 +1,10 @@
 #include "tests/support/font_builder.h"
 
+#include <gtest/gtest.h>
+
+#include "framework/fonts/font_data.h"
+#include "tests/support/png_writer.h"
+
 namespace TestSupport
 {
 
@@ -29,23 +34,39 @@ GlyphSheet MakeGlyphSheet(const std::vector<int>& widths, int height)
     return sheet;
 }
 
-Tavo::MemoryImage* MapImageSource::GetLayerImage(const std::string& path, bool& created)
+FontResources::FontResources()
 {
-    requests.push_back(path);
-    auto found = images.find(path);
-    if (found == images.end())
-        return nullptr;
-    created = mHandedOut.insert(path).second;
-    return found->second.get();
+    app = std::make_unique<Tavo::TavoAppBase>();
+    app->clock = std::make_unique<FakeClock>(1000);
+    auto owned = std::make_unique<RecordingPresenter>();
+    presenter = owned.get();
+    app->messagePresenter = std::move(owned);
 }
 
-Tavo::MemoryImage* MapImageSource::Add(const std::string& path, const GlyphSheet& sheet, Tavo::ImageRegistry* registry)
+void FontResources::AddSheet(const std::string& name, const GlyphSheet& sheet)
 {
-    auto image = std::make_unique<Tavo::MemoryImage>(registry);
-    image->SetBits(sheet.pixels.data(), sheet.width, sheet.height, true);
-    Tavo::MemoryImage* raw = image.get();
-    images[path] = std::move(image);
-    return raw;
+    AddFile(name, EncodeArgbPng(sheet.width, sheet.height, sheet.pixels));
+}
+
+void FontResources::AddFile(const std::string& name, const std::string& bytes)
+{
+    ASSERT_FALSE(bytes.empty()) << name;
+    ASSERT_TRUE(folder.Write("data/" + name, bytes)) << name;
+}
+
+void FontResources::Attach(Tavo::FontData& data, const std::string& sourcePath)
+{
+    data.app = app.get();
+    data.errorPrefix = "Font Descriptor Error in " + sourcePath + "\r\n";
+    data.sourcePath = sourcePath;
+}
+
+Tavo::FontData* FontResources::LoadText(const std::string& description, const std::string& sourcePath)
+{
+    auto* data = new Tavo::FontData;
+    Attach(*data, sourcePath);
+    data->loaded = data->RunDescriptorText(description);
+    return data;
 }
 
 } // namespace TestSupport

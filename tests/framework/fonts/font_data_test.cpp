@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/app/tavo_app_base.h"
 #include "framework/fonts/font_data.h"
+#include "framework/graphics/memory_image.h"
 #include "tests/support/app_fakes.h"
 #include "tests/support/font_builder.h"
 #include "tests/support/pak_writer.h"
+#include "tests/support/png_writer.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -18,19 +21,6 @@ using namespace TestSupport;
 namespace
 {
 
-class FontApp : public TavoAppBase
-{
-public:
-    FontApp()
-    {
-        clock = std::make_unique<FakeClock>(1000);
-        auto owned = std::make_unique<RecordingPresenter>();
-        presenter = owned.get();
-        messagePresenter = std::move(owned);
-    }
-    RecordingPresenter* presenter = nullptr;
-};
-
 const char* const kPrefix = "FATAL ERROR|Font Descriptor Error in fonts/f.txt\r\n";
 
 class FontDataTest : public testing::Test
@@ -38,18 +28,14 @@ class FontDataTest : public testing::Test
 protected:
     void SetUp() override
     {
-        data.app = &app;
-        data.imageSource = &images;
-        data.errorPrefix = "Font Descriptor Error in fonts/f.txt\r\n";
-        data.sourcePath = "fonts/f.txt";
+        resources.Attach(data);
         sheet = MakeGlyphSheet({10, 6, 8}, 10); // 24 by 10
-        images.Add("fonts/glyphs.png", sheet);
+        resources.AddSheet("fonts/glyphs.png", sheet);
     }
 
-    std::vector<std::string> Boxes() { return app.presenter->Boxes(); }
+    std::vector<std::string> Boxes() { return resources.Boxes(); }
 
-    FontApp app;
-    MapImageSource images;
+    FontResources resources;
     GlyphSheet sheet;
     FontData data;
 };
@@ -121,20 +107,16 @@ class FontDataErrors : public testing::TestWithParam<ErrorCase>
 TEST_P(FontDataErrors, ReportsTheExactTextLineAndCommand)
 {
     const ErrorCase& c = GetParam();
-    FontApp app;
-    MapImageSource images;
-    images.Add("fonts/glyphs.png", MakeGlyphSheet({10, 6, 8}, 10));
+    FontResources resources;
+    resources.AddSheet("fonts/glyphs.png", MakeGlyphSheet({10, 6, 8}, 10));
     FontData data;
-    data.app = &app;
-    data.imageSource = &images;
-    data.errorPrefix = "Font Descriptor Error in fonts/f.txt\r\n";
-    data.sourcePath = "fonts/f.txt";
+    resources.Attach(data);
 
     EXPECT_EQ(data.RunDescriptorText(c.text), c.reports.empty());
     std::vector<std::string> expected;
     for (const std::string& report : c.reports)
         expected.push_back(kPrefix + report);
-    EXPECT_EQ(app.presenter->Boxes(), expected);
+    EXPECT_EQ(resources.Boxes(), expected);
     EXPECT_EQ(data.error, ""); // the font reports instead of keeping the text
 }
 
@@ -168,7 +150,8 @@ layerexcludetags Main ('Small');
 CreateLayerFrom Shadow Main;
 LayerSetOffset Shadow (3 3);
 )";
-    ASSERT_TRUE(data.RunDescriptorText(description)) << (Boxes().empty() ? "" : Boxes()[0]);
+    resources.AddFile("fonts/f.txt", description);
+    ASSERT_TRUE(data.LoadDescriptor("fonts/f.txt")) << (Boxes().empty() ? "" : Boxes()[0]);
     EXPECT_TRUE(Boxes().empty());
 
     EXPECT_EQ(data.defaultPointSize, 12);
@@ -176,7 +159,15 @@ LayerSetOffset Shadow (3 3);
     ASSERT_EQ(data.layers.size(), 2u);
     const FontLayer& main = data.layers.front();
     EXPECT_EQ(data.layerNames.at("MAIN"), &main);
-    EXPECT_EQ(main.image, images.images.at("fonts/glyphs.png").get());
+    // The sheet came from the application's image cache, found beside the description.
+    ASSERT_EQ(resources.app->sharedImages.size(), 1u);
+    SharedImage* cached = resources.app->sharedImages.begin()->second.get();
+    EXPECT_EQ(resources.app->sharedImages.begin()->first, (std::pair<std::string, std::string>{"FONTS/GLYPHS.PNG", ""}));
+    EXPECT_EQ(main.image.shared, cached);
+    ASSERT_NE(main.image.GetImage(), nullptr);
+    EXPECT_EQ(main.image.GetImage()->GetWidth(), 24);
+    // New to the cache, so it was turned into its palette form.
+    EXPECT_NE(main.image.GetImage()->palette, nullptr);
     EXPECT_EQ(main.GetCharData('A').imageRect, (Rect{0, 0, 10, 10}));
     EXPECT_EQ(main.GetCharData('B').imageRect, (Rect{10, 0, 6, 10}));
     EXPECT_EQ(main.GetCharData('c').imageRect, (Rect{16, 0, 8, 10}));
@@ -207,17 +198,84 @@ LayerSetOffset Shadow (3 3);
 
     const FontLayer& shadow = data.layers.back();
     EXPECT_EQ(data.layerNames.at("SHADOW"), &shadow);
-    EXPECT_EQ(shadow.image, main.image);
+    // The copied layer holds a count of its own on the same entry.
+    EXPECT_EQ(shadow.image.shared, cached);
+    EXPECT_EQ(cached->refCount.load(), 2);
     EXPECT_EQ(shadow.GetCharData('B').imageRect, (Rect{10, 0, 6, 10}));
     EXPECT_EQ(shadow.offsetX, 3);
     EXPECT_EQ(main.offsetX, 2);
 
-    // The image was new to the cache, so it was turned into its palette form.
-    EXPECT_TRUE(images.images.at("fonts/glyphs.png")->palettized || images.images.at("fonts/glyphs.png")->palette);
-    EXPECT_EQ(images.requests, std::vector<std::string>{"fonts/glyphs.png"});
+    EXPECT_EQ(main.image.GetImage()->GetBits()[11], GlyphColor(1));
     // Defines stay for the font's GetDefine.
     EXPECT_EQ(DescParser::DataElementToString(*data.FindDefine("rects")),
               "((0, 0, 10, 10), (10, 0, 6, 10), (16, 0, 8, 10))");
+}
+
+TEST_F(FontDataTest, LayerImagesAreHeldByTheCacheUntilTheLastFontDataGoes)
+{
+    const char* description = "CreateLayer a; LayerSetImage a glyphs.png; LayerSetImageMap a ('x') ((0 0 24 10))";
+    auto first = std::make_unique<FontData>();
+    auto second = std::make_unique<FontData>();
+    resources.Attach(*first);
+    resources.Attach(*second);
+    ASSERT_TRUE(first->RunDescriptorText(description));
+    ASSERT_TRUE(second->RunDescriptorText(description));
+    ASSERT_EQ(resources.app->sharedImages.size(), 1u);
+    SharedImage* cached = resources.app->sharedImages.begin()->second.get();
+    EXPECT_EQ(cached->refCount.load(), 2);
+    EXPECT_EQ(second->layers.front().image.GetImage(), first->layers.front().image.GetImage());
+
+    first.reset();
+    EXPECT_EQ(cached->refCount.load(), 1);
+    EXPECT_FALSE(resources.app->sharedImagesNeedPurge.load());
+    second.reset();
+    EXPECT_TRUE(resources.app->sharedImagesNeedPurge.load());
+    resources.app->PurgeSharedImages();
+    EXPECT_TRUE(resources.app->sharedImages.empty());
+}
+
+TEST_F(FontDataTest, ImageNamesOutsideTheFolderAreRefusedEvenWhenTheFileExists)
+{
+    const std::string png = EncodeArgbPng(sheet.width, sheet.height, sheet.pixels);
+    ASSERT_TRUE(resources.folder.Write("outside.png", png));
+    resources.AddFile("fonts/broken.png", "not a picture");
+    const std::vector<std::string> names = {
+        "'../../outside.png'",
+        "'..\\\\..\\\\outside.png'",
+        "'" + resources.folder.Join("data/fonts/glyphs.png") + "'",
+        "broken.png",
+    };
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        FontData font;
+        resources.Attach(font);
+        const std::string command = "LayerSetImage a " + name;
+        EXPECT_FALSE(font.RunDescriptorText("CreateLayer a;\n" + command));
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back(), kPrefix + std::string("Failed to Load Image on Line 2:\r\n\r\n") + command);
+        EXPECT_EQ(font.layers.front().image.GetImage(), nullptr);
+    }
+    // Only the file inside the folder was asked of the cache.
+    ASSERT_EQ(resources.app->sharedImages.size(), 1u);
+    EXPECT_EQ(resources.app->sharedImages.begin()->first.first, "FONTS/BROKEN.PNG");
+
+    // Without an application there is no cache to load from: the command fails without a report.
+    const size_t reports = Boxes().size();
+    FontData alone;
+    EXPECT_FALSE(alone.RunDescriptorText("CreateLayer a; LayerSetImage a glyphs.png"));
+    EXPECT_EQ(Boxes().size(), reports);
+}
+
+TEST_F(FontDataTest, ADescriptionOutsideTheResourceFolderFindsImagesOnlyInItsOwnFolder)
+{
+    ASSERT_TRUE(resources.folder.Write("elsewhere/sheet.png", EncodeArgbPng(sheet.width, sheet.height, sheet.pixels)));
+    FontData font;
+    resources.Attach(font, resources.folder.Join("elsewhere/f.txt"));
+    ASSERT_TRUE(font.RunDescriptorText("CreateLayer a; LayerSetImage a sheet.png"));
+    ASSERT_NE(font.layers.front().image.GetImage(), nullptr);
+    EXPECT_EQ(font.layers.front().image.GetImage()->GetHeight(), 10);
+    EXPECT_FALSE(font.RunDescriptorText("CreateLayer b; LayerSetImage b '../data/fonts/glyphs.png'"));
 }
 
 TEST_F(FontDataTest, NestingPastTheLimitIsReportedWithItsCommand)
@@ -302,14 +360,17 @@ TEST(FontDataFiles, DescriptionsReadThroughTheApplicationAndFailToOpenClearly)
         std::ofstream out(folder.Join("f.txt"), std::ios::binary);
         out << "\xEF\xBB\xBF" << "SetDefaultPointSize 9;";
     }
-    FontApp app;
+    TavoAppBase app;
+    auto presenter = std::make_unique<RecordingPresenter>();
+    RecordingPresenter* boxes = presenter.get();
+    app.messagePresenter = std::move(presenter);
     FontData data;
     data.app = &app;
     data.errorPrefix = "P\r\n";
     EXPECT_TRUE(data.LoadDescriptor("f.txt"));
     EXPECT_EQ(data.defaultPointSize, 9);
     EXPECT_FALSE(data.LoadDescriptor("missing.txt"));
-    EXPECT_EQ(app.presenter->Boxes(), std::vector<std::string>{"FATAL ERROR|P\r\nFailed to open file"});
+    EXPECT_EQ(boxes->Boxes(), std::vector<std::string>{"FATAL ERROR|P\r\nFailed to open file"});
 
     // Without an application the whole-file read is used and the parser keeps the text.
     FontData alone;
@@ -335,7 +396,8 @@ TEST(FontDataFiles, StripFontLoadsWithItsWidthsFileFromAnArchive)
     ASSERT_EQ(data.layers.size(), 1u);
     const FontLayer& layer = data.layers.front();
     EXPECT_EQ(data.layerNames.at(""), &layer);
-    EXPECT_EQ(layer.image, &image);
+    EXPECT_EQ(layer.image.GetImage(), &image);
+    EXPECT_FALSE(layer.image.ownsUnshared); // the strip stays its owner's
     EXPECT_EQ(layer.ascent, 9);
     EXPECT_EQ(layer.defaultHeight, 12);
     EXPECT_EQ(layer.GetCharData(' ').width, 5);

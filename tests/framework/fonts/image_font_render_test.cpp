@@ -12,10 +12,10 @@
 #include "framework/graphics/gl_image.h"
 #include "framework/graphics/gl_interface.h"
 #include "framework/graphics/graphics.h"
-#include "framework/graphics/image_registry.h"
 #include "tests/support/font_builder.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/platform_required.h"
 #include "tests/support/png_writer.h"
 
 using namespace Tavo;
@@ -30,8 +30,9 @@ protected:
     void SetUp() override
     {
         if (!window.Open(800, 600))
-            GTEST_SKIP() << "no OpenGL window can be made here";
-        gl = std::make_unique<GLInterface>(&registry, window.window, 800, 600);
+            TAVO_PLATFORM_MISSING("no OpenGL window can be made here");
+        // On the application's registry, where its image cache and the fonts' scaled sheets live.
+        gl = std::make_unique<GLInterface>(resources.app->imageRegistry, window.window, 800, 600);
         ASSERT_TRUE(gl->Init());
         gl->UpdateViewport();
     }
@@ -39,15 +40,12 @@ protected:
     void TearDown() override
     {
         fonts.clear();
-        images.images.clear();
         gl.reset();
     }
 
     ImageFont* MakeFont(const std::string& description)
     {
-        auto* data = new FontData;
-        data->imageSource = &images;
-        data->loaded = data->RunDescriptorText(description);
+        FontData* data = resources.LoadText(description);
         EXPECT_TRUE(data->loaded);
         fonts.push_back(std::make_unique<ImageFont>(data));
         fonts.back()->Prepare();
@@ -66,41 +64,50 @@ protected:
         return screen[size_t(y) * size_t(window.width) + size_t(x)] & 0xFFFFFF;
     }
 
+    FontResources resources;
     ScopedGLGlobals globals;
-    ImageRegistry registry;
     GLWindow window;
     std::unique_ptr<GLInterface> gl;
-    MapImageSource images;
     std::vector<std::unique_ptr<ImageFont>> fonts;
 };
 
 TEST_F(FontOnScreen, GlyphsLandOnTheListedRectangles)
 {
-    images.Add("glyphs.png", MakeGlyphSheet({12, 6, 8}, 10), &registry);
+    resources.AddSheet("fonts/glyphs.png", MakeGlyphSheet({12, 6, 8}, 10));
     ImageFont* font = MakeFont("CreateLayer Main; LayerSetImage Main glyphs.png; LayerSetAscent Main 8;"
+                               "LayerSetPointSize Main 12; SetDefaultPointSize 12;"
                                "LayerSetImageMap Main ('A' 'B' 'c') ((0 0 12 10) (12 0 6 10) (18 0 8 10));"
                                "LayerSetCharWidths Main ('A' 'B' 'c') (14 8 10);");
-    Graphics g(gl->GetScreenImage());
-    g.color = Color{0, 0, 0, 255};
-    g.FillRect(0, 0, 800, 600);
-    std::vector<Rect> rects;
-    int width = 0;
-    font->DrawStringEx(&g, 100, 100, "ABc", kColorWhite, &rects, &width);
-    auto screen = Render();
-
-    ASSERT_EQ(rects.size(), 3u);
-    EXPECT_EQ(width, 32);
-    const uint32_t colours[] = {GlyphColor(0) & 0xFFFFFF, GlyphColor(1) & 0xFFFFFF, GlyphColor(2) & 0xFFFFFF};
-    for (size_t i = 0; i < rects.size(); ++i)
+    // At the sheet's own size and from a sheet stretched to twice it.
+    for (int factor : {1, 2})
     {
-        SCOPED_TRACE(i);
-        const Rect& r = rects[i];
-        EXPECT_EQ(At(screen, r.x + 1, r.y + 1), colours[i]);
-        EXPECT_EQ(At(screen, r.x + r.width - 2, r.y + r.height - 2), colours[i]);
-        // The gap the advance leaves after each glyph stays background.
-        EXPECT_EQ(At(screen, r.x + r.width + 1, r.y + r.height / 2), 0u);
+        SCOPED_TRACE(factor);
+        font->SetPointSize(12 * factor);
+        Graphics g(gl->GetScreenImage());
+        g.color = Color{0, 0, 0, 255};
+        g.FillRect(0, 0, 800, 600);
+        std::vector<Rect> rects;
+        int width = 0;
+        font->DrawStringEx(&g, 100, 100, "ABc", kColorWhite, &rects, &width);
+        auto screen = Render();
+
+        ASSERT_EQ(rects.size(), 3u);
+        EXPECT_EQ(width, 32 * factor);
+        EXPECT_EQ(rects[0], (Rect{100, 100 - 8 * factor, 12 * factor, 10 * factor}));
+        for (size_t i = 0; i < rects.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const Rect& r = rects[i];
+            const uint32_t colour = GlyphColor(i) & 0xFFFFFF;
+            EXPECT_EQ(At(screen, r.x, r.y), colour);
+            EXPECT_EQ(At(screen, r.x + r.width - 1, r.y + r.height - 1), colour);
+            EXPECT_EQ(At(screen, r.x + r.width / 2, r.y + r.height / 2), colour);
+            // Nothing outside: above, left of and in the gap the advance leaves after each glyph.
+            EXPECT_EQ(At(screen, r.x, r.y - 1), 0u);
+            EXPECT_EQ(At(screen, r.x - 1, r.y + r.height / 2), 0u);
+            EXPECT_EQ(At(screen, r.x + r.width, r.y + r.height / 2), 0u);
+        }
     }
-    EXPECT_EQ(rects[0], (Rect{100, 92, 12, 10}));
 }
 
 // Block glyphs with a transparent rim, so that letters, gaps and the shadow show.
@@ -143,7 +150,7 @@ TEST_F(FontOnScreen, TextCardScreenshot)
         addChar(c);
         widths.push_back(14);
     }
-    images.Add("card.png", CardSheet(widths, 18), &registry);
+    resources.AddSheet("fonts/card.png", CardSheet(widths, 18));
     std::string rects = "(";
     std::string advances = "(";
     int x = 0;
@@ -169,7 +176,7 @@ TEST_F(FontOnScreen, TextCardScreenshot)
     ImageFont* body = MakeFont(description);
     ImageFont* title = static_cast<ImageFont*>(body->Duplicate());
     fonts.emplace_back(title);
-    title->SetScale(1.0);
+    title->SetScale(1.5);
 
     Graphics g(gl->GetScreenImage());
     g.color = Color{40, 60, 90, 255};

@@ -9,6 +9,8 @@
 #include "framework/fonts/font_data.h"
 #include "framework/fonts/image_font.h"
 #include "framework/graphics/graphics.h"
+#include "framework/graphics/image_registry.h"
+#include "framework/graphics/memory_image.h"
 #include "tests/support/font_builder.h"
 #include "tests/support/recording_image.h"
 
@@ -36,10 +38,8 @@ class FontFixture
 public:
     explicit FontFixture(const std::string& description)
     {
-        images.Add("glyphs.png", MakeGlyphSheet({12, 6, 8}, 10));
-        auto* data = new FontData;
-        data->imageSource = &images;
-        data->loaded = data->RunDescriptorText(description);
+        resources.AddSheet("fonts/glyphs.png", MakeGlyphSheet({12, 6, 8}, 10));
+        FontData* data = resources.LoadText(description);
         EXPECT_TRUE(data->loaded);
         font = std::make_unique<ImageFont>(data);
         font->Prepare();
@@ -48,7 +48,7 @@ public:
 
     FontData& Data() { return *font->fontData; }
 
-    MapImageSource images;
+    FontResources resources;
     std::unique_ptr<ImageFont> font;
 };
 
@@ -307,6 +307,10 @@ TEST(ImageFont, DuplicateSharesScaledSheetsAndTheFontData)
 
     std::unique_ptr<_Font> copy(font.Duplicate());
     auto& duplicate = static_cast<ImageFont&>(*copy);
+    // Shared by a count: no new image, and the sheet is not unpacked from its palette form.
+    EXPECT_EQ(duplicate.activeLayers[0].scaledImage, font.activeLayers[0].scaledImage);
+    EXPECT_EQ(font.activeLayers[0].scaledImage.use_count(), 2);
+    EXPECT_NE(font.activeLayers[0].scaledImage->palette, nullptr);
     EXPECT_EQ(duplicate.fontData, font.fontData);
     EXPECT_EQ(font.fontData->refCount.load(), 2);
     EXPECT_EQ(duplicate.activeLayers[0].image, font.activeLayers[0].image);
@@ -319,11 +323,103 @@ TEST(ImageFont, DuplicateSharesScaledSheetsAndTheFontData)
     const int expected = font.StringWidth("AB");
     fixture->font.reset();
     EXPECT_EQ(duplicate.fontData->refCount.load(), 1);
+    EXPECT_EQ(duplicate.activeLayers[0].scaledImage.use_count(), 1);
     EXPECT_EQ(duplicate.StringWidth("AB"), expected);
     RecordingImage screen(200, 100);
     Graphics g(&screen);
     duplicate.DrawString(&g, 0, 30, "AB", kColorWhite);
     EXPECT_EQ(screen.calls.size(), 2u);
+}
+
+// The pixel of a palette-form image, read without unpacking it.
+uint32_t SheetPixel(const MemoryImage& image, int x, int y)
+{
+    const size_t at = size_t(y) * size_t(image.GetWidth()) + size_t(x);
+    if (image.palette)
+        return image.palette[image.paletteIndices[at]];
+    return image.pixels[at];
+}
+
+// Whether every channel of actual is within one of expected: the smooth stretch weighs in fixed
+// point and may leave a full channel one short.
+testing::AssertionResult NearColour(uint32_t actual, uint32_t expected)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const int a = int((actual >> shift) & 0xFF);
+        const int e = int((expected >> shift) & 0xFF);
+        if (a - e > 1 || e - a > 1)
+            return testing::AssertionFailure() << std::hex << actual << " is not near " << expected;
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(ImageFont, ScaledSheetsAreStretchedSmoothlyGlyphByGlyph)
+{
+    // A with two red columns then two blue ones, B solid green beside it.
+    GlyphSheet sheet;
+    sheet.width = 6;
+    sheet.height = 2;
+    sheet.pixels = {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFF00FF00, 0xFF00FF00,
+                    0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFF00FF00, 0xFF00FF00};
+    FontResources resources;
+    resources.AddSheet("fonts/ramp.png", sheet);
+    ImageFont font(resources.LoadText("CreateLayer L; LayerSetImage L ramp.png; LayerSetPointSize L 12;"
+                                      "LayerSetImageMap L ('A' 'B') ((0 0 4 2) (4 0 2 2));"
+                                      "SetDefaultPointSize 24;"));
+    ASSERT_TRUE(font.fontData->loaded);
+    font.EnsurePrepared();
+    ASSERT_EQ(font.activeLayers.size(), 1u);
+    const ActiveFontLayer& active = font.activeLayers[0];
+    ASSERT_NE(active.scaledImage, nullptr);
+    const MemoryImage& scaled = *active.scaledImage;
+    EXPECT_EQ(scaled.GetWidth(), 12);
+    EXPECT_EQ(scaled.GetHeight(), 4);
+    EXPECT_EQ(active.charRects.at('A'), (Rect{0, 0, 8, 4}));
+    EXPECT_EQ(active.charRects.at('B'), (Rect{8, 0, 4, 4}));
+    // Built once, then kept in its palette form; registered like any image.
+    EXPECT_NE(scaled.palette, nullptr);
+    EXPECT_EQ(scaled.registry, gImageRegistry);
+    {
+        std::lock_guard guard(gImageRegistry->lock);
+        EXPECT_EQ(gImageRegistry->memoryImages.count(active.scaledImage.get()), 1u);
+    }
+
+    for (int y = 0; y < 4; ++y)
+    {
+        SCOPED_TRACE(y);
+        // The ends keep their colours; between them red turns into blue through mixed pixels, where
+        // a nearest-pixel stretch would give only pure ones.
+        EXPECT_TRUE(NearColour(SheetPixel(scaled, 0, y), 0xFFFF0000u));
+        EXPECT_TRUE(NearColour(SheetPixel(scaled, 7, y), 0xFF0000FFu));
+        const uint32_t middle = SheetPixel(scaled, 3, y);
+        EXPECT_GT((middle >> 16) & 0xFF, 16u);
+        EXPECT_GT(middle & 0xFF, 16u);
+        EXPECT_GE(middle >> 24, 0xFEu);
+        // Each glyph is stretched from its own rectangle: nothing of A's blue bleeds into B.
+        for (int x = 8; x < 12; ++x)
+            EXPECT_TRUE(NearColour(SheetPixel(scaled, x, y), 0xFF00FF00u)) << x;
+    }
+}
+
+TEST(ImageFont, StripFontsScaleIntoSheetsOfTheGlobalRegistry)
+{
+    FontResources resources;
+    resources.AddFile("fonts/strip.txt", "5 9\na 3 b 4");
+    GlyphSheet sheet = MakeGlyphSheet({3, 4}, 12);
+    MemoryImage strip(nullptr);
+    strip.SetBits(sheet.pixels.data(), sheet.width, sheet.height, true);
+    auto* data = new FontData;
+    ASSERT_TRUE(data->LoadLegacy(&strip, "fonts/strip.txt"));
+    ImageFont font(data);
+    font.SetScale(2.0);
+    EXPECT_EQ(font.StringWidth("ab"), 14);
+    ASSERT_EQ(font.activeLayers.size(), 1u);
+    const std::shared_ptr<MemoryImage>& scaled = font.activeLayers[0].scaledImage;
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(scaled->registry, gImageRegistry);
+    EXPECT_EQ(font.activeLayers[0].charRects.at('b'), (Rect{6, 0, 8, 24}));
+    EXPECT_TRUE(NearColour(SheetPixel(*scaled, 9, 3), GlyphColor(1)));
 }
 
 TEST(ImageFont, FontDataThatDidNotLoadDrawsAndMeasuresNothing)
