@@ -20,6 +20,7 @@
 #include "framework/widgets/list_widget.h"
 #include "framework/widgets/slider.h"
 #include "framework/widgets/widget_manager.h"
+#include "tests/support/platform_required.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/png_writer.h"
@@ -40,7 +41,7 @@ protected:
     void SetUp() override
     {
         if (!window.Open(800, 600))
-            GTEST_SKIP() << "no OpenGL window can be made here";
+            TAVO_PLATFORM_MISSING("no OpenGL window can be made here");
         gl = std::make_unique<Tavo::GLInterface>(&registry, window.window, 800, 600);
         ASSERT_TRUE(gl->Init());
         gl->UpdateViewport();
