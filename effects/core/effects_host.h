@@ -5,7 +5,7 @@
 
 namespace Tavo
 {
-struct PropertyMaps;
+class PropertyMaps;
 }
 
 // What the effects need of the application they run in, without knowing the game: texts and flags

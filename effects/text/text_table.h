@@ -21,3 +21,11 @@ bool ParseStringFile(std::string_view text);
 std::string LookupText(std::string_view text);
 // As LookupText, but an unknown key or a text that is not a key gives false and leaves out alone.
 bool TryLookupText(std::string_view text, std::string& out);
+
+// The text with the first occurrence of the placeholder replaced by the value, taken literally (a
+// player's name such as "[AB]" is never looked up); unchanged when the placeholder is not in it.
+std::string ReplaceFirstPlaceholder(std::string text, std::string_view placeholder, std::string_view value);
+// LookupText (key) with the first placeholder replaced by LookupText (valueKey).
+std::string TranslateWithText(std::string_view key, std::string_view placeholder, std::string_view valueKey);
+// LookupText (key) with the first placeholder replaced by the number in decimal.
+std::string TranslateWithInt(std::string_view key, std::string_view placeholder, int number);

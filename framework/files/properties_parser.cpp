@@ -119,8 +119,7 @@ bool PropertiesParser::ParseProperties()
             std::vector<std::string> list;
             if (!ParseStringArray(list))
                 return false;
-            // The first list given for an id stays.
-            mMaps.stringLists.emplace(id, std::move(list));
+            mMaps.AddStringList(id, std::move(list));
         }
         else if (name == "Boolean")
         {
@@ -129,9 +128,9 @@ bool PropertiesParser::ParseProperties()
                 return false;
             text = StringToUpper(text);
             if (text == "1" || text == "YES" || text == "ON" || text == "TRUE")
-                mMaps.booleans[id] = true;
+                mMaps.SetBoolean(id, true);
             else if (text == "0" || text == "NO" || text == "OFF" || text == "FALSE")
-                mMaps.booleans[id] = false;
+                mMaps.SetBoolean(id, false);
             else
                 return Fail("Invalid Boolean Value: '" + text + "'");
         }
@@ -143,7 +142,7 @@ bool PropertiesParser::ParseProperties()
             int32_t value = 0;
             if (!ParseInteger(text, value))
                 return Fail("Invalid Integer Value: '" + text + "'");
-            mMaps.integers[id] = value;
+            mMaps.SetInteger(id, value);
         }
         else if (name == "Double")
         {
@@ -153,7 +152,7 @@ bool PropertiesParser::ParseProperties()
             double value = 0;
             if (!StringToDouble(text, value))
                 return Fail("Invalid Double Value: '" + text + "'");
-            mMaps.reals[id] = value;
+            mMaps.SetDouble(id, value);
         }
         else
         {

@@ -81,4 +81,22 @@ void RecordingImage::DrawImageStretched(Tavo::Image* source, const Tavo::Rect& d
     calls.push_back(call);
 }
 
+void RecordingImage::DrawImageMatrix(Tavo::Image* source, float x, float y, const Tavo::Matrix3& matrix,
+                                     const Tavo::Rect& clipRect, const Tavo::Color& color, int drawMode,
+                                     const Tavo::Rect& srcRect, bool filtering)
+{
+    Call call;
+    call.op = "DrawImageMatrix";
+    call.x1 = x;
+    call.y1 = y;
+    call.matrix = matrix;
+    call.srcRect = srcRect;
+    call.clipRect = clipRect;
+    call.color = color;
+    call.drawMode = drawMode;
+    call.source = source;
+    call.flag = filtering;
+    calls.push_back(call);
+}
+
 } // namespace TestSupport

@@ -23,6 +23,7 @@ public:
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // line ends or float positions
         Tavo::Image* source = nullptr;
         bool flag = false; // filtering or fast stretch
+        Tavo::Matrix3 matrix;
     };
 
     RecordingImage(int w, int h)
@@ -41,6 +42,10 @@ public:
     void DrawImageStretched(Tavo::Image* source, const Tavo::Rect& destRect, const Tavo::Rect& srcRect,
                             const Tavo::Rect& clipRect, const Tavo::Color& color, int drawMode,
                             bool fastStretch) override;
+    // x1 and y1 hold the offsets.
+    void DrawImageMatrix(Tavo::Image* source, float x, float y, const Tavo::Matrix3& matrix,
+                         const Tavo::Rect& clipRect, const Tavo::Color& color, int drawMode,
+                         const Tavo::Rect& srcRect, bool filtering) override;
 
     std::vector<Call> calls;
 };

@@ -70,7 +70,7 @@ TEST(ParseStringFile, StoresEntriesAndStopsAtTheFirstFault)
         TextTest::StringHost host;
         LogCapture log;
         EXPECT_EQ(ParseStringFile(c.text), c.ok);
-        EXPECT_EQ(host.mStrings.strings, c.entries);
+        EXPECT_EQ(host.mStrings.Values().strings, c.entries);
         const std::vector<std::string> expectedLog =
             *c.logLine == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.logLine};
         EXPECT_EQ(log.Texts(), expectedLog);
@@ -98,9 +98,9 @@ TEST_F(TextTableFileTest, ReadsEveryEncodingFromDiskAndArchive)
         {
             const std::string name = folder + std::string(EncodingName(encoding)) + ".txt";
             SCOPED_TRACE(name);
-            mHost.mStrings.strings.clear();
+            mHost.mStrings = Tavo::PropertyMaps();
             EXPECT_TRUE(LoadStringTable(name));
-            EXPECT_EQ(mHost.mStrings.strings,
+            EXPECT_EQ(mHost.mStrings.Values().strings,
                       (Entries{{"GREETING", "Caf\xC3\xA9 \xE3\x81\x93\xE3\x82\x93"}, {"EURO", "\xE2\x82\xAC"}}));
         }
     }
@@ -111,7 +111,7 @@ TEST_F(TextTableFileTest, ReadsWindows1252WhenTheBytesAreNotUtf8)
 {
     WriteDisk("Properties/Old.txt", "[A]Caf\xE9 \x80");
     EXPECT_TRUE(LoadStringTable("Properties/Old.txt"));
-    EXPECT_EQ(mHost.mStrings.strings, (Entries{{"A", "Caf\xC3\xA9 \xE2\x82\xAC"}}));
+    EXPECT_EQ(mHost.mStrings.Values().strings, (Entries{{"A", "Caf\xC3\xA9 \xE2\x82\xAC"}}));
 }
 
 TEST_F(TextTableFileTest, AFileThatCannotBeReadOrConvertedLogsOneLine)
@@ -125,7 +125,7 @@ TEST_F(TextTableFileTest, AFileThatCannotBeReadOrConvertedLogsOneLine)
         EXPECT_FALSE(LoadStringTable(name));
         EXPECT_EQ(log.Texts(), std::vector<std::string>{std::string("Failed to open '") + name + "'"});
     }
-    EXPECT_TRUE(mHost.mStrings.strings.empty());
+    EXPECT_TRUE(mHost.mStrings.Values().strings.empty());
 }
 
 TEST_F(TextTableFileTest, EntriesJoinThePropertiesAndReplaceTheirKeys)
@@ -134,7 +134,7 @@ TEST_F(TextTableFileTest, EntriesJoinThePropertiesAndReplaceTheirKeys)
     mHost.mStrings.SetString("KEPT", "kept");
     WriteDisk("Properties/YarvStrings.txt", "[WHO_ARE_YOU]\nWHO ARE YOU?\n[STORE]Store\n");
     ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
-    EXPECT_EQ(mHost.mStrings.strings,
+    EXPECT_EQ(mHost.mStrings.Values().strings,
               (Entries{{"KEPT", "kept"}, {"STORE", "Store"}, {"WHO_ARE_YOU", "WHO ARE YOU?"}}));
 }
 } // namespace

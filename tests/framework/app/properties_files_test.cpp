@@ -56,10 +56,10 @@ protected:
 TEST_F(PropertiesFilesTest, MissingFileIsNoError)
 {
     mApp.SetString("Kept", "1");
-    const size_t before = mApp.propertyMaps.strings.size();
+    const size_t before = mApp.propertyMaps.Values().strings.size();
     EXPECT_TRUE(mApp.LoadProperties("properties/absent.xml"));
     EXPECT_TRUE(presenter->Boxes().empty());
-    EXPECT_EQ(mApp.propertyMaps.strings.size(), before);
+    EXPECT_EQ(mApp.propertyMaps.Values().strings.size(), before);
 }
 
 TEST_F(PropertiesFilesTest, ReadsEveryEncodingFromDiskAndArchive)

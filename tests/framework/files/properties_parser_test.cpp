@@ -11,8 +11,9 @@ using Tavo::XMLParser;
 namespace
 {
 // Every map in one line per entry: s:id=text, l:id=[a|b], b:id=1, i:id=5, d:id=2.5
-std::string Dump(const PropertyMaps& maps)
+std::string Dump(const PropertyMaps& properties)
 {
+    const Tavo::PropertyValues maps = properties.Values();
     std::string out;
     for (const auto& [id, text] : maps.strings)
         out += "s:" + id + "=" + text + "\n";
@@ -146,10 +147,10 @@ TEST(PropertyMaps, GettersFallBackToTheirDefaults)
     EXPECT_EQ(maps.GetDouble("none", 1.5), 1.5);
     EXPECT_TRUE(maps.GetStringVector("none").empty());
     maps.SetString("s", "v");
-    maps.integers["i"] = 4;
-    maps.booleans["b"] = false;
-    maps.reals["d"] = 0.25;
-    maps.stringLists["l"] = {"x"};
+    maps.SetInteger("i", 4);
+    maps.SetBoolean("b", false);
+    maps.SetDouble("d", 0.25);
+    maps.AddStringList("l", {"x"});
     EXPECT_EQ(maps.GetString("s", "dflt"), "v");
     EXPECT_EQ(maps.GetInteger("i", -3), 4);
     EXPECT_FALSE(maps.GetBoolean("b", true));
