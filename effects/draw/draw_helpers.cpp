@@ -55,6 +55,16 @@ void DrawSourceScaled(Tavo::Graphics* g, Tavo::Image* image, float x, float y, f
     DrawImageMatrix(g, image, m, g->clipRect, g->ImageTint(), g->drawMode, src);
 }
 
+// The whole image: at the float position when unscaled, else scaled with the matrix origin at pivot.
+void DrawWholeImage(Tavo::Graphics* g, Tavo::Image* image, float x, float y, float scaleX, float scaleY,
+                    float pivotX, float pivotY)
+{
+    if (scaleX == 1 && scaleY == 1)
+        g->DrawImageF(image, x, y);
+    else
+        DrawSourceScaled(g, image, x, y, pivotX, pivotY, scaleX, scaleY, Tavo::Rect{0, 0, image->width, image->height});
+}
+
 int RoundHalfAway(float value)
 {
     return int(std::lround(value));
@@ -106,24 +116,15 @@ void DrawImageCelGridScaled(Tavo::Graphics* g, Tavo::Image* image, float x, floa
 
 void DrawImageScaled(Tavo::Graphics* g, Tavo::Image* image, float x, float y, float scaleX, float scaleY)
 {
-    if (image == nullptr)
-        return;
-    if (scaleX == 1 && scaleY == 1)
-        g->DrawImageF(image, x, y);
-    else
-        DrawSourceScaled(g, image, x, y, float(image->width) * scaleX / 2, float(image->height) * scaleY / 2,
-                         scaleX, scaleY, Tavo::Rect{0, 0, image->width, image->height});
+    if (image != nullptr)
+        DrawWholeImage(g, image, x, y, scaleX, scaleY, float(image->width) * scaleX / 2,
+                       float(image->height) * scaleY / 2);
 }
 
 void DrawImageCentredScaled(Tavo::Graphics* g, Tavo::Image* image, float x, float y, float scaleX, float scaleY)
 {
-    if (image == nullptr)
-        return;
-    if (scaleX == 1 && scaleY == 1)
-        g->DrawImageF(image, x, y);
-    else
-        DrawSourceScaled(g, image, x, y, float(image->width) / 2, float(image->height) / 2, scaleX, scaleY,
-                         Tavo::Rect{0, 0, image->width, image->height});
+    if (image != nullptr)
+        DrawWholeImage(g, image, x, y, scaleX, scaleY, float(image->width) / 2, float(image->height) / 2);
 }
 
 void DrawImageMatrix(Tavo::Graphics* g, Tavo::Image* image, const Tavo::Matrix3& matrix, const Tavo::Rect& clip,

@@ -82,8 +82,8 @@ TEST_F(DrawStringTransformedTest, GlyphsFollowThePenAtEverySize)
         for (int layers : {1, 2})
         {
             SCOPED_TRACE(layers);
-            Tavo::ImageFont* font = mFonts.Make(std::string(kOneLayer) +
-                                                (layers == 2 ? "CreateLayerFrom Shadow Main; LayerSetOffset Shadow (1 2);" : ""));
+            const char* shadow = layers == 2 ? "CreateLayerFrom Shadow Main; LayerSetOffset Shadow (1 2);" : "";
+            Tavo::ImageFont* font = mFonts.Make(std::string(kOneLayer) + shadow);
             font->SetPointSize(c.pointSize);
             font->SetScale(c.scale);
 
