@@ -3,9 +3,12 @@
 // string drawing, both into a memory image.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "effects/draw/draw_helpers.h"
 #include "effects/text/text_style.h"
@@ -30,10 +33,8 @@ struct BenchFont
     {
         std::string chars;
         std::vector<int> widths;
-        for (char c = '!'; c < 127; ++c)
+        for (char c : std::string("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,:!?-"))
         {
-            if (c == '\'' || c == '(' || c == ')' || c == ';')
-                continue;
             chars += std::string("'") + c + "' ";
             widths.push_back(6 + c % 7);
         }
@@ -41,7 +42,7 @@ struct BenchFont
         int x = 0;
         for (int w : widths)
         {
-            rects += "(" + std::to_string(x) + " 0 " + std::to_string(w) + " 16) ";
+            rects += fmt::format("({} 0 {} 16) ", x, w);
             advances += std::to_string(w) + " ";
             x += w;
         }
@@ -54,6 +55,8 @@ struct BenchFont
             "LayerSetCharWidths Main (" + chars + "' ') (" + advances + "5);"
             "LayerSetKerningPairs Main ('AV' 'To') (-2 -1); LayerSetSpacing Main 1;"
             "CreateLayerFrom Shadow Main; LayerSetOffset Shadow (1 1); LayerSetBaseOrder Shadow -1;");
+        if (!data->loaded)
+            std::abort();
         font = std::make_unique<Tavo::ImageFont>(data);
     }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "effects/draw/draw_helpers.h"
 #include "effects/text/wrapped_text.h"
 #include "framework/graphics/gl_batch.h"
@@ -176,7 +178,7 @@ TEST_F(DrawOnScreen, TextCardScreenshot)
                 sheet.pixels[size_t(row) * size_t(sheet.width) + size_t(x + column)] =
                     rim ? 0 : hole ? 0x80FFFFFF : 0xFFFFFFFF;
             }
-        rects += "(" + std::to_string(x) + " 0 " + std::to_string(w) + " 16) ";
+        rects += fmt::format("({} 0 {} 16) ", x, w);
         widths += std::to_string(w) + " ";
         x += w;
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "effects/text/wrapped_text.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
@@ -54,7 +56,7 @@ protected:
         for (size_t i = 0; i < chars.size(); ++i)
         {
             list += std::string("'") + chars[i] + "' ";
-            rects += "(" + std::to_string(i * 6) + " 0 6 10) ";
+            rects += fmt::format("({} 0 6 10) ", i * 6);
             widths += "6 ";
         }
         mFonts.images.Add("white.png", EffectsTest::WhiteSheet(std::vector<int>(chars.size(), 6), 10));
