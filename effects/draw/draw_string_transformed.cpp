@@ -44,6 +44,15 @@ int ClampToInt(int64_t value)
     return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+// A scaled offset as a whole number; huge font scales saturate instead of overflowing.
+int64_t Whole(double value)
+{
+    constexpr double kLimit = 1e15;
+    if (!(value > -kLimit))
+        return int64_t(-kLimit);
+    return int64_t(std::min(value, kLimit));
+}
+
 // The glyph placement of one layer: where it goes relative to the pen, how far it moves the pen.
 struct Placement
 {
@@ -69,11 +78,11 @@ Placement PlaceGlyph(const Tavo::ImageFont& font, const Tavo::FontLayer& layer, 
     const double factor = layer.pointSize != 0 ? font.scale * double(font.GetPointSize()) : font.scale;
     const double divisor = layer.pointSize != 0 ? double(layer.pointSize) : 1.0;
     auto scaled = [&](int64_t value) { return double(value) * factor / divisor; };
-    Placement p{int64_t(std::floor(scaled(int64_t(glyph.offsetX) + layer.offsetX))),
-                -int64_t(std::floor(scaled(int64_t(layer.ascent) - layer.offsetY - glyph.offsetY))),
+    Placement p{Whole(std::floor(scaled(int64_t(glyph.offsetX) + layer.offsetX))),
+                -Whole(std::floor(scaled(int64_t(layer.ascent) - layer.offsetY - glyph.offsetY))),
                 font.ScaleForLayer(glyph.width, layer)};
     if (haveNext)
-        p.advance += int64_t(std::trunc(scaled(kerning) + double(layer.spacing)));
+        p.advance += Whole(std::trunc(scaled(kerning) + double(layer.spacing)));
     return p;
 }
 
