@@ -3,12 +3,10 @@
 // string drawing, both into a memory image.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "effects/draw/draw_helpers.h"
 #include "effects/text/text_style.h"
@@ -17,7 +15,6 @@
 #include "framework/fonts/image_font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "tests/support/font_builder.h"
 
 namespace
 {
@@ -26,41 +23,61 @@ TextStyle gRows[] = {
     {"STAT", nullptr, {204, 36, 29, 255}, 0, 0},
 };
 
-// Letters, digits and punctuation of varied widths on one sheet, with a shadow layer.
+// Printable ASCII of varied widths on one sheet, white blocks, with a shadow layer beneath.
 struct BenchFont
 {
     BenchFont()
     {
-        std::string chars;
-        std::vector<int> widths;
-        for (char c : std::string("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,:!?-"))
-        {
-            chars += std::string("'") + c + "' ";
-            widths.push_back(6 + c % 7);
-        }
-        std::string rects, advances;
+        std::vector<Tavo::Rect> rects;
+        int width = 0;
+        for (char c = kFirst; c <= kLast; ++c)
+            width += GlyphWidth(c);
+        std::vector<uint32_t> pixels(size_t(width) * kGlyphHeight, 0xFFFFFFFF);
         int x = 0;
-        for (int w : widths)
+        for (char c = kFirst; c <= kLast; ++c)
         {
-            rects += fmt::format("({} 0 {} 16) ", x, w);
-            advances += std::to_string(w) + " ";
-            x += w;
+            rects.push_back(Tavo::Rect{x, 0, GlyphWidth(c), kGlyphHeight});
+            x += GlyphWidth(c);
         }
-        images.Add("sheet.png", TestSupport::MakeGlyphSheet(widths, 16));
+        sheet = std::make_unique<Tavo::MemoryImage>(nullptr);
+        sheet->SetBits(pixels.data(), width, kGlyphHeight, true);
+
         auto* data = new Tavo::FontData;
-        data->imageSource = &images;
-        data->loaded = data->RunDescriptorText(
-            "CreateLayer Main; LayerSetImage Main sheet.png; LayerSetAscent Main 13; LayerSetHeight Main 16;"
-            "LayerSetImageMap Main (" + chars + ") (" + rects + ");"
-            "LayerSetCharWidths Main (" + chars + "' ') (" + advances + "5);"
-            "LayerSetKerningPairs Main ('AV' 'To') (-2 -1); LayerSetSpacing Main 1;"
-            "CreateLayerFrom Shadow Main; LayerSetOffset Shadow (1 1); LayerSetBaseOrder Shadow -1;");
-        if (!data->loaded)
-            std::abort();
+        for (int i = 0; i < 2; ++i)
+        {
+            Tavo::FontLayer& layer = data->layers.emplace_back(data);
+            layer.image.AssignUnshared(sheet.get());
+            layer.ascent = 13;
+            layer.height = kGlyphHeight;
+            layer.spacing = 1;
+            if (i > 0)
+            {
+                layer.offsetX = 1;
+                layer.offsetY = 1;
+                layer.colorMult = Tavo::Color{0, 0, 0, 128};
+                layer.baseOrder = -1;
+            }
+            for (char c = kFirst; c <= kLast; ++c)
+            {
+                Tavo::FontCharData& record = layer.CharDataForWrite(uint32_t(c));
+                record.imageRect = rects[size_t(c - kFirst)];
+                record.width = GlyphWidth(c);
+            }
+            layer.CharDataForWrite('A').kerningOffsets['V'] = -2;
+            layer.CharDataForWrite('T').kerningOffsets['o'] = -1;
+        }
+        data->loaded = true;
         font = std::make_unique<Tavo::ImageFont>(data);
+        font->EnsurePrepared();
     }
 
-    TestSupport::MapImageSource images;
+    static constexpr char kFirst = ' ';
+    static constexpr char kLast = '~';
+    static constexpr int kGlyphHeight = 16;
+    static int GlyphWidth(char c) { return c == ' ' ? 5 : 6 + c % 7; }
+
+    std::unique_ptr<Tavo::MemoryImage> sheet;
+    // Declared after its sheet, so that it goes first.
     std::unique_ptr<Tavo::ImageFont> font;
 };
 

@@ -13,7 +13,8 @@
 namespace EffectsTest
 {
 
-// Image fonts made from font descriptions over glyph sheets that the test adds to `images`.
+// Image fonts made from font descriptions over glyph sheets that the test adds. Descriptions name
+// their sheets without a folder.
 class ImageFonts
 {
 public:
@@ -21,11 +22,14 @@ public:
     ImageFonts(const ImageFonts&) = delete;
     ImageFonts& operator=(const ImageFonts&) = delete;
 
+    void AddSheet(const std::string& name, const TestSupport::GlyphSheet& sheet)
+    {
+        resources.AddSheet("fonts/" + name, sheet);
+    }
+
     Tavo::ImageFont* Make(const std::string& description)
     {
-        auto* data = new Tavo::FontData;
-        data->imageSource = &images;
-        data->loaded = data->RunDescriptorText(description);
+        Tavo::FontData* data = resources.LoadText(description);
         EXPECT_TRUE(data->loaded) << description;
         fonts.push_back(std::make_unique<Tavo::ImageFont>(data));
         fonts.back()->Prepare();
@@ -33,8 +37,8 @@ public:
         return fonts.back().get();
     }
 
-    TestSupport::MapImageSource images;
-    // Declared after the sheets, so that the fonts go first.
+    TestSupport::FontResources resources;
+    // Declared after the application whose image cache holds their sheets, so that they go first.
     std::vector<std::unique_ptr<Tavo::ImageFont>> fonts;
 };
 

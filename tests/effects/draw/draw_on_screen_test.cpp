@@ -34,7 +34,8 @@ protected:
     {
         if (!mWindow.Open(800, 600))
             TAVO_PLATFORM_MISSING("no OpenGL window can be made here");
-        mGL = std::make_unique<Tavo::GLInterface>(&mRegistry, mWindow.window, 800, 600);
+        // On the application's registry, where its image cache keeps the font sheets.
+        mGL = std::make_unique<Tavo::GLInterface>(Registry(), mWindow.window, 800, 600);
         ASSERT_TRUE(mGL->Init());
         mGL->UpdateViewport();
         mGraphics = std::make_unique<Tavo::Graphics>(mGL->GetScreenImage());
@@ -47,14 +48,16 @@ protected:
     {
         mGraphics.reset();
         mImages.clear();
-        mFonts.reset();
+        mFonts->fonts.clear();
         mGL.reset();
     }
+
+    Tavo::ImageRegistry* Registry() { return mFonts->resources.app->imageRegistry; }
 
     // Column by column from the left: the pattern's pixel of x.
     Tavo::MemoryImage* MakeImage(int width, int height, uint32_t (*pattern)(int x, int y), int columns = 1)
     {
-        auto image = std::make_unique<Tavo::MemoryImage>(&mRegistry);
+        auto image = std::make_unique<Tavo::MemoryImage>(Registry());
         std::vector<uint32_t> pixels(size_t(width) * size_t(height));
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -92,7 +95,6 @@ protected:
     }
 
     TestSupport::ScopedGLGlobals mGlobals;
-    Tavo::ImageRegistry mRegistry;
     TestSupport::GLWindow mWindow;
     std::unique_ptr<Tavo::GLInterface> mGL;
     std::unique_ptr<Tavo::Graphics> mGraphics;
@@ -182,7 +184,7 @@ TEST_F(DrawOnScreen, TextCardScreenshot)
         widths += std::to_string(w) + " ";
         x += w;
     }
-    mFonts->images.Add("card.png", sheet, &mRegistry);
+    mFonts->AddSheet("card.png", sheet);
     Tavo::ImageFont* font = mFonts->Make("CreateLayer Main; LayerSetImage Main card.png; LayerSetAscent Main 14;"
                                          "LayerSetHeight Main 16; LayerSetLineSpacingOffset Main 4;"
                                          "LayerSetPointSize Main 16; SetDefaultPointSize 16;"

@@ -45,7 +45,7 @@ struct Drawn
 class DrawStringTransformedTest : public testing::Test
 {
 protected:
-    DrawStringTransformedTest() { mFonts.images.Add("glyphs.png", EffectsTest::WhiteSheet({12, 6, 8}, 10)); }
+    DrawStringTransformedTest() { mFonts.AddSheet("glyphs.png", EffectsTest::WhiteSheet({12, 6, 8}, 10)); }
 
     std::vector<Drawn> Draw(Tavo::ImageFont* font, const std::string& text, const Tavo::Matrix3& matrix)
     {
@@ -225,7 +225,7 @@ TEST_F(DrawStringTransformedTest, AFontWithoutDataDrawsNothing)
 TEST(DrawStringTransformedPixels, AnUnrotatedTextCoversWhatTheFontsOwnDrawingCovers)
 {
     EffectsTest::ImageFonts fonts;
-    fonts.images.Add("glyphs.png", EffectsTest::WhiteSheet({12, 6, 8}, 10));
+    fonts.AddSheet("glyphs.png", EffectsTest::WhiteSheet({12, 6, 8}, 10));
     Tavo::ImageFont* font = fonts.Make(kOneLayer);
     const Tavo::Color ink{200, 100, 50, 255};
     Tavo::MemoryImage own, transformed;

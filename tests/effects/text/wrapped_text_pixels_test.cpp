@@ -59,7 +59,7 @@ protected:
             rects += fmt::format("({} 0 6 10) ", i * 6);
             widths += "6 ";
         }
-        mFonts.images.Add("white.png", EffectsTest::WhiteSheet(std::vector<int>(chars.size(), 6), 10));
+        mFonts.AddSheet("white.png", EffectsTest::WhiteSheet(std::vector<int>(chars.size(), 6), 10));
         mFont = mFonts.Make("CreateLayer Main; LayerSetImage Main white.png; LayerSetAscent Main 8;"
                             "LayerSetHeight Main 10; LayerSetLineSpacingOffset Main 4;"
                             "LayerSetImageMap Main (" + list + ") (" + rects + ");"
