@@ -82,6 +82,8 @@ public:
     // The adventure's record counts how often the adventure was finished.
     int32_t& FinishedAdventure() { return mChallengeRecords[0]; }
     int32_t FinishedAdventure() const { return mChallengeRecords[0]; }
+    // Records are unsigned counts: any value but 0 is a finished adventure.
+    bool HasFinishedAdventure() const { return FinishedAdventure() != 0; }
 
     std::string mName;
     uint32_t mUseSeq = 0;
