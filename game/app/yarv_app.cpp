@@ -1,5 +1,8 @@
 #include "game/app/yarv_app.h"
 
+#include <cstring>
+
+#include "framework/app/regemu.h"
 #include "framework/graphics/raster/triangle_raster.h"
 
 YarvApp* gYarvApp = nullptr;
@@ -10,6 +13,8 @@ constexpr const char* kProductName = "Yarv";
 constexpr const char* kVersion = "1.0.0";
 constexpr unsigned int kBuildNumber = 1;
 constexpr const char* kCommitDate = "2026-12-14";
+constexpr const char* kCurUserSetting = "CurUser";
+constexpr int32_t kMaxCurUserBytes = 1023;
 } // namespace
 
 YarvApp::YarvApp()
@@ -24,10 +29,14 @@ YarvApp::YarvApp()
     commitDate = kCommitDate;
     startLoadingThread = false;
     BuildRasterTable();
+    mProfileMgr = std::make_unique<ProfileMgr>();
+    SetEffectsHost(&mEffectsHost);
 }
 
 YarvApp::~YarvApp()
 {
+    if (&GetEffectsHost() == &mEffectsHost)
+        SetEffectsHost(nullptr);
     if (gYarvApp == this)
         gYarvApp = nullptr;
 }
@@ -65,4 +74,36 @@ void YarvApp::CloseRequest()
 {
     breakUpdateLoop = true;
     stopRequested = true;
+}
+
+bool YarvApp::WriteToRegistry()
+{
+    bool ok = true;
+    if (mProfile)
+    {
+        const std::string& name = mProfile->mName;
+        ok = RegistryWrite(kCurUserSetting, kRegEmuTypeText, reinterpret_cast<const uint8_t*>(name.data()),
+                           static_cast<int32_t>(name.size()));
+        ok = mProfile->SaveDetails() && ok;
+    }
+    return TavoApp::WriteToRegistry() && ok;
+}
+
+void YarvApp::LoadPlayerList()
+{
+    mProfileMgr->Load();
+    if (!mProfile)
+    {
+        uint8_t bytes[kMaxCurUserBytes];
+        int32_t type = 0;
+        int32_t length = 0;
+        if (RegistryRead(kCurUserSetting, type, bytes, kMaxCurUserBytes, length) && type == kRegEmuTypeText)
+        {
+            // Stored as C text: a zero byte ends the name.
+            const char* text = reinterpret_cast<const char*>(bytes);
+            mProfile = mProfileMgr->GetProfile(std::string(text, strnlen(text, static_cast<size_t>(length))));
+        }
+    }
+    if (!mProfile)
+        mProfile = mProfileMgr->GetAnyProfile();
 }

@@ -1,0 +1,15 @@
+#include "game/app/yarv_effects_host.h"
+
+#include "game/app/app_state_text.h"
+#include "game/app/yarv_app.h"
+
+std::string YarvEffectsHost::GetAppStateString() const
+{
+    return ::GetAppStateString();
+}
+
+bool YarvEffectsHost::HasUsedCheats() const
+{
+    const YarvApp* app = gYarvApp;
+    return app && app->IsMainThread() && app->mProfile && app->mProfile->mHasUsedCheatKeys != 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "effects/core/effects_host.h"
+
+// What the effects toolkit asks of the game for its log lines: the state text and whether the
+// current player has used cheats.
+class YarvEffectsHost : public EffectsHost
+{
+public:
+    std::string GetAppStateString() const override;
+    // The player is changed on the main thread only; other threads are told no.
+    bool HasUsedCheats() const override;
+};

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/app/app_settings.h"
+#include "framework/app/regemu.h"
+#include "framework/util/paths.h"
+#include "game/app/yarv_app.h"
+#include "tests/support/scoped_state.h"
+#include "tests/support/temp_folder.h"
+
+namespace
+{
+constexpr char kRegistryKey[] = "Yarv";
+
+class YarvAppPlayersTest : public testing::Test
+{
+protected:
+    YarvAppPlayersTest()
+    {
+        gUserDataFolder = mFolder.Path();
+        gRegEmu.Load(RegistryPath());
+    }
+    ~YarvAppPlayersTest() override { gRegEmu = mSavedStore; }
+
+    std::string RegistryPath() const { return mFolder.Join("registry.regemu"); }
+
+    // A run of the program up to its player list: the settings as a new process reads them.
+    static void StartRun(YarvApp& app)
+    {
+        app.registryKey = kRegistryKey;
+        app.LoadPlayerList();
+    }
+
+    // Players written by the program, each with its own level.
+    static void WritePlayers(const std::vector<std::string>& names)
+    {
+        YarvApp app;
+        StartRun(app);
+        int32_t level = 2;
+        for (const std::string& name : names)
+        {
+            PlayerProfile* player = app.mProfileMgr->AddProfile(name);
+            ASSERT_NE(player, nullptr);
+            player->mLevel = level++;
+            ASSERT_TRUE(player->SaveDetails());
+        }
+        ASSERT_TRUE(app.mProfileMgr->Save());
+    }
+
+    static void StoreCurUser(int32_t type, const std::string& bytes)
+    {
+        ASSERT_TRUE(Tavo::RegistryWriteValue(gRegEmu, kRegistryKey, "CurUser", type,
+                                             reinterpret_cast<const uint8_t*>(bytes.data()),
+                                             static_cast<int32_t>(bytes.size())));
+    }
+
+    TestSupport::ScopedAppFolders mFolders;
+    TestSupport::TempFolder mFolder;
+    RegEmu mSavedStore = gRegEmu;
+};
+
+TEST_F(YarvAppPlayersTest, SecondRunTakesThePlayerTheFirstLeftWithTheirProgress)
+{
+    WritePlayers({"Anna", "bob", "Carl"});
+    {
+        YarvApp first;
+        StartRun(first);
+        ASSERT_NE(first.mProfile, nullptr);
+        EXPECT_EQ(first.mProfile->mName, "Anna");
+        first.mProfile = &first.mProfileMgr->Find("Carl")->second;
+        first.mProfile->mLevel = 12;
+        first.mProfile->mMoney = 345;
+        EXPECT_TRUE(first.WriteToRegistry());
+    }
+    gRegEmu.Load(RegistryPath());
+
+    YarvApp second;
+    StartRun(second);
+    ASSERT_NE(second.mProfile, nullptr);
+    EXPECT_EQ(second.mProfile->mName, "Carl");
+    EXPECT_EQ(second.mProfile->mLevel, 12);
+    EXPECT_EQ(second.mProfile->mMoney, 345);
+    EXPECT_EQ(second.mProfileMgr->GetNumProfiles(), 3u);
+}
+
+TEST_F(YarvAppPlayersTest, StartTakesCurUserElseTheFirstByName)
+{
+    struct Case
+    {
+        const char* name;
+        bool stored;
+        int32_t type;
+        std::string value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"named", true, kRegEmuTypeText, "Carl", "Carl"},
+        {"case ignored", true, kRegEmuTypeText, "BOB", "bob"},
+        {"ends at a zero byte", true, kRegEmuTypeText, std::string("Carl\0x", 6), "Carl"},
+        {"no setting", false, 0, "", "Anna"},
+        {"names no player", true, kRegEmuTypeText, "Dora", "Anna"},
+        {"empty name", true, kRegEmuTypeText, "", "Anna"},
+        {"not text", true, kRegEmuTypeNumber, "Carl", "Anna"},
+        {"longest accepted", true, kRegEmuTypeText, "Carl" + std::string(1019, '\0'), "Carl"},
+        {"too long", true, kRegEmuTypeText, "Carl" + std::string(1020, '\0'), "Anna"},
+    };
+    WritePlayers({"Carl", "bob", "Anna"});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gRegEmu.Load(RegistryPath());
+        if (c.stored)
+            StoreCurUser(c.type, c.value);
+        YarvApp app;
+        StartRun(app);
+        ASSERT_NE(app.mProfile, nullptr);
+        EXPECT_EQ(app.mProfile->mName, c.expected);
+        std::remove(RegistryPath().c_str());
+    }
+}
+
+TEST_F(YarvAppPlayersTest, StartWithEmptyListHasNoPlayer)
+{
+    StoreCurUser(kRegEmuTypeText, "Carl");
+    YarvApp app;
+    StartRun(app);
+    EXPECT_EQ(app.mProfile, nullptr);
+    EXPECT_EQ(app.mProfileMgr->GetNumProfiles(), 0u);
+}
+
+TEST_F(YarvAppPlayersTest, ExitWithoutPlayerWritesNoCurUser)
+{
+    YarvApp app;
+    StartRun(app);
+    EXPECT_TRUE(app.WriteToRegistry());
+    int32_t type = 0;
+    int32_t length = 0;
+    uint8_t bytes[16];
+    EXPECT_FALSE(Tavo::RegistryReadValue(gRegEmu, kRegistryKey, "CurUser", type, bytes, sizeof bytes, length));
+}
+
+TEST_F(YarvAppPlayersTest, ExitReportsProgressThatCouldNotBeWritten)
+{
+    WritePlayers({"Anna"});
+    YarvApp app;
+    StartRun(app);
+    ASSERT_NE(app.mProfile, nullptr);
+    // The player folder is a file now: the progress cannot be written.
+    std::filesystem::remove_all(mFolder.Join("userdata"));
+    ASSERT_TRUE(mFolder.Write("userdata", "not a folder"));
+    EXPECT_FALSE(app.WriteToRegistry());
+    // The name is remembered all the same.
+    gRegEmu.Load(RegistryPath());
+    int32_t type = 0;
+    int32_t length = 0;
+    uint8_t bytes[16];
+    ASSERT_TRUE(Tavo::RegistryReadValue(gRegEmu, kRegistryKey, "CurUser", type, bytes, sizeof bytes, length));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)), "Anna");
+}
+
+} // namespace
