@@ -81,31 +81,35 @@ enum GameMode : int32_t
 };
 
 // The groups the rules speak of.
+constexpr bool IsModeBetween(int32_t mode, GameMode first, GameMode last)
+{
+    return mode >= first && mode <= last;
+}
 constexpr bool IsSurvivalMode(int32_t mode)
 {
-    return mode >= GAMEMODE_SURVIVAL_DAY_NORMAL && mode <= GAMEMODE_SURVIVAL_ROOF_ENDLESS;
+    return IsModeBetween(mode, GAMEMODE_SURVIVAL_DAY_NORMAL, GAMEMODE_SURVIVAL_ROOF_ENDLESS);
 }
 constexpr bool IsSurvivalNormalMode(int32_t mode)
 {
-    return mode >= GAMEMODE_SURVIVAL_DAY_NORMAL && mode <= GAMEMODE_SURVIVAL_ROOF_NORMAL;
+    return IsModeBetween(mode, GAMEMODE_SURVIVAL_DAY_NORMAL, GAMEMODE_SURVIVAL_ROOF_NORMAL);
 }
 constexpr bool IsSurvivalHardMode(int32_t mode)
 {
-    return mode >= GAMEMODE_SURVIVAL_DAY_HARD && mode <= GAMEMODE_SURVIVAL_ROOF_HARD;
+    return IsModeBetween(mode, GAMEMODE_SURVIVAL_DAY_HARD, GAMEMODE_SURVIVAL_ROOF_HARD);
 }
 constexpr bool IsSurvivalEndlessMode(int32_t mode)
 {
-    return mode >= GAMEMODE_SURVIVAL_DAY_ENDLESS && mode <= GAMEMODE_SURVIVAL_ROOF_ENDLESS;
+    return IsModeBetween(mode, GAMEMODE_SURVIVAL_DAY_ENDLESS, GAMEMODE_SURVIVAL_ROOF_ENDLESS);
 }
 // The vase-breaking puzzles.
 constexpr bool IsSpookyPotsMode(int32_t mode)
 {
-    return mode >= GAMEMODE_SPOOKY_POTS_1 && mode <= GAMEMODE_SPOOKY_POTS_ENDLESS;
+    return IsModeBetween(mode, GAMEMODE_SPOOKY_POTS_1, GAMEMODE_SPOOKY_POTS_ENDLESS);
 }
 // The zombie-side puzzles.
 constexpr bool IsIZombieMode(int32_t mode)
 {
-    return mode >= GAMEMODE_I_ZOMBIE_1 && mode <= GAMEMODE_I_ZOMBIE_ENDLESS;
+    return IsModeBetween(mode, GAMEMODE_I_ZOMBIE_1, GAMEMODE_I_ZOMBIE_ENDLESS);
 }
 constexpr bool IsPuzzleMode(int32_t mode)
 {
