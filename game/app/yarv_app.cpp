@@ -4,6 +4,7 @@
 
 #include "framework/app/regemu.h"
 #include "framework/graphics/raster/triangle_raster.h"
+#include "game/modes/player_progress.h"
 
 YarvApp* gYarvApp = nullptr;
 
@@ -106,4 +107,29 @@ void YarvApp::LoadPlayerList()
     }
     if (!mProfile)
         mProfile = mProfileMgr->GetAnyProfile();
+}
+
+bool YarvApp::HasSeedType(int32_t seedType) const
+{
+    return ::HasSeedType(mProfile, seedType);
+}
+
+int32_t YarvApp::GetUnlockedSeedCount() const
+{
+    return ::GetUnlockedSeedCount(mProfile);
+}
+
+bool YarvApp::HasTrophyForMode(int32_t mode) const
+{
+    return ::HasTrophyForMode(mProfile, mode);
+}
+
+int32_t YarvApp::CountTrophiesOnPage(int32_t page) const
+{
+    return ::CountTrophiesOnPage(mProfile, page);
+}
+
+bool YarvApp::HasAllTrophies() const
+{
+    return ::HasAllTrophies(mProfile);
 }

@@ -29,6 +29,13 @@ public:
     // value "CurUser" names (case ignored), else the first by name; none when the list is empty.
     void LoadPlayerList();
 
+    // What the current player has earned (a new player's answers when there is none).
+    bool HasSeedType(int32_t seedType) const;
+    int32_t GetUnlockedSeedCount() const;
+    bool HasTrophyForMode(int32_t mode) const;
+    int32_t CountTrophiesOnPage(int32_t page) const;
+    bool HasAllTrophies() const;
+
     // Set by a close request; the next step shuts the program down.
     std::atomic<bool> stopRequested{false};
 

@@ -162,4 +162,25 @@ TEST_F(YarvAppPlayersTest, ExitReportsProgressThatCouldNotBeWritten)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)), "Anna");
 }
 
+TEST_F(YarvAppPlayersTest, ProgressQuestionsAskTheCurrentPlayer)
+{
+    YarvApp app;
+    // No player: a new player at level 1 without trophies.
+    EXPECT_TRUE(app.HasSeedType(0));
+    EXPECT_FALSE(app.HasSeedType(1));
+    EXPECT_EQ(app.GetUnlockedSeedCount(), 1);
+    EXPECT_FALSE(app.HasTrophyForMode(GAMEMODE_GEMROT));
+
+    PlayerProfile player;
+    player.mLevel = 6;
+    player.mChallengeRecords[GAMEMODE_GEMROT] = 1;
+    app.mProfile = &player;
+    EXPECT_TRUE(app.HasSeedType(4));
+    EXPECT_EQ(app.GetUnlockedSeedCount(), 5);
+    EXPECT_TRUE(app.HasTrophyForMode(GAMEMODE_GEMROT));
+    EXPECT_EQ(app.CountTrophiesOnPage(1), 1);
+    EXPECT_FALSE(app.HasAllTrophies());
+    app.mProfile = nullptr;
+}
+
 } // namespace
