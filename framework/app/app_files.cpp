@@ -5,6 +5,10 @@
 #include "framework/app/properties_files.h"
 #include "framework/app/tavo_app_base.h"
 #include "framework/files/pak_file_read.h"
+#include "framework/files/pak_interface.h"
+#include "framework/util/atomic_write.h"
+#include "framework/util/log.h"
+#include "framework/util/paths.h"
 
 namespace Tavo
 {
@@ -12,10 +16,71 @@ namespace Tavo
 bool TavoAppBase::ReadBufferFromFile(const std::string& fileName, Buffer& buffer)
 {
     std::vector<uint8_t> bytes;
-    if (ReadPakFile(fileName, bytes, static_cast<uint64_t>(Buffer::kMaxBytes)) != FileReadResult::kOk)
+    if (PlaysDemoHere())
+    {
+        // The bytes the recorded run read, whatever the disk holds now.
+        bool result = false;
+        if (mDemoEnded || !DemoAnswerConsumed(mDemoReader.ConsumeFileRead(result, bytes)) || !result)
+            return false;
+        buffer.SetData(bytes.data(), static_cast<int64_t>(bytes.size()));
+        return true;
+    }
+    const bool result =
+        ReadPakFile(fileName, bytes, static_cast<uint64_t>(Buffer::kMaxBytes)) == FileReadResult::kOk;
+    if (RecordsDemoHere())
+        mDemoWriter.FileRead(updateCount, result, bytes.data(), result ? static_cast<int32_t>(bytes.size()) : 0);
+    if (!result)
         return false;
     buffer.SetData(bytes.data(), static_cast<int64_t>(bytes.size()));
     return true;
+}
+
+bool TavoAppBase::WriteBufferToFile(const std::string& fileName, const uint8_t* data, int64_t length)
+{
+    if (PlaysDemoHere())
+    {
+        // A replay writes nothing; it only answers as the recorded run's write did.
+        bool result = false;
+        if (mDemoEnded || !DemoAnswerConsumed(mDemoReader.ConsumeResult(DemoKind::kWriteFile, result)))
+            return false;
+        return result;
+    }
+    bool result = false;
+    if (length < 0 || (data == nullptr && length > 0))
+    {
+        LogWithString("Couldn't write '{}': no data", fileName);
+    }
+    else
+    {
+        const std::string parent = GetParentPath(fileName);
+        if (!parent.empty())
+            CreateDirectories(parent);
+        std::string failure;
+        result = WriteFileAtomically(fileName, data, static_cast<size_t>(length), &failure);
+        if (!result)
+            LogFormatted("Couldn't write '{}': {}", fileName, failure);
+    }
+    if (RecordsDemoHere())
+        mDemoWriter.Result(updateCount, DemoKind::kWriteFile, result);
+    return result;
+}
+
+bool TavoAppBase::FileExists(const std::string& fileName)
+{
+    if (PlaysDemoHere())
+    {
+        bool result = false;
+        if (mDemoEnded || !DemoAnswerConsumed(mDemoReader.ConsumeResult(DemoKind::kFileExists, result)))
+            return false;
+        return result;
+    }
+    PakFileHandle* handle = gPakInterface->FOpen(fileName.c_str(), "rb");
+    const bool result = handle != nullptr;
+    if (handle)
+        gPakInterface->FClose(handle);
+    if (RecordsDemoHere())
+        mDemoWriter.Result(updateCount, DemoKind::kFileExists, result);
+    return result;
 }
 
 bool TavoAppBase::ReadTextFile(const std::string& fileName, std::string& text)

@@ -18,6 +18,7 @@ constexpr uint32_t kIdleDrawInterval = 1000;
 constexpr uint32_t kLoadingDrawSpacing = 35;
 constexpr uint32_t kMinLoadingDrawTime = 15;
 constexpr uint64_t kNanosPerMilli = 1000000;
+constexpr int64_t kHeldUpdateSleep = 1;
 
 // A dialog whose WaitForResult is still on the stack below the step that queued it would be freed
 // under its own feet; it stays queued until the wait has returned.
@@ -63,6 +64,9 @@ bool TavoAppBase::UpdateAppStep(bool* updated)
 
     if (updateState == UPDATESTATE_POLL_EVENTS)
     {
+        // The recorded input due at this update comes first, as the platform's did when it was
+        // recorded.
+        ProcessDemo();
         // One event per step: the state stays until the queue is drained, so pending input is
         // always handled before the next update.
         if (!ProcessEvents())
@@ -120,7 +124,18 @@ bool TavoAppBase::Process(bool allowSleep)
                 const bool done = DoUpdateFrames();
                 hadUpdate = true;
                 if (done)
+                {
                     updateState = UPDATESTATE_AFTER_UPDATE;
+                }
+                else
+                {
+                    // Playback holds the update back until the loading thread or the recording
+                    // catches up. Back to polling, so events keep being read and the recording
+                    // replayed, and a short sleep instead of spinning on the update.
+                    updateState = UPDATESTATE_POLL_EVENTS;
+                    clock->DelayNS(kHeldUpdateSleep * kNanosPerMilli);
+                    slept = kHeldUpdateSleep;
+                }
             }
         }
         else if (updateState == UPDATESTATE_AFTER_UPDATE)
@@ -174,13 +189,29 @@ bool TavoAppBase::Process(bool allowSleep)
     return true;
 }
 
+void TavoAppBase::CompleteLoading()
+{
+    loadingCompleted = true;
+    loadingThrottle = false;
+    LoadingThreadCompleted();
+}
+
 bool TavoAppBase::DoUpdateFrames()
 {
-    if (loadingThreadDone && !loadingCompleted)
+    if (demoPlaying)
     {
-        loadingCompleted = true;
-        loadingThrottle = false;
-        LoadingThreadCompleted();
+        // The notice waits for the moment the recording saw it, and no update runs while the
+        // replay is ahead of the loading thread or owes the events due at this very update.
+        if (loadingThreadDone && !loadingCompleted && mDemoReader.LoadingCompleted())
+            CompleteLoading();
+        if (mDemoReader.LoadingCompleted() != loadingCompleted || mDemoReader.HoldsUpdate(updateCount))
+            return false;
+    }
+    else if (loadingThreadDone && !loadingCompleted)
+    {
+        CompleteLoading();
+        if (demoRecording)
+            mDemoWriter.Event(updateCount, DemoKind::kLoadingCompleted);
     }
     UpdateFrames();
     return true;

@@ -4,7 +4,6 @@
 #include "framework/app/cursors.h"
 #include "framework/app/demo_record.h"
 #include "framework/app/key_codes.h"
-#include "framework/app/pointer_mapping.h"
 #include "framework/app/tavo_app_base.h"
 #include "framework/graphics/gl_image.h"
 #include "framework/util/log.h"
@@ -71,10 +70,15 @@ bool TavoAppBase::CreateWindowAndContext()
     PreDisplayChange();
     // Display copies made for another display format would be wrong for this one.
     DeleteNativeImageData();
-    if (!gl->Init())
+    const bool ready = gl->Init();
+    refreshRate = gl->refreshRate;
+    // Only here, when the interface is made: later mode switches leave nothing in the stream, and a
+    // replay reads this event back right after its own window is made.
+    if (demoRecording)
+        mDemoWriter.WindowMode(updateCount, windowed, refreshRate);
+    if (!ready)
         return false;
     glInterface = std::move(gl);
-    refreshRate = glInterface->refreshRate;
 
     letterbox = Rect{(width - glInterface->width) / 2, (height - glInterface->height) / 2, glInterface->width,
                      glInterface->height};
@@ -130,15 +134,18 @@ bool TavoAppBase::ProcessEvents()
 {
     SDL_Event event;
     if (SDL_PollEvent(&event))
+    {
+        // Recorded before it is handled: the handler may record answers of its own.
+        if (demoRecording && !shutdownFlag)
+            RecordDemoEvent(event);
         DispatchEvent(event);
+    }
     return SDL_HasEvents(0, 0xFFFF);
 }
 
 void TavoAppBase::DispatchEvent(const SDL_Event& event)
 {
     WidgetManager& widgets = *widgetManager;
-    const Rect& dest = widgets.mouseDestRect;
-    const Rect& source = widgets.mouseSourceRect;
     int x = 0;
     int y = 0;
     // Input comes from the recording while a demo plays; only closing and resizing act.
@@ -184,7 +191,7 @@ void TavoAppBase::DispatchEvent(const SDL_Event& event)
             float fx = 0.0f;
             float fy = 0.0f;
             SDL_GetMouseState(&fx, &fy);
-            MapWindowToLogical(dest, source, fx, fy, x, y);
+            MapPointer(fx, fy, x, y);
             mouseInWindow = true;
             widgets.MouseMove(x, y);
             EnforceCursor();
@@ -200,23 +207,24 @@ void TavoAppBase::DispatchEvent(const SDL_Event& event)
         break;
     case SDL_EVENT_MOUSE_MOTION:
         mouseInWindow = true;
-        MapWindowToLogical(dest, source, event.motion.x, event.motion.y, x, y);
+        MapPointer(event.motion.x, event.motion.y, x, y);
         widgets.MouseMove(x, y);
         break;
     case SDL_EVENT_MOUSE_BUTTON_DOWN:
         mouseInWindow = true;
-        MapWindowToLogical(dest, source, event.button.x, event.button.y, x, y);
+        MapPointer(event.button.x, event.button.y, x, y);
         widgets.MouseMove(x, y);
         widgets.MouseDown(x, y, ClickCodeFromSdl(event.button.button, true, event.button.clicks));
         break;
     case SDL_EVENT_MOUSE_BUTTON_UP:
         mouseInWindow = true;
-        MapWindowToLogical(dest, source, event.button.x, event.button.y, x, y);
+        MapPointer(event.button.x, event.button.y, x, y);
         widgets.MouseMove(x, y);
         widgets.MouseUp(x, y, ClickCodeFromSdl(event.button.button, false, 0));
         break;
     case SDL_EVENT_MOUSE_WHEEL:
-        widgets.MouseWheel(event.wheel.integer_y);
+        // While recording, as the stream keeps it.
+        widgets.MouseWheel(demoRecording ? ClampWheelForDemo(event.wheel.integer_y) : event.wheel.integer_y);
         break;
     case SDL_EVENT_KEY_DOWN:
         DispatchKeyDown(event.key);

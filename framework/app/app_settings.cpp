@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "framework/app/tavo_app_base.h"
 #include "framework/util/byte_reader.h"
@@ -105,6 +106,23 @@ void ApplyValue(TavoAppBase& app, FrameworkSetting setting, int32_t value)
     }
 }
 
+// Hands a value to a caller whose area holds capacity bytes; a value that does not fit is refused.
+bool CopyValueOut(const std::string& valueName, int32_t storedType, const std::vector<uint8_t>& stored, int32_t& type,
+                  uint8_t* data, int32_t capacity, int32_t& length)
+{
+    if (stored.size() > static_cast<size_t>(std::max(capacity, 0)) || (data == nullptr && !stored.empty()))
+    {
+        LogFormatted("RegEmu: Value '{}' holds {} bytes, more than the {} the caller has room for", valueName,
+                     stored.size(), capacity);
+        return false;
+    }
+    type = storedType;
+    length = static_cast<int32_t>(stored.size());
+    if (!stored.empty())
+        std::memcpy(data, stored.data(), stored.size());
+    return true;
+}
+
 void NumberToBytes(int32_t value, uint8_t (&bytes)[4])
 {
     for (int i = 0; i < 4; ++i)
@@ -163,25 +181,25 @@ bool RegistryReadValue(const RegEmu& store, const std::string& registryKey, cons
         LogFormatted("RegEmu: Value '{}' does not exist", valueName);
         return false;
     }
-    const std::vector<uint8_t>& stored = value->second.data;
-    if (stored.size() > static_cast<size_t>(std::max(capacity, 0)) || (data == nullptr && !stored.empty()))
-    {
-        LogFormatted("RegEmu: Value '{}' holds {} bytes, more than the {} the caller has room for", valueName,
-                     stored.size(), capacity);
-        return false;
-    }
-    type = value->second.type;
-    length = static_cast<int32_t>(stored.size());
-    if (!stored.empty())
-        std::memcpy(data, stored.data(), stored.size());
-    return true;
+    return CopyValueOut(valueName, value->second.type, value->second.data, type, data, capacity, length);
 }
 
 bool TavoAppBase::RegistryWrite(const std::string& name, int32_t type, const uint8_t* data, int32_t length)
 {
     if (registryKey.empty())
         return false;
-    return RegistryWriteValue(gRegEmu, registryKey, name, type, data, length);
+    if (PlaysDemoHere())
+    {
+        // The recorded answer; a replay stores nothing.
+        bool result = false;
+        if (mDemoEnded || !DemoAnswerConsumed(mDemoReader.ConsumeResult(DemoKind::kRegistryWrite, result)))
+            return false;
+        return result;
+    }
+    const bool result = RegistryWriteValue(gRegEmu, registryKey, name, type, data, length);
+    if (RecordsDemoHere())
+        mDemoWriter.Result(updateCount, DemoKind::kRegistryWrite, result);
+    return result;
 }
 
 bool TavoAppBase::RegistryRead(const std::string& name, int32_t& type, uint8_t* data, int32_t capacity,
@@ -189,7 +207,21 @@ bool TavoAppBase::RegistryRead(const std::string& name, int32_t& type, uint8_t* 
 {
     if (registryKey.empty())
         return false;
-    return RegistryReadValue(gRegEmu, registryKey, name, type, data, capacity, length);
+    if (PlaysDemoHere())
+    {
+        bool result = false;
+        int32_t recordedType = 0;
+        std::vector<uint8_t> recorded;
+        if (mDemoEnded ||
+            !DemoAnswerConsumed(mDemoReader.ConsumeRegistryRead(result, recordedType, recorded)) || !result)
+            return false;
+        // The recorded value meets the same rule as a stored one: it must fit the caller's area.
+        return CopyValueOut(name, recordedType, recorded, type, data, capacity, length);
+    }
+    const bool result = RegistryReadValue(gRegEmu, registryKey, name, type, data, capacity, length);
+    if (RecordsDemoHere())
+        mDemoWriter.RegistryRead(updateCount, result, type, data, result ? length : 0);
+    return result;
 }
 
 bool TavoAppBase::WriteToRegistry()

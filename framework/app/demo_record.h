@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include <SDL3/SDL_events.h>
@@ -28,6 +29,12 @@ struct DemoRecordContext
 // The range the stream can hold; pointer positions are clamped into it before they are both
 // recorded and dispatched, so a drag into a letterbox bar replays where it happened.
 inline constexpr int kDemoMaxCoordinate = 4095;
+
+// A wheel amount as the stream holds it, clamped likewise before it is recorded and dispatched.
+inline int ClampWheelForDemo(int amount)
+{
+    return std::clamp(amount, -128, 127);
+}
 
 // A window position as the logical position that is recorded and dispatched.
 void MapPointerForDemo(const Rect& dest, const Rect& source, float windowX, float windowY, int& x, int& y);

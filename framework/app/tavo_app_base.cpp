@@ -26,6 +26,14 @@ namespace
 constexpr const char* kOrganisation = "org.tavo";
 constexpr const char* kApplication = "yarv";
 
+// Local time minus UTC at that moment, in seconds: the local broken-down time read as if it were UTC.
+int32_t LocalTimeOffset(std::time_t now)
+{
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<int32_t>(static_cast<int64_t>(timegm(&local)) - static_cast<int64_t>(now));
+}
+
 struct DefaultString
 {
     const char* id;
@@ -101,6 +109,7 @@ TavoAppBase::~TavoAppBase()
     gTavoAppBase = nullptr;
     if (gDefaultDialogListener == this)
         gDefaultDialogListener = nullptr;
+    WriteDemoFile();
 
     // The screen image goes with the GL interface, which needs the context still current.
     widgetManager->image = nullptr;
@@ -147,6 +156,18 @@ void TavoAppBase::Init()
     // Without an archive every file is read from the disk; that is not an error.
     gPakInterface->MountPakFile(ResolveResourcePath("main.pak"));
 
+    if (demoPlaying)
+    {
+        std::string error;
+        if (!ReadDemoFile(error))
+        {
+            demoPlaying = false;
+            FatalErrorPopup(error);
+            EndProcess(1);
+            return;
+        }
+    }
+
     ReadAppProperties();
 
     char* prefPath = SDL_GetPrefPath(kOrganisation, kApplication);
@@ -166,6 +187,12 @@ void TavoAppBase::Init()
     {
         randomSeed = clock->GetTicks();
         SeedRandom(randomSeed);
+        if (demoRecording)
+        {
+            const std::time_t now = std::time(nullptr);
+            demoBaseTime = static_cast<int64_t>(now);
+            demoTimeOffset = LocalTimeOffset(now);
+        }
     }
     std::srand(clock->GetTicks());
 
@@ -187,6 +214,17 @@ void TavoAppBase::Init()
         exitCode = 1;
         shutdownFlag = true;
         return;
+    }
+
+    if (demoPlaying)
+    {
+        // The window mode the recorded run's first window was made with; the window stays as it is.
+        int recordedRate = refreshRate;
+        bool recordedWindowed = windowed;
+        if (!DemoAnswerConsumed(mDemoReader.ConsumeWindowMode(recordedWindowed, recordedRate)))
+            return;
+        windowed = recordedWindowed;
+        refreshRate = recordedRate;
     }
 
     // Mixer failures are logged by the manager; the game then runs silently.
@@ -253,6 +291,10 @@ void TavoAppBase::Shutdown()
         }
         return;
     }
+
+    // First, before anything the shut-down does records answers of its own.
+    if (demoRecording)
+        mDemoWriter.Event(updateCount, DemoKind::kShutdown);
 
     breakUpdateLoop = true;
     shutdownFlag = true;

@@ -18,6 +18,8 @@
 #include <SDL3/SDL_video.h>
 
 #include "framework/app/app_services.h"
+#include "framework/app/demo_files.h"
+#include "framework/app/demo_stream.h"
 #include "framework/audio/music_interface.h"
 #include "framework/audio/sdl_sound_manager.h"
 #include "framework/audio/sound_host.h"
@@ -120,8 +122,29 @@ public:
     // Command line.
     virtual void ParseCommandLine();
     virtual void HandleCmdLineParam(const std::string& name, const std::string& value);
-    // The demo recorder picks the file to play or record once the switches are known.
-    virtual void ChooseDemoFile() {}
+    // Names the recording to make, or picks the one to play (the newest by default); with none to
+    // play the program ends with exit code 1.
+    virtual void ChooseDemoFile();
+
+    // Input recording and playback, on the main thread. While recording, every input that does not
+    // follow from the program itself is appended to demoBuffer at the update count at which it
+    // happened; while playing, the same inputs come back from it at the same update counts and the
+    // platform's input is ignored.
+    // A polled platform event, before it is handled.
+    void RecordDemoEvent(const SDL_Event& event);
+    // Replays the recorded events due at this update. Ends the run (Shutdown) when the recording is
+    // used up or the replay no longer follows it.
+    void ProcessDemo();
+    // Loads demoFileName into the stream and seeds gRandom with the recorded seed; false with the text
+    // to show the player.
+    bool ReadDemoFile(std::string& error);
+    // While recording: writes the recording to demoFileName and removes generated recordings past
+    // the keep count.
+    void WriteDemoFile();
+    // The current calendar time in seconds since 1970. While a demo is recorded or played it is
+    // the recording's start time plus the update count / 100, so a replay sees the recorded times;
+    // demoTimeOffset turns it into local time then.
+    int64_t GetCalendarTime() const;
 
     // Settings, kept in gRegEmu under "SOFTWARE\\" + registryKey. While the key is empty the store is
     // inactive and both operations return false.
@@ -131,9 +154,15 @@ public:
     // capacity is the size of the caller's data area; a stored value that does not fit is refused.
     bool RegistryRead(const std::string& name, int32_t& type, uint8_t* data, int32_t capacity, int32_t& length);
 
-    // Files and properties.
+    // Files and properties. Called on the main thread, the file operations take part in the input
+    // recording: their answers are recorded, and replayed instead of touching the disk.
     // Reads a whole file through gPakInterface (archive first, then the disk).
     bool ReadBufferFromFile(const std::string& fileName, Buffer& buffer);
+    // Writes the bytes to the file on disk, atomically, making its missing parent folders. A failure
+    // logs one line and gives false.
+    bool WriteBufferToFile(const std::string& fileName, const uint8_t* data, int64_t length);
+    // Whether the file opens through gPakInterface.
+    bool FileExists(const std::string& fileName);
     // The whole file as UTF-8 text, converted as every text file is; false when it does not read
     // or convert.
     bool ReadTextFile(const std::string& fileName, std::string& text);
@@ -342,6 +371,14 @@ public:
     // The newest generated recordings kept after a write; 0 keeps all, so "-record" alone never
     // deletes a recording.
     int demoKeepCount = 0;
+    // Demo file names are relative to it; the program keeps the working folder.
+    std::string demoFolder = ".";
+    // The event stream: written while recording, read while playing.
+    Buffer demoBuffer;
+    // When the recording started: calendar seconds since 1970 (UTC), and local time minus UTC.
+    int64_t demoBaseTime = 0;
+    int32_t demoTimeOffset = 0;
+    std::vector<DemoMarker> demoMarkers;
 
     // Main loop.
     UpdateState updateState = UPDATESTATE_POLL_EVENTS;
@@ -412,6 +449,21 @@ protected:
     void DeleteOpenDialogs();
 
 private:
+    bool PlaysDemoHere() const { return demoPlaying && IsMainThread(); }
+    bool RecordsDemoHere() const { return demoRecording && IsMainThread(); }
+    void ReplayDemoEvent(const DemoEvent& event);
+    // Takes the outcome of consuming a recorded answer: a replay that no longer follows the
+    // recording ends at once, and later operations fail without reading on.
+    bool DemoAnswerConsumed(bool consumed);
+    void CompleteLoading();
+    // Maps a window position as the live handlers see it; clamped into what a recording keeps.
+    void MapPointer(float windowX, float windowY, int& x, int& y) const;
+
+    DemoStreamWriter mDemoWriter{demoBuffer};
+    DemoStreamReader mDemoReader{demoBuffer};
+    // The replay has ended or diverged: nothing more is read from the stream.
+    bool mDemoEnded = false;
+
     struct DeferredDelete
     {
         int depth;

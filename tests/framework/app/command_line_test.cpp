@@ -6,9 +6,18 @@
 #include "framework/app/command_line.h"
 #include "framework/app/tavo_app.h"
 #include "tests/support/app_fakes.h"
+#include "tests/support/temp_folder.h"
 
 namespace
 {
+
+// The switches alone: which recording is named or played is chosen from the files in the demo
+// folder, which the demo tests cover.
+class SwitchesApp : public Tavo::TavoApp
+{
+public:
+    void ChooseDemoFile() override {}
+};
 
 // Runs ParseCommandLine over the given arguments (the program name is added) with a recording
 // message presenter.
@@ -27,6 +36,8 @@ struct ParsedApp
         app.messagePresenter = std::move(presenterOwned);
         app.argc = static_cast<int>(storage.size());
         app.argv = pointers.data();
+        // A recording is written when the application goes; into a folder of the test's own.
+        app.demoFolder = demoFolder.Path();
         app.resourceFolderArg = "unset";
         app.saveFolderArg = "unset";
         app.ParseCommandLine();
@@ -34,7 +45,8 @@ struct ParsedApp
 
     std::vector<std::string> storage;
     std::vector<char*> pointers;
-    Tavo::TavoApp app;
+    TestSupport::TempFolder demoFolder;
+    SwitchesApp app;
     TestSupport::RecordingPresenter* presenter = nullptr;
 };
 

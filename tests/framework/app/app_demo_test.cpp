@@ -1,0 +1,588 @@
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL_init.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/app/demo_files.h"
+#include "framework/app/demo_stream.h"
+#include "framework/app/regemu.h"
+#include "framework/app/tavo_app_base.h"
+#include "framework/util/random.h"
+#include "tests/support/app_fakes.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/gl_recorder.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/recording_widget.h"
+#include "tests/support/scoped_state.h"
+#include "tests/support/sdl_events.h"
+#include "tests/support/temp_folder.h"
+
+using namespace TestSupport;
+
+namespace
+{
+
+using Calls = std::vector<std::string>;
+
+// An application without a window: its pointer is mapped as for a 1920 by 1080 window, where the
+// 800 by 600 screen sits between bars at window x 240 and 1680. "pad" covers the left half and
+// "field" holds the keyboard focus. Its GL interface, made by MakeWindow when a test calls Init,
+// runs on recorded GL calls.
+class DemoApp : public Tavo::TavoAppBase
+{
+public:
+    DemoApp()
+    {
+        width = 800;
+        height = 600;
+    }
+    void MakeWindow() override
+    {
+        if (glInterface)
+            return;
+        glInterface = std::make_unique<Tavo::GLInterface>(imageRegistry, nullptr, width, height);
+        if (!glInterface->Init(GLRecorder::Loader))
+        {
+            glInterface.reset();
+            return;
+        }
+        refreshRate = glInterface->refreshRate;
+    }
+    void LoadingThreadCompleted() override { ++loadingNotices; }
+    void CloseRequest() override { Shutdown(); }
+
+    int loadingNotices = 0;
+};
+
+struct DemoAppFixture : AppFixture
+{
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        ASSERT_TRUE(SDL_Init(SDL_INIT_EVENTS));
+        SDL_FlushEvents(0, 0xFFFFFFFF);
+        gUserDataFolder = saves.Path();
+    }
+    void TearDown() override
+    {
+        gRegEmu = savedStore;
+        AppFixture::TearDown();
+    }
+
+    // Sets the application up as a window of 1920 by 1080 would, with the two recording widgets.
+    void Prepare(DemoApp& app, CallLog& log, RecordingWidget& pad, RecordingWidget& field)
+    {
+        Attach(app);
+        // A recording is written when the application goes; into the test's own folder.
+        app.demoFolder = saves.Path();
+        Tavo::WidgetManager& widgets = *app.widgetManager;
+        widgets.width = 800;
+        widgets.height = 600;
+        widgets.mouseDestRect = {0, 0, 800, 600};
+        widgets.mouseSourceRect = {240, 0, 1440, 1080};
+        widgets.AddWidget(&pad);
+        widgets.AddWidget(&field);
+        widgets.SetFocus(&field);
+        log.Clear();
+    }
+
+    // Hands the recording of one application to another, which plays it from its start.
+    static void PlayBack(const DemoApp& recorder, DemoApp& player)
+    {
+        player.demoPlaying = true;
+        player.demoBuffer = recorder.demoBuffer;
+        player.demoBuffer.SetReadPos(0);
+    }
+
+    GLRecorder gl;
+    RegEmu savedStore = gRegEmu;
+};
+
+SDL_Event Button(SDL_EventType type, float x, float y)
+{
+    return MouseButtonEvent(type, SDL_BUTTON_LEFT, x, y);
+}
+
+} // namespace
+
+TEST_F(DemoAppFixture, Recording_EventsAreRecordedBeforeDispatchAndReplayAsTheRunSawThem)
+{
+    CallLog recordLog;
+    RecordingWidget recordPad{"pad", &recordLog, {0, 0, 400, 600}};
+    RecordingWidget recordField{"field", &recordLog, {0, 0, 0, 0}};
+    DemoApp recorder;
+    Prepare(recorder, recordLog, recordPad, recordField);
+    recorder.demoRecording = true;
+
+    // A press on the pad, a drag into the left bar and a release further out: the stream can only
+    // keep 0..4095, so the run itself sees the pointer clamped to 0, as the replay will. The wheel
+    // turns further than the stream keeps.
+    std::vector<SDL_Event> events = {
+        Button(SDL_EVENT_MOUSE_BUTTON_DOWN, 300, 540), MouseMotionEvent(230, 540),
+        Button(SDL_EVENT_MOUSE_BUTTON_UP, 100, 540),   MouseWheelEvent(200),
+        KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_A),          KeyEvent(SDL_EVENT_KEY_UP, SDLK_A),
+        TextInputEvent("ok"),
+    };
+    for (SDL_Event& e : events)
+        ASSERT_TRUE(SDL_PushEvent(&e));
+    for (int i = 0; i < 100 && recorder.ProcessEvents(); ++i)
+    {
+    }
+    const Calls expected = {"pad.Enter",          "pad.Move(33,300)",  "pad.Down(33,300,b0,c1)", "pad.Drag(0,300)",
+                            "pad.Drag(0,300)",    "pad.Up(0,300,b0,c1)", "field.Wheel(127)",     "field.KeyDown(65)",
+                            "field.KeyChar(97)",  "field.KeyUp(65)",   "field.KeyChar(111)",     "field.KeyChar(107)"};
+    EXPECT_EQ(recordLog.entries, expected);
+
+    CallLog playLog;
+    RecordingWidget playPad{"pad", &playLog, {0, 0, 400, 600}};
+    RecordingWidget playField{"field", &playLog, {0, 0, 0, 0}};
+    DemoApp player;
+    Prepare(player, playLog, playPad, playField);
+    PlayBack(recorder, player);
+    // Live input is ignored while a demo plays.
+    SDL_Event stray = MouseMotionEvent(960, 540);
+    ASSERT_TRUE(SDL_PushEvent(&stray));
+    player.ProcessEvents();
+    player.ProcessDemo();
+    EXPECT_EQ(playLog.entries, expected);
+    EXPECT_FALSE(player.shutdownFlag);
+    // After the last event the next call ends the run.
+    player.ProcessDemo();
+    EXPECT_TRUE(player.shutdownFlag);
+}
+
+TEST_F(DemoAppFixture, Recording_LoadingCompletionAndShutdownAreRecordedAndShutdownComesFirst)
+{
+    CallLog log;
+    RecordingWidget pad{"pad", &log};
+    RecordingWidget field{"field", &log};
+    DemoApp app;
+    Prepare(app, log, pad, field);
+    app.registryKey = "Demo";
+    gRegEmu.Load(saves.Join("registry.regemu"));
+    app.registryRead = true;
+    app.demoRecording = true;
+    app.loadingThreadDone = true;
+
+    app.updateCount = 3;
+    EXPECT_TRUE(app.DoUpdateFrames());
+    EXPECT_EQ(app.loadingNotices, 1);
+    app.updateCount = 40;
+    app.Shutdown();
+
+    // Written the same way by hand: loading completed at update 3; at update 40 the shut-down,
+    // then the nine settings it writes back.
+    Tavo::Buffer expected;
+    Tavo::DemoStreamWriter writer(expected);
+    writer.Event(3, Tavo::DemoKind::kLoadingCompleted);
+    writer.Event(40, Tavo::DemoKind::kShutdown);
+    for (int i = 0; i < 9; ++i)
+        writer.Result(40, Tavo::DemoKind::kRegistryWrite, true);
+    ASSERT_EQ(app.demoBuffer.GetBitLength(), expected.GetBitLength());
+    EXPECT_EQ(std::memcmp(app.demoBuffer.GetData(), expected.GetData(), expected.GetDataLen()), 0);
+}
+
+TEST_F(DemoAppFixture, Settings_RecordWhatTheyReturnAndReplayItWithinTheCallersArea)
+{
+    LogCapture logLines;
+    CallLog log;
+    RecordingWidget pad{"pad", &log};
+    RecordingWidget field{"field", &log};
+    DemoApp recorder;
+    Prepare(recorder, log, pad, field);
+    recorder.registryKey = "Demo";
+    gRegEmu.Load(saves.Join("registry.regemu"));
+    recorder.demoRecording = true;
+
+    const uint8_t number[4] = {7, 0, 0, 0};
+    const uint8_t text[6] = {'p', 'l', 'a', 'y', 'e', 'r'};
+    int32_t type = 0;
+    int32_t length = 0;
+    uint8_t area[8] = {};
+    EXPECT_TRUE(recorder.RegistryWrite("Volume", kRegEmuTypeNumber, number, 4));
+    EXPECT_TRUE(recorder.RegistryWrite("CurUser", kRegEmuTypeText, text, 6));
+    EXPECT_TRUE(recorder.RegistryRead("Volume", type, area, 4, length));
+    EXPECT_TRUE(recorder.RegistryRead("CurUser", type, area, 8, length));
+    EXPECT_FALSE(recorder.RegistryRead("Missing", type, area, 4, length));
+    // A save that fails is recorded as the failure it returns.
+    ASSERT_TRUE(saves.Write("blocker", "a file, not a folder"));
+    gRegEmu.Load(saves.Join("blocker/registry.regemu"));
+    EXPECT_FALSE(recorder.RegistryWrite("Volume", kRegEmuTypeNumber, number, 4));
+
+    gRegEmu = RegEmu();
+    DemoApp player;
+    Prepare(player, log, pad, field);
+    player.registryKey = "Demo";
+    PlayBack(recorder, player);
+    struct Step
+    {
+        const char* name;
+        std::function<bool()> call;
+        bool result;
+        int32_t type;
+        std::vector<uint8_t> data;
+    };
+    const Step steps[] = {
+        {"number write", [&] { return player.RegistryWrite("Volume", kRegEmuTypeNumber, number, 4); }, true, 0, {}},
+        {"text write", [&] { return player.RegistryWrite("CurUser", kRegEmuTypeText, text, 6); }, true, 0, {}},
+        {"number read", [&] { return player.RegistryRead("Volume", type, area, 4, length); }, true, 4, {7, 0, 0, 0}},
+        // The recorded text no longer fits the area the replayed caller gives: refused like a
+        // stored value would be.
+        {"text read into a smaller area", [&] { return player.RegistryRead("CurUser", type, area, 4, length); },
+         false, 0, {}},
+        {"missing read", [&] { return player.RegistryRead("Missing", type, area, 4, length); }, false, 0, {}},
+        {"failed write", [&] { return player.RegistryWrite("Volume", kRegEmuTypeNumber, number, 4); }, false, 0, {}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        type = 0;
+        std::memset(area, 0, sizeof area);
+        EXPECT_EQ(step.call(), step.result);
+        if (step.result && !step.data.empty())
+        {
+            EXPECT_EQ(type, step.type);
+            EXPECT_EQ(std::vector<uint8_t>(area, area + length), step.data);
+        }
+    }
+    EXPECT_TRUE(logLines.Contains("RegEmu: Value 'CurUser' holds 6 bytes, more than the 4 the caller has room for"));
+    // A replay stores nothing, and the run has not diverged.
+    EXPECT_TRUE(gRegEmu.GetKeys().empty());
+    EXPECT_FALSE(player.shutdownFlag);
+}
+
+TEST_F(DemoAppFixture, Files_MainThreadOperationsReplayTheRecordedAnswersWithoutTouchingTheDisk)
+{
+    TempFolder files;
+    ASSERT_TRUE(files.Write("data/level.txt", "level one"));
+    ScopedPakInterface pak;
+    ScopedResourceFolder resources(files.Path() + "/");
+    CallLog log;
+    RecordingWidget pad{"pad", &log};
+    RecordingWidget field{"field", &log};
+    DemoApp recorder;
+    Prepare(recorder, log, pad, field);
+    recorder.demoRecording = true;
+    const std::string saved = files.Join("saves/player/user1.dat");
+    const std::string blocked = files.Join("data/level.txt/user2.dat");
+    const uint8_t bytes[3] = {1, 2, 3};
+
+    Tavo::Buffer buffer;
+    std::string text;
+    ASSERT_TRUE(recorder.ReadBufferFromFile("data/level.txt", buffer));
+    EXPECT_FALSE(recorder.ReadBufferFromFile("data/missing.txt", buffer));
+    EXPECT_TRUE(recorder.FileExists("data/level.txt"));
+    EXPECT_FALSE(recorder.FileExists("data/missing.txt"));
+    EXPECT_TRUE(recorder.WriteBufferToFile(saved, bytes, 3));
+    {
+        LogCapture logLines;
+        // Its parent is a file: nothing can be written there.
+        EXPECT_FALSE(recorder.WriteBufferToFile(blocked, bytes, 3));
+        EXPECT_EQ(logLines.Lines().size(), 1u);
+    }
+    EXPECT_TRUE(recorder.ReadTextFile("data/level.txt", text));
+    EXPECT_EQ(text, "level one");
+    const int recordedBits = recorder.demoBuffer.GetBitLength();
+    // The loading thread reads the real files and records nothing.
+    std::thread([&] {
+        Tavo::Buffer other;
+        EXPECT_TRUE(recorder.ReadBufferFromFile("data/level.txt", other));
+        EXPECT_FALSE(recorder.FileExists("data/missing.txt"));
+    }).join();
+    EXPECT_EQ(recorder.demoBuffer.GetBitLength(), recordedBits);
+
+    // The files change before the replay: it still gets what the recorded run got.
+    std::filesystem::remove_all(files.Join("data"));
+    std::filesystem::remove_all(files.Join("saves"));
+    DemoApp player;
+    Prepare(player, log, pad, field);
+    PlayBack(recorder, player);
+    buffer.Clear();
+    ASSERT_TRUE(player.ReadBufferFromFile("data/level.txt", buffer));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetDataLen()), "level one");
+    EXPECT_FALSE(player.ReadBufferFromFile("data/missing.txt", buffer));
+    EXPECT_TRUE(player.FileExists("data/level.txt"));
+    EXPECT_FALSE(player.FileExists("data/missing.txt"));
+    EXPECT_TRUE(player.WriteBufferToFile(saved, bytes, 3));
+    EXPECT_FALSE(player.WriteBufferToFile(blocked, bytes, 3));
+    text.clear();
+    EXPECT_TRUE(player.ReadTextFile("data/level.txt", text));
+    EXPECT_EQ(text, "level one");
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    EXPECT_FALSE(player.shutdownFlag);
+}
+
+TEST_F(DemoAppFixture, Playback_AnAnswerOfAnotherKindFailsTheOperationOnceAndEndsTheRun)
+{
+    CallLog log;
+    RecordingWidget pad{"pad", &log};
+    RecordingWidget field{"field", &log};
+    DemoApp recorder;
+    Prepare(recorder, log, pad, field);
+    recorder.demoRecording = true;
+    recorder.FileExists("anything");
+    recorder.FileExists("anything");
+
+    DemoApp player;
+    Prepare(player, log, pad, field);
+    PlayBack(recorder, player);
+    LogCapture logLines;
+    Tavo::Buffer buffer;
+    // The recorded run asked whether a file exists; the replay reads one instead.
+    EXPECT_FALSE(player.ReadBufferFromFile("anything", buffer));
+    EXPECT_TRUE(player.shutdownFlag);
+    // Nothing more is read from the recording, and nothing more logged.
+    EXPECT_FALSE(player.FileExists("anything"));
+    const std::vector<std::string> lines = logLines.Texts();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Demo playback diverged: expected event 15 but the recording has 14");
+}
+
+TEST_F(DemoAppFixture, Playback_HeldUpdateGoesBackToPollingAndSleepsOneMillisecond)
+{
+    CallLog log;
+    RecordingWidget pad{"pad", &log};
+    RecordingWidget field{"field", &log};
+    DemoApp player;
+    Prepare(player, log, pad, field);
+    Tavo::DemoStreamWriter writer(player.demoBuffer);
+    writer.Event(0, Tavo::DemoKind::kLoadingCompleted);
+    writer.KeyDown(1, 65);
+    player.demoPlaying = true;
+    player.lastTick = clock->GetTicks();
+
+    // The recording saw loading complete at update 0; here the loading thread is still working.
+    player.ProcessDemo();
+    player.updateState = Tavo::UPDATESTATE_UPDATE;
+    player.timeOwed = 10.0;
+    EXPECT_TRUE(player.Process(true));
+    EXPECT_EQ(player.updateCount, 0u);
+    EXPECT_EQ(player.updateState, Tavo::UPDATESTATE_POLL_EVENTS);
+    ASSERT_EQ(clock->sleepsMs, (std::vector<uint64_t>{1}));
+    EXPECT_EQ(player.loadingNotices, 0);
+
+    // Once it has finished, the notice comes at the recorded update and the update runs.
+    player.loadingThreadDone = true;
+    player.updateState = Tavo::UPDATESTATE_UPDATE;
+    EXPECT_TRUE(player.Process(true));
+    EXPECT_EQ(player.loadingNotices, 1);
+    EXPECT_EQ(player.updateCount, 1u);
+    EXPECT_EQ(player.updateState, Tavo::UPDATESTATE_AFTER_UPDATE);
+
+    // The key press is due at update 1: read, it holds no update once replayed.
+    player.ProcessDemo();
+    EXPECT_EQ(log.Filtered({"field.KeyDown"}), (Calls{"field.KeyDown(65)"}));
+}
+
+TEST_F(DemoAppFixture, Init_PlaysTheRecordingWithItsSeedAndTheWindowModeEventNext)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Tavo::DemoStreamWriter&)> write;
+        bool runs;
+        bool windowed;
+        int refreshRate;
+    };
+    const Case cases[] = {
+        {"window mode first", [](Tavo::DemoStreamWriter& w) { w.WindowMode(0, false, 75); }, true, false, 75},
+        {"another kind first", [](Tavo::DemoStreamWriter& w) { w.Result(0, Tavo::DemoKind::kFileExists, true); },
+         false, true, 60},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        Tavo::DemoRecording recording;
+        recording.randomSeed = 12345;
+        recording.baseTime = 1000000000;
+        recording.localTimeOffset = 3600;
+        Tavo::DemoStreamWriter writer(recording.stream);
+        c.write(writer);
+        writer.KeyDown(5, 65);
+        const std::vector<uint8_t> bytes = Tavo::EncodeDemoFile(recording);
+        ASSERT_TRUE(folder.Write("run.dmo", std::string(bytes.begin(), bytes.end())));
+
+        LogCapture logLines;
+        DemoApp app;
+        Attach(app);
+        app.demoPlaying = true;
+        app.demoFileName = folder.Join("run.dmo");
+        app.Init();
+        ASSERT_NE(app.glInterface, nullptr);
+        EXPECT_EQ(app.shutdownFlag.load(), !c.runs);
+        EXPECT_EQ(app.windowed, c.windowed);
+        EXPECT_EQ(app.refreshRate, c.refreshRate);
+        EXPECT_EQ(app.randomSeed, 12345u);
+        EXPECT_EQ(app.demoBaseTime, 1000000000);
+        EXPECT_EQ(app.demoTimeOffset, 3600);
+        Tavo::MersenneTwister seeded(12345);
+        EXPECT_EQ(gRandom.Next(), seeded.Next());
+        EXPECT_EQ(logLines.Contains("Demo playback diverged"), !c.runs);
+        EXPECT_EQ(app.GetExitCode(), 0);
+        EXPECT_TRUE(presenter->Boxes().empty());
+    }
+}
+
+TEST_F(DemoAppFixture, Init_ADemoThatDoesNotReadShowsItsTextAndEndsWithCodeOne)
+{
+    TempFolder folder;
+    Tavo::DemoRecording recording;
+    Tavo::DemoStreamWriter(recording.stream).KeyDown(0, 65);
+    std::vector<uint8_t> oldVersion = Tavo::EncodeDemoFile(recording);
+    oldVersion[4] = 5;
+    ASSERT_TRUE(folder.Write("old.dmo", std::string(oldVersion.begin(), oldVersion.end())));
+    ASSERT_TRUE(folder.Write("junk.dmo", "not a demo"));
+    struct Case
+    {
+        const char* file;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"missing.dmo", "Demo file not found: " + folder.Join("missing.dmo")},
+        {"old.dmo", "Incompatible demo file version."},
+        {"junk.dmo", "Invalid demo file."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        DemoApp app;
+        Attach(app);
+        app.demoPlaying = true;
+        app.demoFileName = folder.Join(c.file);
+        app.Init();
+        EXPECT_EQ(presenter->Boxes(), (Calls{"FATAL ERROR|" + c.text}));
+        EXPECT_EQ(app.GetExitCode(), 1);
+        EXPECT_TRUE(app.shutdownFlag);
+        EXPECT_FALSE(app.demoPlaying);
+        EXPECT_EQ(app.glInterface, nullptr);
+    }
+}
+
+TEST_F(DemoAppFixture, ChooseDemoFile_NamesRecordingsAndPicksTheOneToPlay)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> present;
+        std::vector<const char*> args;
+        // Empty: a generated name is expected.
+        std::string chosen;
+        int exitCode;
+        Calls boxes;
+    };
+    const Case cases[] = {
+        {"newest by default", {"kerm-20260304-050607.dmo", "kerm-20260305-000000.dmo"}, {"-play"},
+         "kerm-20260305-000000.dmo", 0, {}},
+        {"play number two", {"kerm-20260304-050607.dmo", "kerm-20260305-000000.dmo"}, {"-playnum", "2"},
+         "kerm-20260304-050607.dmo", 0, {}},
+        {"nothing to play", {}, {"-play"}, "kerm.dmo", 1, {"FATAL ERROR|No demo recordings found"}},
+        {"named playback", {}, {"-play", "mine.dmo"}, "mine.dmo", 0, {}},
+        {"named recording", {}, {"-record", "mine.dmo"}, "mine.dmo", 0, {}},
+        {"generated recording", {"kerm-20260304-050607.dmo"}, {"-record"}, "", 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        for (const char* name : c.present)
+            ASSERT_TRUE(folder.Write(name, "x"));
+        DemoApp app;
+        Attach(app);
+        app.demoPrefix = "kerm";
+        app.demoFileName = "kerm.dmo";
+        app.demoFolder = folder.Path();
+        std::vector<std::string> args = {"yarv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        app.argc = static_cast<int>(argv.size());
+        app.argv = argv.data();
+        app.ParseCommandLine();
+        if (c.chosen.empty())
+            EXPECT_TRUE(Tavo::IsDemoFileName("kerm", app.demoFileName)) << app.demoFileName;
+        else
+            EXPECT_EQ(app.demoFileName, c.chosen);
+        EXPECT_EQ(app.GetExitCode(), c.exitCode);
+        EXPECT_EQ(presenter->Boxes(), c.boxes);
+    }
+}
+
+TEST_F(DemoAppFixture, CalendarTime_FollowsTheUpdateCountWhileRecordingOrPlaying)
+{
+    struct Case
+    {
+        const char* name;
+        bool recording;
+        bool playing;
+    };
+    const Case cases[] = {{"live", false, false}, {"recording", true, false}, {"playing", false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DemoApp app;
+        app.demoFolder = saves.Path();
+        app.demoRecording = c.recording;
+        app.demoPlaying = c.playing;
+        app.demoBaseTime = 1000000000;
+        app.updateCount = 250;
+        const int64_t before = std::time(nullptr);
+        const int64_t now = app.GetCalendarTime();
+        const int64_t after = std::time(nullptr);
+        if (c.recording || c.playing)
+        {
+            EXPECT_EQ(now, 1000000002);
+        }
+        else
+        {
+            EXPECT_GE(now, before);
+            EXPECT_LE(now, after);
+        }
+    }
+}
+
+TEST_F(DemoAppFixture, Destruction_WritesTheRecordingAndAFailedWriteOnlyLogs)
+{
+    TempFolder folder;
+    {
+        DemoApp app;
+        Attach(app);
+        app.demoRecording = true;
+        app.demoFileName = folder.Join("run.dmo");
+        app.randomSeed = 99;
+        app.demoBaseTime = 1234;
+        app.demoTimeOffset = -7200;
+        app.versionString = "1.2";
+        app.updateCount = 20;
+    }
+    Tavo::DemoRecording recording;
+    std::string error;
+    ASSERT_TRUE(Tavo::LoadDemoFile(folder.Join("run.dmo"), "1.2", recording, error)) << error;
+    EXPECT_EQ(recording.randomSeed, 99u);
+    EXPECT_EQ(recording.baseTime, 1234);
+    EXPECT_EQ(recording.localTimeOffset, -7200);
+    EXPECT_EQ(recording.updateCount, 20u);
+    // The destructor's shut-down is the one event.
+    Tavo::Buffer expected;
+    Tavo::DemoStreamWriter(expected).Event(20, Tavo::DemoKind::kShutdown);
+    ASSERT_EQ(recording.stream.GetDataLen(), expected.GetDataLen());
+    EXPECT_EQ(std::memcmp(recording.stream.GetData(), expected.GetData(), expected.GetDataLen()), 0);
+
+    LogCapture logLines;
+    {
+        DemoApp app;
+        Attach(app);
+        app.demoRecording = true;
+        app.demoFileName = folder.Join("no-such-folder/run.dmo");
+    }
+    EXPECT_EQ(logLines.Lines().size(), 1u);
+    EXPECT_TRUE(logLines.Contains("Could not write the demo file"));
+}
