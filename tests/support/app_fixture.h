@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/app/tavo_app_base.h"
 #include "tests/support/app_fakes.h"
@@ -28,6 +29,8 @@ protected:
     void Attach(Tavo::TavoAppBase& app);
     // Start-up then finds no video driver, as on a machine without a display.
     void WithoutVideo();
+    // Runs the application's command line over switches, as main passes it with the program name.
+    static void ParseSwitches(Tavo::TavoAppBase& app, const std::vector<std::string>& switches);
 
     ScopedAppFolders folders;
     ScopedRandomState random;
@@ -39,5 +42,10 @@ protected:
     FakeClock* clock = nullptr;
     RecordingPresenter* presenter = nullptr;
 };
+
+// What a MakeWindow of a test does instead of opening a window: the application's GL interface on
+// recorded GL calls (a GLRecorder must be alive), its screen image as the widget manager's, and its
+// refresh rate. False, with no interface, when its Init fails; nothing when it exists already.
+bool MakeRecordedGLInterface(Tavo::TavoAppBase& app);
 
 } // namespace TestSupport

@@ -43,22 +43,21 @@ public:
         width = 800;
         height = 600;
     }
-    void MakeWindow() override
-    {
-        if (glInterface)
-            return;
-        glInterface = std::make_unique<Tavo::GLInterface>(imageRegistry, nullptr, width, height);
-        if (!glInterface->Init(GLRecorder::Loader))
-        {
-            glInterface.reset();
-            return;
-        }
-        refreshRate = glInterface->refreshRate;
-    }
+    void MakeWindow() override { MakeRecordedGLInterface(*this); }
     void LoadingThreadCompleted() override { ++loadingNotices; }
     void CloseRequest() override { Shutdown(); }
 
     int loadingNotices = 0;
+};
+
+// An application with the widgets it is tested with.
+struct Rig
+{
+    CallLog log;
+    RecordingWidget pad{"pad", &log, {0, 0, 400, 600}};
+    RecordingWidget field{"field", &log, {0, 0, 0, 0}};
+    // After the widgets: destroyed first, it detaches them.
+    DemoApp app;
 };
 
 struct DemoAppFixture : AppFixture
@@ -76,9 +75,10 @@ struct DemoAppFixture : AppFixture
         AppFixture::TearDown();
     }
 
-    // Sets the application up as a window of 1920 by 1080 would, with the two recording widgets.
-    void Prepare(DemoApp& app, CallLog& log, RecordingWidget& pad, RecordingWidget& field)
+    // Sets the application up as a window of 1920 by 1080 would, with its two recording widgets.
+    void Prepare(Rig& rig)
     {
+        DemoApp& app = rig.app;
         Attach(app);
         // A recording is written when the application goes; into the test's own folder.
         app.demoFolder = saves.Path();
@@ -87,10 +87,10 @@ struct DemoAppFixture : AppFixture
         widgets.height = 600;
         widgets.mouseDestRect = {0, 0, 800, 600};
         widgets.mouseSourceRect = {240, 0, 1440, 1080};
-        widgets.AddWidget(&pad);
-        widgets.AddWidget(&field);
-        widgets.SetFocus(&field);
-        log.Clear();
+        widgets.AddWidget(&rig.pad);
+        widgets.AddWidget(&rig.field);
+        widgets.SetFocus(&rig.field);
+        rig.log.Clear();
     }
 
     // Hands the recording of one application to another, which plays it from its start.
@@ -114,18 +114,17 @@ SDL_Event Button(SDL_EventType type, float x, float y)
 
 TEST_F(DemoAppFixture, Recording_EventsAreRecordedBeforeDispatchAndReplayAsTheRunSawThem)
 {
-    CallLog recordLog;
-    RecordingWidget recordPad{"pad", &recordLog, {0, 0, 400, 600}};
-    RecordingWidget recordField{"field", &recordLog, {0, 0, 0, 0}};
-    DemoApp recorder;
-    Prepare(recorder, recordLog, recordPad, recordField);
+    Rig recorderRig;
+    Prepare(recorderRig);
+    DemoApp& recorder = recorderRig.app;
+    CallLog& recordLog = recorderRig.log;
     recorder.demoRecording = true;
 
     // A press on the pad, a drag into the left bar and a release further out: the stream can only
     // keep 0..4095, so the run itself sees the pointer clamped to 0, as the replay will. The wheel
     // turns further than the stream keeps.
     std::vector<SDL_Event> events = {
-        Button(SDL_EVENT_MOUSE_BUTTON_DOWN, 300, 540), MouseMotionEvent(230, 540),
+        WindowEvent(SDL_EVENT_WINDOW_MOUSE_ENTER),     Button(SDL_EVENT_MOUSE_BUTTON_DOWN, 300, 540), MouseMotionEvent(230, 540),
         Button(SDL_EVENT_MOUSE_BUTTON_UP, 100, 540),   MouseWheelEvent(200),
         KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_A),          KeyEvent(SDL_EVENT_KEY_UP, SDLK_A),
         TextInputEvent("ok"),
@@ -135,16 +134,16 @@ TEST_F(DemoAppFixture, Recording_EventsAreRecordedBeforeDispatchAndReplayAsTheRu
     for (int i = 0; i < 100 && recorder.ProcessEvents(); ++i)
     {
     }
-    const Calls expected = {"pad.Enter",          "pad.Move(33,300)",  "pad.Down(33,300,b0,c1)", "pad.Drag(0,300)",
+    // Without a window the platform puts the pointer at the window's corner, in the left bar.
+    const Calls expected = {"pad.Enter",          "pad.Move(0,0)",     "pad.Move(33,300)",  "pad.Down(33,300,b0,c1)", "pad.Drag(0,300)",
                             "pad.Drag(0,300)",    "pad.Up(0,300,b0,c1)", "field.Wheel(127)",     "field.KeyDown(65)",
                             "field.KeyChar(97)",  "field.KeyUp(65)",   "field.KeyChar(111)",     "field.KeyChar(107)"};
     EXPECT_EQ(recordLog.entries, expected);
 
-    CallLog playLog;
-    RecordingWidget playPad{"pad", &playLog, {0, 0, 400, 600}};
-    RecordingWidget playField{"field", &playLog, {0, 0, 0, 0}};
-    DemoApp player;
-    Prepare(player, playLog, playPad, playField);
+    Rig playerRig;
+    Prepare(playerRig);
+    DemoApp& player = playerRig.app;
+    CallLog& playLog = playerRig.log;
     PlayBack(recorder, player);
     // Live input is ignored while a demo plays.
     SDL_Event stray = MouseMotionEvent(960, 540);
@@ -152,6 +151,7 @@ TEST_F(DemoAppFixture, Recording_EventsAreRecordedBeforeDispatchAndReplayAsTheRu
     player.ProcessEvents();
     player.ProcessDemo();
     EXPECT_EQ(playLog.entries, expected);
+    EXPECT_TRUE(player.mouseInWindow);
     EXPECT_FALSE(player.shutdownFlag);
     // After the last event the next call ends the run.
     player.ProcessDemo();
@@ -160,11 +160,9 @@ TEST_F(DemoAppFixture, Recording_EventsAreRecordedBeforeDispatchAndReplayAsTheRu
 
 TEST_F(DemoAppFixture, Recording_LoadingCompletionAndShutdownAreRecordedAndShutdownComesFirst)
 {
-    CallLog log;
-    RecordingWidget pad{"pad", &log};
-    RecordingWidget field{"field", &log};
-    DemoApp app;
-    Prepare(app, log, pad, field);
+    Rig appRig;
+    Prepare(appRig);
+    DemoApp& app = appRig.app;
     app.registryKey = "Demo";
     gRegEmu.Load(saves.Join("registry.regemu"));
     app.registryRead = true;
@@ -192,11 +190,9 @@ TEST_F(DemoAppFixture, Recording_LoadingCompletionAndShutdownAreRecordedAndShutd
 TEST_F(DemoAppFixture, Settings_RecordWhatTheyReturnAndReplayItWithinTheCallersArea)
 {
     LogCapture logLines;
-    CallLog log;
-    RecordingWidget pad{"pad", &log};
-    RecordingWidget field{"field", &log};
-    DemoApp recorder;
-    Prepare(recorder, log, pad, field);
+    Rig recorderRig;
+    Prepare(recorderRig);
+    DemoApp& recorder = recorderRig.app;
     recorder.registryKey = "Demo";
     gRegEmu.Load(saves.Join("registry.regemu"));
     recorder.demoRecording = true;
@@ -217,8 +213,9 @@ TEST_F(DemoAppFixture, Settings_RecordWhatTheyReturnAndReplayItWithinTheCallersA
     EXPECT_FALSE(recorder.RegistryWrite("Volume", kRegEmuTypeNumber, number, 4));
 
     gRegEmu = RegEmu();
-    DemoApp player;
-    Prepare(player, log, pad, field);
+    Rig playerRig;
+    Prepare(playerRig);
+    DemoApp& player = playerRig.app;
     player.registryKey = "Demo";
     PlayBack(recorder, player);
     struct Step
@@ -264,11 +261,9 @@ TEST_F(DemoAppFixture, Files_MainThreadOperationsReplayTheRecordedAnswersWithout
     ASSERT_TRUE(files.Write("data/level.txt", "level one"));
     ScopedPakInterface pak;
     ScopedResourceFolder resources(files.Path() + "/");
-    CallLog log;
-    RecordingWidget pad{"pad", &log};
-    RecordingWidget field{"field", &log};
-    DemoApp recorder;
-    Prepare(recorder, log, pad, field);
+    Rig recorderRig;
+    Prepare(recorderRig);
+    DemoApp& recorder = recorderRig.app;
     recorder.demoRecording = true;
     const std::string saved = files.Join("saves/player/user1.dat");
     const std::string blocked = files.Join("data/level.txt/user2.dat");
@@ -301,8 +296,9 @@ TEST_F(DemoAppFixture, Files_MainThreadOperationsReplayTheRecordedAnswersWithout
     // The files change before the replay: it still gets what the recorded run got.
     std::filesystem::remove_all(files.Join("data"));
     std::filesystem::remove_all(files.Join("saves"));
-    DemoApp player;
-    Prepare(player, log, pad, field);
+    Rig playerRig;
+    Prepare(playerRig);
+    DemoApp& player = playerRig.app;
     PlayBack(recorder, player);
     buffer.Clear();
     ASSERT_TRUE(player.ReadBufferFromFile("data/level.txt", buffer));
@@ -321,17 +317,16 @@ TEST_F(DemoAppFixture, Files_MainThreadOperationsReplayTheRecordedAnswersWithout
 
 TEST_F(DemoAppFixture, Playback_AnAnswerOfAnotherKindFailsTheOperationOnceAndEndsTheRun)
 {
-    CallLog log;
-    RecordingWidget pad{"pad", &log};
-    RecordingWidget field{"field", &log};
-    DemoApp recorder;
-    Prepare(recorder, log, pad, field);
+    Rig recorderRig;
+    Prepare(recorderRig);
+    DemoApp& recorder = recorderRig.app;
     recorder.demoRecording = true;
     recorder.FileExists("anything");
     recorder.FileExists("anything");
 
-    DemoApp player;
-    Prepare(player, log, pad, field);
+    Rig playerRig;
+    Prepare(playerRig);
+    DemoApp& player = playerRig.app;
     PlayBack(recorder, player);
     LogCapture logLines;
     Tavo::Buffer buffer;
@@ -347,11 +342,10 @@ TEST_F(DemoAppFixture, Playback_AnAnswerOfAnotherKindFailsTheOperationOnceAndEnd
 
 TEST_F(DemoAppFixture, Playback_HeldUpdateGoesBackToPollingAndSleepsOneMillisecond)
 {
-    CallLog log;
-    RecordingWidget pad{"pad", &log};
-    RecordingWidget field{"field", &log};
-    DemoApp player;
-    Prepare(player, log, pad, field);
+    Rig playerRig;
+    Prepare(playerRig);
+    DemoApp& player = playerRig.app;
+    CallLog& log = playerRig.log;
     Tavo::DemoStreamWriter writer(player.demoBuffer);
     writer.Event(0, Tavo::DemoKind::kLoadingCompleted);
     writer.KeyDown(1, 65);
@@ -499,14 +493,7 @@ TEST_F(DemoAppFixture, ChooseDemoFile_NamesRecordingsAndPicksTheOneToPlay)
         app.demoPrefix = "kerm";
         app.demoFileName = "kerm.dmo";
         app.demoFolder = folder.Path();
-        std::vector<std::string> args = {"yarv"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        app.argc = static_cast<int>(argv.size());
-        app.argv = argv.data();
-        app.ParseCommandLine();
+        ParseSwitches(app, std::vector<std::string>(c.args.begin(), c.args.end()));
         if (c.chosen.empty())
             EXPECT_TRUE(Tavo::IsDemoFileName("kerm", app.demoFileName)) << app.demoFileName;
         else

@@ -118,18 +118,7 @@ public:
         width = 800;
         height = 600;
     }
-    void MakeWindow() override
-    {
-        if (glInterface)
-            return;
-        glInterface = std::make_unique<Tavo::GLInterface>(imageRegistry, nullptr, width, height);
-        if (!glInterface->Init(GLRecorder::Loader))
-        {
-            glInterface.reset();
-            return;
-        }
-        widgetManager->image = glInterface->GetScreenImage();
-    }
+    void MakeWindow() override { MakeRecordedGLInterface(*this); }
 };
 
 TEST(AppDefaults, Constructor_SetsFrameworkDefaults)

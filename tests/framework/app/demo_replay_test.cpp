@@ -173,14 +173,7 @@ struct ReplayFixture : AppFixture
         app.log = &log;
         app.playerFile = playerFile;
         app.resourceFolderArg = resources.Path() + "/";
-        std::vector<std::string> args = {"yarv"};
-        args.insert(args.end(), switches.begin(), switches.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        app.argc = static_cast<int>(argv.size());
-        app.argv = argv.data();
-        app.ParseCommandLine();
+        ParseSwitches(app, switches);
         app.Init();
         if (!app.glInterface)
             return false;
