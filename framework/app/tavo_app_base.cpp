@@ -10,6 +10,7 @@
 #include "framework/app/cursors.h"
 #include "framework/app/regemu.h"
 #include "framework/files/pak_interface.h"
+#include "framework/resources/resource_manager.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
 #include "framework/util/random.h"
@@ -76,6 +77,7 @@ TavoAppBase::TavoAppBase()
 
     demoFileName = demoPrefix + ".dmo";
     widgetManager = std::make_unique<WidgetManager>(this);
+    resourceManager = std::make_unique<ResourceManager>(this);
     for (size_t i = 0; i < additiveClampTable.size(); ++i)
         additiveClampTable[i] = static_cast<uint8_t>(i < 255 ? i : 255);
 
@@ -98,6 +100,12 @@ TavoAppBase::~TavoAppBase()
     stepDepth = 0;
     while (!mDeferredDeletes.empty())
         ProcessSafeDeleteList();
+
+    // While the sound manager, the cache and gTavoAppBase still stand: the records release their
+    // sounds and drop their counts of the cached images.
+    if (resourceManager)
+        resourceManager->UnloadGroup(std::string());
+    resourceManager.reset();
 
     for (SDL_Cursor*& cursor : systemCursors)
     {

@@ -47,6 +47,7 @@ enum UpdateState
 
 class Dialog;
 class _Font;
+class ResourceManager;
 
 // The one application object: owns the window and OpenGL context, runs start-up, the fixed-step
 // main loop, the loading thread and shut-down, and turns platform events into widget input. The game
@@ -77,6 +78,8 @@ public:
     virtual void ReadAppProperties() {}
     virtual std::string GetVersionString() const { return "0"; }
     virtual std::string GetExtraInfoString() const { return {}; }
+    // Names the application's state in the log line of a slow group load.
+    virtual std::string GetAppStateString() const { return {}; }
 
     // Main loop and frame timing.
     virtual void MainLoop();
@@ -314,6 +317,9 @@ public:
     std::unique_ptr<SDLSoundManager> soundManager;
     std::unique_ptr<MusicInterface> musicInterface;
     PropertyMaps propertyMaps;
+    // The catalogue of the manifest's images, sounds and fonts. Made by the constructor; the game
+    // replaces it with its own. Unloaded and deleted before the shared-image cache is emptied.
+    std::unique_ptr<ResourceManager> resourceManager;
     // The root of the widget tree; lives as long as the application. Its pointer rectangles and
     // screen image are set by the platform layer.
     std::unique_ptr<WidgetManager> widgetManager;
