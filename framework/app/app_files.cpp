@@ -9,6 +9,7 @@
 #include "framework/util/atomic_write.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
+#include "framework/resources/resource_manager.h"
 
 namespace Tavo
 {
@@ -103,7 +104,7 @@ bool TavoAppBase::LoadProperties(const std::string& fileName)
 
 void TavoAppBase::ShowMissingDataError(bool exitFlag)
 {
-    const std::string message = MissingDataMessage(std::string());
+    const std::string message = MissingDataMessage(resourceManager ? resourceManager->GetErrorText() : std::string());
     if (IsMainThread())
     {
         FatalErrorPopup(message);

@@ -17,7 +17,7 @@ struct ImageAnimation
 {
     int animType = 0;
     int frameDelay = 0;
-    int beginDelay = 0;
+    int celCount = 0;
     std::vector<int> perFrameDelay;
     std::vector<int> frameMap;
     int totalAnimTime = 0;

@@ -1,54 +1,126 @@
 #include "framework/resources/resource_manager.h"
 
-#include "framework/fonts/image_font.h"
+#include <cctype>
+
+#include <fmt/format.h>
+
+#include "framework/audio/sound_manager.h"
 #include "framework/files/xml_parser.h"
-#include "framework/graphics/image.h"
+#include "framework/graphics/memory_image.h"
 
 namespace Tavo
 {
 
 ResourceGroupHook gResourceGroupHook = nullptr;
 
-bool ResourceNameLess::operator()(const std::string& a, const std::string& b) const { return a < b; }
+bool ResourceNameLess::operator()(const std::string& a, const std::string& b) const
+{
+    const size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < common; ++i)
+    {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
 
-ResourceManager::ImageRes::~ImageRes() = default;
-void ResourceManager::ImageRes::ReleaseLoaded() {}
+ResourceManager::ImageRes::~ImageRes()
+{
+    ImageRes::ReleaseLoaded();
+}
+
+void ResourceManager::ImageRes::ReleaseLoaded()
+{
+    // Release deletes an owned unshared image and drops the count of the shared one; the last count
+    // asks the application to purge the cache entry.
+    image.Release();
+    image.ownsUnshared = false;
+}
+
 ResourceManager::SoundRes::~SoundRes() = default;
-void ResourceManager::SoundRes::ReleaseLoaded() {}
+
+void ResourceManager::SoundRes::ReleaseLoaded()
+{
+    if (soundId >= 0 && soundManager != nullptr)
+        soundManager->ReleaseSound(static_cast<int>(soundId));
+    soundId = -1;
+}
+
 ResourceManager::FontRes::~FontRes() = default;
-void ResourceManager::FontRes::ReleaseLoaded() {}
+
+void ResourceManager::FontRes::ReleaseLoaded()
+{
+    font.reset();
+    fontImage.reset();
+}
 
 ResourceManager::ResourceManager(TavoAppBase* owner) : app(owner) {}
-ResourceManager::~ResourceManager() = default;
 
-bool ResourceManager::ParseManifestFile(const std::string&) { return false; }
-bool ResourceManager::ParseManifestText(const std::string&) { return false; }
-bool ResourceManager::ParseResourceGroups() { return false; }
-bool ResourceManager::ParseCommonAttributes(const XMLElement&, std::unique_ptr<BaseRes>, ResMap&) { return false; }
-bool ResourceManager::ParseSoundElement(const XMLElement&) { return false; }
-bool ResourceManager::ParseImageElement(const XMLElement&) { return false; }
-bool ResourceManager::ParseFontElement(const XMLElement&) { return false; }
-bool ResourceManager::ParseDefaultsElement(const XMLElement&) { return true; }
-bool ResourceManager::ParseGroupElement() { return false; }
-void ResourceManager::UnloadGroup(const std::string&) {}
-void ResourceManager::UnloadGroupInMap(ResMap&, const std::string&) {}
-bool ResourceManager::LoadImageRecord(ImageRes*) { return false; }
-bool ResourceManager::LoadFontRecord(FontRes*) { return false; }
-bool ResourceManager::LoadSoundRecord(SoundRes*) { return false; }
-bool ResourceManager::LoadNextInGroup() { return false; }
-void ResourceManager::BeginGroupLoad(const std::string&) {}
-bool ResourceManager::LoadGroup(const std::string&) { return false; }
-SharedImageRef ResourceManager::GetImageOrThrow(const std::string& id) { throw ResourceManagerException(id); }
-int64_t ResourceManager::GetSoundOrThrow(const std::string& id) { throw ResourceManagerException(id); }
-_Font* ResourceManager::GetFontOrThrow(const std::string& id) { throw ResourceManagerException(id); }
-bool ResourceManager::ApplyAlphaGrid(ImageRes*, MemoryImage*) { return false; }
-bool ResourceManager::Fail(const std::string&) { return false; }
-ResourceManager::BaseRes* ResourceManager::CurrentRecord() const { return nullptr; }
+ResourceManager::~ResourceManager()
+{
+    for (ResMap* map : {&imageMap, &soundMap, &fontMap})
+        for (auto& [id, record] : *map)
+            record->ReleaseLoaded();
+}
 
-bool LoadResourceGroupTimed(ResourceManager*, const std::string&) { return false; }
-bool LoadNextGroupResource(ResourceManager*) { return false; }
-bool FindImageResourceId(const Image*, std::string&) { return false; }
-bool FindFontResourceId(const _Font*, std::string&) { return false; }
-std::unique_ptr<ResourceManager::ImageRes> MakeImageRes() { return std::make_unique<ResourceManager::ImageRes>(); }
+ResourceManager::BaseRes* ResourceManager::CurrentRecord() const
+{
+    if (currentGroup == nullptr || cursor >= currentGroup->size())
+        return nullptr;
+    return (*currentGroup)[cursor];
+}
+
+SharedImageRef ResourceManager::GetImageOrThrow(const std::string& id)
+{
+    auto found = imageMap.find(id);
+    if (found != imageMap.end())
+    {
+        const auto* record = static_cast<const ImageRes*>(found->second.get());
+        if (record->image.unshared != nullptr || (record->image.shared != nullptr && record->image.shared->image != nullptr))
+        {
+            // A copy counts the shared image and never owns the unshared one.
+            return record->image;
+        }
+    }
+    Fail(fmt::format("Image resource not found: {}", id));
+    throw ResourceManagerException(GetErrorText());
+}
+
+int64_t ResourceManager::GetSoundOrThrow(const std::string& id)
+{
+    auto found = soundMap.find(id);
+    if (found != soundMap.end())
+    {
+        const auto* record = static_cast<const SoundRes*>(found->second.get());
+        if (record->soundId != -1)
+            return record->soundId;
+    }
+    Fail(fmt::format("Sound resource not found: {}", id));
+    throw ResourceManagerException(GetErrorText());
+}
+
+_Font* ResourceManager::GetFontOrThrow(const std::string& id)
+{
+    auto found = fontMap.find(id);
+    if (found != fontMap.end())
+    {
+        const auto* record = static_cast<const FontRes*>(found->second.get());
+        if (record->font != nullptr)
+            return record->font.get();
+    }
+    Fail(fmt::format("Font resource not found: {}", id));
+    throw ResourceManagerException(GetErrorText());
+}
+
+std::unique_ptr<ResourceManager::ImageRes> MakeImageRes()
+{
+    auto record = std::make_unique<ResourceManager::ImageRes>();
+    record->rows = 1;
+    record->cols = 1;
+    record->alphaColor = 0xFFFFFF;
+    return record;
+}
 
 } // namespace Tavo

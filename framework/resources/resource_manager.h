@@ -157,6 +157,8 @@ public:
     bool ParseManifestFile(const std::string& path);
     // The same over a whole manifest text (the error texts carry no file name).
     bool ParseManifestText(const std::string& text);
+    // The search for the root element, then ParseResourceGroups.
+    bool ParseManifestRoot();
     bool ParseResourceGroups();
     virtual bool ParseCommonAttributes(const XMLElement& element, std::unique_ptr<BaseRes> record, ResMap& map);
     virtual bool ParseSoundElement(const XMLElement& element);
@@ -186,6 +188,9 @@ public:
 
     // Records an error (only the first one since the last clear) and returns false.
     bool Fail(const std::string& text);
+    // Fail for an error of loading a record, which is also logged.
+    bool FailLoad(const std::string& text);
+    static bool IsRecordLoaded(const BaseRes& record);
     std::string GetErrorText() const { return errorText; }
     bool HadError() const { return failed; }
     // Whether the group was loaded by LoadGroup or LoadResourceGroupTimed (letter case ignored).
