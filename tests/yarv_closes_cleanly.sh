@@ -6,7 +6,10 @@
 program="$1"
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
-"$program" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
+# The start-up reads the resource manifest and loads its "Init" group; an empty one is enough here.
+mkdir -p "$work/data/properties"
+printf '<ResourceManifest>\n  <Resources id="Init"/>\n</ResourceManifest>\n' > "$work/data/properties/resources.xml"
+"$program" -resdir "$work/data" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
 pid=$!
 start=$(date +%s)
 until xwininfo -root -tree 2>/dev/null | grep -q '"Yarv"'; do

@@ -5,6 +5,8 @@
 #include "framework/app/regemu.h"
 #include "framework/graphics/raster/triangle_raster.h"
 #include "game/modes/player_progress.h"
+#include "framework/resources/resource_manager.h"
+#include "game/app/kerm_resource_manager.h"
 
 YarvApp* gYarvApp = nullptr;
 
@@ -16,6 +18,7 @@ constexpr unsigned int kBuildNumber = 1;
 constexpr const char* kCommitDate = "2026-12-14";
 constexpr const char* kCurUserSetting = "CurUser";
 constexpr int32_t kMaxCurUserBytes = 1023;
+constexpr const char* kResourceManifest = "properties/resources.xml";
 } // namespace
 
 YarvApp::YarvApp()
@@ -32,6 +35,7 @@ YarvApp::YarvApp()
     BuildRasterTable();
     mProfileMgr = std::make_unique<ProfileMgr>();
     SetEffectsHost(&mEffectsHost);
+    resourceManager = std::make_unique<KermResourceManager>(this);
 }
 
 YarvApp::~YarvApp()
@@ -46,6 +50,16 @@ void YarvApp::Init()
 {
     ParseCommandLine();
     TavoApp::Init();
+    if (shutdownFlag)
+        return;
+
+    // On the main thread, before the loading thread exists: both calls end the program on missing data.
+    if (!resourceManager->ParseManifestFile(kResourceManifest))
+    {
+        ShowMissingDataError(true);
+        return;
+    }
+    LoadResourceGroupTimed(resourceManager.get(), "Init");
 }
 
 void YarvApp::Shutdown()
