@@ -1,7 +1,7 @@
 // Writes the seed corpus of every fuzz target into the folder given on the command line:
 // <folder>/pak_mount, <folder>/xml_reader, <folder>/regemu_load, <folder>/float_track,
-// <folder>/font_desc, <folder>/player_files, <folder>/demo_read, <folder>/text_table and one folder per
-// image decoder.
+// <folder>/font_desc, <folder>/player_files, <folder>/demo_read, <folder>/text_table,
+// <folder>/resource_manifest and one folder per image decoder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +66,28 @@ bool WriteXmlSeeds(const std::filesystem::path& folder)
         for (TextEncoding encoding : encodings)
             if (!Write(folder / ("seed" + std::to_string(++n) + ".xml"), EncodeText(text, encoding)))
                 return false;
+    return true;
+}
+
+bool WriteManifestSeeds(const std::filesystem::path& folder)
+{
+    const std::string texts[] = {
+        "<?xml version=\"1.0\"?>\n<ResourceManifest>\n<Resources id=\"Init\">\n"
+        "<SetDefaults path=\"images\" idprefix=\"IMAGE_\"/>\n"
+        "<Image id=\"A\" path=\"a.png\" alphacolor=\"ff00ff\" rows=\"3\" cols=\"2\" anim=\"pingpong\""
+        " framedelay=\"2\" begindelay=\"5\" enddelay=\"7\" perframedelay=\"1,,3\" alphagrid=\"g.png\"/>\n"
+        "<Image id=\"B\" path=\"!program\" framemap=\"0,1\" anim=\"once\" cols=\"2\"/>\n"
+        "<Sound id=\"S\" path=\"s.wav\" volume=\"0.5\" pan=\"-10\"/>\n"
+        "<Font id=\"F\" path=\"!sys:Sans\" size=\"12\" tags=\"a, b\"/>\n<Font id=\"G\" path=\"!ref:F\"/>\n"
+        "</Resources>\n<Resources id=\"INIT\"><Font path=\"f.txt\" image=\"f.png\"/></Resources>\n"
+        "</ResourceManifest>\n",
+        "<ResourceManifest><Resources id=\"G\"><Image path=\"a.png\">x</Image></Resources></ResourceManifest>",
+        "<ResourceManifest><Resources id=\"G\"><Image path=\"a.png\" anim=\"loop\" rows=\"99999999999\"/>",
+    };
+    int n = 0;
+    for (const std::string& text : texts)
+        if (!Write(folder / ("seed" + std::to_string(++n) + ".xml"), text))
+            return false;
     return true;
 }
 
@@ -292,12 +314,13 @@ int main(int argc, char** argv)
     SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_CRITICAL);
     std::filesystem::path root(argv[1]);
     for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc", "player_files",
-                               "demo_read", "text_table"})
+                               "demo_read", "text_table", "resource_manifest"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
         !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track") ||
         !WriteImageSeeds(root) || !WriteFontSeeds(root / "font_desc") || !WritePlayerFileSeeds(root / "player_files") ||
-        !WriteDemoSeeds(root / "demo_read") || !WriteTextTableSeeds(root / "text_table"))
+        !WriteDemoSeeds(root / "demo_read") || !WriteTextTableSeeds(root / "text_table") ||
+        !WriteManifestSeeds(root / "resource_manifest"))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;
