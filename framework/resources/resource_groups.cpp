@@ -83,13 +83,17 @@ bool LoadNextGroupResource(ResourceManager* manager)
     return true;
 }
 
-bool FindImageResourceId(const Image* image, std::string& id)
+namespace
 {
-    if (image == nullptr || gTavoAppBase == nullptr || gTavoAppBase->resourceManager == nullptr)
+// The id of the first record of the map (in id order) whose loaded object is target.
+template <typename Record, typename Target, typename Held>
+bool FindLoadedId(const ResourceManager::ResMap& map, const Target* target, Held held, std::string& id)
+{
+    if (target == nullptr)
         return false;
-    for (const auto& [recordId, record] : gTavoAppBase->resourceManager->imageMap)
+    for (const auto& [recordId, record] : map)
     {
-        if (static_cast<const ResourceManager::ImageRes*>(record.get())->image.GetImage() == image)
+        if (held(static_cast<const Record&>(*record)) == target)
         {
             id = recordId;
             return true;
@@ -98,19 +102,27 @@ bool FindImageResourceId(const Image* image, std::string& id)
     return false;
 }
 
+ResourceManager* ApplicationManager()
+{
+    return gTavoAppBase != nullptr ? gTavoAppBase->resourceManager.get() : nullptr;
+}
+} // namespace
+
+bool FindImageResourceId(const Image* image, std::string& id)
+{
+    ResourceManager* manager = ApplicationManager();
+    return manager != nullptr &&
+           FindLoadedId<ResourceManager::ImageRes>(
+               manager->imageMap, image, [](const ResourceManager::ImageRes& r) -> const Image* { return r.image.GetImage(); },
+               id);
+}
+
 bool FindFontResourceId(const _Font* font, std::string& id)
 {
-    if (font == nullptr || gTavoAppBase == nullptr || gTavoAppBase->resourceManager == nullptr)
-        return false;
-    for (const auto& [recordId, record] : gTavoAppBase->resourceManager->fontMap)
-    {
-        if (static_cast<const ResourceManager::FontRes*>(record.get())->font.get() == font)
-        {
-            id = recordId;
-            return true;
-        }
-    }
-    return false;
+    ResourceManager* manager = ApplicationManager();
+    return manager != nullptr &&
+           FindLoadedId<ResourceManager::FontRes>(
+               manager->fontMap, font, [](const ResourceManager::FontRes& r) -> const _Font* { return r.font.get(); }, id);
 }
 
 } // namespace Tavo

@@ -2,6 +2,10 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+
+#include "framework/app/tavo_app_base.h"
+#include "framework/graphics/gl_image.h"
 
 namespace TestSupport
 {
@@ -248,6 +252,19 @@ Tavo::GLProcAddress GLRecorder::Loader(const char* name)
     if (n == "glViewport")
         return Address(+[](int x, int y, int w, int h) { Record("glViewport", {double(x), double(y), double(w), double(h)}); });
     return nullptr;
+}
+
+void MakeRecordedGLInterface(Tavo::TavoAppBase& app)
+{
+    if (app.glInterface)
+        return;
+    app.glInterface = std::make_unique<Tavo::GLInterface>(app.imageRegistry, nullptr, app.width, app.height);
+    if (!app.glInterface->Init(GLRecorder::Loader))
+    {
+        app.glInterface.reset();
+        return;
+    }
+    app.widgetManager->image = app.glInterface->GetScreenImage();
 }
 
 } // namespace TestSupport

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/gl_image.h"
-#include "framework/graphics/gl_interface.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/resources/resource_manager.h"
 #include "game/app/kerm_resource_manager.h"
@@ -25,18 +23,7 @@ namespace
 class RecordedYarvApp : public YarvApp
 {
 public:
-    void MakeWindow() override
-    {
-        if (glInterface)
-            return;
-        glInterface = std::make_unique<Tavo::GLInterface>(imageRegistry, nullptr, width, height);
-        if (!glInterface->Init(GLRecorder::Loader))
-        {
-            glInterface.reset();
-            return;
-        }
-        widgetManager->image = glInterface->GetScreenImage();
-    }
+    void MakeWindow() override { MakeRecordedGLInterface(*this); }
 };
 
 class YarvStartFixture : public AppFixture
