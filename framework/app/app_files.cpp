@@ -6,10 +6,10 @@
 #include "framework/app/tavo_app_base.h"
 #include "framework/files/pak_file_read.h"
 #include "framework/files/pak_interface.h"
+#include "framework/resources/resource_manager.h"
 #include "framework/util/atomic_write.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
-#include "framework/resources/resource_manager.h"
 
 namespace Tavo
 {

@@ -4,9 +4,9 @@
 
 #include "framework/app/regemu.h"
 #include "framework/graphics/raster/triangle_raster.h"
-#include "game/modes/player_progress.h"
 #include "framework/resources/resource_manager.h"
 #include "game/app/kerm_resource_manager.h"
+#include "game/modes/player_progress.h"
 
 YarvApp* gYarvApp = nullptr;
 

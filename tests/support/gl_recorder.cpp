@@ -254,17 +254,4 @@ Tavo::GLProcAddress GLRecorder::Loader(const char* name)
     return nullptr;
 }
 
-void MakeRecordedGLInterface(Tavo::TavoAppBase& app)
-{
-    if (app.glInterface)
-        return;
-    app.glInterface = std::make_unique<Tavo::GLInterface>(app.imageRegistry, nullptr, app.width, app.height);
-    if (!app.glInterface->Init(GLRecorder::Loader))
-    {
-        app.glInterface.reset();
-        return;
-    }
-    app.widgetManager->image = app.glInterface->GetScreenImage();
-}
-
 } // namespace TestSupport

@@ -5,11 +5,6 @@
 
 #include "framework/graphics/gl_functions.h"
 
-namespace Tavo
-{
-class TavoAppBase;
-}
-
 namespace TestSupport
 {
 
@@ -45,10 +40,5 @@ public:
     bool linkSucceeds = true;
     unsigned int nextName = 1;
 };
-
-// What an application's MakeWindow does in tests without a window: gives it a GL interface on the
-// recorded calls (the active GLRecorder's) and makes its screen image the widget manager's. Leaves
-// an interface the application already has.
-void MakeRecordedGLInterface(Tavo::TavoAppBase& app);
 
 } // namespace TestSupport
