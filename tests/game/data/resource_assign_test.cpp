@@ -11,6 +11,7 @@
 #include "framework/resources/resource_manager.h"
 #include "tests/game/data/resource_globals_guard.h"
 #include "tests/game/data/resource_id_list.h"
+#include "tests/game/data/resource_stop_cases.h"
 #include "tests/support/log_capture.h"
 
 namespace
@@ -24,11 +25,6 @@ using TestSupport::ResourceIdOf;
 uint64_t NewValue(int id)
 {
     return 0x100000 + static_cast<uint64_t>(id) * 16;
-}
-
-uint64_t PreviousValue(int id)
-{
-    return 0x900000 + static_cast<uint64_t>(id) * 16;
 }
 
 // Answers each getter with a value made from the id's resource id (an unowned unshared image for
@@ -121,65 +117,20 @@ TEST(AssignResourceGlobals, EveryGroupFetchesItsIdsInOrderAndStoresThem)
 // every later one keep their previous values, and the flag stays raised.
 TEST(AssignResourceGlobals, StopsAtTheFirstMissingResource)
 {
-    struct Case
-    {
-        const char* group;
-        const char* missing;
-        int assignedCount;
-        std::vector<const char*> assigned;
-        std::vector<const char*> kept;
-    };
-    const Case cases[] = {
-        {"DelayLoad_Almanac", "IMAGE_ALMANAC_PLANTCARD", 12, {"IMAGE_ALMANAC_CLOSEBUTTON", "IMAGE_ALMANAC_PLANTBACK"},
-         {"IMAGE_ALMANAC_PLANTCARD", "IMAGE_ALMANAC_ZOMBIEWINDOW2"}},
-        {"LoadingImages", "IMAGE_BRAIN", 19, {"IMAGE_ALMANAC", "IMAGE_AWARDPICKUPGLOW"},
-         {"IMAGE_BRAIN", "IMAGE_BUG_SPRAY", "IMAGE_EDITBOX"}},
-        {"LoadingSounds", "SOUND_BONK", 9, {"SOUND_ACHIEVEMENT", "SOUND_BOING"},
-         {"SOUND_BONK", "SOUND_BOSSBOULDERATTACK"}},
-        {"DelayLoad_Morbex", "IMAGE_MORBEX_BACK_BUTTON", 32,
-         {"IMAGE_MORBEX_ACCEPT_BUTTON", "IMAGE_MORBEX_ACCESSORY_2", "IMAGE_MORBEX_BACKGROUND_ROOF",
-          "IMAGE_MORBEX_BACKGROUND_VUZARAZEZ"},
-         {"IMAGE_MORBEX_BACK_BUTTON", "IMAGE_MORBEX_BACK_BUTTON_HIGHLIGHT", "IMAGE_MORBEX_ZOMBIE_BLANK_SKIN"}},
-        {"DelayLoad_Morbex", "IMAGE_MORBEX_ACCEPT_BUTTON", 0, {}, {"IMAGE_MORBEX_ACCEPT_BUTTON"}},
-        {"LoadingImages", "IMAGE_ACHEESEMENTS_BACK_HIGHLIGHT", 0, {}, {"IMAGE_ACHEESEMENTS_BACK_HIGHLIGHT"}},
-        {"LoadingSounds", "SOUND_ACHIEVEMENT", 0, {}, {"SOUND_ACHIEVEMENT"}},
-        {"LoaderBar", "SOUND_BUTTONCLICK", 6, {"FONT_FENWABEX16", "IMAGE_TITLESCREEN"}, {"SOUND_LOADINGBAR_ZOMBIE"}},
-        {"LoadingFonts", "FONT_TINYBOLD", 17, {"FONT_IMAGE_GRIMHALL28", "FONT_FENWABEX12"}, {"FONT_TINYBOLD"}},
-    };
-    for (const Case& c : cases)
+    for (const TestSupport::ResourceStopCase& c : TestSupport::ResourceStopCases())
     {
         SCOPED_TRACE(std::string(c.group) + " without " + c.missing);
         TestSupport::ScopedResourceGlobals globals;
-        SetAllGlobals(PreviousValue);
+        SetAllGlobals(TestSupport::PreviousResourceValue);
         FakeResourceManager manager;
         manager.missing.insert(c.missing);
         gResourceGlobalsChanged = 0;
 
         EXPECT_FALSE(AssignResourceGlobals(&manager, c.group));
         EXPECT_EQ(gResourceGlobalsChanged, 1);
-        const std::vector<ResourceIdLine> order = GroupInFetchOrder(c.group);
-        ASSERT_EQ(manager.fetched.size(), static_cast<size_t>(c.assignedCount + 1));
-        EXPECT_EQ(order[static_cast<size_t>(c.assignedCount)].text, c.missing);
-
-        int changed = 0;
-        for (int id = 0; id < RESOURCE_ID_COUNT; ++id)
-        {
-            const uint64_t value = ReadResourceGlobal(gResourceGlobalTable[id]);
-            if (value == NewValue(id))
-                ++changed;
-            else
-                EXPECT_EQ(value, PreviousValue(id)) << "id " << id;
-        }
-        EXPECT_EQ(changed, c.assignedCount);
-        for (int position = 0; position < c.assignedCount; ++position)
-        {
-            const int id = order[static_cast<size_t>(position)].id;
-            EXPECT_EQ(ReadResourceGlobal(gResourceGlobalTable[id]), NewValue(id)) << order[static_cast<size_t>(position)].text;
-        }
-        for (const char* text : c.assigned)
-            EXPECT_EQ(ReadResourceGlobal(gResourceGlobalTable[ResourceIdOf(text)]), NewValue(ResourceIdOf(text))) << text;
-        for (const char* text : c.kept)
-            EXPECT_EQ(ReadResourceGlobal(gResourceGlobalTable[ResourceIdOf(text)]), PreviousValue(ResourceIdOf(text))) << text;
+        // Nothing is fetched after the missing id.
+        EXPECT_EQ(manager.fetched.size(), static_cast<size_t>(c.assignedCount + 1));
+        TestSupport::ExpectStoppedAt(c, [](int id) { return NewValue(id); });
     }
 }
 
@@ -231,7 +182,7 @@ TEST(AssignResourceGlobals, StoresTheImageTheReferenceDesignates)
     {
         SCOPED_TRACE(c.name);
         TestSupport::ScopedResourceGlobals globals;
-        IMAGE_BLANK = reinterpret_cast<Tavo::MemoryImage*>(PreviousValue(0));
+        IMAGE_BLANK = reinterpret_cast<Tavo::MemoryImage*>(TestSupport::PreviousResourceValue(0));
         FakeResourceManager manager;
         Tavo::SharedImageRef reference;
         if (c.shared)
@@ -257,7 +208,7 @@ TEST(AssignResourceGlobals, UnknownNamesAssignNothingAndLogOneLine)
     {
         SCOPED_TRACE(std::string("'") + name + "'");
         TestSupport::ScopedResourceGlobals globals;
-        SetAllGlobals(PreviousValue);
+        SetAllGlobals(TestSupport::PreviousResourceValue);
         gResourceGlobalsChanged = 0;
         FakeResourceManager manager;
         TestSupport::LogCapture log;
@@ -267,7 +218,7 @@ TEST(AssignResourceGlobals, UnknownNamesAssignNothingAndLogOneLine)
         EXPECT_EQ(gResourceGlobalsChanged, 0);
         EXPECT_EQ(log.Texts(), std::vector<std::string>{std::string("RESOURCES: No resource globals for group '") + name + "'"});
         for (int id = 0; id < RESOURCE_ID_COUNT; ++id)
-            EXPECT_EQ(ReadResourceGlobal(gResourceGlobalTable[id]), PreviousValue(id)) << "id " << id;
+            EXPECT_EQ(ReadResourceGlobal(gResourceGlobalTable[id]), TestSupport::PreviousResourceValue(id)) << "id " << id;
     }
 }
 
