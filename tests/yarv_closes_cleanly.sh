@@ -6,17 +6,8 @@
 program="$1"
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
-# The start-up reads the resource manifest, loads its "Init" group and fills that group's three image
-# globals, which fails without them; one white pixel serves all three.
-mkdir -p "$work/data/properties" "$work/data/images"
-printf '\211\120\116\107\015\012\032\012\000\000\000\015\111\110\104\122\000\000\000\001\000\000\000\001\010\006\000\000\000\037\025\304\211\000\000\000\013\111\104\101\124\170\234\143\370\017\004\000\011\373\003\375\373\136\153\053\000\000\000\000\111\105\116\104\256\102\140\202' > "$work/data/images/white.png"
-{
-  printf '<ResourceManifest>\n  <Resources id="Init">\n'
-  for id in IMAGE_BLANK IMAGE_MOLVANE_LOGO IMAGE_PARTNER_LOGO; do
-    printf '    <Image id="%s" path="images/white"/>\n' "$id"
-  done
-  printf '  </Resources>\n</ResourceManifest>\n'
-} > "$work/data/properties/resources.xml"
+# The start-up reads the resource manifest and fills the "Init" group's globals.
+sh "$(dirname "$0")/write_init_data.sh" "$work/data" || exit 1
 "$program" -resdir "$work/data" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
 pid=$!
 start=$(date +%s)

@@ -8,7 +8,7 @@ closer="$2"
 runs="${3:-5}"
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data/properties"
+sh "$(dirname "$0")/write_init_data.sh" "$work/data" || exit 1
 printf '<?xml version="1.0"?>\n<Properties>\n<String id="ProdName">Yarv</String>\n<Boolean id=' \
   > "$work/data/properties/partner.xml"
 run=1
