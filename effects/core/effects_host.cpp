@@ -20,6 +20,11 @@ Tavo::PropertyMaps& EffectsHost::GetStringProperties()
     return ownStrings;
 }
 
+bool EffectsHost::IsShuttingDown() const
+{
+    return gTavoAppBase != nullptr && gTavoAppBase->shutdownFlag.load();
+}
+
 uint64_t EffectsHost::GetCounter() const
 {
     return SDL_GetPerformanceCounter();

@@ -22,6 +22,8 @@ public:
     virtual bool HasUsedCheats() const { return false; }
     // Whether the loading work was asked to stop (read from the loading thread).
     virtual bool IsLoadingStopped() const { return false; }
+    // Whether the program is shutting down: by default the application object's shut-down flag.
+    virtual bool IsShuttingDown() const;
     // The application's string properties, where the text table is stored and looked up: by
     // default those of the application object, or a map of the host's own when there is none.
     virtual Tavo::PropertyMaps& GetStringProperties();

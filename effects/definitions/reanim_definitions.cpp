@@ -1,0 +1,170 @@
+#include "effects/definitions/reanim_definitions.h"
+
+#include <atomic>
+#include <mutex>
+#include <span>
+
+#include <fmt/format.h>
+
+#include "effects/core/effects_host.h"
+#include "effects/definitions/compiled_definition.h"
+#include "effects/definitions/definition_schema.h"
+#include "effects/definitions/error_box.h"
+#include "framework/util/log.h"
+
+ReanimDefinition* g_reanimDefinitions = nullptr;
+
+namespace
+{
+// Set once a definition is filled; read without the lock, so a loaded definition costs nothing.
+std::atomic<bool> gReanimLoaded[NUM_REANIM_TYPES];
+// One load at a time: the loading thread and the main thread may ask for the same definition.
+std::mutex gReanimLoadLock;
+
+constexpr int64_t kLongReanimMilliseconds = 100;
+
+bool IsValidType(ReanimType type)
+{
+    return type >= 0 && type < NUM_REANIM_TYPES;
+}
+
+void LogPreloadMiss(const char* fileName)
+{
+    EffectsHost& host = GetEffectsHost();
+    if (host.HasUsedCheats())
+        LogFormatted("Cheater failed to preload '{}' on {}", fileName, host.GetAppStateString());
+    else
+        LogFormatted("Non-cheater failed to preload '{}' on {}", fileName, host.GetAppStateString());
+}
+
+// Every track is one value per frame; a definition whose tracks disagree cannot be played.
+bool HaveEqualFrameCounts(const ReanimDefinition& definition, const char* fileName)
+{
+    const DefinitionArray<ReanimTrack>& tracks = definition.mTracks;
+    for (int32_t i = 1; i < tracks.mCount; ++i)
+    {
+        const ReanimTrack& track = tracks.mItems[i];
+        if (track.mTransforms.mCount != tracks.mItems[0].mTransforms.mCount)
+        {
+            LogFormatted("Track '{}' of '{}' has {} frames, the first track {}", track.mName, fileName,
+                         track.mTransforms.mCount, tracks.mItems[0].mTransforms.mCount);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Carry(float& value, float& carried)
+{
+    if (value == kReanimMissingValue)
+        value = carried;
+    else
+        carried = value;
+}
+
+template <typename T>
+void CarryPointer(T*& value, T*& carried)
+{
+    if (value == nullptr)
+        value = carried;
+    else
+        carried = value;
+}
+} // namespace
+
+void InitReanimDefinitions()
+{
+    if (g_reanimDefinitions == nullptr)
+        g_reanimDefinitions = new ReanimDefinition[NUM_REANIM_TYPES];
+    for (int32_t type = 0; type < NUM_REANIM_TYPES; ++type)
+    {
+        ReanimDefinitionSchema.SetDefaults(&g_reanimDefinitions[type]);
+        gReanimLoaded[type] = false;
+    }
+}
+
+void FreeReanimDefinitions()
+{
+    if (g_reanimDefinitions == nullptr)
+        return;
+    for (int32_t type = 0; type < NUM_REANIM_TYPES; ++type)
+    {
+        FreeDefinition(ReanimDefinitionSchema, &g_reanimDefinitions[type]);
+        gReanimLoaded[type] = false;
+    }
+    delete[] g_reanimDefinitions;
+    g_reanimDefinitions = nullptr;
+}
+
+bool IsReanimDefinitionLoaded(ReanimType type)
+{
+    return IsValidType(type) && gReanimLoaded[type].load(std::memory_order_acquire);
+}
+
+void FillReanimKeyframes(ReanimDefinition& definition)
+{
+    for (ReanimTrack& track : std::span(definition.mTracks.mItems, static_cast<size_t>(definition.mTracks.mCount)))
+    {
+        float x = 0, y = 0, skewX = 0, skewY = 0, scaleX = 1, scaleY = 1, frame = 0, alpha = 1;
+        Tavo::Image* image = nullptr;
+        Tavo::_Font* font = nullptr;
+        const char* text = gEmptyDefinitionString;
+        for (ReanimKeyframe& keyframe :
+             std::span(track.mTransforms.mItems, static_cast<size_t>(track.mTransforms.mCount)))
+        {
+            Carry(keyframe.mX, x);
+            Carry(keyframe.mY, y);
+            Carry(keyframe.mSkewX, skewX);
+            Carry(keyframe.mSkewY, skewY);
+            Carry(keyframe.mScaleX, scaleX);
+            Carry(keyframe.mScaleY, scaleY);
+            Carry(keyframe.mFrame, frame);
+            Carry(keyframe.mAlpha, alpha);
+            CarryPointer(keyframe.mImage, image);
+            CarryPointer(keyframe.mFont, font);
+            // Frames that carry a text share its pointer: the attacher tracks tell a new
+            // instruction from a repeated one by it.
+            if (keyframe.mText == nullptr || keyframe.mText[0] == '\0')
+                keyframe.mText = text;
+            else
+                text = keyframe.mText;
+        }
+    }
+}
+
+void EnsureReanimDefinitionLoaded(ReanimType type, bool preload)
+{
+    if (!IsValidType(type) || g_reanimDefinitions == nullptr || IsReanimDefinitionLoaded(type))
+        return;
+    std::lock_guard<std::mutex> guard(gReanimLoadLock);
+    if (IsReanimDefinitionLoaded(type))
+        return;
+
+    const char* fileName = gReanimFileTable[type].mFileName;
+    EffectsHost& host = GetEffectsHost();
+    LogFormatted("'{}'", fileName);
+    if (preload)
+    {
+        if (host.IsShuttingDown() || host.IsLoadingStopped())
+            return;
+    }
+    else
+    {
+        LogPreloadMiss(fileName);
+    }
+
+    const uint64_t start = host.GetCounter();
+    ReanimDefinition& definition = g_reanimDefinitions[type];
+    if (!LoadDefinition(fileName, ReanimDefinitionSchema, &definition) || !HaveEqualFrameCounts(definition, fileName))
+    {
+        FreeDefinition(ReanimDefinitionSchema, &definition);
+        ReanimDefinitionSchema.SetDefaults(&definition);
+        ThrowErrorBox("Error", fmt::format("Failed to load reanim '{}'", fileName));
+    }
+    FillReanimKeyframes(definition);
+    gReanimLoaded[type].store(true, std::memory_order_release);
+
+    const int64_t milliseconds = host.ElapsedMilliseconds(start);
+    if (milliseconds > kLongReanimMilliseconds)
+        LogFormatted("LOADING:Long reanim '{}' {} ms on {}", fileName, milliseconds, host.GetAppStateString());
+}
