@@ -1,14 +1,22 @@
 // Writes the seed corpus of every fuzz target into the folder given on the command line:
 // <folder>/pak_mount, <folder>/xml_reader, <folder>/regemu_load, <folder>/float_track,
 // <folder>/font_desc, <folder>/player_files, <folder>/demo_read, <folder>/text_table,
-// <folder>/resource_manifest and one folder per image decoder.
+// <folder>/resource_manifest, <folder>/definition_xml, <folder>/definition_cache and one folder per image
+// decoder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include <SDL3/SDL_log.h>
 
+#include <zlib.h>
+
+#include "effects/definitions/compiled_definition.h"
+#include "effects/definitions/definition_resources.h"
+#include "effects/definitions/definition_xml_reader.h"
 #include "framework/app/app_settings.h"
+#include "framework/files/xml_parser.h"
+#include "framework/graphics/image.h"
 #include "framework/app/demo_files.h"
 #include "framework/app/demo_stream.h"
 #include "framework/app/regemu.h"
@@ -304,6 +312,77 @@ bool WriteTextTableSeeds(const std::filesystem::path& folder)
 }
 } // namespace
 
+// Definition files of the three root schemas (the first byte chooses: 0 animation, 1 particle,
+// 2 trail), and the caches compiled from them, whole and as bodies.
+const std::pair<uint8_t, std::string> kDefinitionSeeds[] = {
+    {0, "<fps>12</fps><track><name>anim_idle</name><t><x>1</x><i>IMAGE_OK</i></t><t><f>-1</f><text>a</text></t>"
+        "</track><track><name>_ground</name><t/><t><kx>5</kx><ky>5</ky></t></track>"},
+    {1, "<Emitter><Name>Dirt</Name><Image>IMAGE_OK_DIRT</Image><ImageFrames>4</ImageFrames><Additive>1</Additive>"
+        "<EmitterType>BoxPath</EmitterType><SpawnRate>[5 10],50 EaseOut 7</SpawnRate>"
+        "<Field><FieldType>Acceleration</FieldType><x>0 3</x><y>[-1 1]</y></Field>"
+        "<SystemField><FieldType>Shake</FieldType></SystemField></Emitter><Emitter><OnDuration>x</OnDuration></Emitter>"},
+    {2, "<Image>IMAGE_OK</Image><MaxPoints>20</MaxPoints><MinPointDistance>3</MinPointDistance><Loops>1</Loops>"
+        "<WidthOverLength>1 0</WidthOverLength><TrailDuration>100</TrailDuration>"},
+};
+
+const DefinitionSchema* DefinitionSeedSchema(uint8_t selector)
+{
+    const DefinitionSchema* roots[] = {&ReanimDefinitionSchema, &ParticleDefinitionSchema, &TrailDefinitionSchema};
+    return roots[selector];
+}
+
+// Every image name is found, so that the seeds read whole without the game's resources.
+class SeedResources : public DefinitionResources
+{
+public:
+    Tavo::Image* FindImage(const std::string&) override { return &mImage; }
+    Tavo::Image* LoadImageFile(const std::string&, const std::string&) override { return &mImage; }
+    Tavo::_Font* FindFont(const std::string&) override { return nullptr; }
+    bool FindImageId(const Tavo::Image*, std::string& id) override { return (id = "IMAGE_OK", true); }
+    bool FindFontId(const Tavo::_Font*, std::string&) override { return false; }
+
+private:
+    Tavo::Image mImage;
+};
+
+bool WriteDefinitionSeeds(const std::filesystem::path& xmlFolder, const std::filesystem::path& cacheFolder)
+{
+    SeedResources resources;
+    SetDefinitionResources(&resources);
+    bool written = true;
+    int n = 0;
+    for (const auto& [selector, text] : kDefinitionSeeds)
+    {
+        const std::string name = "seed" + std::to_string(++n);
+        written = written && Write(xmlFolder / name, std::string(1, static_cast<char>(selector)) + text);
+        const DefinitionSchema& schema = *DefinitionSeedSchema(selector);
+        std::vector<uint8_t> record(schema.mRecordSize);
+        Tavo::XMLParser parser;
+        parser.SetSourceText(text);
+        if (!ReadDefinitionRecord(parser, schema, record.data()))
+            written = false;
+        const std::vector<uint8_t> cache = CompileDefinitionBytes(schema, record.data());
+        FreeDefinition(schema, record.data());
+        if (cache.size() < 8)
+        {
+            written = false;
+            continue;
+        }
+        uint32_t bodySize = 0;
+        std::memcpy(&bodySize, cache.data() + 4, 4);
+        std::string body(bodySize, '\0');
+        uLongf length = bodySize;
+        if (uncompress(reinterpret_cast<Bytef*>(body.data()), &length, cache.data() + 8, cache.size() - 8) != Z_OK)
+            written = false;
+        written = written &&
+                  Write(cacheFolder / (name + "_file"),
+                        std::string{static_cast<char>(selector), 0} + std::string(cache.begin(), cache.end())) &&
+                  Write(cacheFolder / (name + "_body"), std::string{static_cast<char>(selector), 1} + body);
+    }
+    SetDefinitionResources(nullptr);
+    return written;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -314,13 +393,15 @@ int main(int argc, char** argv)
     SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_CRITICAL);
     std::filesystem::path root(argv[1]);
     for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc", "player_files",
-                               "demo_read", "text_table", "resource_manifest"})
+                               "demo_read", "text_table", "resource_manifest", "definition_xml",
+                               "definition_cache"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
         !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track") ||
         !WriteImageSeeds(root) || !WriteFontSeeds(root / "font_desc") || !WritePlayerFileSeeds(root / "player_files") ||
         !WriteDemoSeeds(root / "demo_read") || !WriteTextTableSeeds(root / "text_table") ||
-        !WriteManifestSeeds(root / "resource_manifest"))
+        !WriteManifestSeeds(root / "resource_manifest") ||
+        !WriteDefinitionSeeds(root / "definition_xml", root / "definition_cache"))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;
