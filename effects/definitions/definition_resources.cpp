@@ -3,22 +3,109 @@
 #include <atomic>
 #include <string_view>
 
+#include <mutex>
+
+#include "framework/app/tavo_app_base.h"
 #include "framework/files/pak_interface.h"
+#include "framework/graphics/memory_image.h"
+#include "framework/resources/resource_manager.h"
 
 namespace
 {
-class NoDefinitionResources final : public DefinitionResources
+// The application's resource manager and shared-image cache; with no application or manager it
+// finds nothing.
+class AppDefinitionResources final : public DefinitionResources
 {
 public:
-    Tavo::Image* FindImage(const std::string&) override { return nullptr; }
-    Tavo::Image* LoadImageFile(const std::string&, const std::string&) override { return nullptr; }
-    Tavo::_Font* FindFont(const std::string&) override { return nullptr; }
-    bool FindImageId(const Tavo::Image*, std::string&) override { return false; }
-    bool FindFontId(const Tavo::_Font*, std::string&) override { return false; }
+    Tavo::Image* FindImage(const std::string& id) override
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        Tavo::ResourceManager* manager = Manager();
+        if (manager == nullptr)
+            return nullptr;
+        auto found = manager->imageMap.find(id);
+        if (found == manager->imageMap.end())
+            return nullptr;
+        auto* record = static_cast<Tavo::ResourceManager::ImageRes*>(found->second.get());
+        if (record->image.GetImage() == nullptr && !record->programMade && !manager->LoadImageRecord(record))
+            return nullptr;
+        return record->image.GetImage();
+    }
+
+    Tavo::Image* LoadImageFile(const std::string& id, const std::string& fileName) override
+    {
+        if (gTavoAppBase == nullptr)
+            return nullptr;
+        bool created = false;
+        Tavo::SharedImageRef image = gTavoAppBase->GetSharedImage(fileName, "", &created);
+        Tavo::MemoryImage* loaded = image.GetImage();
+        if (loaded == nullptr)
+            return nullptr;
+        std::lock_guard<std::mutex> guard(mLock);
+        Tavo::ResourceManager* manager = Manager();
+        if (manager == nullptr)
+            return nullptr;
+        auto found = manager->imageMap.find(id);
+        if (found != manager->imageMap.end())
+        {
+            // Registered meanwhile: the first registration stands and this reference goes.
+            loaded = static_cast<Tavo::ResourceManager::ImageRes*>(found->second.get())->image.GetImage();
+            if (loaded == nullptr)
+                return nullptr;
+        }
+        else
+        {
+            std::unique_ptr<Tavo::ResourceManager::ImageRes> record = Tavo::MakeImageRes();
+            record->id = id;
+            record->path = fileName;
+            record->programMade = true;
+            record->image = std::move(image);
+            manager->imageMap.emplace(id, std::move(record));
+        }
+        loaded->storageFlags |= Tavo::IMAGEFLAG_SANDING;
+        return loaded;
+    }
+
+    Tavo::_Font* FindFont(const std::string& id) override
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        Tavo::ResourceManager* manager = Manager();
+        if (manager == nullptr)
+            return nullptr;
+        auto found = manager->fontMap.find(id);
+        if (found == manager->fontMap.end())
+            return nullptr;
+        auto* record = static_cast<Tavo::ResourceManager::FontRes*>(found->second.get());
+        if (record->font == nullptr && !record->programMade && !manager->LoadFontRecord(record))
+            return nullptr;
+        return record->font.get();
+    }
+
+    bool FindImageId(const Tavo::Image* image, std::string& id) override
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        return Tavo::FindImageResourceId(image, id);
+    }
+
+    bool FindFontId(const Tavo::_Font* font, std::string& id) override
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        return Tavo::FindFontResourceId(font, id);
+    }
+
+private:
+    static Tavo::ResourceManager* Manager()
+    {
+        return gTavoAppBase == nullptr ? nullptr : gTavoAppBase->resourceManager.get();
+    }
+
+    // Definitions load on the loading thread and the main thread at once; their lookups and
+    // registrations in the manager's maps take turns here.
+    std::mutex mLock;
 };
 
-NoDefinitionResources gNoDefinitionResources;
-std::atomic<DefinitionResources*> gDefinitionResources{&gNoDefinitionResources};
+AppDefinitionResources gAppDefinitionResources;
+std::atomic<DefinitionResources*> gDefinitionResources{&gAppDefinitionResources};
 
 struct ImageFileTry
 {
@@ -41,7 +128,7 @@ DefinitionResources& GetDefinitionResources()
 
 void SetDefinitionResources(DefinitionResources* resources)
 {
-    gDefinitionResources.store(resources != nullptr ? resources : &gNoDefinitionResources);
+    gDefinitionResources.store(resources != nullptr ? resources : &gAppDefinitionResources);
 }
 
 bool ResolveDefinitionImage(Tavo::Image*& field, const std::string& name)

@@ -32,8 +32,8 @@ public:
     virtual bool FindFontId(const Tavo::_Font* font, std::string& id) = 0;
 };
 
-// The installed resources; until one is installed, none that finds nothing. Installed before the
-// loading thread starts.
+// The installed resources; by default those of the application's resource manager and its
+// shared-image cache (none without an application). Installed before the loading thread starts.
 DefinitionResources& GetDefinitionResources();
 // Installs resources the caller keeps alive; null puts the default back.
 void SetDefinitionResources(DefinitionResources* resources);
