@@ -1,5 +1,3 @@
-#include <limits>
-
 #include <fmt/format.h>
 #include <zlib.h>
 
@@ -233,7 +231,7 @@ bool ReadCompiledDefinitionBytes(std::span<const uint8_t> bytes, const std::stri
         LogCacheFault("Compiled file size too small", compiledPath);
         return false;
     }
-    if (bodySize > kMaxCompiledDefinitionBytes || header.Left() > std::numeric_limits<uLong>::max())
+    if (bodySize > kMaxCompiledDefinitionBytes)
     {
         LogCacheFault("Compiled file wrong size", compiledPath);
         return false;

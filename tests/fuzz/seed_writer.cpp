@@ -318,7 +318,7 @@ const std::pair<uint8_t, std::string> kDefinitionSeeds[] = {
     {0, "<fps>12</fps><track><name>anim_idle</name><t><x>1</x><i>IMAGE_OK</i></t><t><f>-1</f><text>a</text></t>"
         "</track><track><name>_ground</name><t/><t><kx>5</kx><ky>5</ky></t></track>"},
     {1, "<Emitter><Name>Dirt</Name><Image>IMAGE_OK_DIRT</Image><ImageFrames>4</ImageFrames><Additive>1</Additive>"
-        "<EmitterType>BoxPath</EmitterType><SpawnRate>[5 10],50 EaseOut 7</SpawnRate>"
+        "<EmitterType>BoxPath</EmitterType><SpawnRate>0 EaseOut [5 10],50 7</SpawnRate>"
         "<Field><FieldType>Acceleration</FieldType><x>0 3</x><y>[-1 1]</y></Field>"
         "<SystemField><FieldType>Shake</FieldType></SystemField></Emitter><Emitter><OnDuration>x</OnDuration></Emitter>"},
     {2, "<Image>IMAGE_OK</Image><MaxPoints>20</MaxPoints><MinPointDistance>3</MinPointDistance><Loops>1</Loops>"

@@ -28,7 +28,7 @@ const std::string kCompiled = "compiled/particles/Planting.xml.compiled";
 // Two emitters with one field of two tracks each; the first has an image, the second none.
 const char kPlanting[] =
     "<Emitter><Name>Dirt</Name><Image>IMAGE_DIRT</Image><ImageFrames>4</ImageFrames><Additive>1</Additive>"
-    "<SpawnRate>[5 10],50 EaseOut 7</SpawnRate>"
+    "<SpawnRate>0 EaseOut [5 10],50 7</SpawnRate>"
     "<Field><FieldType>Acceleration</FieldType><x>0 3</x><y>[-1 1]</y></Field></Emitter>\n"
     "<Emitter><Name>Dust</Name><OnDuration>on</OnDuration><EmitterType>Circle</EmitterType>"
     "<SystemField><FieldType>Shake</FieldType><x>1</x><y>2 Linear 4</y></SystemField></Emitter>\n";
@@ -187,10 +187,8 @@ TEST_F(CompiledDefinitionTest, TheBodyHoldsZeroedPointersAndAnEmptyImageIdForNoI
     uint32_t idLength = 0;
     std::memcpy(&idLength, body.data() + firstImage, 4);
     EXPECT_EQ(std::string(body.begin() + firstImage + 4, body.begin() + firstImage + 4 + idLength), "IMAGE_DIRT");
-    // The second emitter's images pointers are zero too.
-    const size_t secondEmitter = 24 + sizeof(EmitterDefinition);
-    EXPECT_EQ(std::vector<uint8_t>(body.begin() + secondEmitter, body.begin() + secondEmitter + 8),
-              std::vector<uint8_t>(8, 0));
+    // So is the image pointer of the first emitter, which has an image.
+    EXPECT_EQ(std::vector<uint8_t>(body.begin() + 24, body.begin() + 32), std::vector<uint8_t>(8, 0));
 }
 
 TEST_F(CompiledDefinitionTest, AnEmitterWithoutImageWritesAnIdOfLengthZero)
@@ -263,7 +261,7 @@ TEST_F(CompiledDefinitionTest, EveryBrokenCacheIsLoggedOnceAndCompiledAgain)
     changed = body;
     SetWord(changed, outOfLine, 9);
     std::memcpy(changed.data() + outOfLine + 4, "IMAGE_BAD", 9);
-    changed.insert(changed.begin() + outOfLine + 14, 0);
+    changed.erase(changed.begin() + outOfLine + 13);
     cases.push_back({"image that is gone", Deflate(changed), "Compiled file names a missing image 'IMAGE_BAD'"});
 
     for (const Case& test : cases)
@@ -352,13 +350,20 @@ TEST_F(CompiledDefinitionTest, ACacheInTheArchiveIsReadAndCurrentWithOrWithoutAS
     const std::string pak = TestSupport::ScramblePak(
         TestSupport::BuildPlainPak({{kCompiled, std::string(cache.begin(), cache.end()), 0}}));
     ASSERT_TRUE(mFolders.Pak().Get().MountPakBytes(std::vector<uint8_t>(pak.begin(), pak.end()), "main.pak"));
-    std::filesystem::remove(mFolders.DataPath(kSource));
-
-    TestSupport::LogCapture log;
-    Particle read;
-    ASSERT_TRUE(LoadDefinition(kSource, ParticleDefinitionSchema, &read.mDefinition));
-    EXPECT_TRUE(log.Texts().empty());
-    EXPECT_EQ(read.mDefinition.mEmitterDefs.mCount, 2);
+    // A source on disk written after the archive does not make its cache stale.
+    std::filesystem::last_write_time(mFolders.DataPath(kSource),
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    for (bool withSource : {true, false})
+    {
+        SCOPED_TRACE(withSource);
+        if (!withSource)
+            std::filesystem::remove(mFolders.DataPath(kSource));
+        TestSupport::LogCapture log;
+        Particle read;
+        ASSERT_TRUE(LoadDefinition(kSource, ParticleDefinitionSchema, &read.mDefinition));
+        EXPECT_TRUE(log.Texts().empty());
+        EXPECT_EQ(read.mDefinition.mEmitterDefs.mCount, 2);
+    }
 }
 
 TEST_F(CompiledDefinitionTest, ACacheInTheResourceFolderIsReadButNeverFromTheWorkingFolder)

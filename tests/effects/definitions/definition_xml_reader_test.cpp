@@ -193,8 +193,8 @@ TEST(DefinitionXmlReader, EachFaultLogsItsLinesAndFailsTheRead)
           "Failed to read 'Emitter' field"}},
         {"unknown element", "<Spawn>1</Spawn>", {"Ignoring unknown element 'Spawn'"}},
         {"declaration only", "<?xml version=\"1.0\"?>", {"Missing element start"}},
-        {"text at the top", "hello", {"Missing element start"}},
-        {"bad track", "<Emitter><SpawnRate>1 </SpawnRate></Emitter>",
+        {"text at the top", "hello<Emitter></Emitter>", {"Missing element start"}},
+        {"bad track", "<Emitter><SpawnRate>[1</SpawnRate></Emitter>",
          {"Failed to read 'SpawnRate' field", "failed to read sub def", "Failed to read 'Emitter' field"}},
         {"element inside a value", "<Emitter><Name><b>x</b></Name></Emitter>",
          {"unknown element type", "Failed to read 'Name' field", "failed to read sub def",
@@ -251,7 +251,7 @@ TEST(DefinitionXmlReader, ImageNamesAreTriedAsFourFilesAndRegisteredUnderTheFull
     EXPECT_EQ(none, nullptr);
 }
 
-TEST(DefinitionXmlReader, ShortAbsoluteAndEscapingImageNamesFindNothing)
+TEST(DefinitionXmlReader, NoFileOutsideTheDataIsTriedForAnImageName)
 {
     FakeResources resources;
     resources.AddImageFile("a");
@@ -261,7 +261,11 @@ TEST(DefinitionXmlReader, ShortAbsoluteAndEscapingImageNamesFindNothing)
         Tavo::Image* image = nullptr;
         EXPECT_FALSE(ResolveDefinitionImage(image, name));
     }
-    EXPECT_EQ(resources.mTriedFiles, (std::vector<std::string>{"particles/REANIM_../x"}));
+    // Names with a folder of their own stay inside the data; the absolute and escaping forms are
+    // never asked for, nor are names no longer than a prefix.
+    EXPECT_EQ(resources.mTriedFiles,
+              (std::vector<std::string>{"particles/etc/passwd", "reanim/sswd", "images/sswd", "reanim/ecret",
+                                        "images/ecret", "REANIM_../x", "particles/REANIM_../x", "x", "x"}));
 }
 
 TEST(DefinitionXmlReader, AMissingImageOrFontEndsTheProgramWithItsBox)
