@@ -7,12 +7,9 @@
 
 #include "effects/definitions/compiled_definition.h"
 #include "tests/fuzz/fuzz_definition_resources.h"
-#include "tests/fuzz/fuzz_support.h"
 
 namespace
 {
-FuzzDefinitionResources gResources;
-const DefinitionSchema* const kRoots[] = {&ReanimDefinitionSchema, &ParticleDefinitionSchema, &TrailDefinitionSchema};
 
 std::vector<uint8_t> CacheOfBody(const uint8_t* body, size_t size)
 {
@@ -29,8 +26,7 @@ std::vector<uint8_t> CacheOfBody(const uint8_t* body, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FuzzSilenceLog();
-    SetDefinitionResources(&gResources);
+    InitDefinitionFuzzing();
     return 0;
 }
 
@@ -38,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    const DefinitionSchema& schema = *kRoots[data[0] % 3];
+    const DefinitionSchema& schema = FuzzDefinitionRoot(data[0]);
     const std::vector<uint8_t> bytes =
         data[1] % 2 == 0 ? std::vector<uint8_t>(data + 2, data + size) : CacheOfBody(data + 2, size - 2);
     std::vector<uint8_t> record(schema.mRecordSize);

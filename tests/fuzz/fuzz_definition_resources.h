@@ -3,7 +3,9 @@
 #include <string>
 
 #include "effects/definitions/definition_resources.h"
+#include "effects/definitions/definition_schema.h"
 #include "framework/graphics/image.h"
+#include "tests/fuzz/fuzz_support.h"
 
 // Resources for the definition fuzz targets: every image name that starts with "IMAGE_OK" is one
 // registered image and so are the files the four tries ask for under "images/"; there are no fonts.
@@ -31,3 +33,19 @@ public:
 private:
     Tavo::Image mImage;
 };
+
+// The three root schemas; a target's first byte chooses one.
+inline const DefinitionSchema& FuzzDefinitionRoot(uint8_t selector)
+{
+    static const DefinitionSchema* const roots[] = {&ReanimDefinitionSchema, &ParticleDefinitionSchema,
+                                                    &TrailDefinitionSchema};
+    return *roots[selector % 3];
+}
+
+// Silences the log and installs the fuzz resources, once per target.
+inline void InitDefinitionFuzzing()
+{
+    static FuzzDefinitionResources resources;
+    FuzzSilenceLog();
+    SetDefinitionResources(&resources);
+}

@@ -7,18 +7,10 @@
 #include "effects/definitions/error_box.h"
 #include "framework/files/xml_parser.h"
 #include "tests/fuzz/fuzz_definition_resources.h"
-#include "tests/fuzz/fuzz_support.h"
-
-namespace
-{
-FuzzDefinitionResources gResources;
-const DefinitionSchema* const kRoots[] = {&ReanimDefinitionSchema, &ParticleDefinitionSchema, &TrailDefinitionSchema};
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FuzzSilenceLog();
-    SetDefinitionResources(&gResources);
+    InitDefinitionFuzzing();
     return 0;
 }
 
@@ -26,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const DefinitionSchema& schema = *kRoots[data[0] % 3];
+    const DefinitionSchema& schema = FuzzDefinitionRoot(data[0]);
     std::vector<uint8_t> record(schema.mRecordSize);
     Tavo::XMLParser parser;
     parser.SetSourceText(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
