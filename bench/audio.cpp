@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/audio/sdl_music_interface.h"
-#include "tests/support/mod_writer.h"
+#include "tools/writers/mod_writer.h"
 
 namespace
 {
@@ -20,7 +20,7 @@ constexpr int kPullFrames = 1024;
 
 std::unique_ptr<Tavo::SDLMusicInterface::ModuleStream> BusyModule()
 {
-    static const std::string bytes = TestSupport::BuildMod(TestSupport::BusySong(30, 8));
+    static const std::string bytes = Writers::BuildMod(Writers::BusySong(30, 8));
     return Tavo::SDLMusicInterface::ModuleStream::Create(bytes.data(), bytes.size(), kSampleRate);
 }
 

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
+// The writers belong to the library that the sample data generator shares with the tests.
+#include "tools/writers/wav_writer.h"
 
 namespace TestSupport
 {
-
-// A 16-bit PCM WAV of a square wave: frames sample frames at sampleRate, channels interleaved.
-std::string BuildWav(int sampleRate, int channels, int frames);
-// One that lasts the given milliseconds at 44100 Hz, mono.
-std::string BuildWavMs(int milliseconds);
-
+using namespace Writers;
 } // namespace TestSupport

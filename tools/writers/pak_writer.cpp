@@ -1,9 +1,9 @@
-#include "tests/support/pak_writer.h"
+#include "tools/writers/pak_writer.h"
 
 #include <cstdio>
 
 
-namespace TestSupport
+namespace Writers
 {
 namespace
 {
@@ -71,4 +71,4 @@ bool WritePak(const std::string& path, const std::vector<PakFile>& files)
     return WritePlainPakBytes(path, BuildPlainPak(files));
 }
 
-} // namespace TestSupport
+} // namespace Writers

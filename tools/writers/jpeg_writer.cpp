@@ -1,4 +1,4 @@
-#include "tests/support/jpeg_writer.h"
+#include "tools/writers/jpeg_writer.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-namespace TestSupport
+namespace Writers
 {
 
 namespace
@@ -101,4 +101,4 @@ bool DecodeJpegWithLibjpeg(const std::string& bytes, int& width, int& height, in
     return ok;
 }
 
-} // namespace TestSupport
+} // namespace Writers

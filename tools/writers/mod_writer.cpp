@@ -1,10 +1,10 @@
-#include "tests/support/mod_writer.h"
+#include "tools/writers/mod_writer.h"
 
 #include <algorithm>
 
-#include "tests/support/byte_builder.h"
+#include "tools/writers/byte_builder.h"
 
-namespace TestSupport
+namespace Writers
 {
 
 namespace
@@ -117,4 +117,4 @@ ModSong BusySong(int channels, int orderCount)
     return song;
 }
 
-} // namespace TestSupport
+} // namespace Writers

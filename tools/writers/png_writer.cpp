@@ -1,12 +1,12 @@
-#include "tests/support/png_writer.h"
+#include "tools/writers/png_writer.h"
 
 #include <csetjmp>
 
 #include <png.h>
 
-#include "tests/support/byte_builder.h"
+#include "tools/writers/byte_builder.h"
 
-namespace TestSupport
+namespace Writers
 {
 
 namespace
@@ -32,6 +32,8 @@ bool WriteWithLibpng(png_structp png, png_infop info, const PngDescription& d, p
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, out, AppendToString, NoFlush);
+    // A fixed level, so that the same pixels always give the same bytes whatever zlib's default.
+    png_set_compression_level(png, 6);
     png_set_IHDR(png, info, png_uint_32(d.width), png_uint_32(d.height), d.bitDepth, d.colourType,
                  d.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -95,4 +97,4 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return !bytes.empty() && ByteBuilder().Str(bytes).WriteToFile(path);
 }
 
-} // namespace TestSupport
+} // namespace Writers

@@ -1,8 +1,8 @@
-#include "tests/support/byte_builder.h"
+#include "tools/writers/byte_builder.h"
 
 #include <cstdio>
 
-namespace TestSupport
+namespace Writers
 {
 
 ByteBuilder& ByteBuilder::U8(uint8_t value)
@@ -65,4 +65,4 @@ bool ByteBuilder::WriteToFile(const std::string& path) const
     return std::fclose(file) == 0 && written;
 }
 
-} // namespace TestSupport
+} // namespace Writers

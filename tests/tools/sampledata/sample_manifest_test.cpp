@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <span>
+
+#include "framework/files/xml_parser.h"
+#include "framework/imagelib/image_decoders.h"
+#include "tests/tools/sampledata/sample_fixture.h"
+
+using namespace SampleData;
+using namespace TestSupport;
+
+namespace
+{
+
+struct ManifestRecord
+{
+    std::string element;
+    std::string group;
+    std::map<std::string, std::string> attributes;
+};
+
+// Reads the manifest with the program's XML reader: every record by id, and the groups in order.
+bool ReadManifest(std::map<std::string, ManifestRecord>& records, std::vector<std::string>& groups)
+{
+    const SampleFile* manifest = FindSampleFile(kManifestPath);
+    if (manifest == nullptr)
+        return false;
+    Tavo::XMLParser reader;
+    reader.SetSourceText(manifest->data);
+    Tavo::XMLElement item;
+    std::string group;
+    bool sawRoot = false;
+    while (reader.NextElement(&item))
+    {
+        if (item.type != Tavo::XML_ELEMENT_START)
+            continue;
+        if (item.value == "ResourceManifest")
+            sawRoot = true;
+        else if (item.value == "Resources")
+            groups.push_back(group = item.attributes["id"]);
+        else
+        {
+            const std::string id = item.attributes["id"];
+            EXPECT_EQ(records.count(id), 0u) << id << " appears twice";
+            records[id] = ManifestRecord{item.value, group, item.attributes};
+        }
+    }
+    EXPECT_FALSE(reader.HasFailed()) << reader.GetErrorText();
+    return sawRoot && !reader.HasFailed();
+}
+
+const char* ElementOf(ResourceKind kind)
+{
+    return kind == ResourceKind::kImage ? "Image" : kind == ResourceKind::kSound ? "Sound" : "Font";
+}
+
+TEST(SampleManifest, ListsEveryIdInItsGroup)
+{
+    std::map<std::string, ManifestRecord> records;
+    std::vector<std::string> groups;
+    ASSERT_TRUE(ReadManifest(records, groups));
+    EXPECT_EQ(records.size(), 879u);
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups.front(), "Init");
+    EXPECT_EQ(groups.back(), "DelayLoad_Morbex");
+    for (const ResourceIdEntry& entry : ProjectResourceIds())
+    {
+        SCOPED_TRACE(entry.name);
+        auto found = records.find(entry.name);
+        ASSERT_NE(found, records.end());
+        EXPECT_EQ(found->second.element, ElementOf(entry.kind));
+        EXPECT_EQ(found->second.group, entry.group);
+        EXPECT_EQ(found->second.attributes["path"], ManifestPath(entry));
+        const std::string rows = entry.rows > 1 ? std::to_string(entry.rows) : "";
+        const std::string cols = entry.cols > 1 ? std::to_string(entry.cols) : "";
+        EXPECT_EQ(found->second.attributes["rows"], rows);
+        EXPECT_EQ(found->second.attributes["cols"], cols);
+    }
+}
+
+std::unique_ptr<ImageLib::Image> Decode(const SampleFile& file)
+{
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data.data()), file.data.size());
+    std::string error;
+    const bool png = file.name.ends_with(".png");
+    return png ? ImageLib::DecodePNGImage(bytes, error) : ImageLib::DecodeJPEGImage(bytes, error);
+}
+
+// Sizes the program relies on: the caustic table is read from all 65,536 pixels, the achievement
+// icons are 70 × 70 cels seven to a row, and the trophy has a plain and a golden cel.
+TEST(SampleImages, DecodeAtTheirListedSizes)
+{
+    for (const ResourceIdEntry& entry : ProjectResourceIds())
+    {
+        if (entry.kind != ResourceKind::kImage)
+            continue;
+        SCOPED_TRACE(entry.name);
+        const std::string stem = ManifestPath(entry);
+        const SampleFile* file = FindSampleFile(stem + ".png");
+        if (file == nullptr)
+            file = FindSampleFile(stem + ".jpg");
+        ASSERT_NE(file, nullptr);
+        std::unique_ptr<ImageLib::Image> image = Decode(*file);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width, entry.width);
+        EXPECT_EQ(image->height, entry.height);
+        if (const SampleFile* alpha = FindSampleFile("images/_" + FileStem(entry) + ".png"))
+        {
+            std::unique_ptr<ImageLib::Image> companion = Decode(*alpha);
+            ASSERT_NE(companion, nullptr);
+            EXPECT_EQ(companion->width, entry.width);
+            EXPECT_EQ(companion->height, entry.height);
+        }
+    }
+    const auto entryOf = [](const std::string& name) {
+        for (const ResourceIdEntry& entry : ProjectResourceIds())
+            if (entry.name == name)
+                return entry;
+        return ResourceIdEntry{};
+    };
+    const ResourceIdEntry caustic = entryOf("IMAGE_POOL_CAUSTIC_EFFECT");
+    EXPECT_EQ(caustic.width * caustic.height, 65536);
+    const ResourceIdEntry icons = entryOf("IMAGE_ACHEESEMENTS_ICONS");
+    EXPECT_EQ(icons.cols, 7);
+    EXPECT_EQ(icons.width / icons.cols, 70);
+    EXPECT_EQ(icons.height / icons.rows, 70);
+    EXPECT_EQ(entryOf("IMAGE_SUNFLOWER_TROPHY").rows * entryOf("IMAGE_SUNFLOWER_TROPHY").cols, 2);
+}
+
+TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
+{
+    uint32_t previous = 0;
+    for (const ResourceIdEntry& entry : ProjectResourceIds())
+    {
+        if (entry.kind != ResourceKind::kImage || entry.width >= 800)
+            continue;
+        const SampleFile* file = FindSampleFile(ManifestPath(entry) + ".png");
+        if (file == nullptr)
+            continue;
+        std::unique_ptr<ImageLib::Image> image = Decode(*file);
+        ASSERT_NE(image, nullptr) << entry.name;
+        // The middle of the right edge's inside: flat fill, no border and no text.
+        const uint32_t fill = image->pixels[size_t(entry.height / 2) * size_t(entry.width) + size_t(entry.width - 3)];
+        EXPECT_NE(fill, previous) << entry.name;
+        EXPECT_EQ(fill >> 24, 0xFFu) << entry.name;
+        previous = fill;
+    }
+}
+
+} // namespace

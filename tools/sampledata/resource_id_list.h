@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace SampleData
+{
+
+enum class ResourceKind
+{
+    kImage,
+    kSound,
+    kFont,
+};
+
+// One line of the resource id list: "id NAME kind group fetchpos", and for images the picture's
+// size and cel grid, "width height rows cols".
+struct ResourceIdEntry
+{
+    int id = 0;
+    std::string name;
+    ResourceKind kind = ResourceKind::kImage;
+    std::string group;
+    int fetchPosition = 0;
+    int width = 0;
+    int height = 0;
+    int rows = 1;
+    int cols = 1;
+};
+
+// Reads the list's text; '#' starts a comment line. On a malformed line returns false with the line
+// number and the fault in error.
+bool ParseResourceIdList(const std::string& text, std::vector<ResourceIdEntry>& entries, std::string& error);
+
+} // namespace SampleData

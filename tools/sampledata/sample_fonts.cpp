@@ -1,0 +1,94 @@
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "tools/sampledata/pixel_font.h"
+#include "tools/sampledata/sample_set.h"
+#include "tools/writers/png_writer.h"
+
+namespace SampleData
+{
+
+namespace
+{
+// The point size a font's name ends with, or 12.
+int NamedPointSize(const std::string& name)
+{
+    size_t digits = name.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
+        --digits;
+    const std::string number = name.substr(digits, 3);
+    const int size = number.empty() ? 0 : std::stoi(number);
+    return size >= 6 && size <= 72 ? size : 12;
+}
+
+// Names go on to say more than the size (FONT_X18YELLOW): the last digits inside the name count too.
+int PointSizeOf(const std::string& name)
+{
+    size_t end = name.size();
+    while (end > 0 && !std::isdigit(static_cast<unsigned char>(name[end - 1])))
+        --end;
+    return NamedPointSize(name.substr(0, end));
+}
+
+// A character as a quoted value of the description language: the apostrophe goes in double
+// quotes, the backslash is escaped.
+std::string QuotedChar(char c)
+{
+    if (c == '\'')
+        return "\"'\"";
+    if (c == '\\')
+        return "'\\\\'";
+    return std::string("'") + c + "'";
+}
+
+std::string Description(const std::string& sheetName, const std::string& id, int scale, int pointSize)
+{
+    const int advance = kGlyphAdvance * scale;
+    const int count = kLastGlyph - kFirstGlyph + 1;
+    std::string text = "# " + id + ": the built-in pixel font at " + std::to_string(scale) + " x its size.\n";
+    text += "Define Chars (";
+    for (char c = kFirstGlyph; c <= kLastGlyph; ++c)
+        text += (c == kFirstGlyph ? "" : " ") + QuotedChar(c);
+    text += ");\nDefine Widths (";
+    for (int i = 0; i < count; ++i)
+        text += (i == 0 ? "" : " ") + std::to_string(advance);
+    text += ");\n";
+    text += "CreateHorzSpanRectList Rects (0 0 " + std::to_string(advance * count) + " " +
+            std::to_string(kGlyphLineHeight * scale) + ") Widths;\n";
+    text += "CreateLayer Main;\n";
+    text += "LayerSetImage Main '" + sheetName + "';\n";
+    text += "LayerSetImageMap Main Chars Rects;\n";
+    text += "LayerSetCharWidths Main Chars Widths;\n";
+    text += "LayerSetAscent Main " + std::to_string(kGlyphAscent * scale) + ";\n";
+    text += "SetDefaultPointSize " + std::to_string(pointSize) + ";\n";
+    return text;
+}
+
+// White glyphs on a transparent strip, in the order of the description's character list.
+std::string GlyphSheet(int scale)
+{
+    const int count = kLastGlyph - kFirstGlyph + 1;
+    Canvas canvas(kGlyphAdvance * scale * count, kGlyphLineHeight * scale, 0x00000000u);
+    int x = 0;
+    for (char c = kFirstGlyph; c <= kLastGlyph; ++c)
+        x = DrawText(canvas, x, 0, std::string_view(&c, 1), 0xFFFFFFFFu, scale);
+    return Writers::EncodeArgbPng(canvas.width, canvas.height, canvas.pixels);
+}
+} // namespace
+
+void AddFontFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files)
+{
+    for (const ResourceIdEntry& entry : ids)
+    {
+        if (entry.kind != ResourceKind::kFont)
+            continue;
+        const int pointSize = PointSizeOf(entry.name);
+        const int scale = std::max(1, (pointSize + 4) / 9);
+        const std::string sheetName = FileStem(entry) + ".png";
+        files.push_back({ManifestPath(entry), Description(sheetName, entry.name, scale, pointSize)});
+        files.push_back({"fonts/" + sheetName, GlyphSheet(scale)});
+    }
+}
+
+} // namespace SampleData

@@ -1,0 +1,186 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "tools/sampledata/pixel_font.h"
+#include "tools/sampledata/sample_set.h"
+#include "tools/writers/jpeg_writer.h"
+#include "tools/writers/png_writer.h"
+
+namespace SampleData
+{
+
+namespace
+{
+// Pictures this wide are backgrounds: stored as JPEG, as photographs would be.
+constexpr int kJpegWidth = 800;
+constexpr int kJpegQuality = 90;
+constexpr int kBorder = 2;
+constexpr int kMargin = 4;
+
+uint32_t Rgb(double r, double g, double b)
+{
+    const auto channel = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    return 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
+}
+
+// A colour of its own for every id: hues a golden angle apart, so neighbours differ most.
+uint32_t FlatColour(int id)
+{
+    const double hue = std::fmod(id * 0.6180339887498949, 1.0) * 6.0;
+    const double saturation = 0.45 + 0.1 * (id % 3);
+    const double value = 0.8 + 0.05 * (id % 4);
+    const int sector = int(hue);
+    const double f = hue - sector;
+    const double p = value * (1 - saturation);
+    const double q = value * (1 - saturation * f);
+    const double t = value * (1 - saturation * (1 - f));
+    switch (sector % 6)
+    {
+    case 0: return Rgb(value, t, p);
+    case 1: return Rgb(q, value, p);
+    case 2: return Rgb(p, value, t);
+    case 3: return Rgb(p, q, value);
+    case 4: return Rgb(t, p, value);
+    default: return Rgb(value, p, q);
+    }
+}
+
+uint32_t Darker(uint32_t colour)
+{
+    return 0xFF000000u | ((colour >> 1) & 0x7F7F7F);
+}
+
+uint32_t TextColour(uint32_t background)
+{
+    const int luma = int((background >> 16) & 0xFF) * 3 + int((background >> 8) & 0xFF) * 6 + int(background & 0xFF);
+    return luma > 1300 ? 0xFF000000u : 0xFFFFFFFFu;
+}
+
+// The id name broken into lines that fit the width, preferring breaks after an underscore.
+std::vector<std::string> WrapName(const std::string& name, int width)
+{
+    const size_t perLine = size_t(std::max(1, width / kGlyphAdvance));
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < name.size())
+    {
+        size_t count = std::min(perLine, name.size() - at);
+        if (at + count < name.size())
+        {
+            const size_t underscore = name.rfind('_', at + count - 1);
+            if (underscore != std::string::npos && underscore >= at && underscore + 1 - at >= perLine / 2)
+                count = underscore + 1 - at;
+        }
+        lines.push_back(name.substr(at, count));
+        at += count;
+    }
+    return lines;
+}
+
+Canvas DrawPlaceholder(const ResourceIdEntry& entry)
+{
+    const uint32_t fill = FlatColour(entry.id);
+    const uint32_t ink = TextColour(fill);
+    Canvas canvas(entry.width, entry.height, fill);
+    const int celWidth = entry.width / entry.cols;
+    const int celHeight = entry.height / entry.rows;
+    for (int row = 0; row < entry.rows; ++row)
+    {
+        for (int col = 0; col < entry.cols; ++col)
+        {
+            const int x = col * celWidth;
+            const int y = row * celHeight;
+            canvas.Frame(x, y, celWidth, celHeight, kBorder, Darker(fill));
+            canvas.clipLeft = x + kBorder;
+            canvas.clipTop = y + kBorder;
+            canvas.clipRight = x + celWidth - kBorder;
+            canvas.clipBottom = y + celHeight - kBorder;
+            int lineY = y + kMargin;
+            for (const std::string& line : WrapName(entry.name, celWidth - 2 * kMargin))
+            {
+                DrawText(canvas, x + kMargin, lineY, line, ink);
+                lineY += kGlyphLineHeight;
+            }
+            const std::string cel = "cel " + std::to_string(row * entry.cols + col);
+            DrawText(canvas, x + celWidth - kMargin - TextWidth(cel), y + celHeight - kMargin - kGlyphLineHeight + 2,
+                     cel, ink);
+            canvas.clipLeft = 0;
+            canvas.clipTop = 0;
+            canvas.clipRight = canvas.width;
+            canvas.clipBottom = canvas.height;
+        }
+    }
+    return canvas;
+}
+
+std::string EncodeRgbJpeg(const Canvas& canvas)
+{
+    std::vector<uint8_t> samples;
+    samples.reserve(canvas.pixels.size() * 3);
+    for (uint32_t pixel : canvas.pixels)
+    {
+        samples.push_back(uint8_t(pixel >> 16));
+        samples.push_back(uint8_t(pixel >> 8));
+        samples.push_back(uint8_t(pixel));
+    }
+    return Writers::EncodeJpeg(canvas.width, canvas.height, 3, samples, kJpegQuality);
+}
+
+// A grey alpha picture: opaque, with each cel's corners cut away diagonally.
+std::string EncodeAlphaCompanion(const ResourceIdEntry& entry)
+{
+    const int celWidth = entry.width / entry.cols;
+    const int celHeight = entry.height / entry.rows;
+    const int cut = std::min(celWidth, celHeight) / 4;
+    Writers::PngDescription grey;
+    grey.width = entry.width;
+    grey.height = entry.height;
+    grey.colourType = 0;
+    grey.rows.resize(size_t(entry.width) * size_t(entry.height));
+    for (int y = 0; y < entry.height; ++y)
+    {
+        for (int x = 0; x < entry.width; ++x)
+        {
+            const int cx = x % celWidth;
+            const int cy = y % celHeight;
+            const int dx = std::min(cx, celWidth - 1 - cx);
+            const int dy = std::min(cy, celHeight - 1 - cy);
+            grey.rows[size_t(y) * size_t(entry.width) + size_t(x)] = dx + dy < cut ? 0 : 255;
+        }
+    }
+    return Writers::EncodePng(grey);
+}
+
+// Some pictures take their transparency from a companion file, as the loader allows.
+bool HasAlphaCompanion(const ResourceIdEntry& entry)
+{
+    return entry.width < kJpegWidth && entry.id % 7 == 3;
+}
+} // namespace
+
+void AddImageFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files)
+{
+    for (const ResourceIdEntry& entry : ids)
+    {
+        if (entry.kind != ResourceKind::kImage)
+            continue;
+        const Canvas canvas = DrawPlaceholder(entry);
+        const std::string stem = "images/" + FileStem(entry);
+        if (entry.width >= kJpegWidth)
+        {
+            files.push_back({stem + ".jpg", EncodeRgbJpeg(canvas)});
+        }
+        else if (HasAlphaCompanion(entry))
+        {
+            files.push_back({stem + ".jpg", EncodeRgbJpeg(canvas)});
+            files.push_back({"images/_" + FileStem(entry) + ".png", EncodeAlphaCompanion(entry)});
+        }
+        else
+        {
+            files.push_back({stem + ".png", Writers::EncodeArgbPng(canvas.width, canvas.height, canvas.pixels)});
+        }
+    }
+}
+
+} // namespace SampleData

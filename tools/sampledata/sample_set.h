@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/sampledata/resource_id_list.h"
+#include "tools/writers/pak_writer.h"
+
+// The sample data set: an original placeholder resource folder built from the resource id list, so
+// the program runs without any game data.
+namespace SampleData
+{
+
+using SampleFile = Writers::PakFile;
+
+// The orders at which the main song's tunes begin, ascending; each tune runs to the order before
+// the next start (the last to the song's end) and loops back to its own start.
+inline constexpr int kTuneStartOrders[] = {0, 48, 76, 77, 92, 94, 122, 125, 152, 158, 166, 177, 184, 212, 221};
+inline constexpr int kSongOrderCount = 222;
+inline constexpr int kSongChannels = 30;
+
+inline constexpr const char* kManifestPath = "properties/resources.xml";
+inline constexpr const char* kPartnerPath = "properties/partner.xml";
+inline constexpr const char* kMainSongPath = "sounds/mainmusic.mo3";
+inline constexpr const char* kCreditsSongPath = "sounds/ZombiesOnYourZiro.ogg";
+
+// The path the manifest gives a resource: images without an extension (the loader tries each and
+// finds the "_" alpha companion beside it), sounds without one, fonts as their description file.
+std::string ManifestPath(const ResourceIdEntry& entry);
+// The file name stem of a resource: its id in lower case.
+std::string FileStem(const ResourceIdEntry& entry);
+
+// Every file of the set, sorted by name; the same list always gives the same bytes.
+std::vector<SampleFile> BuildSampleSet(const std::vector<ResourceIdEntry>& ids);
+
+void AddImageFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
+void AddFontFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
+void AddSoundFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
+void AddSongFiles(std::vector<SampleFile>& files);
+void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
+
+// Writes the files under folder, making the folders on the way; false with a reason in error.
+bool WriteSampleFolder(const std::string& folder, const std::vector<SampleFile>& files, std::string& error);
+// The files packed into one archive, scrambled as the program reads it, every file time 0.
+std::string BuildSamplePak(const std::vector<SampleFile>& files);
+
+} // namespace SampleData
