@@ -1,22 +1,27 @@
 #!/bin/sh
-# Starts the program, waits until its window is up (SDL has taken over SIGTERM by then and turns it
-# into a close request that the main loop handles), asks it to close with SIGTERM and expects exit
-# code 0 and the run summary. Waiting for the window, not a fixed time, keeps a slow sanitized start
-# from being killed before it can turn the signal into a close request; the bound only catches a hang.
+# Starts the program on the sample data set, waits until its window is up (SDL has taken over
+# SIGTERM by then and turns it into a close request that the main loop handles), saves a screenshot,
+# asks it to close with SIGTERM and expects exit code 0 and the run summary. Waiting for the window,
+# not a fixed time, keeps a slow sanitized start from being killed before it can turn the signal
+# into a close request; the bound only catches a hang.
+# Arguments: the program, the resource folder, the screen grabber, the screenshot's path.
 program="$1"
+resources="$2"
+grab="$3"
+shot="$4"
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
-# The start-up reads the resource manifest and fills the "Init" group's globals.
-sh "$(dirname "$0")/write_init_data.sh" "$work/data" || exit 1
-"$program" -resdir "$work/data" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
+"$program" -resdir="$resources" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
 pid=$!
 start=$(date +%s)
-until xwininfo -root -tree 2>/dev/null | grep -q '"Yarv"'; do
+# The window is titled by the set's "Title" property, followed by the version.
+until xwininfo -root -tree 2>/dev/null | grep -q '"Yarv '; do
   if [ $(( $(date +%s) - start )) -gt 240 ] || ! kill -0 "$pid" 2>/dev/null; then
     echo "the window never opened"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1
   fi
   sleep 0.2
 done
+"$grab" "$shot" || { echo "no screenshot"; kill -KILL "$pid"; exit 1; }
 kill -TERM "$pid"
 wait "$pid"
 code=$?
@@ -25,3 +30,5 @@ cat "$work/out.txt"
 grep -q '^Update Count  = ' "$work/out.txt" || { echo "no run summary"; exit 1; }
 # The product lines are logged once per run.
 [ "$(grep -c "^Product: Yarv$" "$work/out.txt")" -eq 1 ] || { echo "product lines not logged exactly once"; exit 1; }
+# The settings store is on: the set names a registry key.
+[ -f "$work/savedata/registry.regemu" ] || { echo "no settings written"; exit 1; }
