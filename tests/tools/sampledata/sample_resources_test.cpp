@@ -70,6 +70,9 @@ TEST_P(SampleResources, EveryGroupLoadsAndEveryAssignerSucceeds)
     for (int32_t id = 0; id < RESOURCE_ID_COUNT; ++id)
     {
         const uint64_t value = ReadResourceGlobal(gResourceGlobalTable[id]);
+        // Sound ids count from 0; pointers are never null once assigned.
+        if (gResourceGlobalTable[id].kind == ResourceGlobalKind::Sound)
+            continue;
         EXPECT_NE(value, 0u) << ProjectResourceIds()[size_t(id)].name;
         if (gResourceGlobalTable[id].kind != ResourceGlobalKind::Image)
             continue;
