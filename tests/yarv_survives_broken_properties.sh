@@ -3,12 +3,16 @@
 # closes it the program goes on, opens its window and ends cleanly on a close request. A box shown
 # before the video subsystem is up can leave the window's start-up failing in about half of the runs,
 # so the run is repeated. Every wait is for a condition, with a bound that only catches a hang.
+# Arguments: the program, the window closer, the number of runs, the sample data set (the rest of
+# the data the start-up reads).
 program="$1"
 closer="$2"
 runs="${3:-5}"
+resources="$4"
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
-sh "$(dirname "$0")/write_init_data.sh" "$work/data" || exit 1
+mkdir -p "$work/data"
+cp -R "$resources/." "$work/data/" || exit 1
 printf '<?xml version="1.0"?>\n<Properties>\n<String id="ProdName">Yarv</String>\n<Boolean id=' \
   > "$work/data/properties/partner.xml"
 run=1
