@@ -48,11 +48,20 @@ std::string Description(const std::string& sheetName, const std::string& id, int
     const int count = kLastGlyph - kFirstGlyph + 1;
     std::string text = "# " + id + ": the built-in pixel font at " + std::to_string(scale) + " x its size.\n";
     text += "Define Chars (";
+    // Appended piece by piece: GCC 12's restrict check misreads a joined temporary here.
     for (char c = kFirstGlyph; c <= kLastGlyph; ++c)
-        text += (c == kFirstGlyph ? "" : " ") + QuotedChar(c);
+    {
+        if (c != kFirstGlyph)
+            text += ' ';
+        text += QuotedChar(c);
+    }
     text += ");\nDefine Widths (";
     for (int i = 0; i < count; ++i)
-        text += (i == 0 ? "" : " ") + std::to_string(advance);
+    {
+        if (i != 0)
+            text += ' ';
+        text += std::to_string(advance);
+    }
     text += ");\n";
     text += "CreateHorzSpanRectList Rects (0 0 " + std::to_string(advance * count) + " " +
             std::to_string(kGlyphLineHeight * scale) + ") Widths;\n";
