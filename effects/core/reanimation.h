@@ -39,6 +39,14 @@ struct ReanimTrackState
 };
 static_assert(sizeof(ReanimTrackState) == 112);
 
+// Where a moment lies in the frames: between two frames, at a fraction of the way.
+struct ReanimFramePos
+{
+    float mFraction;
+    int32_t mFrameBefore;
+    int32_t mFrameAfter;
+};
+
 // One playing copy of an animation definition.
 struct Reanimation
 {
@@ -78,8 +86,50 @@ struct Reanimation
     // Die, then the track states go back to the shared pool they came from.
     void FreeTrackStates();
     int32_t TrackCount() const;
+
+    // The part of starting a type that follows loading its definition: the position, the
+    // definition with its fps, the whole range and fresh track states.
+    void StartDefinition(float x, float y, ReanimDefinition* definition);
+
+    void GetFramePos(ReanimFramePos& out) const;
+    // The track's interpolated and blended keyframe at the position (the current one when null).
+    void GetTrackTransform(int32_t track, ReanimKeyframe& out, const ReanimFramePos* position = nullptr) const;
+    void BeginBlendFromCurrent(int32_t updates);
+
+    // The first track of the name, compared without regard to case; a missing name logs and
+    // yields track 0. Without tracks there is nothing to fall back on: -1, and the operations
+    // that take a name then do nothing.
+    int32_t TrackIndexByName(const char* name) const;
+    bool HasTrack(const char* name) const;
+    void FindAnimRange(const char* name, int32_t& start, int32_t& count) const;
+    void PlayAnimRange(const char* name);
+    void PlayAnim(const char* name, int32_t playMode, int32_t blendUpdates, float rate);
+    // Whether the named clip is the range being played.
+    bool CountVisibleFrames(const char* name) const;
+    // Whether the last update passed the time t.
+    bool CrossedTime(float t) const;
+    // Pixels the "_ground" track covers in one update at the current position.
+    float GetGroundSpeed() const;
+    void SetTrackRenderGroup(const char* name, int32_t group);
+    void SetTrackImage(const char* name, Tavo::Image* image);
+    // Null: every track.
+    void KeepTrackShownUntilHidden(const char* name);
+
+    void GetTrackBasisMatrix(int32_t track, Tavo::Matrix3& out) const;
+    void GetTrackWorldMatrix(int32_t track, Tavo::Matrix3& out) const;
+    // The matrix that places the track's current image centred on the screen; returns its x
+    // translation.
+    float GetTrackImageMatrix(int32_t track, Tavo::Matrix3& out) const;
 };
 static_assert(sizeof(Reanimation) == 176);
+
+// Every track whose name begins with the prefix, compared without regard to case.
+void SetTrackRenderGroupByPrefix(Reanimation& reanim, const char* prefix, int32_t group);
+
+// The transform a keyframe stands for: angles in degrees, scales, then the translation.
+Tavo::Matrix3 KeyframeMatrix(const ReanimKeyframe& keyframe);
+// The inverse of an affine matrix; a singular one inverts as the identity.
+Tavo::Matrix3 InvertAffine(const Tavo::Matrix3& matrix);
 
 // The shared block pool that holds track-state arrays for this many tracks.
 class BlockPool;
