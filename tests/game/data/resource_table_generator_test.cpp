@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,27 @@ GeneratorRun RunGenerator(const TestSupport::TempFolder& folder, const std::stri
     return run;
 }
 
+// "@N" in an expected message stands for the line number (from 1) of id N in the unedited list,
+// so that the messages follow the comment lines at the list's head.
+std::string WithLineNumbers(const std::string& pattern, const IdList& list)
+{
+    std::string text;
+    for (size_t i = 0; i < pattern.size(); ++i)
+    {
+        if (pattern[i] != '@')
+        {
+            text += pattern[i];
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[end])))
+            ++end;
+        text += std::to_string(list.LineOf(std::stoi(pattern.substr(i + 1, end - i - 1))) + 1);
+        i = end - 1;
+    }
+    return text;
+}
+
 TEST(ResourceTableGenerator, RefusesEveryListThatDiffersFromTheFixedTable)
 {
     struct Case
@@ -119,7 +141,7 @@ TEST(ResourceTableGenerator, RefusesEveryListThatDiffersFromTheFixedTable)
     };
     const Case cases[] = {
         {"doubled id", [](IdList& list) { list.SetColumn(5, 0, "4"); },
-         {":8: id 4 appears twice (first on line 7)", ": id 5 is missing"}},
+         {":@5: id 4 appears twice (first on line @4)", ": id 5 is missing"}},
         {"lost last id", [](IdList& list) { list.Remove(878); }, {": id 878 is missing"}},
         {"id past the end", [](IdList& list) { list.SetColumn(878, 0, "879"); },
          {"id '879' is not a number from 0 to 878", ": id 878 is missing"}},
@@ -142,11 +164,11 @@ TEST(ResourceTableGenerator, RefusesEveryListThatDiffersFromTheFixedTable)
         {"no kind prefix", [](IdList& list) { list.SetColumn(0, 1, "BLANK"); },
          {"BLANK is of kind image but its prefix is not IMAGE_"}},
         {"doubled id text", [](IdList& list) { list.SetColumn(1, 1, "IMAGE_BLANK"); },
-         {"id text IMAGE_BLANK appears twice (first on line 3)"}},
+         {"id text IMAGE_BLANK appears twice (first on line @0)"}},
         {"id text that is no identifier", [](IdList& list) { list.SetColumn(0, 1, "IMAGE-BLANK"); },
          {"id text 'IMAGE-BLANK' is not made of capital letters, digits and underscores"}},
         {"doubled fetch position", [](IdList& list) { list.SetColumn(1, 4, "0"); },
-         {"fetch position 0 of group Init appears twice (first on line 3)"}},
+         {"fetch position 0 of group Init appears twice (first on line @0)"}},
         {"fetch position past the group", [](IdList& list) { list.SetColumn(1, 4, "3"); },
          {"fetch position 3 is outside 0 to 2 of group Init"}},
         {"negative fetch position", [](IdList& list) { list.SetColumn(878, 4, "-1"); },
@@ -166,8 +188,11 @@ TEST(ResourceTableGenerator, RefusesEveryListThatDiffersFromTheFixedTable)
         ASSERT_TRUE(folder.Write("resource_ids.txt", list.Text()));
         const GeneratorRun run = RunGenerator(folder, folder.Join("resource_ids.txt"));
         EXPECT_EQ(run.exitCode, 1);
-        for (const std::string& message : c.messages)
+        for (const std::string& pattern : c.messages)
+        {
+            const std::string message = WithLineNumbers(pattern, IdList());
             EXPECT_NE(run.errors.find(message), std::string::npos) << "missing: " << message << "\nin:\n" << run.errors;
+        }
         EXPECT_NE(run.errors.find("no resource tables written"), std::string::npos);
         EXPECT_FALSE(run.wroteHeader);
         EXPECT_FALSE(run.wroteSource);
