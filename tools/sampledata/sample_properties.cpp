@@ -19,6 +19,26 @@ std::string PartnerProperties()
            "</Properties>\n";
 }
 
+// The program's texts, shown through "[KEY]" lookups.
+std::string GameStrings()
+{
+    return "[LOADING]\n"
+           "Loading...\n"
+           "\n"
+           "[CLICK_TO_START]\n"
+           "Click to start!\n";
+}
+
+// Placeholder terms for the avatar editor's terms dialog: several paragraphs, so that it scrolls.
+std::string EditorTerms()
+{
+    std::string text = "[MORBEX_TOS]\n";
+    for (int i = 1; i <= 8; ++i)
+        text += "Sample terms, paragraph " + std::to_string(i) +
+                ". These words only fill the terms dialog of the sample data set; they bind no one.\n\n";
+    return text;
+}
+
 std::string RecordElement(const ResourceIdEntry& entry)
 {
     const std::string common = "id=\"" + entry.name + "\" path=\"" + ManifestPath(entry) + "\"";
@@ -74,6 +94,8 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
 {
     files.push_back({kPartnerPath, PartnerProperties()});
     files.push_back({kManifestPath, Manifest(ids)});
+    files.push_back({kStringsPath, GameStrings()});
+    files.push_back({kEditorTermsPath, EditorTerms()});
 }
 
 } // namespace SampleData

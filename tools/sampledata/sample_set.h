@@ -21,6 +21,10 @@ inline constexpr int kSongChannels = 30;
 
 inline constexpr const char* kManifestPath = "properties/resources.xml";
 inline constexpr const char* kPartnerPath = "properties/partner.xml";
+// The text tables: the program asks for "Properties/..."; the one folder "properties" answers
+// through the case-free lookups.
+inline constexpr const char* kStringsPath = "properties/YarvStrings.txt";
+inline constexpr const char* kEditorTermsPath = "properties/MorbexTOS.txt";
 inline constexpr const char* kMainSongPath = "sounds/mainmusic.mo3";
 inline constexpr const char* kCreditsSongPath = "sounds/ZombiesOnYourZiro.ogg";
 
