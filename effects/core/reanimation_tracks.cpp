@@ -1,11 +1,11 @@
 #include <cmath>
-#include <cctype>
 #include <cstring>
 
 #include "effects/core/reanimation.h"
 #include "framework/graphics/font.h"
 #include "framework/graphics/image.h"
 #include "framework/util/log.h"
+#include "framework/util/strings.h"
 
 namespace
 {
@@ -13,34 +13,15 @@ constexpr float kDegreesToRadians = 0.017453292f;
 // Just below 1: where a backward play starts.
 constexpr float kBackwardStartTime = 0.99999988f;
 
+// Track names may be null in a definition; a null name matches nothing.
 bool EqualIgnoringCase(const char* a, const char* b)
 {
-    if (a == nullptr || b == nullptr)
-        return false;
-    for (; *a != '\0' && *b != '\0'; ++a, ++b)
-    {
-        const unsigned char ca = static_cast<unsigned char>(*a);
-        const unsigned char cb = static_cast<unsigned char>(*b);
-        if (ca != cb && !(ca < 128 && cb < 128 && std::tolower(ca) == std::tolower(cb)))
-            return false;
-    }
-    return *a == *b;
+    return a != nullptr && b != nullptr && Tavo::EqualsIgnoringCase(a, b);
 }
 
 bool StartsWithIgnoringCase(const char* text, const char* prefix)
 {
-    if (text == nullptr || prefix == nullptr)
-        return false;
-    for (; *prefix != '\0'; ++text, ++prefix)
-    {
-        if (*text == '\0')
-            return false;
-        const unsigned char ct = static_cast<unsigned char>(*text);
-        const unsigned char cp = static_cast<unsigned char>(*prefix);
-        if (ct != cp && !(ct < 128 && cp < 128 && std::tolower(ct) == std::tolower(cp)))
-            return false;
-    }
-    return true;
+    return text != nullptr && prefix != nullptr && Tavo::StartsWithIgnoringCase(text, prefix);
 }
 
 // A track without keyframes shows nothing.

@@ -9,6 +9,7 @@
 
 #include "effects/core/block_pool.h"
 #include "effects/core/curves.h"
+#include "framework/util/strings.h"
 
 const char gEmptyDefinitionString[] = "";
 
@@ -97,24 +98,11 @@ void FreeDefinition(const DefinitionSchema& schema, void* record)
         delete[] text;
 }
 
-bool NamesEqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 bool LookupEnumValue(const EnumTableEntry* table, std::string_view name, int32_t& value)
 {
     for (const EnumTableEntry* entry = table; entry->mName != nullptr; ++entry)
     {
-        if (NamesEqualIgnoringCase(entry->mName, name))
+        if (Tavo::EqualsIgnoringCase(entry->mName, name))
         {
             value = entry->mValue;
             return true;

@@ -76,8 +76,6 @@ extern const char gEmptyDefinitionString[];
 // forward share it safely. Owning pointers become null; counts and all other fields stay.
 void FreeDefinition(const DefinitionSchema& schema, void* record);
 
-// Element and enumeration names match without regard to ASCII letter case, whatever the locale.
-bool NamesEqualIgnoringCase(std::string_view a, std::string_view b);
 // The first entry whose name equals the name without regard to case.
 bool LookupEnumValue(const EnumTableEntry* table, std::string_view name, int32_t& value);
 // True when the value is one of the table's values (flag bits: when every set bit is a table bit).

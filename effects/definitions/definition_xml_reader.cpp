@@ -353,7 +353,7 @@ bool ReadDefinitionField(Tavo::XMLParser& parser, const DefinitionSchema& schema
             if (parser.HasFailed())
                 return false;
         }
-        if (!NamesEqualIgnoringCase(field->mElementName, element.value))
+        if (!Tavo::EqualsIgnoringCase(field->mElementName, element.value))
             continue;
         if (!ReadFieldByKind(parser, *field, record))
         {

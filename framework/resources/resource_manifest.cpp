@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -32,13 +31,6 @@ const std::string* FindAttribute(const XMLElement& element, const char* name)
 bool HasAttribute(const XMLElement& element, const char* name)
 {
     return element.attributes.count(name) != 0;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // The file name after the last separator without its last extension; a leading '.' starts no
@@ -77,13 +69,13 @@ int32_t AttributeInt(const XMLElement& element, const char* name, int32_t absent
 
 bool ParseAnimationType(const std::string* value, CelAnimationType& type)
 {
-    if (value == nullptr || EqualsNoCase(*value, "none"))
+    if (value == nullptr || Tavo::EqualsIgnoringCase(*value, "none"))
         type = CEL_ANIM_NONE;
-    else if (EqualsNoCase(*value, "once"))
+    else if (Tavo::EqualsIgnoringCase(*value, "once"))
         type = CEL_ANIM_ONCE;
-    else if (EqualsNoCase(*value, "loop"))
+    else if (Tavo::EqualsIgnoringCase(*value, "loop"))
         type = CEL_ANIM_LOOP;
-    else if (EqualsNoCase(*value, "pingpong"))
+    else if (Tavo::EqualsIgnoringCase(*value, "pingpong"))
         type = CEL_ANIM_PINGPONG;
     else
         return false;

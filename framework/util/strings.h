@@ -33,4 +33,8 @@ size_t ScanDecimal(std::string_view text, double& out);
 // the locale; leading white space and a sign accepted. Out stays untouched on failure.
 bool StringToDouble(const std::string& text, double& out);
 
+// Compare with the ASCII letters folded, whatever the C locale; other bytes compare as they are.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
 } // namespace Tavo

@@ -170,3 +170,24 @@ TEST(Utf8, DecodesOneSequenceOrChangesNothing)
 }
 
 } // namespace
+
+TEST(Strings, CaseFreeComparisonFoldsAsciiLettersOnly)
+{
+    struct Case
+    {
+        std::string_view a;
+        std::string_view b;
+        bool equal;
+        bool prefix;
+    };
+    const Case cases[] = {
+        {"Anim_Walk", "anim_walk", true, true}, {"anim_walk", "ANIM", false, true}, {"anim", "anim_walk", false, false},
+        {"", "", true, true},                   {"\xC3\x89", "\xC3\xA9", false, false}, {"a[", "A{", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));
+        EXPECT_EQ(Tavo::EqualsIgnoringCase(c.a, c.b), c.equal);
+        EXPECT_EQ(Tavo::StartsWithIgnoringCase(c.a, c.b), c.prefix);
+    }
+}
