@@ -1,7 +1,19 @@
 #include "framework/graphics/image.h"
 
+#include <atomic>
+
 namespace Tavo
 {
+
+namespace
+{
+std::atomic<ImageDestroyedListener> gImageDestroyedListener{nullptr};
+}
+
+void SetImageDestroyedListener(ImageDestroyedListener listener)
+{
+    gImageDestroyedListener.store(listener);
+}
 
 Image::Image(const Image& other)
     : drawn(other.drawn), filePath(other.filePath), width(other.width), height(other.height),
@@ -24,7 +36,11 @@ Image& Image::operator=(const Image& other)
     return *this;
 }
 
-Image::~Image() = default;
+Image::~Image()
+{
+    if (ImageDestroyedListener listener = gImageDestroyedListener.load())
+        listener(this);
+}
 
 bool Image::FillPolygon(const Point*, int, const Rect*, const Color&, int, int, int)
 {

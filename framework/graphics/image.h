@@ -43,6 +43,14 @@ struct TriVertex
 
 // The abstract drawing surface: every draw of a Graphics ends in one of these operations on its
 // destination. The base class draws nothing; subclasses decide how pixels are produced.
+class Image;
+
+// Called with every image as it is destroyed, on the thread that destroys it, before its address
+// can be reused. A cache keyed by image address installs it to drop what it holds for the image.
+// One listener; null removes it.
+using ImageDestroyedListener = void (*)(Image* image);
+void SetImageDestroyedListener(ImageDestroyedListener listener);
+
 class Image
 {
 public:
