@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "effects/core/float_track.h"
 
@@ -27,6 +28,40 @@ struct DefinitionArray
 // that frame.
 inline constexpr float kReanimMissingValue = -10000.0f;
 
+// A keyframe's image. The reader stores an image pointer; once the definition's atlas holds the
+// image, the keyframe names its slot there instead. A slot carries a tag bit that no image address
+// has (images are aligned), so a slot number is never taken for a pointer, whatever its size.
+class ReanimImageRef
+{
+public:
+    ReanimImageRef() = default;
+    constexpr ReanimImageRef(std::nullptr_t) : mBits(0) {}
+    ReanimImageRef(Tavo::Image* image) : mBits(reinterpret_cast<uintptr_t>(image)) {}
+    static ReanimImageRef AtlasSlot(int32_t slot)
+    {
+        ReanimImageRef ref;
+        ref.mBits = static_cast<uintptr_t>(static_cast<uint32_t>(slot)) << 1 | 1;
+        return ref;
+    }
+
+    bool IsNull() const { return mBits == 0; }
+    // The image; null for none and for an atlas slot.
+    Tavo::Image* GetImage() const { return IsAtlasSlot() ? nullptr : reinterpret_cast<Tavo::Image*>(mBits); }
+    bool IsAtlasSlot() const { return (mBits & 1) != 0; }
+    // The slot number, 0 when this names no slot.
+    int32_t GetAtlasSlot() const { return IsAtlasSlot() ? static_cast<int32_t>(mBits >> 1) : 0; }
+
+    bool operator==(const ReanimImageRef&) const = default;
+    friend bool operator==(const ReanimImageRef& ref, const Tavo::Image* image)
+    {
+        return !ref.IsAtlasSlot() && ref.GetImage() == image;
+    }
+    friend bool operator==(const ReanimImageRef& ref, std::nullptr_t) { return ref.IsNull(); }
+
+private:
+    uintptr_t mBits;
+};
+
 struct ReanimKeyframe
 {
     float mX;
@@ -37,7 +72,7 @@ struct ReanimKeyframe
     float mScaleY;
     float mFrame;
     float mAlpha;
-    Tavo::Image* mImage;
+    ReanimImageRef mImage;
     Tavo::_Font* mFont;
     const char* mText;
 };
@@ -195,6 +230,7 @@ struct TrailDefinition
 
 static_assert(sizeof(DefinitionArray<ReanimTrack>) == 16);
 
+static_assert(sizeof(ReanimImageRef) == sizeof(Tavo::Image*) && std::is_trivially_copyable_v<ReanimImageRef>);
 static_assert(sizeof(ReanimKeyframe) == 56);
 static_assert(offsetof(ReanimKeyframe, mImage) == 32 && offsetof(ReanimKeyframe, mFont) == 40 &&
               offsetof(ReanimKeyframe, mText) == 48);

@@ -2,6 +2,7 @@
 
 #include "effects/core/attachment.h"
 #include "effects/core/block_pool.h"
+#include "effects/core/reanim_atlas.h"
 
 BlockPool* TrackStatePool(int32_t trackCount)
 {
@@ -21,6 +22,16 @@ void Reanimation::Reset()
     mOverlayColor = Tavo::kColorWhite;
     mLastFrameTime = -1.0f;
     mFilterEffect = -1;
+}
+
+void Reanimation::InitType(float x, float y, ReanimType type)
+{
+    EnsureReanimDefinitionLoaded(type, false);
+    mReanimationType = type;
+    const bool known = type >= 0 && type < NUM_REANIM_TYPES && g_reanimDefinitions != nullptr;
+    if (known)
+        EnsureReanimAtlasBuilt(type);
+    StartDefinition(x, y, known ? &g_reanimDefinitions[type] : nullptr);
 }
 
 int32_t Reanimation::TrackCount() const

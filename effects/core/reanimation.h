@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "effects/core/effect_definitions.h"
+#include "effects/definitions/reanim_definitions.h"
 #include "framework/graphics/color.h"
 #include "framework/util/id_pool.h"
 #include "framework/util/matrix.h"
@@ -17,6 +18,12 @@ enum ReanimPlayMode : int32_t
     LOOP_ONCE_WHOLE_LAST_FRAME_THEN_DIE = 4,
     LOOP_ONCE_WHOLE_LAST_FRAME_THEN_HOLD = 5,
 };
+
+namespace Tavo
+{
+class Graphics;
+}
+struct TriangleBatch;
 
 // The run-time state of one track of a playing animation.
 struct ReanimTrackState
@@ -87,6 +94,9 @@ struct Reanimation
     void FreeTrackStates();
     int32_t TrackCount() const;
 
+    // Prepares a freshly reset animation to play a type at a position: the definition is loaded
+    // (a missed preload is logged) and its atlas built unless the type's row forbids one.
+    void InitType(float x, float y, ReanimType type);
     // The part of starting a type that follows loading its definition: the position, the
     // definition with its fps, the whole range and fresh track states.
     void StartDefinition(float x, float y, ReanimDefinition* definition);
@@ -114,6 +124,14 @@ struct Reanimation
     void SetTrackImage(const char* name, Tavo::Image* image);
     // Null: every track.
     void KeepTrackShownUntilHidden(const char* name);
+
+    // Draws render group 0.
+    void Draw(Tavo::Graphics* g);
+    // Draws the tracks of one render group in track order, each followed by the effects attached to
+    // it, then flushes the batch. Nothing when dead or without tracks.
+    void DrawRenderGroup(Tavo::Graphics* g, int32_t group);
+    // Draws one track; false when nothing was drawn (hidden, fully transparent, nothing to show).
+    bool DrawTrack(Tavo::Graphics* g, int32_t track, TriangleBatch& batch, const ReanimFramePos& position);
 
     void GetTrackBasisMatrix(int32_t track, Tavo::Matrix3& out) const;
     void GetTrackWorldMatrix(int32_t track, Tavo::Matrix3& out) const;

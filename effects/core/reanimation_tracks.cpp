@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "effects/core/reanim_atlas.h"
 #include "effects/core/reanimation.h"
 #include "framework/graphics/font.h"
 #include "framework/graphics/image.h"
@@ -350,10 +351,18 @@ float Reanimation::GetTrackImageMatrix(int32_t track, Tavo::Matrix3& out) const
     float height = 0.0f;
     if (track >= 0 && track < TrackCount() && IsShown(transform.mFrame))
     {
-        const Tavo::Image* image = transform.mImage;
+        const ReanimImageAtlas* atlas = mDefinition->mReanimAtlas;
+        const ReanimAtlasImage* slot = atlas != nullptr ? atlas->FindSlot(transform.mImage) : nullptr;
+        const Tavo::Image* image = transform.mImage.GetImage();
         if (image == nullptr && mTrackInstances != nullptr)
             image = mTrackInstances[track].mImageOverride;
-        if (image != nullptr)
+        if (slot != nullptr)
+        {
+            sized = true;
+            width = static_cast<float>(slot->mWidth);
+            height = static_cast<float>(slot->mHeight);
+        }
+        else if (image != nullptr)
         {
             sized = true;
             width = static_cast<float>(image->GetCelWidth());

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "effects/core/effects_host.h"
+#include "effects/core/reanim_atlas.h"
 #include "effects/definitions/compiled_definition.h"
 #include "effects/definitions/definition_schema.h"
 #include "effects/definitions/error_box.h"
@@ -89,6 +90,7 @@ void FreeReanimDefinitions()
         return;
     for (int32_t type = 0; type < NUM_REANIM_TYPES; ++type)
     {
+        FreeReanimAtlas(g_reanimDefinitions[type]);
         FreeDefinition(ReanimDefinitionSchema, &g_reanimDefinitions[type]);
         gReanimLoaded[type] = false;
     }
@@ -106,7 +108,7 @@ void FillReanimKeyframes(ReanimDefinition& definition)
     for (ReanimTrack& track : std::span(definition.mTracks.mItems, static_cast<size_t>(definition.mTracks.mCount)))
     {
         float x = 0, y = 0, skewX = 0, skewY = 0, scaleX = 1, scaleY = 1, frame = 0, alpha = 1;
-        Tavo::Image* image = nullptr;
+        ReanimImageRef image = nullptr;
         Tavo::_Font* font = nullptr;
         const char* text = gEmptyDefinitionString;
         for (ReanimKeyframe& keyframe :
@@ -120,7 +122,10 @@ void FillReanimKeyframes(ReanimDefinition& definition)
             Carry(keyframe.mScaleY, scaleY);
             Carry(keyframe.mFrame, frame);
             Carry(keyframe.mAlpha, alpha);
-            CarryPointer(keyframe.mImage, image);
+            if (keyframe.mImage.IsNull())
+                keyframe.mImage = image;
+            else
+                image = keyframe.mImage;
             CarryPointer(keyframe.mFont, font);
             // Frames that carry a text share its pointer: the attacher tracks tell a new
             // instruction from a repeated one by it.

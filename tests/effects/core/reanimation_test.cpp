@@ -10,43 +10,14 @@
 #include "effects/core/block_pool.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/util/random.h"
+#include "tests/effects/core/reanim_test_definition.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_state.h"
 
 namespace
 {
-
-ReanimKeyframe Frame(float x, float y = 0, float f = 0, float kx = 0, float ky = 0, float sx = 1, float sy = 1, float a = 1)
-{
-    return ReanimKeyframe{x, y, kx, ky, sx, sy, f, a, nullptr, nullptr, ""};
-}
-
-// A definition built in memory: named tracks of keyframes, filled in as the loader leaves them.
-class TestDefinition
-{
-public:
-    struct Track
-    {
-        std::string name;
-        std::vector<ReanimKeyframe> frames;
-    };
-
-    TestDefinition(float fps, std::vector<Track> tracks) : mTracks(std::move(tracks))
-    {
-        for (Track& track : mTracks)
-            mRecords.push_back(ReanimTrack{track.name.c_str(), {track.frames.data(), static_cast<int32_t>(track.frames.size())}});
-        mDefinition.mTracks = {mRecords.empty() ? nullptr : mRecords.data(), static_cast<int32_t>(mRecords.size())};
-        mDefinition.mFps = fps;
-        mDefinition.mReanimAtlas = nullptr;
-    }
-
-    ReanimDefinition* Get() { return &mDefinition; }
-
-private:
-    std::vector<Track> mTracks;
-    std::vector<ReanimTrack> mRecords;
-    ReanimDefinition mDefinition{};
-};
+using ReanimTest::Frame;
+using ReanimTest::TestDefinition;
 
 // Frames 0..n-1 with x = 10 per frame, all shown.
 std::vector<ReanimKeyframe> Ramp(int n)
