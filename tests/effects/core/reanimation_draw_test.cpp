@@ -95,7 +95,14 @@ protected:
         mDest.SetBits(black.data(), 64, 64, true);
     }
 
+    // Definitions outlive the animation that plays them, which the tear-down still frees.
+    TestDefinition& Keep(float fps, std::vector<TestDefinition::Track> tracks)
+    {
+        return mDefinitions.emplace_back(fps, std::move(tracks));
+    }
+
     static inline uint32_t mColour = 0;
+    std::deque<TestDefinition> mDefinitions;
     Tavo::MemoryImage mDest{nullptr};
     Reanimation mReanim{};
     std::deque<std::unique_ptr<Tavo::MemoryImage>> mImages;
@@ -111,7 +118,7 @@ TEST_F(ReanimationDrawTest, TracksDrawInTrackOrderWithOrWithoutTheAtlas)
         Tavo::MemoryImage* red = Solid(kRed);
         Tavo::MemoryImage* blue = Solid(kBlue);
         Tavo::MemoryImage* green = Solid(kGreen);
-        TestDefinition definition(12, {{"a", {At(10, 10, red)}}, {"b", {At(14, 14, blue)}}, {"c", {At(40, 40, green)}}});
+        TestDefinition& definition = Keep(12, {{"a", {At(10, 10, red)}}, {"b", {At(14, 14, blue)}}, {"c", {At(40, 40, green)}}});
         Start(definition, atlas);
         // Group 1 is not drawn with the whole animation.
         mReanim.mTrackInstances[2].mRenderGroup = 1;
@@ -148,7 +155,7 @@ TEST_F(ReanimationDrawTest, TheAdditivePassSkipsOnlyAtlasTracksThatOptOut)
     {
         SCOPED_TRACE(test.name);
         Clear();
-        TestDefinition definition(12, {{"a", {At(10, 10, Solid(kRed))}}});
+        TestDefinition& definition = Keep(12, {{"a", {At(10, 10, Solid(kRed))}}});
         Start(definition, test.atlas);
         mReanim.mEnableExtraAdditiveDraw = true;
         mReanim.mExtraAdditiveColor = Tavo::Color(0, 255, 0, 255);
@@ -182,7 +189,7 @@ TEST_F(ReanimationDrawTest, ATrackFadedToNothingDrawsNothingAndAFadedPassAddsNot
         {
             SCOPED_TRACE(std::string(test.name) + (atlas ? " atlas" : " image"));
             Clear();
-            TestDefinition definition(12, {{"a", {At(10, 10, Solid(kRed))}}});
+            TestDefinition& definition = Keep(12, {{"a", {At(10, 10, Solid(kRed))}}});
             definition.Key(0, 0).mAlpha = test.keyAlpha;
             Start(definition, atlas);
             mReanim.mColorOverride = test.instance;
@@ -201,7 +208,7 @@ TEST_F(ReanimationDrawTest, ATrackFadedToNothingDrawsNothingAndAFadedPassAddsNot
 
 TEST_F(ReanimationDrawTest, AFullScreenTrackCoversTheScreenWhateverTheTranslation)
 {
-    TestDefinition definition(12, {{"FullScreen", {Frame(0)}}, {"other", {Frame(0)}}});
+    TestDefinition& definition = Keep(12, {{"FullScreen", {Frame(0)}}, {"other", {Frame(0)}}});
     Start(definition, true);
     mReanim.mColorOverride = Tavo::Color(0, 0, 255, 255);
     Tavo::Graphics g(&mDest);
@@ -233,7 +240,7 @@ TEST_F(ReanimationDrawTest, TheFramePicksTheCelColumnOfAStrip)
     {
         SCOPED_TRACE(test.frame);
         Clear();
-        TestDefinition definition(12, {{"a", {At(10, 10, strip)}}});
+        TestDefinition& definition = Keep(12, {{"a", {At(10, 10, strip)}}});
         definition.Key(0, 0).mFrame = test.frame;
         // A strip stays outside the atlas even when the definition has one.
         Start(definition, true);
@@ -252,7 +259,7 @@ TEST_F(ReanimationDrawTest, AQuadCrossingTheClipIsCutAtIt)
     {
         SCOPED_TRACE(atlas ? "atlas" : "images");
         Clear();
-        TestDefinition definition(12, {{"a", {At(16, 16, Solid(kRed))}}, {"b", {At(40, 4, Solid(kBlue))}}});
+        TestDefinition& definition = Keep(12, {{"a", {At(16, 16, Solid(kRed))}}, {"b", {At(40, 4, Solid(kBlue))}}});
         Start(definition, atlas);
         // The second track ignores the clip.
         mReanim.mTrackInstances[1].mIgnoreClipRect = true;
