@@ -383,6 +383,28 @@ bool WriteDefinitionSeeds(const std::filesystem::path& xmlFolder, const std::fil
     return written;
 }
 
+// Animations whose attacher tracks carry the kinds of texts the animation files use.
+bool WriteReanimAttachSeeds(const std::filesystem::path& folder)
+{
+    const char* const seeds[] = {
+        "<fps>12</fps><track><name>attacher__hand</name><t><x>5</x><text>__Zombie_hand</text></t><t/>"
+        "<t><x>-5</x></t></track>",
+        "<fps>24</fps><track><name>attacher__a</name><t><text>__Zombie_hand[once]</text></t><t/><t><f>-1</f></t>"
+        "<t><f>0</f><text>x__Rain_splash__anim_a[12.5][hold]</text></t></track>"
+        "<track><name>body</name><t><i>IMAGE_A</i></t><t/><t/><t/></track>",
+        "<track><name>Attacher__walk</name><t><text>__Zombie__anim_walk</text></t><t><x>-10</x></t>"
+        "<t><x>-20</x></t></track><track><name>fullscreen</name><t><a>0.5</a></t><t/><t/></track>",
+        "<fps>-12</fps><track><name>attacher__x</name><t><text>__SunFlower[1e12]</text></t><t/></track>"
+        "<track><name>attacher__y</name><t><text>__Rain[x]__y</text></t><t><text>__morbex_zombie_head__[hold][2x]"
+        "</text></t></track>",
+    };
+    int n = 0;
+    bool written = true;
+    for (const char* seed : seeds)
+        written = written && Write(folder / ("seed" + std::to_string(++n)), seed);
+    return written;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -394,14 +416,15 @@ int main(int argc, char** argv)
     std::filesystem::path root(argv[1]);
     for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc", "player_files",
                                "demo_read", "text_table", "resource_manifest", "definition_xml",
-                               "definition_cache"})
+                               "definition_cache", "reanim_attach"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
         !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track") ||
         !WriteImageSeeds(root) || !WriteFontSeeds(root / "font_desc") || !WritePlayerFileSeeds(root / "player_files") ||
         !WriteDemoSeeds(root / "demo_read") || !WriteTextTableSeeds(root / "text_table") ||
         !WriteManifestSeeds(root / "resource_manifest") ||
-        !WriteDefinitionSeeds(root / "definition_xml", root / "definition_cache"))
+        !WriteDefinitionSeeds(root / "definition_xml", root / "definition_cache") ||
+        !WriteReanimAttachSeeds(root / "reanim_attach"))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;
