@@ -1,15 +1,6 @@
 #include "effects/core/attachment.h"
 #include "effects/core/effect_lookup.h"
 
-namespace
-{
-bool HasEmptyName(const ParticleEmitter& emitter)
-{
-    const EmitterDefinition* definition = emitter.mDefinition;
-    return definition == nullptr || definition->mName == nullptr || definition->mName[0] == '\0';
-}
-} // namespace
-
 void Attachment::SetColor(const Tavo::Color& color)
 {
     AttachmentNesting nesting;
@@ -22,13 +13,7 @@ void Attachment::SetColor(const Tavo::Color& color)
         {
         case EFFECT_PARTICLE:
             if (ParticleSystem* system = FindParticleSystemById(entry.mEffectId))
-            {
-                // Named emitters keep the colour their definition gives them.
-                ForEachEmitter(*system, [&](ParticleEmitter& emitter) {
-                    if (HasEmptyName(emitter))
-                        emitter.mColorOverride = color;
-                });
-            }
+                system->SetColor(color);
             break;
         case EFFECT_REANIM:
             if (Reanimation* reanimation = FindReanimationById(entry.mEffectId))
@@ -59,12 +44,7 @@ void Attachment::PropagateReanimColors(const Tavo::Color& color, bool enableAddi
         {
         case EFFECT_PARTICLE:
             if (ParticleSystem* system = FindParticleSystemById(entry.mEffectId))
-            {
-                ForEachEmitter(*system, [&](ParticleEmitter& emitter) {
-                    emitter.mColorOverride = color;
-                    emitter.mExtraAdditiveDrawOverride = enableAdditive;
-                });
-            }
+                system->PropagateColor(color, enableAdditive);
             break;
         case EFFECT_REANIM:
             if (Reanimation* reanimation = FindReanimationById(entry.mEffectId))
@@ -99,7 +79,7 @@ void Attachment::SetScale(float scale)
         {
         case EFFECT_PARTICLE:
             if (ParticleSystem* system = FindParticleSystemById(entry.mEffectId))
-                ForEachEmitter(*system, [&](ParticleEmitter& emitter) { emitter.mScaleOverride = scale; });
+                system->SetScale(scale);
             break;
         case EFFECT_REANIM:
             if (Reanimation* reanimation = FindReanimationById(entry.mEffectId))

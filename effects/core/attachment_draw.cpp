@@ -1,5 +1,4 @@
 #include "effects/core/attachment.h"
-#include "effects/core/attachment_effects.h"
 #include "effects/core/effect_lookup.h"
 
 namespace
@@ -22,11 +21,11 @@ void Attachment::Draw(Tavo::Graphics* g, bool parentHidden)
         {
         case EFFECT_PARTICLE:
             if (ParticleSystem* system = FindParticleSystemById(entry.mEffectId))
-                DrawAttachedParticleSystem(*system, g);
+                system->Draw(g);
             break;
         case EFFECT_TRAIL:
             if (Trail* trail = FindTrailById(entry.mEffectId))
-                DrawAttachedTrail(*trail, g);
+                trail->Draw(g);
             break;
         case EFFECT_REANIM:
             if (Reanimation* reanimation = FindReanimationById(entry.mEffectId))

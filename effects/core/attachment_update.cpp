@@ -1,43 +1,12 @@
-#include <algorithm>
-#include <cmath>
-
 #include "effects/core/attachment.h"
-#include "effects/core/attachment_effects.h"
 #include "effects/core/effect_definitions.h"
 #include "effects/core/effect_lookup.h"
 
 namespace
 {
-constexpr int32_t kDefaultTrailMaxPoints = 2;
-constexpr float kDefaultTrailMinPointDistance = 1.0f;
-
 Tavo::Matrix3 Multiply(const Tavo::Matrix3& a, const Tavo::Matrix3& b)
 {
     return a.Multiply(b);
-}
-
-// A trail carried by a moving owner draws its path: a point where the owner is now, unless it has
-// barely moved; the oldest point goes when the trail is full.
-void AddTrailPoint(Trail& trail, float x, float y)
-{
-    const TrailDefinition* definition = trail.mDefinition;
-    const int32_t maxPoints =
-        std::clamp(definition != nullptr ? definition->mMaxPoints : kDefaultTrailMaxPoints, 2, kMaxTrailPoints);
-    const float minDistance = definition != nullptr ? definition->mMinPointDistance : kDefaultTrailMinPointDistance;
-    int32_t count = std::clamp(trail.mNumTrailPoints, 0, kMaxTrailPoints);
-    if (count > 0)
-    {
-        const TrailPoint& last = trail.mTrailPoints[count - 1];
-        if (!(std::hypot(x - last.mX, y - last.mY) >= minDistance))
-            return;
-    }
-    if (count >= maxPoints)
-    {
-        std::copy(trail.mTrailPoints + count - maxPoints + 1, trail.mTrailPoints + count, trail.mTrailPoints);
-        count = maxPoints - 1;
-    }
-    trail.mTrailPoints[count] = TrailPoint{x, y};
-    trail.mNumTrailPoints = count + 1;
 }
 } // namespace
 
@@ -109,7 +78,7 @@ void Attachment::SetMatrix(const Tavo::Matrix3& matrix)
         {
         case EFFECT_PARTICLE:
             if (ParticleSystem* system = FindParticleSystemById(entry.mEffectId))
-                PlaceAttachedParticleSystem(*system, x, y);
+                system->SetPosition(x, y);
             break;
         case EFFECT_TRAIL:
             if (Trail* trail = FindTrailById(entry.mEffectId))
@@ -147,11 +116,11 @@ void Attachment::SetPosition(float x, float y)
         {
         case EFFECT_PARTICLE:
             if (ParticleSystem* system = FindParticleSystemById(entry.mEffectId))
-                PlaceAttachedParticleSystem(*system, placedX, placedY);
+                system->SetPosition(placedX, placedY);
             break;
         case EFFECT_TRAIL:
             if (Trail* trail = FindTrailById(entry.mEffectId))
-                AddTrailPoint(*trail, placedX, placedY);
+                trail->AddPoint(placedX, placedY);
             break;
         case EFFECT_REANIM:
             if (Reanimation* reanimation = FindReanimationById(entry.mEffectId))

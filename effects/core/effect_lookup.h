@@ -31,17 +31,6 @@ inline Attachment* FindAttachmentById(uint32_t id)
     return effects != nullptr && effects->mAttachmentHolder ? effects->mAttachmentHolder->Find(id) : nullptr;
 }
 
-// The emitters of a particle system that are still in their pool, in list order.
-template <typename Visit>
-void ForEachEmitter(ParticleSystem& system, Visit visit)
-{
-    if (system.mHolder == nullptr)
-        return;
-    for (IdListNode* node = system.mEmitterList.mHead; node != nullptr; node = node->mNext)
-        if (ParticleEmitter* emitter = system.mHolder->mEmitterPool.Find(node->mId))
-            visit(*emitter);
-}
-
 // Attachments can reach themselves again (an attachment listing itself, an animation carried on its
 // own track); every walk through them counts its depth here and stops at the limit instead of
 // exhausting the stack. Main thread only.

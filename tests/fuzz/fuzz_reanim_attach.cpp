@@ -17,7 +17,6 @@
 #include "effects/definitions/definition_xml_reader.h"
 #include "effects/definitions/error_box.h"
 #include "effects/definitions/reanim_definitions.h"
-#include "framework/files/pak_interface.h"
 #include "framework/files/xml_parser.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
@@ -102,10 +101,8 @@ EffectSystem* gEffects = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static AttachResources resources;
-    static PakInterface pak;
     FuzzSilenceLog();
     SetDefinitionResources(&resources);
-    gPakInterface = &pak;
     WriteTable();
     InitReanimDefinitions();
     gEffects = new EffectSystem();
