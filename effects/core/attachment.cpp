@@ -7,57 +7,17 @@ namespace
 // Ends the effect an entry names; a stale id ends nothing.
 void KillEffect(int32_t kind, uint32_t id)
 {
-    switch (kind)
-    {
-    case EFFECT_PARTICLE:
-        if (ParticleSystem* system = FindParticleSystemById(id))
-            system->Die();
-        break;
-    case EFFECT_TRAIL:
-        if (Trail* trail = FindTrailById(id))
-            trail->mDead = true;
-        break;
-    case EFFECT_REANIM:
-        if (Reanimation* reanimation = FindReanimationById(id))
-            reanimation->Die();
-        break;
-    case EFFECT_ATTACHMENT:
-        if (Attachment* nested = FindAttachmentById(id))
-            nested->Die();
-        break;
-    default:
-        break;
-    }
+    const AttachedEffect entry{id, kind, Tavo::Matrix3(), false, false};
+    VisitAttachedEffect(entry,
+                        EffectHandlers{[](Trail& trail) { trail.mDead = true; }, [](auto& effect) { effect.Die(); }});
 }
 
 // Whether the effect an entry names is gone or has ended.
 bool EffectEnded(const AttachedEffect& entry)
 {
-    switch (entry.mEffectType)
-    {
-    case EFFECT_PARTICLE:
-    {
-        const ParticleSystem* system = FindParticleSystemById(entry.mEffectId);
-        return system == nullptr || system->mDead;
-    }
-    case EFFECT_TRAIL:
-    {
-        const Trail* trail = FindTrailById(entry.mEffectId);
-        return trail == nullptr || trail->mDead;
-    }
-    case EFFECT_REANIM:
-    {
-        const Reanimation* reanimation = FindReanimationById(entry.mEffectId);
-        return reanimation == nullptr || reanimation->mDead;
-    }
-    case EFFECT_ATTACHMENT:
-    {
-        const Attachment* nested = FindAttachmentById(entry.mEffectId);
-        return nested == nullptr || nested->mDead;
-    }
-    default:
-        return true;
-    }
+    bool ended = true;
+    VisitAttachedEffect(entry, [&](const auto& effect) { ended = effect.mDead; });
+    return ended;
 }
 
 // Drops the entries whose effects ended and frees every attachment left dead, so that a nearly full
@@ -145,25 +105,11 @@ void Attachment::Detach()
     for (int32_t i = 0; i < count; ++i)
     {
         AttachedEffect& entry = mEffectArray[i];
-        const uint32_t id = entry.mEffectId;
+        VisitAttachedEffect(entry, EffectHandlers{[](ParticleSystem& system) { system.mAttached = false; },
+                                                  [](Trail& trail) { trail.mAttached = false; },
+                                                  [](Reanimation& reanimation) { reanimation.mManualUpdate = false; },
+                                                  [](Attachment&) {}});
         entry.mEffectId = 0;
-        switch (entry.mEffectType)
-        {
-        case EFFECT_PARTICLE:
-            if (ParticleSystem* system = FindParticleSystemById(id))
-                system->mAttached = false;
-            break;
-        case EFFECT_TRAIL:
-            if (Trail* trail = FindTrailById(id))
-                trail->mAttached = false;
-            break;
-        case EFFECT_REANIM:
-            if (Reanimation* reanimation = FindReanimationById(id))
-                reanimation->mManualUpdate = false;
-            break;
-        default:
-            break;
-        }
     }
 }
 

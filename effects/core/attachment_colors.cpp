@@ -8,24 +8,13 @@ void Attachment::SetColor(const Tavo::Color& color)
         return;
     for (int32_t i = 0; i < EntryCount(); ++i)
     {
-        const AttachedEffect& entry = mEffectArray[i];
-        switch (entry.mEffectType)
-        {
-        case EFFECT_PARTICLE:
-            if (ParticleSystem* system = FindParticleSystemById(entry.mEffectId))
-                system->SetColor(color);
-            break;
-        case EFFECT_REANIM:
-            if (Reanimation* reanimation = FindReanimationById(entry.mEffectId))
-                reanimation->mColorOverride = color;
-            break;
-        case EFFECT_ATTACHMENT:
-            if (Attachment* nested = FindAttachmentById(entry.mEffectId))
-                nested->SetColor(color);
-            break;
-        default:
-            break;
-        }
+        // Unnamed emitters only: named ones keep the colour their definition gives them.
+        VisitAttachedEffect(mEffectArray[i], EffectHandlers{[&](ParticleSystem& system) { system.SetColor(color); },
+                                                            [](Trail&) {},
+                                                            [&](Reanimation& reanimation) {
+                                                                reanimation.mColorOverride = color;
+                                                            },
+                                                            [&](Attachment& nested) { nested.SetColor(color); }});
     }
 }
 
@@ -37,33 +26,23 @@ void Attachment::PropagateReanimColors(const Tavo::Color& color, bool enableAddi
         return;
     for (int32_t i = 0; i < EntryCount(); ++i)
     {
-        const AttachedEffect& entry = mEffectArray[i];
-        if (entry.mDontPropagateColor)
+        if (mEffectArray[i].mDontPropagateColor)
             continue;
-        switch (entry.mEffectType)
-        {
-        case EFFECT_PARTICLE:
-            if (ParticleSystem* system = FindParticleSystemById(entry.mEffectId))
-                system->PropagateColor(color, enableAdditive);
-            break;
-        case EFFECT_REANIM:
-            if (Reanimation* reanimation = FindReanimationById(entry.mEffectId))
-            {
-                reanimation->mColorOverride = color;
-                reanimation->mExtraAdditiveColor = additiveColor;
-                reanimation->mEnableExtraAdditiveDraw = enableAdditive;
-                reanimation->mOverlayColor = overlayColor;
-                reanimation->mOverlayEnabled = enableOverlay;
-                reanimation->PropagateColors();
-            }
-            break;
-        case EFFECT_ATTACHMENT:
-            if (Attachment* nested = FindAttachmentById(entry.mEffectId))
-                nested->PropagateReanimColors(color, enableAdditive, additiveColor, enableOverlay, overlayColor);
-            break;
-        default:
-            break;
-        }
+        VisitAttachedEffect(mEffectArray[i],
+                            EffectHandlers{[&](ParticleSystem& system) { system.PropagateColor(color, enableAdditive); },
+                                           [](Trail&) {},
+                                           [&](Reanimation& reanimation) {
+                                               reanimation.mColorOverride = color;
+                                               reanimation.mExtraAdditiveColor = additiveColor;
+                                               reanimation.mEnableExtraAdditiveDraw = enableAdditive;
+                                               reanimation.mOverlayColor = overlayColor;
+                                               reanimation.mOverlayEnabled = enableOverlay;
+                                               reanimation.PropagateColors();
+                                           },
+                                           [&](Attachment& nested) {
+                                               nested.PropagateReanimColors(color, enableAdditive, additiveColor,
+                                                                            enableOverlay, overlayColor);
+                                           }});
     }
 }
 
@@ -74,26 +53,12 @@ void Attachment::SetScale(float scale)
         return;
     for (int32_t i = 0; i < EntryCount(); ++i)
     {
-        const AttachedEffect& entry = mEffectArray[i];
-        switch (entry.mEffectType)
-        {
-        case EFFECT_PARTICLE:
-            if (ParticleSystem* system = FindParticleSystemById(entry.mEffectId))
-                system->SetScale(scale);
-            break;
-        case EFFECT_REANIM:
-            if (Reanimation* reanimation = FindReanimationById(entry.mEffectId))
-            {
-                reanimation->mOverlayMatrix.m[0][0] = scale;
-                reanimation->mOverlayMatrix.m[1][1] = scale;
-            }
-            break;
-        case EFFECT_ATTACHMENT:
-            if (Attachment* nested = FindAttachmentById(entry.mEffectId))
-                nested->SetScale(scale);
-            break;
-        default:
-            break;
-        }
+        VisitAttachedEffect(mEffectArray[i], EffectHandlers{[&](ParticleSystem& system) { system.SetScale(scale); },
+                                                            [](Trail&) {},
+                                                            [&](Reanimation& reanimation) {
+                                                                reanimation.mOverlayMatrix.m[0][0] = scale;
+                                                                reanimation.mOverlayMatrix.m[1][1] = scale;
+                                                            },
+                                                            [&](Attachment& nested) { nested.SetScale(scale); }});
     }
 }

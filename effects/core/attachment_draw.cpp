@@ -14,33 +14,15 @@ void Attachment::Draw(Tavo::Graphics* g, bool parentHidden)
         return;
     for (int32_t i = 0; i < EntryCount(); ++i)
     {
-        const AttachedEffect& entry = mEffectArray[i];
-        if (parentHidden && entry.mDontDrawIfParentHidden)
+        if (parentHidden && mEffectArray[i].mDontDrawIfParentHidden)
             continue;
-        switch (entry.mEffectType)
-        {
-        case EFFECT_PARTICLE:
-            if (ParticleSystem* system = FindParticleSystemById(entry.mEffectId))
-                system->Draw(g);
-            break;
-        case EFFECT_TRAIL:
-            if (Trail* trail = FindTrailById(entry.mEffectId))
-                trail->Draw(g);
-            break;
-        case EFFECT_REANIM:
-            if (Reanimation* reanimation = FindReanimationById(entry.mEffectId))
-            {
-                for (int32_t group = 0; group < kAttachedRenderGroups; ++group)
-                    reanimation->DrawRenderGroup(g, group);
-            }
-            break;
-        case EFFECT_ATTACHMENT:
-            if (Attachment* nested = FindAttachmentById(entry.mEffectId))
-                nested->Draw(g, parentHidden);
-            break;
-        default:
-            break;
-        }
+        VisitAttachedEffect(mEffectArray[i], EffectHandlers{[&](Reanimation& reanimation) {
+                                                                for (int32_t group = 0; group < kAttachedRenderGroups;
+                                                                     ++group)
+                                                                    reanimation.DrawRenderGroup(g, group);
+                                                            },
+                                                            [&](Attachment& nested) { nested.Draw(g, parentHidden); },
+                                                            [&](auto& effect) { effect.Draw(g); }});
     }
 }
 
