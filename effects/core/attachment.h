@@ -46,6 +46,11 @@ struct Attachment
     void Die();
     // The same, when the slot is freed or reused.
     void DieOnFree() { Die(); }
+    // The entries in use, 0..16 whatever the count field holds.
+    int32_t EntryCount() const;
+    // Removes one entry; the later ones move up a place.
+    void RemoveEntry(int32_t index);
+
     // Hands every listed effect back to the effect system's own update, then empties the list and
     // marks the attachment dead. The effects go on.
     void Detach();

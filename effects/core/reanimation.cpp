@@ -54,6 +54,10 @@ void Reanimation::Die()
 void Reanimation::FreeTrackStates()
 {
     Die();
+    // An animation that ended by its play mode was only flagged dead: the effects on its tracks
+    // would otherwise stay attached, never updated and never freed.
+    for (int32_t i = 0; i < TrackCount() && mTrackInstances != nullptr; ++i)
+        KillAttachment(mTrackInstances[i].mAttachmentId);
     // Without a definition the block's size is unknown; it stays with its pool.
     if (mTrackInstances != nullptr && TrackCount() > 0)
         TrackStatePool(TrackCount())->Free(mTrackInstances);

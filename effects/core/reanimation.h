@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "effects/core/effect_definitions.h"
 #include "effects/definitions/reanim_definitions.h"
@@ -24,6 +25,8 @@ namespace Tavo
 class Graphics;
 }
 struct TriangleBatch;
+struct AttachedEffect;
+struct ParticleSystem;
 
 // The run-time state of one track of a playing animation.
 struct ReanimTrackState
@@ -138,8 +141,44 @@ struct Reanimation
     // The matrix that places the track's current image centred on the screen; returns its x
     // translation.
     float GetTrackImageMatrix(int32_t track, Tavo::Matrix3& out) const;
+
+    // Lists the particle system on the named track, offset by the point taken through the track's
+    // rest pose, and sets its attached flag. Null for a null system or when the track's attachment
+    // refuses it (the system is then killed).
+    AttachedEffect* AttachParticleToTrack(const char* trackName, ParticleSystem* system, float x, float y);
+    // An attacher track's instruction for this update: attaches, replaces or kills the animation
+    // the keyframe text names, and steers its clip, rate and play mode.
+    void UpdateAttacherTrack(int32_t track);
+    // Sets the rate of a walk attached to the track so that its "_ground" track keeps pace with the
+    // track's movement over the run of frames that carry the current instruction.
+    void MatchGroundSpeed(int32_t track, Reanimation& child);
+    // Hands the colours and passes on to every effect on the tracks, recursively.
+    void PropagateColors();
+    // Advances the effects on the track and places them by its world matrix; a stale id is cleared.
+    void PlaceTrackAttachment(int32_t track);
 };
 static_assert(sizeof(Reanimation) == 176);
+
+// Takes a pool slot and starts the type there at time 0 of its whole range, in play mode 2 at the
+// definition's fps. Null when the pool is full; callers then go without the animation.
+Reanimation* AllocReanimation(Tavo::IdPool<Reanimation>* pool, float x, float y, int32_t renderOrder, ReanimType type);
+// Carries the child on the parent's named track (track 0 for a missing name): its overlay matrix
+// then follows the track every update. Nothing when the parent has no tracks or the child is not
+// in a pool. A parent whose rest pose is its range's first frame has that frame fixed first.
+void AttachReanimToTrack(Reanimation* child, Reanimation* parent, const char* trackName);
+
+// What an attacher keyframe text asks for.
+struct ReanimAttacherInfo
+{
+    std::string mReanimName;
+    std::string mTrackName;
+    float mAnimRate = 12.0f;
+    ReanimPlayMode mLoopType = LOOP_REPEAT;
+};
+// Reads "...__Name__clip[token][token]": the animation after the first "__", an optional clip
+// after the next "__", then tokens: a number (read in the C locale; non-finite ones are ignored)
+// is the rate, "hold" and "once" the play mode. A hidden frame carries no instruction.
+ReanimAttacherInfo ParseAttacherText(const ReanimKeyframe& keyframe);
 
 // Every track whose name begins with the prefix, compared without regard to case.
 void SetTrackRenderGroupByPrefix(Reanimation& reanim, const char* prefix, int32_t group);

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "effects/core/attachment.h"
 #include "effects/core/reanim_atlas.h"
 #include "effects/core/reanimation.h"
 #include "effects/core/triangle_batch.h"
@@ -64,7 +65,14 @@ void Reanimation::DrawRenderGroup(Tavo::Graphics* g, int32_t group)
     {
         if (mTrackInstances[i].mRenderGroup != group)
             continue;
-        DrawTrack(g, i, batch, position);
+        const bool drawn = DrawTrack(g, i, batch, position);
+        // The attached effects go on top of their track; those that hide with it are skipped
+        // when the track drew nothing.
+        if (mTrackInstances[i].mAttachmentId != 0)
+        {
+            batch.Flush(g);
+            DrawAttachment(mTrackInstances[i].mAttachmentId, g, !drawn);
+        }
     }
     batch.Flush(g);
 }

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "effects/core/attachment.h"
 #include "effects/core/block_pool.h"
+#include "effects/core/effect_lookup.h"
 #include "effects/core/reanimation.h"
 #include "framework/util/random.h"
+#include "framework/util/strings.h"
 
 namespace
 {
@@ -59,6 +62,31 @@ void WrapLoopingTime(float& time, int32_t& loopCount, bool forward)
         }
     }
 }
+constexpr const char* kAttacherPrefix = "attacher__";
+
+bool StartsWithIgnoringCase(const char* text, const char* prefix)
+{
+    return text != nullptr && Tavo::StartsWithIgnoringCase(text, prefix);
+}
+
+// How deep the current update is among animations carried on each other's tracks. An attacher
+// track attaches nothing at the deepest level: a file that attaches itself would otherwise fill the
+// pool and, drawn, recurse until the stack ran out.
+class AttacherLevel
+{
+public:
+    static constexpr int kMaxLevels = 8;
+
+    AttacherLevel() { ++sLevel; }
+    ~AttacherLevel() { --sLevel; }
+    AttacherLevel(const AttacherLevel&) = delete;
+    AttacherLevel& operator=(const AttacherLevel&) = delete;
+
+    bool MayAttach() const { return sLevel < kMaxLevels; }
+
+private:
+    static inline int sLevel = 0;
+};
 } // namespace
 
 void Reanimation::StartDefinition(float x, float y, ReanimDefinition* definition)
@@ -134,6 +162,7 @@ void Reanimation::Update()
     }
 
     // A once-then-die play that ended in this update still finishes its tracks.
+    AttacherLevel level;
     const int32_t tracks = TrackCount();
     for (int32_t i = 0; i < tracks && mTrackInstances != nullptr; ++i)
     {
@@ -146,7 +175,31 @@ void Reanimation::Update()
             state.mShakeX = RandomFloat(2.0f * shake) - shake;
             state.mShakeY = RandomFloat(2.0f * shake) - shake;
         }
+        if (StartsWithIgnoringCase(mDefinition->mTracks.mItems[i].mName, kAttacherPrefix))
+        {
+            if (level.MayAttach())
+                UpdateAttacherTrack(i);
+            else
+                KillAttachment(state.mAttachmentId);
+        }
+        if (state.mAttachmentId != 0)
+            PlaceTrackAttachment(i);
     }
+}
+
+void Reanimation::PlaceTrackAttachment(int32_t track)
+{
+    ReanimTrackState& state = mTrackInstances[track];
+    Attachment* attachment = FindAttachmentById(state.mAttachmentId);
+    if (attachment == nullptr)
+    {
+        state.mAttachmentId = 0;
+        return;
+    }
+    Tavo::Matrix3 world;
+    GetTrackWorldMatrix(track, world);
+    attachment->Update();
+    attachment->SetMatrix(world);
 }
 
 void Reanimation::GetFramePos(ReanimFramePos& out) const
