@@ -10,6 +10,7 @@
 #include "effects/core/reanim_atlas.h"
 #include "effects/core/reanimation.h"
 #include "effects/core/triangle_batch.h"
+#include "effects/draw/filtered_images.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "tests/effects/core/reanim_test_definition.h"
@@ -229,6 +230,47 @@ TEST_F(ReanimationDrawTest, TheAdditivePassSkipsOnlyAtlasTracksThatOptOut)
         std::vector<uint32_t> expected{0x80FFFFFF, 0x4000FF00};
         expected.resize(test.modes.size());
         EXPECT_EQ(colours, expected);
+    }
+}
+
+TEST_F(ReanimationDrawTest, FiltersAndTheOverlayDrawFilteredCopies)
+{
+    for (bool atlas : {true, false})
+    {
+        SCOPED_TRACE(atlas ? "atlas" : "image");
+        Tavo::MemoryImage* red = Solid(kRed);
+        TestDefinition definition(12, {{"a", {At(10, 10, red)}}});
+        Playing playing(definition, atlas);
+        Reanimation& reanim = playing.reanim;
+        Tavo::Image* plain = atlas ? definition.Get()->mReanimAtlas->mMemoryImage.get() : red;
+        struct Case
+        {
+            int32_t filter;
+            bool overlay;
+            std::vector<Tavo::Image*> sources;
+        };
+        const Case cases[] = {
+            {-1, false, {plain}},
+            {5, false, {plain}},
+            {0, false, {GetFilteredImage(plain, 0)}},
+            {-1, true, {plain, GetFilteredImage(plain, 2)}},
+        };
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.filter);
+            reanim.mFilterEffect = test.filter;
+            reanim.mOverlayEnabled = test.overlay;
+            reanim.mOverlayColor = Tavo::Color(0, 0, 255, 255);
+            TriangleRecorder recorder;
+            Tavo::Graphics g(&recorder);
+            reanim.Draw(&g);
+            std::vector<Tavo::Image*> sources;
+            for (const TriangleRecorder::Call& call : recorder.calls)
+                sources.push_back(call.source);
+            for (const TriangleRecorder::MatrixDraw& draw : recorder.matrixDraws)
+                sources.push_back(draw.source);
+            EXPECT_EQ(sources, test.sources);
+        }
     }
 }
 
