@@ -14,6 +14,7 @@
 #include "tests/effects/core/reanim_test_definition.h"
 #include "tests/effects/definitions/definition_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pattern_image.h"
 
 namespace
 {
@@ -26,11 +27,7 @@ protected:
     // An image of one colour; columns > 1 makes a strip of cels.
     Tavo::MemoryImage* MakeImage(int width, int height, uint32_t argb = 0xFF336699, int columns = 1)
     {
-        auto image = std::make_unique<Tavo::MemoryImage>(nullptr);
-        std::vector<uint32_t> pixels(size_t(width) * size_t(height), argb);
-        image->SetBits(pixels.data(), width, height, true);
-        image->celColumns = columns;
-        mImages.push_back(std::move(image));
+        mImages.push_back(TestSupport::PatternImage(nullptr, width, height, [argb](int, int) { return argb; }, columns));
         return mImages.back().get();
     }
 

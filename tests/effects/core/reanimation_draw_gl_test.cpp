@@ -22,6 +22,7 @@
 #include "tests/effects/core/reanim_test_definition.h"
 #include "tests/framework/graphics/gl_fixture.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/pattern_image.h"
 #include "tests/support/platform_required.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/screenshot.h"
@@ -34,13 +35,8 @@ using ReanimTest::TestDefinition;
 // Left half one colour, right half another, so that a wrong texture rectangle shows.
 std::unique_ptr<Tavo::MemoryImage> HalvesImage(int width, int height, uint32_t left, uint32_t right)
 {
-    auto image = std::make_unique<Tavo::MemoryImage>(nullptr);
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels[size_t(y) * size_t(width) + size_t(x)] = x < width / 2 ? left : right;
-    image->SetBits(pixels.data(), width, height, true);
-    return image;
+    return TestSupport::PatternImage(nullptr, width, height,
+                                     [=](int x, int) { return x < width / 2 ? left : right; });
 }
 
 ReanimKeyframe Showing(float x, float y, Tavo::Image* image, float kx = 0, float sx = 1, float sy = 1)

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "tests/effects/core/reanim_test_definition.h"
+#include "tests/support/pattern_image.h"
 
 namespace
 {
@@ -46,23 +48,16 @@ protected:
         mDest.SetBits(black.data(), 64, 64, true);
     }
 
-    Tavo::MemoryImage* MakeImage(int width, int height, uint32_t (*pattern)(int x, int y), int columns = 1)
+    Tavo::MemoryImage* MakeImage(int width, int height, const std::function<uint32_t(int, int)>& pattern,
+                                 int columns = 1)
     {
-        auto image = std::make_unique<Tavo::MemoryImage>(nullptr);
-        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                pixels[size_t(y) * size_t(width) + size_t(x)] = pattern(x, y);
-        image->SetBits(pixels.data(), width, height, true);
-        image->celColumns = columns;
-        mImages.push_back(std::move(image));
+        mImages.push_back(TestSupport::PatternImage(nullptr, width, height, pattern, columns));
         return mImages.back().get();
     }
 
     Tavo::MemoryImage* Solid(uint32_t argb, int size = 8)
     {
-        mColour = argb;
-        return MakeImage(size, size, [](int, int) { return mColour; });
+        return MakeImage(size, size, [argb](int, int) { return argb; });
     }
 
     static ReanimKeyframe At(float x, float y, Tavo::Image* image)
@@ -73,6 +68,18 @@ protected:
     }
 
     uint32_t Pixel(int x, int y) { return mDest.GetBits()[y * 64 + x]; }
+
+    struct Expected
+    {
+        int x;
+        int y;
+        uint32_t colour;
+    };
+    void ExpectPixels(std::initializer_list<Expected> expected)
+    {
+        for (const Expected& pixel : expected)
+            EXPECT_PRED3(Near, Pixel(pixel.x, pixel.y), pixel.colour, 3) << pixel.x << "," << pixel.y;
+    }
 
     void Clear()
     {
@@ -88,7 +95,6 @@ protected:
         return g;
     }
 
-    static inline uint32_t mColour = 0;
     Tavo::MemoryImage mDest{nullptr};
     std::deque<std::unique_ptr<Tavo::MemoryImage>> mImages;
 };
@@ -130,12 +136,7 @@ TEST_F(ReanimationDrawTest, TracksDrawInTrackOrderWithOrWithoutTheAtlas)
         reanim.mTrackInstances[2].mRenderGroup = 1;
         Tavo::Graphics g = Context();
         reanim.Draw(&g);
-        EXPECT_PRED3(Near, Pixel(12, 12), kRed, 3);
-        EXPECT_PRED3(Near, Pixel(16, 16), kBlue, 3);
-        EXPECT_PRED3(Near, Pixel(19, 19), kBlue, 3);
-        EXPECT_PRED3(Near, Pixel(7, 7), kBlack, 3);
-        EXPECT_PRED3(Near, Pixel(24, 24), kBlack, 3);
-        EXPECT_PRED3(Near, Pixel(44, 44), kBlack, 3);
+        ExpectPixels({{12, 12, kRed}, {16, 16, kBlue}, {19, 19, kBlue}, {7, 7, kBlack}, {24, 24, kBlack}, {44, 44, kBlack}});
         reanim.DrawRenderGroup(&g, 1);
         EXPECT_PRED3(Near, Pixel(44, 44), kGreen, 3);
         EXPECT_PRED3(Near, Pixel(16, 16), kBlue, 3);
@@ -326,8 +327,7 @@ TEST_F(ReanimationDrawTest, AFullScreenTrackCoversTheScreenWhateverTheTranslatio
     g.translateY = 20;
     g.color = Tavo::Color(1, 2, 3, 255);
     reanim.Draw(&g);
-    for (const auto& [x, y] : {std::pair{0, 0}, {63, 63}, {29, 19}, {0, 63}})
-        EXPECT_PRED3(Near, Pixel(x, y), kBlue, 3) << x << "," << y;
+    ExpectPixels({{0, 0, kBlue}, {63, 63, kBlue}, {29, 19, kBlue}, {0, 63, kBlue}});
     EXPECT_EQ(g.color, Tavo::Color(1, 2, 3, 255));
     // A track with nothing to show and another name draws nothing.
     TriangleBatch batch;
@@ -358,9 +358,7 @@ TEST_F(ReanimationDrawTest, TheFramePicksTheCelColumnOfAStrip)
         EXPECT_TRUE(definition.Get()->mReanimAtlas->mImageArray.empty());
         Tavo::Graphics g = Context();
         reanim.Draw(&g);
-        EXPECT_PRED3(Near, Pixel(11, 11), test.expected, 3);
-        EXPECT_PRED3(Near, Pixel(12, 12), test.expected, 3);
-        EXPECT_PRED3(Near, Pixel(16, 11), kBlack, 3);
+        ExpectPixels({{11, 11, test.expected}, {12, 12, test.expected}, {16, 11, kBlack}});
     }
 }
 
@@ -378,12 +376,7 @@ TEST_F(ReanimationDrawTest, AQuadCrossingTheClipIsCutAtIt)
         Tavo::Graphics g = Context();
         g.SetClipRect(0, 0, 20, 20);
         reanim.Draw(&g);
-        EXPECT_PRED3(Near, Pixel(17, 17), kRed, 3);
-        EXPECT_PRED3(Near, Pixel(18, 18), kRed, 3);
-        EXPECT_PRED3(Near, Pixel(21, 18), kBlack, 3);
-        EXPECT_PRED3(Near, Pixel(18, 21), kBlack, 3);
-        EXPECT_PRED3(Near, Pixel(23, 23), kBlack, 3);
-        EXPECT_PRED3(Near, Pixel(44, 8), kBlue, 3);
+        ExpectPixels({{17, 17, kRed}, {18, 18, kRed}, {21, 18, kBlack}, {18, 21, kBlack}, {23, 23, kBlack}, {44, 8, kBlue}});
     }
 }
 
