@@ -192,7 +192,8 @@ const ReanimAtlasImage* ReanimImageAtlas::FindSlot(ReanimImageRef image) const
 
 void EnsureReanimAtlasBuilt(ReanimType type)
 {
-    if (type < 0 || type >= NUM_REANIM_TYPES || g_reanimDefinitions == nullptr)
+    // An atlas made before the definition loads would stay empty for good.
+    if (!IsReanimDefinitionLoaded(type))
         return;
     ReanimDefinition& definition = g_reanimDefinitions[type];
     if (definition.mReanimAtlas != nullptr || (gReanimFileTable[type].mFlags & REANIM_NO_ATLAS) != 0)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "tests/effects/core/reanim_test_definition.h"
 #include "tests/effects/definitions/definition_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pattern_image.h"
 
 namespace
 {
@@ -25,11 +27,7 @@ protected:
     // An image of one colour; columns > 1 makes a strip of cels.
     Tavo::MemoryImage* MakeImage(int width, int height, uint32_t argb = 0xFF336699, int columns = 1)
     {
-        auto image = std::make_unique<Tavo::MemoryImage>(nullptr);
-        std::vector<uint32_t> pixels(size_t(width) * size_t(height), argb);
-        image->SetBits(pixels.data(), width, height, true);
-        image->celColumns = columns;
-        mImages.push_back(std::move(image));
+        mImages.push_back(TestSupport::PatternImage(nullptr, width, height, [argb](int, int) { return argb; }, columns));
         return mImages.back().get();
     }
 
@@ -80,10 +78,17 @@ TEST_F(ReanimAtlasTest, TwoTenByTenImagesStackInASixteenByThirtyTwoAtlas)
     auto at = [bits](int x, int y) { return bits[y * 16 + x]; };
     const uint32_t firstColour = first == red ? 0xFFFF0000 : 0xFF0000FF;
     const uint32_t secondColour = first == red ? 0xFF0000FF : 0xFFFF0000;
-    EXPECT_EQ(at(1, 1), firstColour);
-    EXPECT_EQ(at(10, 10), firstColour);
-    EXPECT_EQ(at(1, 13), secondColour);
-    EXPECT_EQ(at(10, 22), secondColour);
+    // Drawn with normal blending onto transparent black, which may round a level off.
+    auto near = [](uint32_t actual, uint32_t expected) {
+        for (int shift : {0, 8, 16, 24})
+            if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 2)
+                return false;
+        return true;
+    };
+    EXPECT_PRED2(near, at(1, 1), firstColour);
+    EXPECT_PRED2(near, at(10, 10), firstColour);
+    EXPECT_PRED2(near, at(1, 13), secondColour);
+    EXPECT_PRED2(near, at(10, 22), secondColour);
     for (const auto& [x, y] : {std::pair{0, 0}, {11, 5}, {5, 11}, {5, 12}, {5, 23}, {15, 31}})
         EXPECT_EQ(at(x, y) >> 24, 0u) << x << "," << y;
 }
@@ -202,9 +207,8 @@ TEST_F(ReanimAtlasTest, TheImageMatrixOfAnAtlasTrackCentresTheSlot)
     Tavo::MemoryImage* small = MakeImage(6, 10);
     TestDefinition definition(12, {{"a", {Showing(small)}}});
     definition.Key(0, 0).mX = 20;
-    ReanimImageAtlas atlas;
-    definition.Get()->mReanimAtlas = &atlas;
-    atlas.Build(*definition.Get());
+    definition.Get()->mReanimAtlas = new ReanimImageAtlas();
+    definition.Get()->mReanimAtlas->Build(*definition.Get());
     ASSERT_EQ(definition.Key(0, 0).mImage.GetAtlasSlot(), 1);
     Reanimation reanim{};
     reanim.Reset();
@@ -213,7 +217,6 @@ TEST_F(ReanimAtlasTest, TheImageMatrixOfAnAtlasTrackCentresTheSlot)
     EXPECT_EQ(reanim.GetTrackImageMatrix(0, matrix), 100.0f + 20.0f + 3.0f - 0.5f);
     EXPECT_EQ(matrix.m[1][2], 200.0f + 5.0f - 0.5f);
     reanim.FreeTrackStates();
-    definition.Get()->mReanimAtlas = nullptr;
 }
 
 constexpr ReanimType kSunFlower = ReanimType(7);

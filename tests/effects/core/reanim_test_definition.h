@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "effects/core/effect_definitions.h"
+#include "effects/core/reanim_atlas.h"
 
 namespace ReanimTest
 {
@@ -34,6 +35,7 @@ public:
         mDefinition.mFps = fps;
         mDefinition.mReanimAtlas = nullptr;
     }
+    ~TestDefinition() { FreeReanimAtlas(mDefinition); }
     TestDefinition(const TestDefinition&) = delete;
     TestDefinition& operator=(const TestDefinition&) = delete;
 

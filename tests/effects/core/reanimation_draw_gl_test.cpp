@@ -22,6 +22,7 @@
 #include "tests/effects/core/reanim_test_definition.h"
 #include "tests/framework/graphics/gl_fixture.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/pattern_image.h"
 #include "tests/support/platform_required.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/screenshot.h"
@@ -34,13 +35,8 @@ using ReanimTest::TestDefinition;
 // Left half one colour, right half another, so that a wrong texture rectangle shows.
 std::unique_ptr<Tavo::MemoryImage> HalvesImage(int width, int height, uint32_t left, uint32_t right)
 {
-    auto image = std::make_unique<Tavo::MemoryImage>(nullptr);
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels[size_t(y) * size_t(width) + size_t(x)] = x < width / 2 ? left : right;
-    image->SetBits(pixels.data(), width, height, true);
-    return image;
+    return TestSupport::PatternImage(nullptr, width, height,
+                                     [=](int x, int) { return x < width / 2 ? left : right; });
 }
 
 ReanimKeyframe Showing(float x, float y, Tavo::Image* image, float kx = 0, float sx = 1, float sy = 1)
@@ -104,7 +100,7 @@ TEST_F(ReanimationRecordedGL, AdditiveTrianglesBetweenNormalAtlasTracksGoInOneMi
     }
 }
 
-// One animation of rotated, scaled, tinted and additive atlas tracks, drawn on a real GL screen and
+// One animation of rotated, scaled and tinted atlas tracks, drawn on a real GL screen and
 // into a memory image of the same size.
 class ReanimationOnScreen : public ::testing::Test
 {
@@ -142,9 +138,7 @@ TEST_F(ReanimationOnScreen, TheScreenMatchesTheMemoryImageInsideTheQuads)
     reanim.StartDefinition(20, 10, definition.Get());
     reanim.mTrackInstances[1].mTrackColor = Tavo::Color(255, 128, 255, 200);
     reanim.mTrackInstances[3].mTrackColor = Tavo::Color(200, 255, 255, 255);
-    reanim.mEnableExtraAdditiveDraw = true;
-    reanim.mExtraAdditiveColor = Tavo::Color(40, 20, 0, 255);
-    reanim.mTrackInstances[0].mIgnoreExtraAdditiveColor = true;
+    // No additive pass: the software rasteriser draws every mode as normal blending.
 
     Tavo::MemoryImage memory(nullptr);
     std::vector<uint32_t> black(800 * 600, 0xFF000000);
@@ -167,6 +161,15 @@ TEST_F(ReanimationOnScreen, TheScreenMatchesTheMemoryImageInsideTheQuads)
     // Pixels whose 5 × 5 neighbourhood in the memory image is one colour lie inside a quad, away
     // from its edges where the two rasterisers may round differently.
     const uint32_t* bits = memory.GetBits();
+    TestSupport::Screenshot drawn{800, 600, std::vector<uint8_t>(800 * 600 * 4)};
+    for (size_t i = 0; i < 800 * 600; ++i)
+    {
+        drawn.rgba[i * 4] = uint8_t(bits[i] >> 16);
+        drawn.rgba[i * 4 + 1] = uint8_t(bits[i] >> 8);
+        drawn.rgba[i * 4 + 2] = uint8_t(bits[i]);
+        drawn.rgba[i * 4 + 3] = 255;
+    }
+    EXPECT_TRUE(TestSupport::SavePng(testing::TempDir() + "reanimation_in_memory.png", drawn));
     int compared = 0;
     int worst = 0;
     std::string firstMismatch;

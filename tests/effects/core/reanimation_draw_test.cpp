@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "effects/core/reanim_atlas.h"
 #include "effects/core/reanimation.h"
 #include "effects/core/triangle_batch.h"
+#include "effects/draw/filtered_images.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "tests/effects/core/reanim_test_definition.h"
+#include "tests/support/pattern_image.h"
 
 namespace
 {
@@ -25,6 +28,17 @@ constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 
+// Each of red, green and blue within the tolerance: the rasteriser's blends round by a level or two.
+bool Near(uint32_t actual, uint32_t expected, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+    {
+        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance)
+            return false;
+    }
+    return true;
+}
+
 class ReanimationDrawTest : public ::testing::Test
 {
 protected:
@@ -34,30 +48,16 @@ protected:
         mDest.SetBits(black.data(), 64, 64, true);
     }
 
-    void TearDown() override
+    Tavo::MemoryImage* MakeImage(int width, int height, const std::function<uint32_t(int, int)>& pattern,
+                                 int columns = 1)
     {
-        mReanim.FreeTrackStates();
-        for (TestDefinition* definition : mAtlased)
-            FreeReanimAtlas(*definition->Get());
-    }
-
-    Tavo::MemoryImage* MakeImage(int width, int height, uint32_t (*pattern)(int x, int y), int columns = 1)
-    {
-        auto image = std::make_unique<Tavo::MemoryImage>(nullptr);
-        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                pixels[size_t(y) * size_t(width) + size_t(x)] = pattern(x, y);
-        image->SetBits(pixels.data(), width, height, true);
-        image->celColumns = columns;
-        mImages.push_back(std::move(image));
+        mImages.push_back(TestSupport::PatternImage(nullptr, width, height, pattern, columns));
         return mImages.back().get();
     }
 
     Tavo::MemoryImage* Solid(uint32_t argb, int size = 8)
     {
-        mColour = argb;
-        return MakeImage(size, size, [](int, int) { return mColour; });
+        return MakeImage(size, size, [argb](int, int) { return argb; });
     }
 
     static ReanimKeyframe At(float x, float y, Tavo::Image* image)
@@ -67,27 +67,19 @@ protected:
         return frame;
     }
 
-    void Start(TestDefinition& definition, bool atlas)
-    {
-        if (atlas)
-        {
-            EnsureAtlas(definition);
-        }
-        mReanim.FreeTrackStates();
-        mReanim.Reset();
-        mReanim.StartDefinition(0, 0, definition.Get());
-    }
-
-    void EnsureAtlas(TestDefinition& definition)
-    {
-        if (definition.Get()->mReanimAtlas != nullptr)
-            return;
-        definition.Get()->mReanimAtlas = new ReanimImageAtlas();
-        definition.Get()->mReanimAtlas->Build(*definition.Get());
-        mAtlased.push_back(&definition);
-    }
-
     uint32_t Pixel(int x, int y) { return mDest.GetBits()[y * 64 + x]; }
+
+    struct Expected
+    {
+        int x;
+        int y;
+        uint32_t colour;
+    };
+    void ExpectPixels(std::initializer_list<Expected> expected)
+    {
+        for (const Expected& pixel : expected)
+            EXPECT_PRED3(Near, Pixel(pixel.x, pixel.y), pixel.colour, 3) << pixel.x << "," << pixel.y;
+    }
 
     void Clear()
     {
@@ -95,18 +87,37 @@ protected:
         mDest.SetBits(black.data(), 64, 64, true);
     }
 
-    // Definitions outlive the animation that plays them, which the tear-down still frees.
-    TestDefinition& Keep(float fps, std::vector<TestDefinition::Track> tracks)
+    // A context over the destination that samples the nearest texel, as the GL screen test does.
+    Tavo::Graphics Context()
     {
-        return mDefinitions.emplace_back(fps, std::move(tracks));
+        Tavo::Graphics g(&mDest);
+        g.linearFilter = false;
+        return g;
     }
 
-    static inline uint32_t mColour = 0;
-    std::deque<TestDefinition> mDefinitions;
     Tavo::MemoryImage mDest{nullptr};
-    Reanimation mReanim{};
     std::deque<std::unique_ptr<Tavo::MemoryImage>> mImages;
-    std::vector<TestDefinition*> mAtlased;
+};
+
+// An instance of a definition (its atlas built when asked) at (0, 0), freed before the definition.
+class Playing
+{
+public:
+    Playing(TestDefinition& definition, bool atlas)
+    {
+        if (atlas)
+        {
+            definition.Get()->mReanimAtlas = new ReanimImageAtlas();
+            definition.Get()->mReanimAtlas->Build(*definition.Get());
+        }
+        reanim.Reset();
+        reanim.StartDefinition(0, 0, definition.Get());
+    }
+    ~Playing() { reanim.FreeTrackStates(); }
+    Playing(const Playing&) = delete;
+    Playing& operator=(const Playing&) = delete;
+
+    Reanimation reanim{};
 };
 
 TEST_F(ReanimationDrawTest, TracksDrawInTrackOrderWithOrWithoutTheAtlas)
@@ -118,160 +129,17 @@ TEST_F(ReanimationDrawTest, TracksDrawInTrackOrderWithOrWithoutTheAtlas)
         Tavo::MemoryImage* red = Solid(kRed);
         Tavo::MemoryImage* blue = Solid(kBlue);
         Tavo::MemoryImage* green = Solid(kGreen);
-        TestDefinition& definition = Keep(12, {{"a", {At(10, 10, red)}}, {"b", {At(14, 14, blue)}}, {"c", {At(40, 40, green)}}});
-        Start(definition, atlas);
+        TestDefinition definition(12, {{"a", {At(10, 10, red)}}, {"b", {At(14, 14, blue)}}, {"c", {At(40, 40, green)}}});
+        Playing playing(definition, atlas);
+        Reanimation& reanim = playing.reanim;
         // Group 1 is not drawn with the whole animation.
-        mReanim.mTrackInstances[2].mRenderGroup = 1;
-        Tavo::Graphics g(&mDest);
-        mReanim.Draw(&g);
-        EXPECT_EQ(Pixel(11, 11), kRed);
-        EXPECT_EQ(Pixel(15, 15), kBlue);
-        EXPECT_EQ(Pixel(21, 21), kBlue);
-        EXPECT_EQ(Pixel(9, 9), kBlack);
-        EXPECT_EQ(Pixel(22, 22), kBlack);
-        EXPECT_EQ(Pixel(44, 44), kBlack);
-        mReanim.DrawRenderGroup(&g, 1);
-        EXPECT_EQ(Pixel(44, 44), kGreen);
-        EXPECT_EQ(Pixel(15, 15), kBlue);
-    }
-}
-
-TEST_F(ReanimationDrawTest, TheAdditivePassSkipsOnlyAtlasTracksThatOptOut)
-{
-    struct Case
-    {
-        const char* name;
-        bool atlas;
-        bool optOut;
-        uint32_t expected;
-    };
-    const Case cases[] = {
-        {"atlas", true, false, kYellow},
-        {"atlas, opted out", true, true, kRed},
-        {"image", false, false, kYellow},
-        {"image, opted out", false, true, kYellow},
-    };
-    for (const Case& test : cases)
-    {
-        SCOPED_TRACE(test.name);
-        Clear();
-        TestDefinition& definition = Keep(12, {{"a", {At(10, 10, Solid(kRed))}}});
-        Start(definition, test.atlas);
-        mReanim.mEnableExtraAdditiveDraw = true;
-        mReanim.mExtraAdditiveColor = Tavo::Color(0, 255, 0, 255);
-        mReanim.mTrackInstances[0].mIgnoreExtraAdditiveColor = test.optOut;
-        Tavo::Graphics g(&mDest);
-        mReanim.Draw(&g);
-        EXPECT_EQ(Pixel(13, 13), test.expected);
-    }
-}
-
-TEST_F(ReanimationDrawTest, ATrackFadedToNothingDrawsNothingAndAFadedPassAddsNothing)
-{
-    struct Case
-    {
-        const char* name;
-        Tavo::Color instance;
-        float keyAlpha;
-        Tavo::Color additive;
-        bool drawn;
-        uint32_t expected;
-    };
-    const Case cases[] = {
-        {"instance alpha 0", Tavo::Color(255, 255, 255, 0), 1, Tavo::Color(0, 255, 0, 255), false, kBlack},
-        {"keyframe alpha 0", Tavo::kColorWhite, 0, Tavo::Color(0, 255, 0, 255), false, kBlack},
-        // A pass colour faded to alpha 0 must not be read as "the colour of the call" (white).
-        {"additive alpha 0", Tavo::kColorWhite, 1, Tavo::Color(255, 255, 255, 0), true, kRed},
-    };
-    for (bool atlas : {true, false})
-    {
-        for (const Case& test : cases)
-        {
-            SCOPED_TRACE(std::string(test.name) + (atlas ? " atlas" : " image"));
-            Clear();
-            TestDefinition& definition = Keep(12, {{"a", {At(10, 10, Solid(kRed))}}});
-            definition.Key(0, 0).mAlpha = test.keyAlpha;
-            Start(definition, atlas);
-            mReanim.mColorOverride = test.instance;
-            mReanim.mEnableExtraAdditiveDraw = true;
-            mReanim.mExtraAdditiveColor = test.additive;
-            Tavo::Graphics g(&mDest);
-            TriangleBatch batch;
-            ReanimFramePos position;
-            mReanim.GetFramePos(position);
-            EXPECT_EQ(mReanim.DrawTrack(&g, 0, batch, position), test.drawn);
-            batch.Flush(&g);
-            EXPECT_EQ(Pixel(13, 13), test.expected);
-        }
-    }
-}
-
-TEST_F(ReanimationDrawTest, AFullScreenTrackCoversTheScreenWhateverTheTranslation)
-{
-    TestDefinition& definition = Keep(12, {{"FullScreen", {Frame(0)}}, {"other", {Frame(0)}}});
-    Start(definition, true);
-    mReanim.mColorOverride = Tavo::Color(0, 0, 255, 255);
-    Tavo::Graphics g(&mDest);
-    g.translateX = 30;
-    g.translateY = 20;
-    g.color = Tavo::Color(1, 2, 3, 255);
-    mReanim.Draw(&g);
-    for (const auto& [x, y] : {std::pair{0, 0}, {63, 63}, {29, 19}, {0, 63}})
-        EXPECT_EQ(Pixel(x, y), kBlue) << x << "," << y;
-    EXPECT_EQ(g.color, Tavo::Color(1, 2, 3, 255));
-    // A track with nothing to show and another name draws nothing.
-    TriangleBatch batch;
-    ReanimFramePos position;
-    mReanim.GetFramePos(position);
-    EXPECT_FALSE(mReanim.DrawTrack(&g, 1, batch, position));
-}
-
-TEST_F(ReanimationDrawTest, TheFramePicksTheCelColumnOfAStrip)
-{
-    // Three 4 × 4 cels: red, green, blue.
-    Tavo::MemoryImage* strip = MakeImage(12, 4, [](int x, int) { return x < 4 ? kRed : x < 8 ? kGreen : kBlue; }, 3);
-    struct Case
-    {
-        float frame;
-        uint32_t expected;
-    };
-    for (const Case test : {Case{0, kRed}, Case{1, kGreen}, Case{5, kBlue}, Case{3, kRed}, Case{1.4f, kGreen},
-                            Case{3e9f, kRed}})
-    {
-        SCOPED_TRACE(test.frame);
-        Clear();
-        TestDefinition& definition = Keep(12, {{"a", {At(10, 10, strip)}}});
-        definition.Key(0, 0).mFrame = test.frame;
-        // A strip stays outside the atlas even when the definition has one.
-        Start(definition, true);
-        EXPECT_TRUE(definition.Get()->mReanimAtlas->mImageArray.empty());
-        Tavo::Graphics g(&mDest);
-        mReanim.Draw(&g);
-        EXPECT_EQ(Pixel(11, 11), test.expected);
-        EXPECT_EQ(Pixel(13, 13), test.expected);
-        EXPECT_EQ(Pixel(15, 11), kBlack);
-    }
-}
-
-TEST_F(ReanimationDrawTest, AQuadCrossingTheClipIsCutAtIt)
-{
-    for (bool atlas : {true, false})
-    {
-        SCOPED_TRACE(atlas ? "atlas" : "images");
-        Clear();
-        TestDefinition& definition = Keep(12, {{"a", {At(16, 16, Solid(kRed))}}, {"b", {At(40, 4, Solid(kBlue))}}});
-        Start(definition, atlas);
-        // The second track ignores the clip.
-        mReanim.mTrackInstances[1].mIgnoreClipRect = true;
-        Tavo::Graphics g(&mDest);
-        g.SetClipRect(0, 0, 20, 20);
-        mReanim.Draw(&g);
-        EXPECT_EQ(Pixel(16, 16), kRed);
-        EXPECT_EQ(Pixel(19, 19), kRed);
-        EXPECT_EQ(Pixel(20, 19), kBlack);
-        EXPECT_EQ(Pixel(19, 20), kBlack);
-        EXPECT_EQ(Pixel(23, 23), kBlack);
-        EXPECT_EQ(Pixel(44, 8), kBlue);
+        reanim.mTrackInstances[2].mRenderGroup = 1;
+        Tavo::Graphics g = Context();
+        reanim.Draw(&g);
+        ExpectPixels({{12, 12, kRed}, {16, 16, kBlue}, {19, 19, kBlue}, {7, 7, kBlack}, {24, 24, kBlack}, {44, 44, kBlack}});
+        reanim.DrawRenderGroup(&g, 1);
+        EXPECT_PRED3(Near, Pixel(44, 44), kGreen, 3);
+        EXPECT_PRED3(Near, Pixel(16, 16), kBlue, 3);
     }
 }
 
@@ -301,9 +169,216 @@ public:
         calls.push_back(Call{triangleCount, drawMode, source});
     }
 
+    void DrawImageMatrix(Tavo::Image* source, float, float, const Tavo::Matrix3&, const Tavo::Rect&,
+                         const Tavo::Color& color, int drawMode, const Tavo::Rect&, bool) override
+    {
+        matrixDraws.push_back(MatrixDraw{drawMode, color, source});
+    }
+
+    struct MatrixDraw
+    {
+        int drawMode;
+        Tavo::Color color;
+        Tavo::Image* source;
+    };
+
     std::vector<Call> calls;
     std::vector<Tavo::TriVertex> vertices;
+    std::vector<MatrixDraw> matrixDraws;
 };
+
+TEST_F(ReanimationDrawTest, TheAdditivePassSkipsOnlyAtlasTracksThatOptOut)
+{
+    struct Case
+    {
+        const char* name;
+        bool atlas;
+        bool optOut;
+        std::vector<int> modes;
+    };
+    const Case cases[] = {
+        {"atlas", true, false, {0, 1}},
+        {"atlas, opted out", true, true, {0}},
+        {"image", false, false, {0, 1}},
+        {"image, opted out", false, true, {0, 1}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        TestDefinition definition(12, {{"a", {At(10, 10, Solid(kRed))}}});
+        definition.Key(0, 0).mAlpha = 0.5f;
+        Playing playing(definition, test.atlas);
+        Reanimation& reanim = playing.reanim;
+        reanim.mEnableExtraAdditiveDraw = true;
+        reanim.mExtraAdditiveColor = Tavo::Color(0, 255, 0, 128);
+        reanim.mTrackInstances[0].mIgnoreExtraAdditiveColor = test.optOut;
+        TriangleRecorder recorder;
+        Tavo::Graphics g(&recorder);
+        reanim.Draw(&g);
+        std::vector<int> modes;
+        std::vector<uint32_t> colours;
+        for (const TriangleRecorder::Call& call : recorder.calls)
+            modes.push_back(call.drawMode);
+        for (size_t i = 0; i < recorder.vertices.size(); i += 6)
+            colours.push_back(recorder.vertices[i].color);
+        for (const TriangleRecorder::MatrixDraw& draw : recorder.matrixDraws)
+        {
+            modes.push_back(draw.drawMode);
+            colours.push_back(draw.color.ToInt());
+        }
+        EXPECT_EQ(modes, test.modes);
+        // The track at half alpha; the pass in its own colour, its alpha scaled by the track's.
+        std::vector<uint32_t> expected{0x80FFFFFF, 0x4000FF00};
+        expected.resize(test.modes.size());
+        EXPECT_EQ(colours, expected);
+    }
+}
+
+TEST_F(ReanimationDrawTest, FiltersAndTheOverlayDrawFilteredCopies)
+{
+    for (bool atlas : {true, false})
+    {
+        SCOPED_TRACE(atlas ? "atlas" : "image");
+        Tavo::MemoryImage* red = Solid(kRed);
+        TestDefinition definition(12, {{"a", {At(10, 10, red)}}});
+        Playing playing(definition, atlas);
+        Reanimation& reanim = playing.reanim;
+        Tavo::Image* plain = atlas ? definition.Get()->mReanimAtlas->mMemoryImage.get() : red;
+        struct Case
+        {
+            int32_t filter;
+            bool overlay;
+            std::vector<Tavo::Image*> sources;
+        };
+        const Case cases[] = {
+            {-1, false, {plain}},
+            {5, false, {plain}},
+            {0, false, {GetFilteredImage(plain, 0)}},
+            {-1, true, {plain, GetFilteredImage(plain, 2)}},
+        };
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.filter);
+            reanim.mFilterEffect = test.filter;
+            reanim.mOverlayEnabled = test.overlay;
+            reanim.mOverlayColor = Tavo::Color(0, 0, 255, 255);
+            TriangleRecorder recorder;
+            Tavo::Graphics g(&recorder);
+            reanim.Draw(&g);
+            std::vector<Tavo::Image*> sources;
+            for (const TriangleRecorder::Call& call : recorder.calls)
+                sources.push_back(call.source);
+            for (const TriangleRecorder::MatrixDraw& draw : recorder.matrixDraws)
+                sources.push_back(draw.source);
+            EXPECT_EQ(sources, test.sources);
+        }
+    }
+}
+
+TEST_F(ReanimationDrawTest, ATrackFadedToNothingDrawsNothingAndAFadedPassAddsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        Tavo::Color instance;
+        float keyAlpha;
+        Tavo::Color additive;
+        bool drawn;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"instance alpha 0", Tavo::Color(255, 255, 255, 0), 1, Tavo::Color(0, 255, 0, 255), false, kBlack},
+        {"keyframe alpha 0", Tavo::kColorWhite, 0, Tavo::Color(0, 255, 0, 255), false, kBlack},
+        // A pass colour faded to alpha 0 must not be read as "the colour of the call" (white).
+        {"additive alpha 0", Tavo::kColorWhite, 1, Tavo::Color(255, 255, 255, 0), true, kRed},
+    };
+    for (bool atlas : {true, false})
+    {
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(std::string(test.name) + (atlas ? " atlas" : " image"));
+            Clear();
+            TestDefinition definition(12, {{"a", {At(10, 10, Solid(kRed))}}});
+            definition.Key(0, 0).mAlpha = test.keyAlpha;
+            Playing playing(definition, atlas);
+            Reanimation& reanim = playing.reanim;
+            reanim.mColorOverride = test.instance;
+            reanim.mEnableExtraAdditiveDraw = true;
+            reanim.mExtraAdditiveColor = test.additive;
+            Tavo::Graphics g = Context();
+            TriangleBatch batch;
+            ReanimFramePos position;
+            reanim.GetFramePos(position);
+            EXPECT_EQ(reanim.DrawTrack(&g, 0, batch, position), test.drawn);
+            batch.Flush(&g);
+            EXPECT_PRED3(Near, Pixel(13, 13), test.expected, 3);
+        }
+    }
+}
+
+TEST_F(ReanimationDrawTest, AFullScreenTrackCoversTheScreenWhateverTheTranslation)
+{
+    TestDefinition definition(12, {{"FullScreen", {Frame(0)}}, {"other", {Frame(0)}}});
+    Playing playing(definition, true);
+    Reanimation& reanim = playing.reanim;
+    reanim.mColorOverride = Tavo::Color(0, 0, 255, 255);
+    Tavo::Graphics g = Context();
+    g.translateX = 30;
+    g.translateY = 20;
+    g.color = Tavo::Color(1, 2, 3, 255);
+    reanim.Draw(&g);
+    ExpectPixels({{0, 0, kBlue}, {63, 63, kBlue}, {29, 19, kBlue}, {0, 63, kBlue}});
+    EXPECT_EQ(g.color, Tavo::Color(1, 2, 3, 255));
+    // A track with nothing to show and another name draws nothing.
+    TriangleBatch batch;
+    ReanimFramePos position;
+    reanim.GetFramePos(position);
+    EXPECT_FALSE(reanim.DrawTrack(&g, 1, batch, position));
+}
+
+TEST_F(ReanimationDrawTest, TheFramePicksTheCelColumnOfAStrip)
+{
+    // Three 4 × 4 cels: red, green, blue.
+    Tavo::MemoryImage* strip = MakeImage(12, 4, [](int x, int) { return x < 4 ? kRed : x < 8 ? kGreen : kBlue; }, 3);
+    struct Case
+    {
+        float frame;
+        uint32_t expected;
+    };
+    for (const Case test : {Case{0, kRed}, Case{1, kGreen}, Case{5, kBlue}, Case{3, kRed}, Case{1.4f, kGreen},
+                            Case{3e9f, kRed}})
+    {
+        SCOPED_TRACE(test.frame);
+        Clear();
+        TestDefinition definition(12, {{"a", {At(10, 10, strip)}}});
+        definition.Key(0, 0).mFrame = test.frame;
+        // A strip stays outside the atlas even when the definition has one.
+        Playing playing(definition, true);
+        Reanimation& reanim = playing.reanim;
+        EXPECT_TRUE(definition.Get()->mReanimAtlas->mImageArray.empty());
+        Tavo::Graphics g = Context();
+        reanim.Draw(&g);
+        ExpectPixels({{11, 11, test.expected}, {12, 12, test.expected}, {16, 11, kBlack}});
+    }
+}
+
+TEST_F(ReanimationDrawTest, AQuadCrossingTheClipIsCutAtIt)
+{
+    for (bool atlas : {true, false})
+    {
+        SCOPED_TRACE(atlas ? "atlas" : "images");
+        Clear();
+        TestDefinition definition(12, {{"a", {At(16, 16, Solid(kRed))}}, {"b", {At(40, 4, Solid(kBlue))}}});
+        Playing playing(definition, atlas);
+        Reanimation& reanim = playing.reanim;
+        // The second track ignores the clip.
+        reanim.mTrackInstances[1].mIgnoreClipRect = true;
+        Tavo::Graphics g = Context();
+        g.SetClipRect(0, 0, 20, 20);
+        reanim.Draw(&g);
+        ExpectPixels({{17, 17, kRed}, {18, 18, kRed}, {21, 18, kBlack}, {18, 21, kBlack}, {23, 23, kBlack}, {44, 8, kBlue}});
+    }
+}
 
 TEST_F(ReanimationDrawTest, TheBatchFlushesWhenFullOnImageChangeAndOnModeChangeOffTheScreen)
 {
@@ -358,7 +433,7 @@ TEST_F(ReanimationDrawTest, ClippedTrianglesStayInsideTheClipAndCoverItsPart)
 {
     TriangleRecorder recorder;
     Tavo::Graphics g(&recorder);
-    Tavo::MemoryImage* image = Solid(kRed);
+    Tavo::MemoryImage* image = Solid(kRed, 20);
     // A 20 × 20 quad centred on (100, 100), turned 30 degrees, against a clip that cuts two corners.
     Tavo::Matrix3 matrix;
     matrix.m[0][0] = matrix.m[1][1] = std::cos(0.5235988f);

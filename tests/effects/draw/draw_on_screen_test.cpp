@@ -18,6 +18,7 @@
 #include "framework/graphics/image_registry.h"
 #include "tests/effects/image_font_fixture.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/pattern_image.h"
 #include "tests/support/platform_required.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/scoped_state.h"
@@ -57,14 +58,7 @@ protected:
     // Column by column from the left: the pattern's pixel of x.
     Tavo::MemoryImage* MakeImage(int width, int height, uint32_t (*pattern)(int x, int y), int columns = 1)
     {
-        auto image = std::make_unique<Tavo::MemoryImage>(Registry());
-        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                pixels[size_t(y) * size_t(width) + size_t(x)] = pattern(x, y);
-        image->SetBits(pixels.data(), width, height, true);
-        image->celColumns = columns;
-        mImages.push_back(std::move(image));
+        mImages.push_back(TestSupport::PatternImage(Registry(), width, height, pattern, columns));
         return mImages.back().get();
     }
 

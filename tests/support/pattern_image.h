@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "framework/graphics/memory_image.h"
+
+namespace TestSupport
+{
+
+// A memory image of the given size whose pixel (x, y) is pattern(x, y) (0xAARRGGBB), in columns
+// cels across, listed with the registry (none when null).
+std::unique_ptr<Tavo::MemoryImage> PatternImage(Tavo::ImageRegistry* registry, int width, int height,
+                                                const std::function<uint32_t(int x, int y)>& pattern, int columns = 1);
+
+} // namespace TestSupport
