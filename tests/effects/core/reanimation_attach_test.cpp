@@ -494,3 +494,26 @@ TEST_F(TrackAttachmentTest, AnAnimationCarriedOnItsOwnTrackUpdatesAndDrawsWithou
     EXPECT_TRUE(reanim->mDead);
 }
 } // namespace
+
+namespace
+{
+TEST_F(TrackAttachmentTest, AnAnimationThatEndsByItsPlayModeTakesItsTracksEffectsWithItWhenFreed)
+{
+    ReanimDefinition* definition = Define({{"t", {Frame(0), Frame(5)}}});
+    Reanimation* parent = Make(definition);
+    parent->mLoopType = LOOP_ONCE_THEN_DIE;
+    Reanimation* child = Make(definition);
+    AttachReanimToTrack(child, parent, "t");
+    const uint32_t childId = mEffects.mReanimationHolder->IdOf(child);
+
+    // Flagged dead by reaching its end, the parent never ran its own killing of the tracks.
+    for (int update = 0; update < 30 && !parent->mDead; ++update)
+        mEffects.Update();
+    ASSERT_TRUE(parent->mDead);
+    EXPECT_FALSE(child->mDead);
+    mEffects.ProcessDeletes();
+    EXPECT_EQ(mEffects.mReanimationHolder->Find(childId), nullptr);
+    EXPECT_EQ(mEffects.mReanimationHolder->LiveCount(), 0u);
+    EXPECT_EQ(mEffects.mAttachmentHolder->LiveCount(), 0u);
+}
+} // namespace
