@@ -126,6 +126,48 @@ TEST(SampleImages, DecodeAtTheirListedSizes)
     EXPECT_EQ(icons.width / icons.cols, 70);
     EXPECT_EQ(icons.height / icons.rows, 70);
     EXPECT_EQ(entryOf("IMAGE_SUNFLOWER_TROPHY").rows * entryOf("IMAGE_SUNFLOWER_TROPHY").cols, 2);
+    // The title fills the screen; the load bar's grass is drawn clipped from x 240 over the dirt.
+    EXPECT_EQ(entryOf("IMAGE_TITLESCREEN").width, 800);
+    EXPECT_EQ(entryOf("IMAGE_TITLESCREEN").height, 600);
+    EXPECT_EQ(entryOf("IMAGE_LOADBAR_DIRT").width, 320);
+    EXPECT_GE(entryOf("IMAGE_LOADBAR_GRASS").width, 314);
+}
+
+// The main menu hit-tests its tombstones with polygons that reach these sizes, and draws level
+// numbers as cels of one row of ten digits.
+TEST(SampleImages, MenuPicturesHoldWhatTheMenuReads)
+{
+    struct Size
+    {
+        const char* name;
+        int width;
+        int height;
+    };
+    const Size tombstones[] = {
+        {"IMAGE_REANIM_SELECTORSCREEN_ADVENTURE_BUTTON", 329, 125},
+        {"IMAGE_REANIM_SELECTORSCREEN_STARTADVENTURE_BUTTON", 329, 125},
+        {"IMAGE_REANIM_SELECTORSCREEN_SURVIVAL_BUTTON", 313, 130},
+        {"IMAGE_REANIM_SELECTORSCREEN_CHALLENGES_BUTTON", 282, 121},
+        {"IMAGE_REANIM_SELECTORSCREEN_ZOZIRUVORIR_BUTTON", 268, 124},
+    };
+    std::map<std::string, ResourceIdEntry> byName;
+    for (const ResourceIdEntry& entry : ProjectResourceIds())
+        byName[entry.name] = entry;
+    for (const Size& size : tombstones)
+    {
+        SCOPED_TRACE(size.name);
+        std::string highlight = size.name;
+        highlight.replace(highlight.rfind("_BUTTON"), 7, "_HIGHLIGHT");
+        for (const std::string& name : {std::string(size.name), highlight})
+        {
+            ASSERT_EQ(byName.count(name), 1u) << name;
+            EXPECT_GE(byName[name].width, size.width) << name;
+            EXPECT_GE(byName[name].height, size.height) << name;
+        }
+    }
+    const ResourceIdEntry& digits = byName["IMAGE_SELECTORSCREEN_LEVELNUMBERS"];
+    EXPECT_EQ(digits.rows, 1);
+    EXPECT_EQ(digits.cols, 10);
 }
 
 TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
