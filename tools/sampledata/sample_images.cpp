@@ -99,14 +99,9 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
             canvas.clipRight = x + celWidth - kBorder;
             canvas.clipBottom = y + celHeight - kBorder;
             const int index = row * entry.cols + col;
-            if (celWidth < kSmallestLabelledCel)
-            {
-                // Too narrow for the name: the cel shows its number alone, as a sheet of digits would.
-                const std::string number = std::to_string(index);
-                DrawText(canvas, x + (celWidth - TextWidth(number)) / 2, y + (celHeight - kGlyphAscent) / 2, number,
-                         ink);
-            }
-            else
+            // A cel too narrow for the name shows its number alone, as a sheet of digits would; a
+            // single small picture is a piece that tiles, left plain.
+            if (celWidth >= kSmallestLabelledCel)
             {
                 int lineY = y + kMargin;
                 for (const std::string& line : WrapName(entry.name, celWidth - 2 * kMargin))
@@ -117,6 +112,12 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
                 const std::string cel = "cel " + std::to_string(index);
                 DrawText(canvas, x + celWidth - kMargin - TextWidth(cel),
                          y + celHeight - kMargin - kGlyphLineHeight + 2, cel, ink);
+            }
+            else if (entry.rows * entry.cols > 1)
+            {
+                const std::string number = std::to_string(index);
+                DrawText(canvas, x + (celWidth - TextWidth(number)) / 2, y + (celHeight - kGlyphAscent) / 2, number,
+                         ink);
             }
             canvas.clipLeft = 0;
             canvas.clipTop = 0;

@@ -170,6 +170,39 @@ TEST(SampleImages, MenuPicturesHoldWhatTheMenuReads)
     EXPECT_EQ(digits.cols, 10);
 }
 
+// The dialog frame is laid out as a grid of pieces: every row of pieces shares a height, every
+// column a width; the stone button's three pieces share a height, and its pressed pieces match them.
+TEST(SampleImages, DialogAndButtonPiecesTile)
+{
+    std::map<std::string, ResourceIdEntry> byName;
+    for (const ResourceIdEntry& entry : ProjectResourceIds())
+        byName[entry.name] = entry;
+    const std::string rows[] = {"TOP", "CENTER", "BOTTOM", "BIGBOTTOM"};
+    const std::string columns[] = {"LEFT", "MIDDLE", "RIGHT"};
+    for (const std::string& row : rows)
+    {
+        for (const std::string& column : columns)
+        {
+            const std::string name = "IMAGE_DIALOG_" + row + column;
+            SCOPED_TRACE(name);
+            ASSERT_EQ(byName.count(name), 1u);
+            EXPECT_EQ(byName[name].height, byName["IMAGE_DIALOG_" + row + "LEFT"].height);
+            EXPECT_EQ(byName[name].width, byName["IMAGE_DIALOG_TOP" + column].width);
+        }
+    }
+    for (const std::string& column : columns)
+    {
+        const std::string name = "IMAGE_BUTTON_" + column;
+        const std::string pressed = "IMAGE_BUTTON_DOWN_" + column;
+        SCOPED_TRACE(name);
+        ASSERT_EQ(byName.count(name) + byName.count(pressed), 2u);
+        EXPECT_EQ(byName[name].height, byName["IMAGE_BUTTON_LEFT"].height);
+        EXPECT_EQ(byName[pressed].width, byName[name].width);
+        EXPECT_EQ(byName[pressed].height, byName[name].height);
+    }
+    EXPECT_EQ(byName.count("IMAGE_DIALOG_HEADER"), 1u);
+}
+
 TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
 {
     uint32_t previous = 0;
