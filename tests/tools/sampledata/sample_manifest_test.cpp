@@ -133,8 +133,8 @@ TEST(SampleImages, DecodeAtTheirListedSizes)
     EXPECT_GE(entryOf("IMAGE_LOADBAR_GRASS").width, 314);
 }
 
-// The main menu hit-tests its tombstones with polygons that reach these sizes, and draws level
-// numbers as cels of one row of ten digits.
+// The main menu hit-tests its tombstones with polygons that reach these sizes and draws level
+// numbers as cels of one row of ten digits; the achievements page stacks pictures as wide as the screen.
 TEST(SampleImages, MenuPicturesHoldWhatTheMenuReads)
 {
     struct Size
@@ -168,6 +168,11 @@ TEST(SampleImages, MenuPicturesHoldWhatTheMenuReads)
     const ResourceIdEntry& digits = byName["IMAGE_SELECTORSCREEN_LEVELNUMBERS"];
     EXPECT_EQ(digits.rows, 1);
     EXPECT_EQ(digits.cols, 10);
+    for (const char* page : {"IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG", "IMAGE_ACHEESEMENTS_HOLE_TILE", "IMAGE_ACHEESEMENTS_CHINA",
+                             "IMAGE_ACHEESEMENTS_QUILLET", "IMAGE_ACHEESEMENTS_CRYSTARA", "IMAGE_ACHEESEMENTS_FRONDLE",
+                             "IMAGE_ACHEESEMENTS_TUMBLET", "IMAGE_ACHEESEMENTS_PIPE", "IMAGE_ACHEESEMENTS_KESTU"})
+        EXPECT_EQ(byName[page].width, 800) << page;
+    EXPECT_EQ(byName["IMAGE_ACHEESEMENTS_HOLE_TILE"].height, byName["IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG"].height);
 }
 
 // The dialog frame is laid out as a grid of pieces: every row of pieces shares a height, every
