@@ -29,13 +29,13 @@ std::string XmlNumber(double value)
 
 SampleKeyframe& SampleKeyframe::Set(std::string_view element, double value)
 {
-    values += "<" + std::string(element) + ">" + XmlNumber(value) + "</" + std::string(element) + ">";
-    return *this;
+    return Text(element, XmlNumber(value));
 }
 
 SampleKeyframe& SampleKeyframe::Text(std::string_view element, std::string_view text)
 {
-    values += "<" + std::string(element) + ">" + std::string(text) + "</" + std::string(element) + ">";
+    // Appended piece by piece: GCC 12's restrict check misreads a joined temporary here.
+    values.append("<").append(element).append(">").append(text).append("</").append(element).append(">");
     return *this;
 }
 
