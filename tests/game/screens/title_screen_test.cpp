@@ -8,11 +8,15 @@
 #include "effects/core/reanimation.h"
 #include "effects/text/text_table.h"
 #include "framework/graphics/graphics.h"
+#include "framework/graphics/memory_image.h"
 #include "game/app/music_player.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/title_screen.h"
+#include "framework/widgets/widget_manager.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pointer_script.h"
 #include "tests/support/recording_music.h"
+#include "tests/support/recording_widget.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -346,6 +350,108 @@ TEST_F(TitleScreenTest, Update_DoesNothingWhileShuttingDown)
     EXPECT_EQ(host.threadStarts, 0);
     EXPECT_EQ(title->mTitleState, TITLESTATE_START);
     EXPECT_EQ(title->updateCount, 10);
+}
+
+} // namespace
+
+namespace
+{
+
+std::unique_ptr<Tavo::MemoryImage> SolidImage(int width, int height, uint32_t pixel)
+{
+    auto image = std::make_unique<Tavo::MemoryImage>();
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height), pixel);
+    image->SetBits(pixels.data(), width, height, true);
+    return image;
+}
+
+// Puts one image global back on destruction.
+class ScopedImageGlobal
+{
+public:
+    ScopedImageGlobal(Tavo::MemoryImage*& global, Tavo::MemoryImage* image) : mGlobal(global), mSaved(global)
+    {
+        global = image;
+    }
+    ~ScopedImageGlobal() { mGlobal = mSaved; }
+
+private:
+    Tavo::MemoryImage*& mGlobal;
+    Tavo::MemoryImage* mSaved;
+};
+
+TEST_F(TitleScreenTest, Draw_UnrollsTheGrassOverTheDirtFromTheBarsLeftEdge)
+{
+    constexpr uint32_t kBlue = 0xFF0000FF;
+    constexpr uint32_t kRed = 0xFFFF0000;
+    constexpr uint32_t kGreen = 0xFF00FF00;
+    auto picture = SolidImage(800, 600, kBlue);
+    auto dirt = SolidImage(320, 40, kRed);
+    auto grass = SolidImage(320, 40, kGreen);
+    ScopedImageGlobal pictureGlobal(IMAGE_TITLESCREEN, picture.get());
+    ScopedImageGlobal dirtGlobal(IMAGE_LOADBAR_DIRT, dirt.get());
+    ScopedImageGlobal grassGlobal(IMAGE_LOADBAR_GRASS, grass.get());
+
+    auto title = TitleAtLoadBar();
+    title->Update();
+    title->mCurBarWidth = 100.0f;
+    Tavo::MemoryImage screen;
+    screen.Create(800, 600);
+    Tavo::Graphics g(&screen);
+    title->Draw(&g);
+
+    const int linkX = title->mStartButton->x;
+    const int linkY = title->mStartButton->y;
+    EXPECT_EQ(linkX, 240);
+    const uint32_t* bits = screen.GetBits();
+    auto at = [&](int x, int y) { return bits[size_t(y) * 800 + size_t(x)]; };
+    EXPECT_EQ(at(10, 10), kBlue);
+    EXPECT_EQ(at(linkX + 50, linkY - 12), kGreen);
+    EXPECT_EQ(at(linkX + 50, linkY + 10), kGreen);
+    EXPECT_EQ(at(linkX + 150, linkY - 12), kBlue);
+    EXPECT_EQ(at(linkX + 150, linkY + 10), kRed);
+}
+
+} // namespace
+
+namespace
+{
+
+// The screen as the application shows it: in a widget manager, its link beside it.
+TEST_F(TitleScreenTest, Manager_KeysAndClicksHandOverOnceLoadingIsDone)
+{
+    TestSupport::RecordingHost widgetHost;
+    Tavo::WidgetManager manager(&widgetHost);
+    manager.width = 800;
+    manager.height = 600;
+    auto title = TitleAtLoadBar();
+    manager.AddWidget(title.get());
+    manager.SetFocus(title.get());
+    EXPECT_TRUE(manager.HasWidget(title->mStartButton.get()));
+
+    host.progress = 0.6;
+    title->Update();
+    manager.KeyDown('A');
+    manager.KeyUp('A');
+    TestSupport::RunPointerScript(manager, {{'d', 100, 100, 1}, {'u', 100, 100, 1}});
+    EXPECT_EQ(host.handOvers, 0);
+
+    host.finished = true;
+    title->Update();
+    manager.KeyDown('A');
+    EXPECT_EQ(host.handOvers, 1);
+    EXPECT_EQ(Samples(kClick).size(), 1u);
+
+    // The link hands over from its release, with one click sound from its press.
+    const Tavo::HyperlinkWidget& link = *title->mStartButton;
+    const int linkX = link.x + link.width / 2;
+    const int linkY = link.y + link.height / 2;
+    TestSupport::RunPointerScript(manager, {{'m', linkX, linkY}, {'d', linkX, linkY, 1}, {'u', linkX, linkY, 1}});
+    EXPECT_EQ(host.handOvers, 2);
+    EXPECT_EQ(Samples(kClick).size(), 2u);
+
+    manager.RemoveWidget(title.get());
+    EXPECT_FALSE(manager.HasWidget(title->mStartButton.get()));
 }
 
 } // namespace
