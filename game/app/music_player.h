@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -109,8 +110,9 @@ public:
     int32_t mSavedMainPosition = 0;
     int32_t mSavedSecondPosition = 0;
     bool mPaused = false;
-    // A song failed to load: no tune starts from then on.
-    bool mMusicDisabled = false;
+    // A song failed to load: no tune starts from then on. Atomic: the loading thread loads the
+    // later songs while the main thread already plays the first.
+    std::atomic<bool> mMusicDisabled{false};
     int32_t mFadeCounter = 0;
     int32_t mFadeLength = 0;
 
