@@ -25,6 +25,13 @@ bool EffectsHost::IsShuttingDown() const
     return gTavoAppBase != nullptr && gTavoAppBase->shutdownFlag.load();
 }
 
+uint32_t EffectsHost::GetTicks() const
+{
+    if (gTavoAppBase != nullptr && gTavoAppBase->clock)
+        return gTavoAppBase->clock->GetTicks();
+    return static_cast<uint32_t>(SDL_GetTicks());
+}
+
 uint64_t EffectsHost::GetCounter() const
 {
     return SDL_GetPerformanceCounter();

@@ -27,6 +27,8 @@ public:
     // The application's string properties, where the text table is stored and looked up: by
     // default those of the application object, or a map of the host's own when there is none.
     virtual Tavo::PropertyMaps& GetStringProperties();
+    // The application's clock in milliseconds (SDL's count without an application).
+    virtual uint32_t GetTicks() const;
     // A high-resolution counter and its ticks per second.
     virtual uint64_t GetCounter() const;
     virtual uint64_t GetCounterFrequency() const;

@@ -5,6 +5,11 @@
 #include "framework/graphics/color.h"
 #include "framework/util/id_pool.h"
 
+namespace Tavo
+{
+class Graphics;
+} // namespace Tavo
+
 struct TrailDefinition;
 
 struct TrailPoint
@@ -39,6 +44,15 @@ struct Trail
     // One update: the age grows, and at the duration the trail starts again (looping definition)
     // or dies.
     void Age();
+    // Appends a point when the trail has none or it lies at least the definition's
+    // "MinPointDistance" from the last one; a full trail ("MaxPoints" clamped to 2..20) drops its
+    // oldest point first. A trail without a definition takes no points.
+    void AddPoint(float x, float y);
+    // The unit normal of the strip at the point; false when none can be formed (a straight run,
+    // coinciding points).
+    bool GetPointNormal(int32_t index, TrailPoint& normal) const;
+    // The strip through the points, in one triangle call on the destination.
+    void Draw(Tavo::Graphics* g) const;
 };
 static_assert(sizeof(Trail) == 248);
 
