@@ -164,12 +164,12 @@ void ParticleEmitter::Update()
         }
     }
 
+    // A target with no countdown left means the fade is over, in this update and every later one,
+    // so that the emitter goes on dying until its held particles are gone.
     if (mEmitterCrossFadeCountDown > 0)
-    {
         --mEmitterCrossFadeCountDown;
-        if (mEmitterCrossFadeCountDown == 0)
-            dying = true;
-    }
+    if (mEmitterCrossFadeCountDown == 0 && mCrossFadeEmitterId != 0)
+        dying = true;
 
     ParticleEmitter* target = nullptr;
     if (mCrossFadeEmitterId != 0)
