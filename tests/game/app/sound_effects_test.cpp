@@ -88,10 +88,12 @@ protected:
     SoundEffectsTest()
     {
         InstallSoundEffectParams();
+        // Every sound global its own id, in the order the table first names it.
+        int64_t next = 1000;
         for (int kind = 0; kind < NUM_SOUND_EFFECT_KINDS; ++kind)
             for (const int64_t* sound : gSoundEffectParamsTable.mRows[kind].mSounds)
-                if (sound != nullptr)
-                    mSounds.Set(const_cast<int64_t*>(sound), 1000 + kind * 10 + (sound - &SOUND_POINTS) % 10);
+                if (sound != nullptr && !mSounds.Has(sound))
+                    mSounds.Set(const_cast<int64_t*>(sound), next++);
         SeedRandom(4357);
     }
     ~SoundEffectsTest() override { g_soundEffectParams.store(nullptr); }
@@ -99,6 +101,11 @@ protected:
     void Play(int32_t kind, int32_t now, const float* pitch = nullptr)
     {
         PlaySoundEffectIn(table, SoundEffectPlayer{&manager, now, mMusicVolume, mSfxVolume}, kind, pitch);
+    }
+    // A logged call on the instance of the kind's first variation.
+    static std::string Call(int32_t kind, const std::string& call)
+    {
+        return fmt::format("{}:{}", *gSoundEffectParamsTable.mRows[kind].mSounds[0], call);
     }
     int32_t UseCount(int32_t kind, int slot = 0) const { return table.mRows[kind].mSlots[slot].mUseCount; }
     int InUse(int32_t kind) const
@@ -112,6 +119,13 @@ protected:
     // Restores the globals the test changed.
     struct SavedGlobals
     {
+        bool Has(const int64_t* global) const
+        {
+            for (const auto& [saved, value] : mSaved)
+                if (saved == global)
+                    return true;
+            return false;
+        }
         void Set(int64_t* global, int64_t value)
         {
             mSaved.emplace_back(global, *global);
@@ -160,12 +174,12 @@ TEST_F(SoundEffectsTest, APausedSlotIsNeverReaped)
     ReapFinishedSoundEffects(table);
     EXPECT_EQ(UseCount(SFX_RAIN), 1);
     ResumeSoundEffects(table);
-    EXPECT_EQ(manager.log.back(), "1490:play loop=true auto=false");
+    EXPECT_EQ(manager.log.back(), Call(SFX_RAIN, "play loop=true auto=false"));
     // Released while paused: the slot is freed.
     PauseSoundEffects(table);
     ReleasePausedSoundEffects(table);
     EXPECT_EQ(UseCount(SFX_RAIN), 0);
-    EXPECT_EQ(manager.log.back(), "1490:release");
+    EXPECT_EQ(manager.log.back(), Call(SFX_RAIN, "release"));
 }
 
 TEST_F(SoundEffectsTest, PauseLeavesKindsWithoutThePauseFlagPlaying)
@@ -192,10 +206,10 @@ TEST_F(SoundEffectsTest, ASharedLoopAskedForThreeTimesIsOneInstanceReleasedByIts
     FindActiveSoundEffect(table, SFX_DIGGER_ZOMBIE);
     EXPECT_EQ(UseCount(SFX_DIGGER_ZOMBIE), 0);
     EXPECT_EQ(table.mRows[SFX_DIGGER_ZOMBIE].mSlots[0].mInstance, nullptr);
-    EXPECT_EQ(manager.log.back(), "1330:release");
+    EXPECT_EQ(manager.log.back(), Call(SFX_DIGGER_ZOMBIE, "release"));
     // Nothing in use: nothing happens.
     FindActiveSoundEffect(table, SFX_DIGGER_ZOMBIE);
-    EXPECT_EQ(manager.log.back(), "1330:release");
+    EXPECT_EQ(manager.log.back(), Call(SFX_DIGGER_ZOMBIE, "release"));
 }
 
 TEST_F(SoundEffectsTest, AKindWhoseOnlyInstanceHasJustFinishedIsNotActive)
@@ -204,7 +218,7 @@ TEST_F(SoundEffectsTest, AKindWhoseOnlyInstanceHasJustFinishedIsNotActive)
     EXPECT_TRUE(IsSoundEffectActive(table, SFX_POINTS));
     manager.instances.back().playing = false;
     EXPECT_FALSE(IsSoundEffectActive(table, SFX_POINTS));
-    EXPECT_EQ(manager.log.back(), "1000:release");
+    EXPECT_EQ(manager.log.back(), Call(SFX_POINTS, "release"));
 }
 
 TEST_F(SoundEffectsTest, TheSameKindWithinTenUpdatesPlaysOnceUnlessItLoops)
@@ -270,7 +284,7 @@ TEST_F(SoundEffectsTest, PitchIsDrawnFirstEvenWhenNothingPlaysAndAGivenPitchDraw
     Play(SFX_POINTS, 1);
     EXPECT_EQ(manager.instances.size(), 1u);
     ASSERT_FALSE(manager.log.empty());
-    EXPECT_EQ(manager.log[0], fmt::format("1000:pitch {:.3f}", expected));
+    EXPECT_EQ(manager.log[0], Call(SFX_POINTS, fmt::format("pitch {:.3f}", expected)));
     EXPECT_EQ(gRandom.Next(), reference.Next());
 
     const float pitch = 2.5f;
@@ -278,7 +292,7 @@ TEST_F(SoundEffectsTest, PitchIsDrawnFirstEvenWhenNothingPlaysAndAGivenPitchDraw
     manager.log.clear();
     SeedRandom(4357);
     Play(SFX_POINTS, 0, &pitch);
-    EXPECT_EQ(manager.log[0], "1000:pitch 2.500");
+    EXPECT_EQ(manager.log[0], Call(SFX_POINTS, "pitch 2.500"));
     Tavo::MersenneTwister variationOnly(4357);
     variationOnly.NextRange(1);
     EXPECT_EQ(gRandom.Next(), variationOnly.Next());
@@ -287,11 +301,11 @@ TEST_F(SoundEffectsTest, PitchIsDrawnFirstEvenWhenNothingPlaysAndAGivenPitchDraw
 TEST_F(SoundEffectsTest, MusicVolumeKindsPlayAtTheMusicsLoudness)
 {
     Play(SFX_WINMUSIC, 0);
-    EXPECT_EQ(manager.log[0], fmt::format("1590:volume {:.3f}", 0.85 / 0.5525));
+    EXPECT_EQ(manager.log[0], Call(SFX_WINMUSIC, fmt::format("volume {:.3f}", 0.85 / 0.5525)));
     mSfxVolume = 0.0000001;
     manager.instances.back().playing = false;
     Play(SFX_WINMUSIC, 20);
-    EXPECT_EQ(manager.log[manager.log.size() - 2], "1590:volume 0.000");
+    EXPECT_EQ(manager.log[manager.log.size() - 2], Call(SFX_WINMUSIC, "volume 0.000"));
 }
 
 TEST_F(SoundEffectsTest, UninstalledOrUnknownKindsPlayNothingAndTheSlotsWalkNoKind)

@@ -159,7 +159,8 @@ TEST(FormatMoney, GroupsThousandsOfTheValueInSixtyFourBits)
         {99999, "$999,990"},
         {100000, "$1,000,000"},
         {100001, "$1,000,010"},
-        {1000000000, "$10,000,000,000"},
+        // Past a million the leading group is not split again.
+        {1000000000, "$10000,000,000"},
         {2147483647, "$21474,836,470"},
     };
     for (const Case& c : cases)

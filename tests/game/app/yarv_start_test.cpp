@@ -14,6 +14,7 @@
 #include "game/app/kerm_resource_manager.h"
 #include "effects/definitions/error_box.h"
 #include "effects/definitions/reanim_definitions.h"
+#include "framework/app/app_settings.h"
 #include "framework/app/regemu.h"
 #include "framework/util/paths.h"
 #include "game/app/yarv_app.h"
@@ -81,7 +82,16 @@ protected:
         app.registryKey = "YarvTest";
     }
 
-    bool SettingsWritten() const { return std::filesystem::exists(saves.Join("registry.regemu")); }
+    // Whether the shut-down wrote the settings: start-up writes only its in-progress mark.
+    bool SettingsWritten() const
+    {
+        RegEmu stored;
+        stored.Load(saves.Join("registry.regemu"));
+        int32_t type = 0;
+        int32_t length = 0;
+        uint8_t bytes[4] = {};
+        return Tavo::RegistryReadValue(stored, "YarvTest", "MusicVolume", type, bytes, sizeof bytes, length);
+    }
 
     void TearDown() override
     {
@@ -106,6 +116,8 @@ TEST_F(YarvStartFixture, Init_ReadsTheManifestAndLoadsInitIntoTheGamesManager)
                            "<ResourceManifest><Resources id=\"Init\"><Image id=\"IMAGE_LOGO\" path=\"images/logo\"/>"
                            "</Resources><Resources id=\"LoaderBar\"><Image id=\"IMAGE_BAR\" path=\"images/bar\"/>"
                            "</Resources></ResourceManifest>"));
+    ASSERT_TRUE(data.Write("reanim/LoadBar_sprout.reanim", "<fps>12</fps>"));
+    ASSERT_TRUE(data.Write("reanim/LoadBar_Zombiehead.reanim", "<fps>12</fps>"));
     app.Init();
     ASSERT_FALSE(app.shutdownFlag);
     auto* manager = dynamic_cast<KermResourceManager*>(app.resourceManager.get());
@@ -183,7 +195,7 @@ TEST_F(YarvStartFixture, Init_WithoutTheLoadingBarAnimationShowsItsErrorBoxAndEn
     const std::vector<std::string> boxes = presenter->Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].starts_with("FATAL ERROR|Error Box\n--Error--\n")) << boxes[0];
-    EXPECT_NE(boxes[0].find("LoadBar_sprout"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0], "FATAL ERROR|Error Box\n--Error--\nmissing resource compiled/reanim/LoadBar_sprout.reanim.compiled");
     EXPECT_FALSE(SettingsWritten());
 }
 
