@@ -29,6 +29,6 @@ cat "$work/out.txt"
 [ "$code" -eq 0 ] || { echo "exit code $code"; exit 1; }
 grep -q '^Update Count  = ' "$work/out.txt" || { echo "no run summary"; exit 1; }
 # The product lines are logged once per run.
-[ "$(grep -c "^Product: Yarv$" "$work/out.txt")" -eq 1 ] || { echo "product lines not logged exactly once"; exit 1; }
+[ "$(grep -c "^Product: org.tavo.yarv$" "$work/out.txt")" -eq 1 ] || { echo "product lines not logged exactly once"; exit 1; }
 # The settings store is on: the set names a registry key.
 [ -f "$work/savedata/registry.regemu" ] || { echo "no settings written"; exit 1; }

@@ -4,7 +4,7 @@
 # before the video subsystem is up can leave the window's start-up failing in about half of the runs,
 # so the run is repeated. Every wait is for a condition, with a bound that only catches a hang.
 # Arguments: the program, the window closer, the number of runs, the sample data set (the rest of
-# the data the start-up reads).
+# the data the start-up reads). Without its properties the window keeps the program's own title.
 program="$1"
 closer="$2"
 runs="${3:-5}"
@@ -21,7 +21,7 @@ while [ "$run" -le "$runs" ]; do
   pid=$!
   "$closer" "FATAL ERROR" 240 || { echo "run $run: no error box"; cat "$work/out.txt"; kill -KILL "$pid"; exit 1; }
   start=$(date +%s)
-  until xwininfo -root -tree 2>/dev/null | grep -q '"Yarv'; do
+  until xwininfo -root -tree 2>/dev/null | grep -q '"Gorvane"'; do
     if [ $(( $(date +%s) - start )) -gt 240 ] || ! kill -0 "$pid" 2>/dev/null; then
       echo "run $run: the window never opened after the box"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1
     fi

@@ -34,6 +34,36 @@ int32_t ActiveLimit(const FloatTrack& track, float time, float random)
 {
     return TrackValueToInt(track.Evaluate(time, random));
 }
+
+// Walks the particles from the head (newest first) and deletes, with its partner, each one for
+// which remove is true; nodes of vanished particles are dropped. The partner lives in another
+// emitter except in a definition that fades into itself, so the walk steps over its node too.
+template <typename Remove>
+void SweepParticles(ParticleEmitter& emitter, Remove remove)
+{
+    IdListNode* next = nullptr;
+    for (IdListNode* node = emitter.mParticleList.mHead; node != nullptr; node = next)
+    {
+        next = node->mNext;
+        Particle* particle = emitter.FindParticle(node->mId);
+        if (particle == nullptr)
+        {
+            emitter.mParticleList.Remove(node);
+            continue;
+        }
+        if (!remove(particle))
+            continue;
+        if (Particle* partner = emitter.FindParticle(particle->mCrossFadeParticleId))
+        {
+            if (next != nullptr && next->mId == particle->mCrossFadeParticleId)
+                next = next->mNext;
+            particle->mCrossFadeParticleId = 0;
+            partner->mEmitter->DeleteParticle(partner);
+        }
+        emitter.mParticleList.Remove(node);
+        emitter.mSystem->mHolder->mParticlePool.Free(particle);
+    }
+}
 } // namespace
 
 EmitterDefinition* FindEmitterDefinition(const ParticleSystem* system, const char* name)
@@ -164,12 +194,12 @@ void ParticleEmitter::Update()
         }
     }
 
+    // A target with no countdown left means the fade is over, in this update and every later one,
+    // so that the emitter goes on dying until its held particles are gone.
     if (mEmitterCrossFadeCountDown > 0)
-    {
         --mEmitterCrossFadeCountDown;
-        if (mEmitterCrossFadeCountDown == 0)
-            dying = true;
-    }
+    if (mEmitterCrossFadeCountDown == 0 && mCrossFadeEmitterId != 0)
+        dying = true;
 
     ParticleEmitter* target = nullptr;
     if (mCrossFadeEmitterId != 0)
@@ -203,30 +233,7 @@ void ParticleEmitter::Update()
         mPosY += field.mY.Evaluate(time, r2) - previousY;
     }
 
-    IdListNode* next = nullptr;
-    for (IdListNode* node = mParticleList.mHead; node != nullptr; node = next)
-    {
-        next = node->mNext;
-        Particle* particle = FindParticle(node->mId);
-        if (particle == nullptr)
-        {
-            mParticleList.Remove(node);
-            continue;
-        }
-        if (UpdateParticle(particle))
-            continue;
-        // The partner lives in another emitter, except in a definition that fades into itself;
-        // then the walk must not step onto its freed node.
-        if (Particle* partner = FindParticle(particle->mCrossFadeParticleId))
-        {
-            if (next != nullptr && next->mId == particle->mCrossFadeParticleId)
-                next = next->mNext;
-            partner->mEmitter->DeleteParticle(partner);
-        }
-        particle->mCrossFadeParticleId = 0;
-        mParticleList.Remove(node);
-        mSystem->mHolder->mParticlePool.Free(particle);
-    }
+    SweepParticles(*this, [this](Particle* particle) { return !UpdateParticle(particle); });
 
     // Spawning follows the target's tracks while this emitter fades into it.
     const ParticleEmitter& source = target != nullptr ? *target : *this;
@@ -262,21 +269,7 @@ void ParticleEmitter::Update()
 
     if (dying)
     {
-        for (IdListNode* node = mParticleList.mHead; node != nullptr; node = next)
-        {
-            next = node->mNext;
-            Particle* particle = FindParticle(node->mId);
-            if (particle == nullptr)
-            {
-                mParticleList.Remove(node);
-                continue;
-            }
-            if (particle->mCrossFadeDuration > 0)
-                continue;
-            if (next != nullptr && particle->mCrossFadeParticleId != 0 && next->mId == particle->mCrossFadeParticleId)
-                next = next->mNext;
-            DeleteParticle(particle);
-        }
+        SweepParticles(*this, [](Particle* particle) { return particle->mCrossFadeDuration <= 0; });
         if (mParticleList.mSize == 0)
         {
             mDead = true;

@@ -24,6 +24,12 @@ std::string CompiledDefinitionPath(const std::string& sourcePath);
 // The compiled path under "cache64/" in the per-user data folder.
 std::string CachePath(const std::string& compiledPath);
 
+// Whether the compiled file of a source is current, so that loading it reads the cache instead of
+// compiling: a cache inside the archive always is; otherwise the per-user cache, else the compiled
+// file on disk under the resource folder, must be no older than the source on disk under the
+// resource folder. A missing source logs one line and is not current.
+bool IsCompiledDefinitionCurrent(const std::string& sourcePath);
+
 // Fills the record from the cache or, when there is no usable cache, from the XML source, and
 // writes the cache. True on success; when the source cannot be opened or read, ends the program
 // with the error box "missing resource {compiled path}".

@@ -15,12 +15,9 @@ ErrorBoxError::ErrorBoxError(const std::string& title, const std::string& messag
 void ThrowErrorBox(const std::string& title, const std::string& message)
 {
     ErrorBoxError error(title, message);
-    if (gTavoAppBase != nullptr)
-    {
+    // Another thread hands the text to the main thread, which shows it and ends the program. On the
+    // main thread the error unwinds to the program's main function, which shows it and ends there.
+    if (gTavoAppBase != nullptr && !gTavoAppBase->IsMainThread())
         gTavoAppBase->RaiseFatalError(error.what());
-        // On the main thread the box has been shown; only this thread may end the program.
-        if (gTavoAppBase->IsMainThread())
-            gTavoAppBase->ExitProgram(1);
-    }
     throw error;
 }

@@ -24,8 +24,8 @@ private:
 // The text of an error box with this title and message.
 std::string ErrorBoxText(const std::string& title, const std::string& message);
 
-// Ends the program with an error box. With an application running, the text goes to the main
-// thread, which shows it and ends the program: called on the main thread this does not return;
-// on any other thread the error is thrown after the hand-over, so the work that met it stops.
-// Without an application (tools, tests) the error is only thrown.
+// Ends the program with an error box. Off the main thread of a running application the text is
+// first handed to the main thread, which shows it and ends the program; the error is then thrown
+// so that the work that met it stops. On the main thread (and without an application: tools,
+// tests) it is only thrown: the program's main function catches it, shows it and ends the program.
 [[noreturn]] void ThrowErrorBox(const std::string& title, const std::string& message);

@@ -131,6 +131,23 @@ std::string CachePath(const std::string& compiledPath)
     return ResolveUserDataPath("cache64/" + compiledPath);
 }
 
+bool IsCompiledDefinitionCurrent(const std::string& sourcePath)
+{
+    const std::string compiledPath = CompiledDefinitionPath(sourcePath);
+    if (IsInArchive(compiledPath))
+        return true;
+    FileTime cacheTime;
+    if (!DiskFileTime(CachePath(compiledPath), cacheTime) && !DataFileTime(compiledPath, cacheTime))
+        return false;
+    FileTime sourceTime;
+    if (!DataFileTime(sourcePath, sourceTime))
+    {
+        LogWithString("Can't find source file to compile '{}'", sourcePath);
+        return false;
+    }
+    return !(cacheTime < sourceTime);
+}
+
 bool ReadCompiledDefinition(const std::string& compiledPath, const DefinitionSchema& schema, void* record)
 {
     std::vector<uint8_t> bytes;

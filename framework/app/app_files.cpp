@@ -36,6 +36,26 @@ bool TavoAppBase::ReadBufferFromFile(const std::string& fileName, Buffer& buffer
     return true;
 }
 
+FileReadResult TavoAppBase::ReadDiskFileRecorded(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    if (PlaysDemoHere())
+    {
+        bool result = false;
+        if (mDemoEnded || !DemoAnswerConsumed(mDemoReader.ConsumeFileRead(result, bytes)) || !result)
+        {
+            bytes.clear();
+            return FileReadResult::kMissing;
+        }
+        return FileReadResult::kOk;
+    }
+    const FileReadResult result = ReadDiskFile(path, bytes);
+    const bool ok = result == FileReadResult::kOk;
+    if (RecordsDemoHere())
+        mDemoWriter.FileRead(updateCount, ok, bytes.data(), ok ? static_cast<int32_t>(bytes.size()) : 0);
+    return result;
+}
+
 bool TavoAppBase::WriteBufferToFile(const std::string& fileName, const uint8_t* data, int64_t length)
 {
     if (PlaysDemoHere())

@@ -28,6 +28,7 @@
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/shared_image.h"
 #include "framework/util/buffer.h"
+#include "framework/util/file_read.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/widget_host.h"
@@ -161,6 +162,9 @@ public:
     // recording: their answers are recorded, and replayed instead of touching the disk.
     // Reads a whole file through gPakInterface (archive first, then the disk).
     bool ReadBufferFromFile(const std::string& fileName, Buffer& buffer);
+    // Reads a whole file from the disk only, never from the archive (the player's own files); its
+    // answer is recorded and replayed as ReadBufferFromFile's. A replay answers kOk or kMissing.
+    FileReadResult ReadDiskFileRecorded(const std::string& path, std::vector<uint8_t>& bytes);
     // Writes the bytes to the file on disk, atomically, making its missing parent folders. A failure
     // logs one line and gives false.
     bool WriteBufferToFile(const std::string& fileName, const uint8_t* data, int64_t length);

@@ -42,4 +42,7 @@ public:
     virtual bool SetChannelVolume(int songId, int channel, double volume) = 0;
 };
 
+// The text after the last dot of a song's file name, lower-cased byte by byte; empty without a dot.
+std::string SongExtension(const std::string& fileName);
+
 } // namespace Tavo

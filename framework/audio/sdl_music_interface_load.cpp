@@ -1,4 +1,3 @@
-#include <cctype>
 #include <vector>
 
 #include <SDL3/SDL_iostream.h>
@@ -6,6 +5,7 @@
 
 #include "framework/audio/sdl_music_interface.h"
 #include "framework/files/pak_file_read.h"
+#include "framework/util/strings.h"
 
 namespace Tavo
 {
@@ -13,20 +13,6 @@ namespace Tavo
 namespace
 {
 constexpr int32_t kDefaultSampleRate = 44100;
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The text after the last dot, lower-cased; empty without a dot.
-std::string SongExtension(const std::string& fileName)
-{
-    const size_t dot = fileName.rfind('.');
-    return dot == std::string::npos ? std::string() : LowerAscii(fileName.substr(dot + 1));
-}
 } // namespace
 
 bool SDLMusicInterface::LoadMusic(int songId, const std::string& fileName)
@@ -58,7 +44,7 @@ bool SDLMusicInterface::LoadMusicFromMemory(int songId, const void* bytes, size_
     // Parsed and decoded without the music mutex: the main thread keeps fading and playing songs
     // while the loading thread reads the next one.
     SongEntry entry;
-    if (LowerAscii(extension) == "mo3")
+    if (EqualsIgnoringCase(extension, "mo3"))
     {
         SDL_AudioSpec format{};
         const int32_t sampleRate = MIX_GetMixerFormat(mMixer, &format) ? format.freq : kDefaultSampleRate;

@@ -4,6 +4,7 @@
 
 #include "framework/resources/resource_manager.h"
 #include "game/app/yarv_app.h"
+#include "game/app/yarv_main.h"
 #include "game/data/resource_globals.h"
 #include "game/data/text_styles.h"
 
@@ -18,11 +19,7 @@ int YarvMain(int argc, char* argv[])
     auto* app = new YarvApp();
     app->argc = argc;
     app->argv = argv;
-    // The results are not examined: a failed Init leaves the shut-down flag set and Start returns.
-    app->Init();
-    app->Start();
-    app->Shutdown();
-    const int exitCode = app->GetExitCode();
+    const int exitCode = RunYarvApp(*app);
     delete app;
     gYarvApp = nullptr;
     SDL_Quit();

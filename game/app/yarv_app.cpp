@@ -1,24 +1,56 @@
 #include "game/app/yarv_app.h"
 
 #include <cstring>
+#include <ctime>
 
+#include <fmt/format.h>
+
+#include "effects/core/block_pool.h"
+#include "effects/core/effect_system.h"
+#include "effects/definitions/compiled_definition.h"
+#include "effects/definitions/reanim_definitions.h"
+#include "framework/app/app_services.h"
 #include "framework/app/regemu.h"
 #include "framework/graphics/raster/triangle_raster.h"
 #include "framework/resources/resource_manager.h"
+#include "framework/util/log.h"
+#include "framework/util/paths.h"
 #include "game/app/kerm_resource_manager.h"
 #include "game/modes/player_progress.h"
 
 YarvApp* gYarvApp = nullptr;
+bool gSlowMo = false;
+bool gFastMo = false;
+int32_t gSlowMoCounter = 0;
 
 namespace
 {
-constexpr const char* kProductName = "Yarv";
-constexpr const char* kVersion = "1.0.0";
-constexpr unsigned int kBuildNumber = 1;
-constexpr const char* kCommitDate = "2026-12-14";
+constexpr const char* kTitle = "Gorvane";
+constexpr const char* kVersion = "0.3.0";
+constexpr unsigned int kBuildNumber = 953;
+constexpr const char* kCommitDate = "2026-11-21";
+constexpr double kMusicVolume = 0.85;
+constexpr double kSfxVolume = 0.5525;
 constexpr const char* kCurUserSetting = "CurUser";
 constexpr int32_t kMaxCurUserBytes = 1023;
 constexpr const char* kResourceManifest = "properties/resources.xml";
+constexpr const char* kPlayerFolder = "userdata";
+
+constexpr int kSlowMoCalls = 4;
+constexpr int kFastMoUpdates = 20;
+
+// The fixed key sequence: the arrow keys (their key codes), then two letters.
+constexpr int32_t kKeyLeft = 37;
+constexpr int32_t kKeyUp = 38;
+constexpr int32_t kKeyRight = 39;
+constexpr int32_t kKeyDown = 40;
+constexpr int32_t kArrowSequence[] = {kKeyUp, kKeyUp, kKeyDown, kKeyDown, kKeyLeft, kKeyRight, kKeyLeft, kKeyRight};
+constexpr const char* kSequenceLetters = "ba";
+constexpr const char* kTypedPhrases[] = {"zoravivu", "plinkerva", "wobblefrog", "glimmer pox", "glomph",
+                                         "sqworl",   "zibbo",     "frumple",    "tarquen"};
+
+// The definitions the title screen draws at once, whatever the state of their caches.
+constexpr ReanimType kLoadBarTypes[] = {ReanimType(0), ReanimType(1)};
 } // namespace
 
 YarvApp::YarvApp()
@@ -26,12 +58,17 @@ YarvApp::YarvApp()
     gYarvApp = this;
     width = 800;
     height = 600;
-    productName = kProductName;
-    title = kProductName;
+    musicVolume = kMusicVolume;
+    sfxVolume = kSfxVolume;
+    customCursors = false;
+    // The title screen starts the loading thread.
+    startLoadingThread = false;
+    productName = Tavo::kAppId;
+    title = kTitle;
     versionString = kVersion;
     buildNumber = kBuildNumber;
     commitDate = kCommitDate;
-    startLoadingThread = false;
+    mLevelSeed = static_cast<int32_t>(std::time(nullptr));
     BuildRasterTable();
     mProfileMgr = std::make_unique<ProfileMgr>();
     SetEffectsHost(&mEffectsHost);
@@ -40,6 +77,7 @@ YarvApp::YarvApp()
 
 YarvApp::~YarvApp()
 {
+    Cleanup();
     if (&GetEffectsHost() == &mEffectsHost)
         SetEffectsHost(nullptr);
     if (gYarvApp == this)
@@ -49,46 +87,83 @@ YarvApp::~YarvApp()
 void YarvApp::Init()
 {
     ParseCommandLine();
+    exitRequested = true;
+    mSessionStart = static_cast<int64_t>(std::time(nullptr));
+    mBoardResult = BOARDRESULT_NONE;
+    mYetiCarryOver = false;
+
+    // Logs the product lines, then the framework's start-up.
     TavoApp::Init();
     if (shutdownFlag)
         return;
 
-    // On the main thread, before the loading thread exists: both calls end the program on missing data.
+    if (demoRecording || demoPlaying)
+        mLevelSeed = static_cast<int32_t>(randomSeed);
+    CreateDirectories(ResolveUserDataPath(kPlayerFolder));
+    LogFormatted("session id: {}", mSessionStart);
+
+    // On the main thread, before the loading thread exists: both end the program on missing data.
     if (!resourceManager->ParseManifestFile(kResourceManifest))
     {
-        ShowMissingDataError(true);
+        ResourceErrorExit(true);
         return;
     }
-    LoadResourceGroupTimed(resourceManager.get(), "Init");
+    if (!LoadResourceGroupTimed(resourceManager.get(), "Init"))
+        return;
+
+    LoadPlayerList();
+
+    // The title screen (it starts the loading thread) and the music player are made here once
+    // they exist.
+
+    mSoundEffects = std::make_unique<SoundEffectTable>();
+    mEffectSystem = std::make_unique<EffectSystem>();
+    mEffectSystem->Init();
+
+    auto sequence = std::make_unique<TypingCheck>();
+    for (int32_t keyCode : kArrowSequence)
+        sequence->AddKeyCode(keyCode);
+    for (const char* letter = kSequenceLetters; *letter != '\0'; ++letter)
+        sequence->AddKey(*letter);
+    mTypingChecks[0] = std::move(sequence);
+    for (size_t i = 0; i < std::size(kTypedPhrases); ++i)
+        mTypingChecks[i + 1] = std::make_unique<TypingCheck>(kTypedPhrases[i]);
+
+    InitReanimDefinitions();
+    for (int32_t type = 0; type < NUM_REANIM_TYPES; ++type)
+    {
+        if (IsCompiledDefinitionCurrent(gReanimFileTable[type].mFileName))
+            EnsureReanimDefinitionLoaded(ReanimType(type), true);
+    }
+    for (ReanimType type : kLoadBarTypes)
+        EnsureReanimDefinitionLoaded(type, true);
+}
+
+bool YarvApp::Start()
+{
+    if (shutdownRequest)
+        return false;
+    return TavoApp::Start();
 }
 
 void YarvApp::Shutdown()
 {
-    // The loading thread works on objects the shut-down would tear down: wait for it to end.
-    if (loadingThreadStarted && !loadingThreadDone)
+    if (!loadingThreadDone)
     {
-        stopRequested = true;
+        // The loading thread polls it and returns at its next check; Start joins it.
+        shutdownRequest.exchange(true);
+        TavoApp::Shutdown();
         return;
     }
+    if (shutdownFlag)
+        return;
     TavoApp::Shutdown();
 }
 
-bool YarvApp::UpdateAppStep(bool* updated)
+void YarvApp::PreShutdown()
 {
-    if (updated)
-        *updated = false;
-    if (stopRequested && !shutdownFlag)
-    {
-        Shutdown();
-        return !shutdownFlag ? TavoApp::UpdateAppStep(updated) : false;
-    }
-    return TavoApp::UpdateAppStep(updated);
-}
-
-void YarvApp::CloseRequest()
-{
-    breakUpdateLoop = true;
-    stopRequested = true;
+    // Saving the running level (board result BOARDRESULT_QUIT_APP) belongs here once a board can
+    // be played.
 }
 
 bool YarvApp::WriteToRegistry()
@@ -102,6 +177,117 @@ bool YarvApp::WriteToRegistry()
         ok = mProfile->SaveDetails() && ok;
     }
     return TavoApp::WriteToRegistry() && ok;
+}
+
+void YarvApp::HandleCmdLineParam(const std::string& name, const std::string& value)
+{
+    // Accepted for compatibility with old shortcuts; the cheat keys stay as they are.
+    if (name == "-cheat")
+        return;
+    TavoApp::HandleCmdLineParam(name, value);
+}
+
+void YarvApp::ResourceErrorExit(bool exitFlag)
+{
+    ShowMissingDataError(exitFlag);
+}
+
+void YarvApp::UpdateFrames()
+{
+    // Restarting the board's frame-rate measurement while inactive comes with the board.
+    int updates = 1;
+    if (gSlowMo)
+    {
+        if (++gSlowMoCounter < kSlowMoCalls)
+            return;
+        gSlowMoCounter = 0;
+    }
+    else if (gFastMo)
+    {
+        updates = kFastMoUpdates;
+    }
+
+    for (int i = 0; i < updates; ++i)
+    {
+        ++mUpdateCount;
+        // The board's dead objects are removed here once there is a board.
+        // Dead effects are freed by the main thread only once the loading thread, which allocates
+        // nothing from the pools but reads the definitions they point at, has handed over.
+        if (loadingCompleted && mEffectSystem)
+            mEffectSystem->ProcessDeletes();
+        TavoApp::UpdateFrames();
+        // The music fade-out and the music player's update run here once the music player exists;
+        // the level-won flow once the board does.
+    }
+}
+
+bool YarvApp::UpdateAppStep(bool* updated)
+{
+    if (updated)
+        *updated = false;
+    if (mCloseRequested)
+    {
+        Shutdown();
+        return false;
+    }
+    return TavoApp::UpdateAppStep(updated);
+}
+
+bool YarvApp::UpdateApp()
+{
+    if (mCloseRequested)
+    {
+        Shutdown();
+        return false;
+    }
+    return TavoApp::UpdateApp();
+}
+
+void YarvApp::CloseRequest()
+{
+    breakUpdateLoop = true;
+    mCloseRequested.exchange(true);
+}
+
+void YarvApp::StopLoadingThread()
+{
+    shutdownRequest.exchange(true);
+    if (loadingThread.joinable() && loadingThread.get_id() != std::this_thread::get_id())
+        loadingThread.join();
+}
+
+void YarvApp::EndWithErrorBox(const std::string& text)
+{
+    FatalErrorPopup(text);
+    StopLoadingThread();
+    exitCode = 1;
+    breakUpdateLoop = true;
+    // Set without running the shut-down, so that neither it nor the destructor writes anything.
+    shutdownFlag = true;
+}
+
+void YarvApp::Cleanup()
+{
+    // The loading thread fills the definitions and pools freed below.
+    StopLoadingThread();
+
+    while (!dialogMap.empty())
+        KillDialogById(dialogMap.begin()->first);
+    // Ending the board (its player saved first) comes here once there is a board.
+    ProcessSafeDeleteList();
+
+    mEffectSystem.reset();
+    FreeReanimDefinitions();
+    FreeBlockPoolRegistry();
+
+    if (resourceManager)
+        resourceManager->UnloadGroup(std::string());
+
+    for (auto check = mTypingChecks.rbegin(); check != mTypingChecks.rend(); ++check)
+        check->reset();
+    mProfile = nullptr;
+    mProfileMgr.reset();
+    mSoundEffects.reset();
 }
 
 void YarvApp::LoadPlayerList()
@@ -146,4 +332,50 @@ int32_t YarvApp::CountTrophiesOnPage(int32_t page) const
 bool YarvApp::HasAllTrophies() const
 {
     return ::HasAllTrophies(mProfile);
+}
+
+void YarvApp::PlaySoundEffect(int32_t kind)
+{
+    if (mSoundEffectsMuted || !mSoundEffects)
+        return;
+    const SoundEffectPlayer player{soundManager.get(), static_cast<int32_t>(updateCount), musicVolume, sfxVolume};
+    PlaySoundEffectIn(*mSoundEffects, player, kind);
+}
+
+void YarvApp::PlaySoundEffectPitched(int32_t kind, float pitch)
+{
+    if (mSoundEffectsMuted || !mSoundEffects)
+        return;
+    const SoundEffectPlayer player{soundManager.get(), static_cast<int32_t>(updateCount), musicVolume, sfxVolume};
+    PlaySoundEffectIn(*mSoundEffects, player, kind, &pitch);
+}
+
+void YarvApp::PlaySample(int soundId)
+{
+    if (mSoundEffectsMuted)
+        return;
+    TavoApp::PlaySample(soundId);
+}
+
+Reanimation* YarvApp::FindReanimation(uint32_t id) const
+{
+    if (!mEffectSystem || !mEffectSystem->mReanimationHolder)
+        return nullptr;
+    return mEffectSystem->mReanimationHolder->Find(id);
+}
+
+void YarvApp::KillReanimation(uint32_t id)
+{
+    if (Reanimation* reanimation = FindReanimation(id))
+        reanimation->Die();
+}
+
+std::string FormatMoney(int32_t coins)
+{
+    const int64_t value = static_cast<int64_t>(coins) * 10;
+    if (value > 999999)
+        return fmt::format("${},{:03d},{:03d}", value / 1000000, (value % 1000000) / 1000, value % 1000);
+    if (value > 9999)
+        return fmt::format("${},{:03d}", value / 1000, value % 1000);
+    return fmt::format("${}", value);
 }

@@ -1,29 +1,63 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/app/tavo_app.h"
 #include "game/app/game_scene.h"
+#include "game/app/sound_effects.h"
+#include "game/app/typing_check.h"
 #include "game/app/yarv_effects_host.h"
 #include "game/modes/game_mode.h"
 #include "game/save/profile_mgr.h"
 
-// The game's application object: the 800 by 600 screen, the product fields and the close handling.
-// Its title screen starts the loading thread, so Start does not.
+class EffectSystem;
+class Reanimation;
+
+// The debug speeds the board's cheat keys switch: slow motion runs one update in four calls, fast
+// motion twenty updates per call.
+extern bool gSlowMo;
+extern bool gFastMo;
+extern int32_t gSlowMoCounter;
+
+// The game's application object: the 800 by 600 game on the framework, its start-up and shut-down,
+// the per-update work, the sound-effect slots, the effect system, the player list and the typed
+// phrases. The title screen starts the loading thread, so Start does not.
 class YarvApp : public Tavo::TavoApp
 {
 public:
+    static constexpr int kTypingCheckCount = 10;
+
     YarvApp();
     ~YarvApp() override;
 
     void Init() override;
+    // Returns at once when a stop was requested before the main loop.
+    bool Start() override;
+    // While the loading thread has not ended this also raises the stop request it polls; Start
+    // joins it once the main loop has returned.
     void Shutdown() override;
-    bool UpdateAppStep(bool* updated = nullptr) override;
-    void CloseRequest() override;
+    void PreShutdown() override;
     // Remembers the current player as "CurUser" and saves their progress, then the framework's
     // settings. False when anything could not be written.
     bool WriteToRegistry() override;
+    void HandleCmdLineParam(const std::string& name, const std::string& value) override;
+    // Shows the missing-data error; with exitFlag set the program ends with exit code 1.
+    void ResourceErrorExit(bool exitFlag);
+
+    void UpdateFrames() override;
+    bool UpdateAppStep(bool* updated = nullptr) override;
+    bool UpdateApp() override;
+    // Any thread: the next step shuts the program down.
+    void CloseRequest() override;
+
+    // Ends the run after an error box met on the main thread: shows its text, raises the stop
+    // request, joins the loading thread and leaves exit code 1. Nothing is written on the way out:
+    // the settings and the player's files may hold what the error left half made.
+    void EndWithErrorBox(const std::string& text);
 
     // Reads the player list and, when no player is current, makes current the one the settings
     // value "CurUser" names (case ignored), else the first by name; none when the list is empty.
@@ -36,18 +70,53 @@ public:
     int32_t CountTrophiesOnPage(int32_t page) const;
     bool HasAllTrophies() const;
 
-    // Set by a close request; the next step shuts the program down.
-    std::atomic<bool> stopRequested{false};
+    // Sound effects of a kind, kept in the slots; nothing while muted or for a kind the installed
+    // table does not describe.
+    void PlaySoundEffect(int32_t kind);
+    void PlaySoundEffectPitched(int32_t kind, float pitch);
+    // One sound played once; nothing while sound effects are muted.
+    void PlaySample(int soundId) override;
+
+    // The effect system's live or dying animation of this id; null for 0, a stale id or an index
+    // beyond the pool.
+    Reanimation* FindReanimation(uint32_t id) const;
+    void KillReanimation(uint32_t id);
+    // Calendar seconds; a recording's own time while input is recorded or played back.
+    int64_t GetCurrentTime() const { return GetCalendarTime(); }
 
     GameMode mGameMode = GAMEMODE_ADVENTURE;
     // Atomic: the loading thread names the scene in its log lines.
     std::atomic<GameScene> mGameScene{SCENE_LOADING};
+    std::unique_ptr<SoundEffectTable> mSoundEffects;
+    std::unique_ptr<EffectSystem> mEffectSystem;
     std::unique_ptr<ProfileMgr> mProfileMgr;
     // The player who is playing, an entry of mProfileMgr; null when there is none.
     PlayerProfile* mProfile = nullptr;
+    // Set by a close request from any thread; the next step shuts the program down.
+    std::atomic<bool> mCloseRequested{false};
+    // Game updates run; drawing code of plants and effects reads it.
+    int32_t mUpdateCount = 0;
+    // Seed of each new board's level layout: the recording's seed while input is recorded or played.
+    int32_t mLevelSeed = 0;
+    // Calendar seconds when Init ran; logged as the session id.
+    int64_t mSessionStart = 0;
+    BoardResult mBoardResult = BOARDRESULT_NONE;
+    bool mYetiCarryOver = false;
+    // One fixed ten-key sequence, then nine typed phrases, in the order the board checks them.
+    std::array<std::unique_ptr<TypingCheck>, kTypingCheckCount> mTypingChecks;
+    // While set, sound effects and samples play nothing.
+    bool mSoundEffectsMuted = false;
+    // The framework has no cheat-keys flag of its own; the game's keys stay off.
+    bool mCheatKeysEnabled = false;
 
 private:
+    void Cleanup();
+    void StopLoadingThread();
+
     YarvEffectsHost mEffectsHost;
 };
 
 extern YarvApp* gYarvApp;
+
+// The money text of a coin count (each coin is worth 10): "$9990", "$10,000", "$1,000,000".
+std::string FormatMoney(int32_t coins);

@@ -13,3 +13,9 @@ bool YarvEffectsHost::HasUsedCheats() const
     const YarvApp* app = gYarvApp;
     return app && app->IsMainThread() && app->mProfile && app->mProfile->mHasUsedCheatKeys != 0;
 }
+
+bool YarvEffectsHost::IsLoadingStopped() const
+{
+    const YarvApp* app = gYarvApp;
+    return app && app->shutdownRequest.load();
+}

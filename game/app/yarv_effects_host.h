@@ -12,4 +12,6 @@ public:
     std::string GetAppStateString() const override;
     // The player is changed on the main thread only; other threads are told no.
     bool HasUsedCheats() const override;
+    // The application's stop request, raised by a shut-down while the loading thread runs.
+    bool IsLoadingStopped() const override;
 };

@@ -53,13 +53,21 @@ std::string GetLegacySaveGameFileName(int32_t gameMode, uint32_t profileId)
 
 Tavo::FileReadResult ReadPlayerFile(const std::string& name, std::vector<uint8_t>& bytes)
 {
-    return Tavo::ReadDiskFile(ResolveUserDataPath(name), bytes);
+    const std::string path = ResolveUserDataPath(name);
+    // Through the application, so that an input recording keeps what was read and its replay reads
+    // the same bytes whatever the disk holds by then.
+    if (gTavoAppBase != nullptr)
+        return gTavoAppBase->ReadDiskFileRecorded(path, bytes);
+    return Tavo::ReadDiskFile(path, bytes);
 }
 
 bool WritePlayerFile(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    CreateDirectories(ResolveUserDataPath(kPlayerFolder));
     const std::string path = ResolveUserDataPath(name);
+    // The application writes atomically as well, and a replay of a recording writes nothing.
+    if (gTavoAppBase != nullptr)
+        return gTavoAppBase->WriteBufferToFile(path, bytes.data(), static_cast<int64_t>(bytes.size()));
+    CreateDirectories(ResolveUserDataPath(kPlayerFolder));
     std::string failure;
     if (!WriteFileAtomically(path, bytes.data(), bytes.size(), &failure))
     {
@@ -80,6 +88,12 @@ void DeletePlayerFile(const std::string& path)
 std::string KeepPlayerFileAside(const std::string& name, const std::string& problem)
 {
     const std::string path = ResolveUserDataPath(name);
+    // The bytes came from the recording; the file on the disk is not the one that was read.
+    if (IsPlayingBackInput())
+    {
+        LogFormatted("Player file '{}' {}", path, problem);
+        return {};
+    }
     for (int number = 1; number <= kMaxKeptAside; ++number)
     {
         const std::string suffix = number == 1 ? ".bad" : fmt::format(".bad{}", number);

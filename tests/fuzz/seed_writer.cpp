@@ -325,6 +325,32 @@ const std::pair<uint8_t, std::string> kDefinitionSeeds[] = {
         "<WidthOverLength>1 0</WidthOverLength><TrailDuration>100</TrailDuration>"},
 };
 
+// Particle definitions that start, spawn, move, cross-fade and draw.
+const char* const kParticleSystemSeeds[] = {
+    "<Emitter><Name>Main</Name><Image>IMAGE_OK</Image><ImageFrames>4</ImageFrames><SpawnRate>500</SpawnRate>"
+    "<SystemLoops>1</SystemLoops><ParticleDuration>20</ParticleDuration><OnDuration>FadeOut</OnDuration>"
+    "<LaunchSpeed>[50 200]</LaunchSpeed><ParticleSpinSpeed>90</ParticleSpinSpeed><ParticleAlpha>1,50 0</ParticleAlpha>"
+    "<Field><FieldType>Shake</FieldType><x>2</x><y>2</y></Field>"
+    "<Field><FieldType>GroundConstraint</FieldType><y>10</y></Field></Emitter>"
+    "<Emitter><Name>FadeOut</Name><CrossFadeDuration>5</CrossFadeDuration><ParticleScale>2</ParticleScale></Emitter>",
+    "<Emitter><Image>IMAGE_OK</Image><EmitterType>CircleEvenSpacing</EmitterType><SpawnMinActive>8</SpawnMinActive>"
+    "<EmitterRadius>10</EmitterRadius><Animated>1</Animated><ImageFrames>3</ImageFrames><Additive>1</Additive>"
+    "<ClipLeft>0.25</ClipLeft><AnimationRate>30</AnimationRate>"
+    "<SystemField><FieldType>SystemPosition</FieldType><x>0 20</x></SystemField></Emitter>",
+    "<Emitter><Image>IMAGE_OK</Image><EmitterType>BoxPath</EmitterType><EmitterBoxX>[0 30]</EmitterBoxX>"
+    "<EmitterBoxY>[0 20]</EmitterBoxY><EmitterPath>0 1</EmitterPath><SpawnRate>300</SpawnRate>"
+    "<RandomStartTime>1</RandomStartTime><FullScreen>1</FullScreen><SpawnMaxActive>2</SpawnMaxActive></Emitter>",
+};
+
+bool WriteParticleSystemSeeds(const std::filesystem::path& folder)
+{
+    int n = 0;
+    for (const char* text : kParticleSystemSeeds)
+        if (!Write(folder / ("seed" + std::to_string(++n) + ".xml"), text))
+            return false;
+    return true;
+}
+
 const DefinitionSchema* DefinitionSeedSchema(uint8_t selector)
 {
     const DefinitionSchema* roots[] = {&ReanimDefinitionSchema, &ParticleDefinitionSchema, &TrailDefinitionSchema};
@@ -416,7 +442,7 @@ int main(int argc, char** argv)
     std::filesystem::path root(argv[1]);
     for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc", "player_files",
                                "demo_read", "text_table", "resource_manifest", "definition_xml",
-                               "definition_cache", "reanim_attach"})
+                               "definition_cache", "reanim_attach", "particle_system"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
         !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track") ||
@@ -424,7 +450,7 @@ int main(int argc, char** argv)
         !WriteDemoSeeds(root / "demo_read") || !WriteTextTableSeeds(root / "text_table") ||
         !WriteManifestSeeds(root / "resource_manifest") ||
         !WriteDefinitionSeeds(root / "definition_xml", root / "definition_cache") ||
-        !WriteReanimAttachSeeds(root / "reanim_attach"))
+        !WriteReanimAttachSeeds(root / "reanim_attach") || !WriteParticleSystemSeeds(root / "particle_system"))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;

@@ -1,8 +1,6 @@
 // Writes the sample data set: sampledata <resource id list> <output folder> [--pak]
 // With --pak the folder gets the same files packed into "main.pak" instead of loose files.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tools/sampledata/sample_set.h"
@@ -15,19 +13,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <resource id list> <output folder> [--pak]\n", argv[0]);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in)
-    {
-        std::fprintf(stderr, "sampledata: cannot read %s\n", argv[1]);
-        return 1;
-    }
     std::vector<SampleData::ResourceIdEntry> ids;
     std::string error;
-    if (!SampleData::ParseResourceIdList(text.str(), ids, error))
+    if (!SampleData::ReadResourceIdListFile(argv[1], ids, error))
     {
-        std::fprintf(stderr, "sampledata: %s: %s\n", argv[1], error.c_str());
+        std::fprintf(stderr, "sampledata: %s\n", error.c_str());
         return 1;
     }
     std::vector<SampleData::SampleFile> files = SampleData::BuildSampleSet(ids);

@@ -1,6 +1,7 @@
 #include "tools/sampledata/resource_id_list.h"
 
 #include <charconv>
+#include <fstream>
 #include <sstream>
 
 namespace SampleData
@@ -17,15 +18,15 @@ bool ParseInt(const std::string& text, int& value)
 
 bool ParseKind(const std::string& text, ResourceKind& kind)
 {
-    if (text == "image")
-        kind = ResourceKind::kImage;
-    else if (text == "sound")
-        kind = ResourceKind::kSound;
-    else if (text == "font")
-        kind = ResourceKind::kFont;
-    else
-        return false;
-    return true;
+    for (ResourceKind candidate : {ResourceKind::kImage, ResourceKind::kSound, ResourceKind::kFont})
+    {
+        if (text == ResourceKindName(candidate))
+        {
+            kind = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The picture's columns: all four or none, each at least 1, and the size a whole number of cels.
@@ -39,6 +40,17 @@ bool ParseImageColumns(const std::vector<std::string>& words, ResourceIdEntry& e
            entry.width <= 4096 && entry.height <= 4096;
 }
 } // namespace
+
+const char* ResourceKindName(ResourceKind kind)
+{
+    switch (kind)
+    {
+    case ResourceKind::kImage: return "image";
+    case ResourceKind::kSound: return "sound";
+    case ResourceKind::kFont: return "font";
+    }
+    return "";
+}
 
 bool ParseResourceIdList(const std::string& text, std::vector<ResourceIdEntry>& entries, std::string& error)
 {
@@ -72,6 +84,24 @@ bool ParseResourceIdList(const std::string& text, std::vector<ResourceIdEntry>& 
                             ? "an image needs \"width height rows cols\", a whole number of cels"
                             : "only images take columns after the fifth");
         entries.push_back(entry);
+    }
+    return true;
+}
+
+bool ReadResourceIdListFile(const std::string& path, std::vector<ResourceIdEntry>& entries, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in)
+    {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!ParseResourceIdList(text.str(), entries, error))
+    {
+        error = path + ": " + error;
+        return false;
     }
     return true;
 }

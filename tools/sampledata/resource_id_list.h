@@ -13,6 +13,9 @@ enum class ResourceKind
     kFont,
 };
 
+// The kind as the list spells it: "image", "sound" or "font".
+const char* ResourceKindName(ResourceKind kind);
+
 // One line of the resource id list: "id NAME kind group fetchpos", and for images the picture's
 // size and cel grid, "width height rows cols".
 struct ResourceIdEntry
@@ -31,5 +34,7 @@ struct ResourceIdEntry
 // Reads the list's text; '#' starts a comment line. On a malformed line returns false with the line
 // number and the fault in error.
 bool ParseResourceIdList(const std::string& text, std::vector<ResourceIdEntry>& entries, std::string& error);
+// Reads and parses the list file; false with the file name and the fault in error.
+bool ReadResourceIdListFile(const std::string& path, std::vector<ResourceIdEntry>& entries, std::string& error);
 
 } // namespace SampleData

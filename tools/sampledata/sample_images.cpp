@@ -17,6 +17,8 @@ constexpr int kJpegWidth = 800;
 constexpr int kJpegQuality = 90;
 constexpr int kBorder = 2;
 constexpr int kMargin = 4;
+// Cels narrower than this show only their number.
+constexpr int kSmallestLabelledCel = 40;
 
 uint32_t Rgb(double r, double g, double b)
 {
@@ -96,15 +98,27 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
             canvas.clipTop = y + kBorder;
             canvas.clipRight = x + celWidth - kBorder;
             canvas.clipBottom = y + celHeight - kBorder;
-            int lineY = y + kMargin;
-            for (const std::string& line : WrapName(entry.name, celWidth - 2 * kMargin))
+            const int index = row * entry.cols + col;
+            // A cel too narrow for the name shows its number alone, as a sheet of digits would; a
+            // single small picture is a piece that tiles, left plain.
+            if (celWidth >= kSmallestLabelledCel)
             {
-                DrawText(canvas, x + kMargin, lineY, line, ink);
-                lineY += kGlyphLineHeight;
+                int lineY = y + kMargin;
+                for (const std::string& line : WrapName(entry.name, celWidth - 2 * kMargin))
+                {
+                    DrawText(canvas, x + kMargin, lineY, line, ink);
+                    lineY += kGlyphLineHeight;
+                }
+                const std::string cel = "cel " + std::to_string(index);
+                DrawText(canvas, x + celWidth - kMargin - TextWidth(cel),
+                         y + celHeight - kMargin - kGlyphLineHeight + 2, cel, ink);
             }
-            const std::string cel = "cel " + std::to_string(row * entry.cols + col);
-            DrawText(canvas, x + celWidth - kMargin - TextWidth(cel), y + celHeight - kMargin - kGlyphLineHeight + 2,
-                     cel, ink);
+            else if (entry.rows * entry.cols > 1)
+            {
+                const std::string number = std::to_string(index);
+                DrawText(canvas, x + (celWidth - TextWidth(number)) / 2, y + (celHeight - kGlyphAscent) / 2, number,
+                         ink);
+            }
             canvas.clipLeft = 0;
             canvas.clipTop = 0;
             canvas.clipRight = canvas.width;
@@ -158,6 +172,12 @@ bool HasAlphaCompanion(const ResourceIdEntry& entry)
     return entry.width < kJpegWidth && entry.id % 7 == 3;
 }
 } // namespace
+
+std::string PlaceholderPng(const ResourceIdEntry& entry)
+{
+    const Canvas canvas = DrawPlaceholder(entry);
+    return Writers::EncodeArgbPng(canvas.width, canvas.height, canvas.pixels);
+}
 
 void AddImageFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files)
 {

@@ -15,18 +15,55 @@ std::string PartnerProperties()
            "  <String id=\"ProdName\">Yarv</String>\n"
            "  <String id=\"Title\">Yarv</String>\n"
            "  <Boolean id=\"DefaultWindowed\">true</Boolean>\n"
+           "  <Boolean id=\"DisplayPartnerLogo\">true</Boolean>\n"
            "  <String id=\"RegistryKey\">Tavo\\Yarv</String>\n"
            "</Properties>\n";
 }
 
-// The program's texts, shown through "[KEY]" lookups.
+// The screen layout numbers the program reads, each at the value it would take without the file.
+std::string LayoutProperties()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<Properties>\n"
+           "  <Integer id=\"OPTION_DLG_SLIDER_LABELS_OFFSET_X\">186</Integer>\n"
+           "  <Integer id=\"OPTION_DLG_CHECKBOX_LABELS_OFFSET_X\">274</Integer>\n"
+           "  <Integer id=\"SEED_CHOOSER_SCREEN_TOOL_TIP_MAX_LINE_WIDTH\">0</Integer>\n"
+           "</Properties>\n";
+}
+
+// Properties files the program reads at start without needing a value from them: the dialog texts
+// keep their built-in defaults, so these stay empty.
+std::string EmptyProperties()
+{
+    return "<?xml version=\"1.0\"?>\n<Properties>\n</Properties>\n";
+}
+
+// The program's texts, shown through "[KEY]" lookups: the title screen's, the main menu's and the
+// dialogs' buttons.
 std::string GameStrings()
 {
-    return "[LOADING]\n"
-           "Loading...\n"
-           "\n"
-           "[CLICK_TO_START]\n"
-           "Click to start!\n";
+    static constexpr const char* kTexts[][2] = {
+        {"LOADING", "Loading..."},
+        {"CLICK_TO_START", "Click to start!"},
+        {"DIALOG_BUTTON_OK", "OK"},
+        {"DIALOG_BUTTON_CANCEL", "Cancel"},
+        {"MODE_LOCKED", "Locked"},
+        {"MINIGAME_LOCKED_MESSAGE", "Play further into the adventure to open the mini-games."},
+        {"PUZZLE_LOCKED_MESSAGE", "Play further into the adventure to open the puzzles."},
+        {"SURVIVAL_LOCKED_MESSAGE", "Play further into the adventure to open survival."},
+        {"QUIT_HEADER", "Leave Yarv?"},
+        {"QUIT_MESSAGE", "Do you really want to stop playing?"},
+        {"QUIT_BUTTON", "Quit"},
+        {"ADVENTURE_COMPLETE_HEADER", "Adventure done!"},
+        {"ADVENTURE_COMPLETE_BODY", "You finished the adventure. More ways to play are open now."},
+        {"SILVER_SUNFLOWER_TOOLTIP", "A silver trophy for finishing the adventure."},
+        {"GOLD_SUNFLOWER_TOOLTIP", "A gold trophy: the adventure finished once and every mode won."},
+        {"GOLD_SUNFLOWER_TOOLTIP_PLURAL", "A gold trophy: the adventure finished {COUNT} times and every mode won."},
+    };
+    std::string text;
+    for (const auto& [key, value] : kTexts)
+        text += std::string("[") + key + "]\n" + value + "\n\n";
+    return text;
 }
 
 // Placeholder terms for the avatar editor's terms dialog: several paragraphs, so that it scrolls.
@@ -94,6 +131,9 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
 {
     files.push_back({kPartnerPath, PartnerProperties()});
     files.push_back({kManifestPath, Manifest(ids)});
+    files.push_back({kDefaultPropertiesPath, EmptyProperties()});
+    files.push_back({kLayoutPropertiesPath, LayoutProperties()});
+    files.push_back({kGorvanePropertiesPath, EmptyProperties()});
     files.push_back({kStringsPath, GameStrings()});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }

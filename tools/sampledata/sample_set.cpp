@@ -39,6 +39,7 @@ std::vector<SampleFile> BuildSampleSet(const std::vector<ResourceIdEntry>& ids)
     AddFontFiles(ids, files);
     AddSoundFiles(ids, files);
     AddSongFiles(files);
+    AddDefinitionFiles(ids, files);
     std::sort(files.begin(), files.end(), [](const SampleFile& a, const SampleFile& b) { return a.name < b.name; });
     return files;
 }

@@ -21,18 +21,30 @@ inline constexpr int kSongChannels = 30;
 
 inline constexpr const char* kManifestPath = "properties/resources.xml";
 inline constexpr const char* kPartnerPath = "properties/partner.xml";
+inline constexpr const char* kDefaultPropertiesPath = "properties/default.xml";
+inline constexpr const char* kLayoutPropertiesPath = "properties/Layout.xml";
+inline constexpr const char* kGorvanePropertiesPath = "properties/gorvane.xml";
 // The text tables: the program asks for "Properties/..."; the one folder "properties" answers
 // through the case-free lookups.
 inline constexpr const char* kStringsPath = "properties/YarvStrings.txt";
 inline constexpr const char* kEditorTermsPath = "properties/MorbexTOS.txt";
 inline constexpr const char* kMainSongPath = "sounds/mainmusic.mo3";
 inline constexpr const char* kCreditsSongPath = "sounds/ZombiesOnYourZiro.ogg";
+inline constexpr const char* kTrailPath = "particles/IceTrail.trail";
+inline constexpr int kParticleTypeCount = 105;
 
 // The path the manifest gives a resource: images without an extension (the loader tries each and
 // finds the "_" alpha companion beside it), sounds without one, fonts as their description file.
 std::string ManifestPath(const ResourceIdEntry& entry);
 // The file name stem of a resource: its id in lower case.
 std::string FileStem(const ResourceIdEntry& entry);
+
+// The particle definition file of a type, 0 .. kParticleTypeCount - 1.
+std::string ParticleFileName(int type);
+
+// A placeholder picture as the set draws one for an image id: its colour follows entry.id, the
+// name and cel numbers are written on it.
+std::string PlaceholderPng(const ResourceIdEntry& entry);
 
 // Every file of the set, sorted by name; the same list always gives the same bytes.
 std::vector<SampleFile> BuildSampleSet(const std::vector<ResourceIdEntry>& ids);
@@ -41,6 +53,9 @@ void AddImageFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFi
 void AddFontFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
 void AddSoundFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
 void AddSongFiles(std::vector<SampleFile>& files);
+// The animation definitions (one per row of the animation file table), the particle definitions
+// and the trail definition.
+void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
 void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
 
 // Writes the files under folder, making the folders on the way; false with a reason in error.

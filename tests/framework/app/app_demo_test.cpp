@@ -19,6 +19,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pak_writer.h"
 #include "tests/support/recording_widget.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/sdl_events.h"
@@ -312,6 +313,40 @@ TEST_F(DemoAppFixture, Files_MainThreadOperationsReplayTheRecordedAnswersWithout
     EXPECT_TRUE(player.ReadTextFile("data/level.txt", text));
     EXPECT_EQ(text, "level one");
     EXPECT_FALSE(std::filesystem::exists(saved));
+    EXPECT_FALSE(player.shutdownFlag);
+}
+
+// The player's own files: read from the disk only, never from the archive, and replayed as read.
+TEST_F(DemoAppFixture, Files_DiskReadsIgnoreTheArchiveAndReplayTheRecordedBytes)
+{
+    TempFolder files;
+    ASSERT_TRUE(files.Write("userdata/user1.dat", "progress"));
+    ScopedPakInterface pak;
+    const std::string archive =
+        ScramblePak(BuildPlainPak({{"userdata/user2.dat", "from the archive", 0}}));
+    ASSERT_TRUE(pak.Get().MountPakBytes(std::vector<uint8_t>(archive.begin(), archive.end()), "main.pak"));
+    ScopedResourceFolder resources(files.Path() + "/");
+    Rig recorderRig;
+    Prepare(recorderRig);
+    DemoApp& recorder = recorderRig.app;
+    recorder.demoRecording = true;
+
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(recorder.ReadDiskFileRecorded(files.Join("userdata/user1.dat"), bytes), Tavo::FileReadResult::kOk);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "progress");
+    EXPECT_EQ(recorder.ReadDiskFileRecorded(files.Join("userdata/user2.dat"), bytes), Tavo::FileReadResult::kMissing);
+    EXPECT_EQ(recorder.ReadDiskFileRecorded("userdata/user2.dat", bytes), Tavo::FileReadResult::kMissing);
+    EXPECT_TRUE(bytes.empty());
+
+    std::filesystem::remove_all(files.Join("userdata"));
+    Rig playerRig;
+    Prepare(playerRig);
+    DemoApp& player = playerRig.app;
+    PlayBack(recorder, player);
+    ASSERT_EQ(player.ReadDiskFileRecorded(files.Join("userdata/user1.dat"), bytes), Tavo::FileReadResult::kOk);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "progress");
+    EXPECT_EQ(player.ReadDiskFileRecorded(files.Join("userdata/user2.dat"), bytes), Tavo::FileReadResult::kMissing);
+    EXPECT_EQ(player.ReadDiskFileRecorded("userdata/user2.dat", bytes), Tavo::FileReadResult::kMissing);
     EXPECT_FALSE(player.shutdownFlag);
 }
 

@@ -123,6 +123,35 @@ TEST_F(YarvAppPlayersTest, StartTakesCurUserElseTheFirstByName)
     }
 }
 
+// The player files go through the application's recorded file calls: a replay of a recording
+// reads what the recorded run read, whatever the disk holds by then.
+TEST_F(YarvAppPlayersTest, AReplayReadsThePlayersTheRecordedRunRead)
+{
+    WritePlayers({"Anna", "bob"});
+    StoreCurUser(kRegEmuTypeText, "bob");
+    YarvApp recorder;
+    recorder.demoRecording = true;
+    StartRun(recorder);
+    ASSERT_NE(recorder.mProfile, nullptr);
+    EXPECT_EQ(recorder.mProfile->mLevel, 3);
+
+    std::filesystem::remove_all(mFolder.Join("userdata"));
+    YarvApp player;
+    player.demoPlaying = true;
+    player.demoBuffer = recorder.demoBuffer;
+    player.demoBuffer.SetReadPos(0);
+    StartRun(player);
+    ASSERT_NE(player.mProfile, nullptr);
+    EXPECT_EQ(player.mProfile->mName, "bob");
+    EXPECT_EQ(player.mProfile->mLevel, 3);
+    EXPECT_EQ(player.mProfileMgr->GetNumProfiles(), 2u);
+    EXPECT_FALSE(player.shutdownFlag);
+    // Nothing was written back to the disk.
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Join("userdata")));
+    // The recording itself is not kept.
+    recorder.demoRecording = false;
+}
+
 TEST_F(YarvAppPlayersTest, StartWithEmptyListHasNoPlayer)
 {
     StoreCurUser(kRegEmuTypeText, "Carl");

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "tools/sampledata/resource_id_list.h"
 
 namespace TestSupport
 {
@@ -12,18 +12,14 @@ namespace TestSupport
 const std::vector<ResourceIdLine>& ResourceIdLines()
 {
     static const std::vector<ResourceIdLine> lines = [] {
+        std::vector<SampleData::ResourceIdEntry> entries;
+        std::string error;
+        if (!SampleData::ReadResourceIdListFile(TAVO_RESOURCE_ID_LIST, entries, error))
+            ADD_FAILURE() << error;
         std::vector<ResourceIdLine> read;
-        std::ifstream in(TAVO_RESOURCE_ID_LIST);
-        for (std::string text; std::getline(in, text);)
-        {
-            if (text.empty() || text[0] == '#')
-                continue;
-            std::istringstream columns(text);
-            ResourceIdLine line;
-            columns >> line.id >> line.text >> line.kind >> line.group >> line.fetchPosition;
-            read.push_back(line);
-        }
-        std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        for (const SampleData::ResourceIdEntry& entry : entries)
+            read.push_back({entry.id, entry.name, SampleData::ResourceKindName(entry.kind), entry.group,
+                            entry.fetchPosition});
         return read;
     }();
     return lines;

@@ -1,8 +1,6 @@
 #include "tests/tools/sampledata/sample_fixture.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace TestSupport
@@ -11,12 +9,9 @@ namespace TestSupport
 const std::vector<SampleData::ResourceIdEntry>& ProjectResourceIds()
 {
     static const std::vector<SampleData::ResourceIdEntry> ids = [] {
-        std::ifstream in(TAVO_RESOURCE_ID_LIST, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
         std::vector<SampleData::ResourceIdEntry> entries;
         std::string error;
-        if (!in || !SampleData::ParseResourceIdList(text.str(), entries, error))
+        if (!SampleData::ReadResourceIdListFile(TAVO_RESOURCE_ID_LIST, entries, error))
             throw std::runtime_error("cannot read the resource id list: " + error);
         return entries;
     }();

@@ -126,6 +126,86 @@ TEST(SampleImages, DecodeAtTheirListedSizes)
     EXPECT_EQ(icons.width / icons.cols, 70);
     EXPECT_EQ(icons.height / icons.rows, 70);
     EXPECT_EQ(entryOf("IMAGE_SUNFLOWER_TROPHY").rows * entryOf("IMAGE_SUNFLOWER_TROPHY").cols, 2);
+    // The title fills the screen; the load bar's grass is drawn clipped from x 240 over the dirt.
+    EXPECT_EQ(entryOf("IMAGE_TITLESCREEN").width, 800);
+    EXPECT_EQ(entryOf("IMAGE_TITLESCREEN").height, 600);
+    EXPECT_EQ(entryOf("IMAGE_LOADBAR_DIRT").width, 320);
+    EXPECT_GE(entryOf("IMAGE_LOADBAR_GRASS").width, 314);
+}
+
+// The main menu hit-tests its tombstones with polygons that reach these sizes and draws level
+// numbers as cels of one row of ten digits; the achievements page stacks pictures as wide as the screen.
+TEST(SampleImages, MenuPicturesHoldWhatTheMenuReads)
+{
+    struct Size
+    {
+        const char* name;
+        int width;
+        int height;
+    };
+    const Size tombstones[] = {
+        {"IMAGE_REANIM_SELECTORSCREEN_ADVENTURE_BUTTON", 329, 125},
+        {"IMAGE_REANIM_SELECTORSCREEN_STARTADVENTURE_BUTTON", 329, 125},
+        {"IMAGE_REANIM_SELECTORSCREEN_SURVIVAL_BUTTON", 313, 130},
+        {"IMAGE_REANIM_SELECTORSCREEN_CHALLENGES_BUTTON", 282, 121},
+        {"IMAGE_REANIM_SELECTORSCREEN_ZOZIRUVORIR_BUTTON", 268, 124},
+    };
+    std::map<std::string, ResourceIdEntry> byName;
+    for (const ResourceIdEntry& entry : ProjectResourceIds())
+        byName[entry.name] = entry;
+    for (const Size& size : tombstones)
+    {
+        SCOPED_TRACE(size.name);
+        std::string highlight = size.name;
+        highlight.replace(highlight.rfind("_BUTTON"), 7, "_HIGHLIGHT");
+        for (const std::string& name : {std::string(size.name), highlight})
+        {
+            ASSERT_EQ(byName.count(name), 1u) << name;
+            EXPECT_GE(byName[name].width, size.width) << name;
+            EXPECT_GE(byName[name].height, size.height) << name;
+        }
+    }
+    const ResourceIdEntry& digits = byName["IMAGE_SELECTORSCREEN_LEVELNUMBERS"];
+    EXPECT_EQ(digits.rows, 1);
+    EXPECT_EQ(digits.cols, 10);
+    for (const char* page : {"IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG", "IMAGE_ACHEESEMENTS_HOLE_TILE", "IMAGE_ACHEESEMENTS_CHINA",
+                             "IMAGE_ACHEESEMENTS_QUILLET", "IMAGE_ACHEESEMENTS_CRYSTARA", "IMAGE_ACHEESEMENTS_FRONDLE",
+                             "IMAGE_ACHEESEMENTS_TUMBLET", "IMAGE_ACHEESEMENTS_PIPE", "IMAGE_ACHEESEMENTS_KESTU"})
+        EXPECT_EQ(byName[page].width, 800) << page;
+    EXPECT_EQ(byName["IMAGE_ACHEESEMENTS_HOLE_TILE"].height, byName["IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG"].height);
+}
+
+// The dialog frame is laid out as a grid of pieces: every row of pieces shares a height, every
+// column a width; the stone button's three pieces share a height, and its pressed pieces match them.
+TEST(SampleImages, DialogAndButtonPiecesTile)
+{
+    std::map<std::string, ResourceIdEntry> byName;
+    for (const ResourceIdEntry& entry : ProjectResourceIds())
+        byName[entry.name] = entry;
+    const std::string rows[] = {"TOP", "CENTER", "BOTTOM", "BIGBOTTOM"};
+    const std::string columns[] = {"LEFT", "MIDDLE", "RIGHT"};
+    for (const std::string& row : rows)
+    {
+        for (const std::string& column : columns)
+        {
+            const std::string name = "IMAGE_DIALOG_" + row + column;
+            SCOPED_TRACE(name);
+            ASSERT_EQ(byName.count(name), 1u);
+            EXPECT_EQ(byName[name].height, byName["IMAGE_DIALOG_" + row + "LEFT"].height);
+            EXPECT_EQ(byName[name].width, byName["IMAGE_DIALOG_TOP" + column].width);
+        }
+    }
+    for (const std::string& column : columns)
+    {
+        const std::string name = "IMAGE_BUTTON_" + column;
+        const std::string pressed = "IMAGE_BUTTON_DOWN_" + column;
+        SCOPED_TRACE(name);
+        ASSERT_EQ(byName.count(name) + byName.count(pressed), 2u);
+        EXPECT_EQ(byName[name].height, byName["IMAGE_BUTTON_LEFT"].height);
+        EXPECT_EQ(byName[pressed].width, byName[name].width);
+        EXPECT_EQ(byName[pressed].height, byName[name].height);
+    }
+    EXPECT_EQ(byName.count("IMAGE_DIALOG_HEADER"), 1u);
 }
 
 TEST(SampleImages, NeighbouringIdsHaveDistinctColours)

@@ -1,0 +1,20 @@
+#include "game/app/yarv_main.h"
+
+#include "effects/definitions/error_box.h"
+#include "game/app/yarv_app.h"
+
+int RunYarvApp(YarvApp& app)
+{
+    try
+    {
+        // The results are not examined: a failed Init leaves the shut-down flag set and Start returns.
+        app.Init();
+        app.Start();
+        app.Shutdown();
+    }
+    catch (const ErrorBoxError& error)
+    {
+        app.EndWithErrorBox(error.what());
+    }
+    return app.GetExitCode();
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "framework/graphics/graphics.h"
+#include "tests/effects/core/particle_test_support.h"
+#include "tests/support/recording_image.h"
+
+using ParticleTest::ParticleFixture;
+using ParticleTest::SolidImage;
+
+namespace
+{
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
+// One particle at the centre of a 64 x 64 screen, drawn with an 8 x 8 red image.
+class ParticleDrawTest : public ParticleFixture
+{
+protected:
+    ParticleDrawTest()
+    {
+        mScreen.Create(64, 64);
+        mGraphics.clipRect = {0, 0, 64, 64};
+        mGraphics.linearFilter = false;
+    }
+
+    ParticleSystem* Single(const std::string& emitterXml, Tavo::Image* image = nullptr)
+    {
+        ParticleDefinition* definition =
+            Load("<Emitter><SpawnMinActive>1</SpawnMinActive><SpawnMaxActive>1</SpawnMaxActive>" + emitterXml +
+                 "</Emitter>");
+        definition->mEmitterDefs.mItems[0].mImage = image != nullptr ? image : mRed.get();
+        return Create(definition, 32, 32);
+    }
+
+    uint32_t Pixel(int x, int y) { return mScreen.GetBits()[y * 64 + x]; }
+
+    void Fill(uint32_t pixel)
+    {
+        uint32_t* bits = mScreen.GetBits();
+        std::fill(bits, bits + 64 * 64, pixel);
+        mScreen.BitsChanged();
+    }
+
+    // The pixels whose colour differs from the background, as a rectangle.
+    Tavo::Rect Drawn(uint32_t background = 0)
+    {
+        int left = 64, top = 64, right = -1, bottom = -1;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (Pixel(x, y) != background)
+                {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        return right < 0 ? Tavo::Rect{} : Tavo::Rect{left, top, right - left + 1, bottom - top + 1};
+    }
+
+    std::unique_ptr<Tavo::MemoryImage> mRed = SolidImage(8, 8, kRed);
+    Tavo::MemoryImage mScreen;
+    Tavo::Graphics mGraphics{&mScreen};
+};
+} // namespace
+
+TEST_F(ParticleDrawTest, TheQuadIsPlacedScaledRotatedAndClipped)
+{
+    struct Case
+    {
+        const char* name;
+        const char* xml;
+        Tavo::Rect drawn;
+    };
+    const Case cases[] = {
+        {"plain", "", {27, 27, 8, 8}},
+        {"scaled", "<ParticleScale>2</ParticleScale>", {23, 23, 16, 16}},
+        {"rotated and stretched", "<ParticleSpinAngle>90</ParticleSpinAngle><ParticleStretch>2</ParticleStretch>",
+         {23, 27, 16, 8}},
+        {"left clip", "<ClipLeft>0.25</ClipLeft>", {30, 27, 6, 8}},
+        {"top clip", "<ClipTop>0.5</ClipTop>", {27, 33, 8, 4}},
+        {"aligned", "<AlignToPixel>1</AlignToPixel><EmitterOffsetX>0.4</EmitterOffsetX>", {27, 27, 8, 8}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Fill(0);
+        ParticleSystem* system = Single(test.xml);
+        system->Draw(&mGraphics);
+        EXPECT_EQ(Drawn(), test.drawn);
+        EXPECT_EQ(Pixel(test.drawn.x + 1, test.drawn.y + 1), kRed);
+        system->Die();
+    }
+}
+
+TEST_F(ParticleDrawTest, TheTranslationMovesTheQuadAndTheClipCutsIt)
+{
+    ParticleSystem* system = Single("");
+    mGraphics.translateX = -10;
+    mGraphics.translateY = 5;
+    mGraphics.clipRect = {0, 0, 20, 64};
+    system->Draw(&mGraphics);
+    EXPECT_EQ(Drawn(), (Tavo::Rect{17, 32, 2, 8}));
+}
+
+TEST_F(ParticleDrawTest, AlphaBelowOneAfterRoundingIsNotDrawn)
+{
+    struct Case
+    {
+        const char* alpha;
+        bool drawn;
+    };
+    for (const Case& test : {Case{"0.4", false}, Case{"0.6", true}})
+    {
+        SCOPED_TRACE(test.alpha);
+        Fill(0xFFFFFFFF);
+        ParticleSystem* system = Single(std::string("<ParticleAlpha>") + test.alpha + "</ParticleAlpha>");
+        Emitter(system)->mColorOverride = Tavo::Color(255, 255, 255, 1);
+        system->Draw(&mGraphics);
+        EXPECT_EQ(Drawn(0xFFFFFFFF) != Tavo::Rect{}, test.drawn);
+        system->Die();
+    }
+}
+
+TEST_F(ParticleDrawTest, AdditiveAndTheOverlayDrawInAdditiveMode)
+{
+    struct Case
+    {
+        const char* name;
+        const char* xml;
+        bool overlay;
+        std::vector<int> modes;
+    };
+    const Case cases[] = {
+        {"the context's mode", "", false, {Tavo::DRAWMODE_NORMAL}},
+        {"additive", "<Additive>1</Additive>", false, {Tavo::DRAWMODE_ADDITIVE}},
+        {"overlay", "", true, {Tavo::DRAWMODE_NORMAL, Tavo::DRAWMODE_ADDITIVE}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        TestSupport::RecordingImage destination(64, 64);
+        Tavo::Graphics g(&destination);
+        g.clipRect = {0, 0, 64, 64};
+        ParticleSystem* system = Single(test.xml);
+        system->PropagateColor(Tavo::Color(10, 20, 30, 255), test.overlay);
+        system->Draw(&g);
+        std::vector<int> modes;
+        for (const auto& call : destination.calls)
+        {
+            EXPECT_EQ(call.color, Tavo::Color(10, 20, 30, 255));
+            EXPECT_EQ(call.srcRect, (Tavo::Rect{0, 0, 8, 8}));
+            modes.push_back(call.drawMode);
+        }
+        EXPECT_EQ(modes, test.modes);
+        system->Die();
+    }
+}
+
+TEST_F(ParticleDrawTest, FullScreenFillsTheScreenWhateverTheTranslation)
+{
+    ParticleSystem* system = Single("<FullScreen>1</FullScreen>");
+    Emitter(system)->mColorOverride = Tavo::Color(0, 255, 0, 255);
+    mGraphics.translateX = 5;
+    mGraphics.translateY = 7;
+    mGraphics.color = Tavo::Color(1, 2, 3, 4);
+    system->Draw(&mGraphics);
+    EXPECT_EQ(Pixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(63, 63), 0xFF00FF00u);
+    EXPECT_EQ(mGraphics.color, Tavo::Color(1, 2, 3, 4));
+}
+
+TEST_F(ParticleDrawTest, SoftwareOnlyEmittersAndHeldParticlesAreNotDrawn)
+{
+    ParticleSystem* software = Single("<SoftwareOnly>1</SoftwareOnly>");
+    software->Draw(&mGraphics);
+    EXPECT_EQ(Drawn(), Tavo::Rect{});
+
+    ParticleSystem* held = Single("");
+    Particles(Emitter(held)).at(0)->mCrossFadeDuration = 5;
+    held->Draw(&mGraphics);
+    EXPECT_EQ(Drawn(), Tavo::Rect{});
+}
+
+TEST_F(ParticleDrawTest, TheOldestParticlesEndOnTop)
+{
+    // Frame 0 (red) for young particles, frame 1 (blue) for those past half their life.
+    auto strip = SolidImage(16, 8, kRed, 2);
+    uint32_t* bits = strip->GetBits();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 16; ++x)
+            bits[y * 16 + x] = kBlue;
+    strip->BitsChanged();
+    ParticleDefinition* definition = Load("<Emitter><SpawnRate>100</SpawnRate><ParticleDuration>10</ParticleDuration>"
+                                          "<ImageFrames>2</ImageFrames><Animated>1</Animated></Emitter>");
+    definition->mEmitterDefs.mItems[0].mImage = strip.get();
+    ParticleSystem* system = Create(definition, 32, 32);
+    Update(system, 7);
+    system->Draw(&mGraphics);
+    EXPECT_EQ(Pixel(32, 32), kBlue);
+}
+
+TEST_F(ParticleDrawTest, AnImagelessReplacementDrawsWithItsPartnersImage)
+{
+    ParticleDefinition* definition = Load(
+        "<Emitter><Name>Main</Name><SpawnMinActive>1</SpawnMinActive><ParticleScale>1</ParticleScale></Emitter>"
+        "<Emitter><Name>FadeOut</Name><CrossFadeDuration>5</CrossFadeDuration><ParticleScale>2</ParticleScale></Emitter>");
+    definition->mEmitterDefs.mItems[0].mImage = mRed.get();
+    ParticleSystem* system = Create(definition, 32, 32);
+    system->CrossFade("FadeOut");
+    system->Draw(&mGraphics);
+    // Only the replacement is drawn, a quarter of the way from scale 1 to 2 after its first update.
+    EXPECT_EQ(Drawn().width, 10);
+    EXPECT_EQ(Pixel(32, 32), kRed);
+}

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "effects/definitions/compiled_definition.h"
+#include "effects/definitions/definition_schema.h"
+#include "effects/definitions/reanim_definitions.h"
+#include "framework/app/tavo_app_base.h"
+#include "framework/resources/resource_manager.h"
+#include "framework/util/paths.h"
+#include "framework/util/strings.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scoped_state.h"
+#include "tests/support/temp_folder.h"
+#include "tests/tools/sampledata/sample_fixture.h"
+
+using namespace SampleData;
+using namespace TestSupport;
+
+namespace
+{
+
+// A windowless application over the sample set on disk with an empty per-user folder: definition
+// images resolve through its resource manager, and compiled caches are written there.
+class SampleDefinitions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(WriteSampleFolder(resources.Path(), ProjectSampleSet(), error)) << error;
+        gResourceFolder = resources.Path() + "/";
+        gUserDataFolder = user.Path() + "/";
+        ASSERT_TRUE(app->resourceManager->ParseManifestFile(kManifestPath)) << app->resourceManager->GetErrorText();
+    }
+
+    // Lines of the definition reader and the cache that tell of a fault.
+    static void ExpectNoFaultLines(const LogCapture& log)
+    {
+        for (const std::string& line : log.Texts())
+        {
+            EXPECT_EQ(line.find("XML Definition Error"), std::string::npos) << line;
+            EXPECT_EQ(line.find("compiled file"), std::string::npos) << line;
+            EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+        }
+    }
+
+    TempFolder resources;
+    TempFolder user;
+    ScopedAppFolders folders;
+    ScopedPakInterface pak;
+    std::unique_ptr<Tavo::TavoAppBase> app = std::make_unique<Tavo::TavoAppBase>();
+};
+
+struct TrackShape
+{
+    std::string name;
+    int frames;
+};
+
+std::vector<TrackShape> ShapeOf(const ReanimDefinition& definition)
+{
+    std::vector<TrackShape> shape;
+    for (const ReanimTrack& track : std::span(definition.mTracks.mItems, size_t(definition.mTracks.mCount)))
+        shape.push_back({track.mName, track.mTransforms.mCount});
+    return shape;
+}
+
+// Read from XML, every animation has a clip, frames on every track and at least one picture; read
+// again, it comes from the cache the first load wrote, with the same tracks.
+TEST_F(SampleDefinitions, EveryAnimationLoadsFromItsFileAndAgainFromItsCache)
+{
+    std::vector<std::vector<TrackShape>> shapes;
+    {
+        LogCapture log;
+        InitReanimDefinitions();
+        for (int type = 0; type < NUM_REANIM_TYPES; ++type)
+        {
+            const char* fileName = gReanimFileTable[type].mFileName;
+            SCOPED_TRACE(fileName);
+            ASSERT_NE(FindSampleFile(fileName), nullptr);
+            EnsureReanimDefinitionLoaded(ReanimType(type), true);
+            ASSERT_TRUE(IsReanimDefinitionLoaded(ReanimType(type)));
+            const ReanimDefinition& definition = g_reanimDefinitions[type];
+            ASSERT_GE(definition.mTracks.mCount, 2);
+            EXPECT_EQ(std::string(definition.mTracks.mItems[0].mName).rfind("anim_", 0), 0u);
+            EXPECT_GT(definition.mTracks.mItems[0].mTransforms.mCount, 1);
+            int pictures = 0;
+            for (const ReanimTrack& track : std::span(definition.mTracks.mItems, size_t(definition.mTracks.mCount)))
+                pictures += track.mTransforms.mItems[0].mImage != nullptr ? 1 : 0;
+            EXPECT_GE(pictures, 1);
+            EXPECT_TRUE(std::filesystem::exists(CachePath(CompiledDefinitionPath(fileName))));
+            shapes.push_back(ShapeOf(definition));
+        }
+        FreeReanimDefinitions();
+        ExpectNoFaultLines(log);
+    }
+
+    LogCapture log;
+    InitReanimDefinitions();
+    for (int type = 0; type < NUM_REANIM_TYPES; ++type)
+    {
+        SCOPED_TRACE(gReanimFileTable[type].mFileName);
+        EnsureReanimDefinitionLoaded(ReanimType(type), true);
+        const std::vector<TrackShape> shape = ShapeOf(g_reanimDefinitions[type]);
+        ASSERT_EQ(shape.size(), shapes[size_t(type)].size());
+        for (size_t i = 0; i < shape.size(); ++i)
+        {
+            EXPECT_EQ(shape[i].name, shapes[size_t(type)][i].name);
+            EXPECT_EQ(shape[i].frames, shapes[size_t(type)][i].frames);
+        }
+    }
+    FreeReanimDefinitions();
+    ExpectNoFaultLines(log);
+    for (const std::string& line : log.Texts())
+        EXPECT_EQ(line.rfind("compile ", 0), std::string::npos) << line;
+}
+
+const ReanimTrack* FindTrack(const ReanimDefinition& definition, std::string_view name)
+{
+    for (const ReanimTrack& track : std::span(definition.mTracks.mItems, size_t(definition.mTracks.mCount)))
+        if (name == track.mName)
+            return &track;
+    return nullptr;
+}
+
+int CountTracksStartingWith(const ReanimDefinition& definition, std::string_view start)
+{
+    int count = 0;
+    for (const ReanimTrack& track : std::span(definition.mTracks.mItems, size_t(definition.mTracks.mCount)))
+        count += Tavo::EqualsIgnoringCase(std::string_view(track.mName).substr(0, start.size()), start) ? 1 : 0;
+    return count;
+}
+
+// The frames on which a track is shown, as a clip's range is found.
+std::vector<int> ShownFrames(const ReanimTrack& track)
+{
+    std::vector<int> frames;
+    for (int frame = 0; frame < track.mTransforms.mCount; ++frame)
+        if (track.mTransforms.mItems[frame].mFrame >= 0)
+            frames.push_back(frame);
+    return frames;
+}
+
+// The menu plays clips of the selector screen, places its buttons at named tracks and hides tracks
+// by name; every clip is one unbroken range, and the clouds stay hidden while the menu opens.
+TEST_F(SampleDefinitions, TheMenuSceneHasTheTracksAndClipsTheMenuAddresses)
+{
+    InitReanimDefinitions();
+    const ReanimType selector = ReanimType(103);
+    const ReanimType hand = ReanimType(112);
+    EnsureReanimDefinitionLoaded(selector, true);
+    EnsureReanimDefinitionLoaded(hand, true);
+    const ReanimDefinition& scene = g_reanimDefinitions[selector];
+
+    const ReanimTrack* open = FindTrack(scene, "anim_open");
+    ASSERT_NE(open, nullptr);
+    const std::vector<int> opening = ShownFrames(*open);
+    ASSERT_FALSE(opening.empty());
+    for (const char* clip : {"anim_open", "anim_sign", "anim_cloud1", "anim_cloud2", "anim_cloud4", "anim_cloud5",
+                             "anim_cloud6", "anim_cloud7", "anim_flower1", "anim_flower2", "anim_flower3", "anim_grass"})
+    {
+        SCOPED_TRACE(clip);
+        const ReanimTrack* track = FindTrack(scene, clip);
+        ASSERT_NE(track, nullptr);
+        const std::vector<int> frames = ShownFrames(*track);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.back() - frames.front() + 1, int(frames.size()));
+    }
+    for (const char* name : {"SelectorScreen_BG", "SelectorScreen_BG_Right", "SelectorScreen_BG_Left",
+                             "SelectorScreen_Adventure_button", "SelectorScreen_StartAdventure_button",
+                             "SelectorScreen_Survival_button", "SelectorScreen_Challenges_button",
+                             "SelectorScreen_ZenGarden_button", "woodsign1", "woodsign2", "woodsign3",
+                             "almanac_key_shadow", "cloud1"})
+        EXPECT_NE(FindTrack(scene, name), nullptr) << name;
+    EXPECT_GE(CountTracksStartingWith(scene, "flower"), 1);
+    EXPECT_GE(CountTracksStartingWith(scene, "leaf"), 1);
+    EXPECT_NE(FindTrack(scene, "woodsign1")->mTransforms.mItems[0].mImage, nullptr);
+    EXPECT_NE(FindTrack(scene, "SelectorScreen_BG")->mTransforms.mItems[opening.front()].mImage, nullptr);
+    const ReanimTrack* cloud = FindTrack(scene, "cloud1");
+    ASSERT_NE(cloud, nullptr);
+    for (int frame : opening)
+        EXPECT_LT(cloud->mTransforms.mItems[frame].mFrame, 0) << frame;
+
+    const ReanimDefinition& zombieHand = g_reanimDefinitions[hand];
+    EXPECT_GE(CountTracksStartingWith(zombieHand, "rock"), 1);
+    FreeReanimDefinitions();
+}
+
+TEST_F(SampleDefinitions, EveryParticleAndTheTrailLoadWithTheirImages)
+{
+    LogCapture log;
+    for (int type = 0; type < kParticleTypeCount; ++type)
+    {
+        const std::string fileName = ParticleFileName(type);
+        SCOPED_TRACE(fileName);
+        ParticleDefinition definition{};
+        ASSERT_TRUE(LoadDefinition(fileName, ParticleDefinitionSchema, &definition));
+        ASSERT_GE(definition.mEmitterDefs.mCount, 1);
+        for (const EmitterDefinition& emitter :
+             std::span(definition.mEmitterDefs.mItems, size_t(definition.mEmitterDefs.mCount)))
+        {
+            EXPECT_NE(emitter.mImage, nullptr);
+            EXPECT_TRUE(emitter.mSpawnRate.IsSet());
+            EXPECT_TRUE(emitter.mParticleDuration.IsSet());
+            EXPECT_LE(emitter.mParticleFields.mCount, 4);
+        }
+        FreeDefinition(ParticleDefinitionSchema, &definition);
+    }
+    EXPECT_EQ(ParticleFileName(0), "particles/MelonImpact.xml");
+    EXPECT_EQ(ParticleFileName(21), "particles/Planting.xml");
+    EXPECT_EQ(ParticleFileName(kParticleTypeCount - 1), "particles/Credits_fog.xml");
+
+    TrailDefinition trail{};
+    ASSERT_TRUE(LoadDefinition(kTrailPath, TrailDefinitionSchema, &trail));
+    EXPECT_NE(trail.mImage, nullptr);
+    EXPECT_GE(trail.mMaxPoints, 2);
+    EXPECT_LE(trail.mMaxPoints, 20);
+    EXPECT_TRUE(trail.mWidthOverLength.IsSet());
+    FreeDefinition(TrailDefinitionSchema, &trail);
+    ExpectNoFaultLines(log);
+}
+
+} // namespace

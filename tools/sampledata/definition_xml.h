@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/sampledata/sample_set.h"
+
+// Writing effect definition files: elements one after another with no enclosing element, an array
+// element holding the elements of one record.
+namespace SampleData
+{
+
+// "<name>text</name>" and a line break.
+std::string XmlElement(std::string_view name, std::string_view text);
+// A number as a definition reads it: whole numbers without a point, others with up to three decimals.
+std::string XmlNumber(double value);
+
+// One frame of an animation track; only the values it states are written, the loader carries the
+// rest from the frame before.
+struct SampleKeyframe
+{
+    std::string values;
+
+    SampleKeyframe& Set(std::string_view element, double value);
+    SampleKeyframe& Text(std::string_view element, std::string_view text);
+};
+
+struct SampleTrack
+{
+    std::string name;
+    std::vector<SampleKeyframe> frames;
+};
+
+// A whole animation definition file.
+std::string ReanimXml(double fps, const std::vector<SampleTrack>& tracks);
+
+// A track shown on the frames of the given ranges (first and last frame included) and hidden on the
+// others; its frame switch is stated only where it changes.
+struct FrameRange
+{
+    int first;
+    int last;
+};
+SampleTrack ShownTrack(std::string_view name, int frames, const std::vector<FrameRange>& shown);
+
+// The animations of the main menu that the menu addresses by track and clip names: the selector
+// screen and the zombie hand; empty for any other animation name.
+std::string MenuSceneReanim(std::string_view name);
+// The pictures those animations name by file ("reanim/..."), drawn as placeholders.
+void AddMenuScenePictures(std::vector<SampleFile>& files);
+
+} // namespace SampleData

@@ -1,0 +1,195 @@
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <iterator>
+#include <numbers>
+#include <string>
+
+#include "effects/definitions/reanim_definitions.h"
+#include "tools/sampledata/definition_xml.h"
+#include "tools/sampledata/sample_set.h"
+
+namespace SampleData
+{
+
+namespace
+{
+constexpr int kReanimFrames = 12;
+constexpr int kMostTrackImages = 3;
+// Pictures larger than this are backgrounds; a generic animation never shows one.
+constexpr int kLargestTrackImage = 128;
+constexpr std::string_view kReanimImagePrefix = "IMAGE_REANIM_";
+
+// The names as the particle table lists them, by type; each is read from "particles/" + name + ".xml".
+constexpr const char* kParticleNames[kParticleTypeCount] = {
+    "MelonImpact", "WinterMelonImpact", "FumeCloud", "PopcornSplash", "Powie", "JackExplode", "ZombieHead",
+    "ZombieArm", "ZombieTrafficCone", "ZombiePail", "ZombieHelmet", "ZombieFlag", "ZombieDoor",
+    "ZombieNewspaper", "ZombieHeadLight", "Pow", "ZombiePogo", "ZombieNewspaperHead", "ZombieBalloonHead",
+    "SodRoll", "GraveStoneRise", "Planting", "PlantingPool", "ZombieRise", "GraveBuster", "GraveBusterDie",
+    "PoolSplash", "IceSparkle", "SeedPacket", "TallNutBlock", "Doom", "DiggerRise", "DiggerTunnel",
+    "DancerRise", "PoolSparkly", "WallnutEatSmall", "WallnutEatLarge", "PeaSplat", "ButterSplat",
+    "CabbageSplat", "PuffSplat", "StarSplat", "IceTrap", "SnowPeaSplat", "SnowPeaPuff", "SnowPeaTrail",
+    "LanternShine", "Award", "PotatoMine", "PotatoMineRise", "PuffShroomTrail", "PuffShroomMuzzle",
+    "SeedPacketFlash", "WhackAZombieRise", "ZombieLadder", "UmbrellaReflect", "SeedPacketPick",
+    "IceTrapZombie", "IceTrapRelease", "IcecartSmoke", "GloomCloud", "ZombiePogoHead", "IcecartTire",
+    "IcecartExplosion", "IcecartExplosion2", "CatapultExplosion", "MowerCloud", "BossIceBallTrail",
+    "BlastMark", "CoinPickupArrow", "PresentPickup", "ImitaterMorph", "MoweredZombieHead",
+    "MoweredZombieArm", "ZombieHeadPool", "Zombie_boss_fireball", "FireballDeath", "IceballDeath",
+    "Iceball_Trail", "Fireball_Trail", "BossExplosion", "ScreenFlash", "TrophySparkle", "PortalCircle",
+    "PortalSquare", "PottedPlantGlow", "PottedWaterPlantGlow", "PottedZenGlow", "MindControl", "VaseShatter",
+    "VaseShatterLeaf", "VaseShatterZombie", "AwardPickupArrow", "Zombie_seaweed", "ZombieMustache",
+    "ZombieFutureGlasses", "Pinata", "Dust_Squash", "Dust_Foot", "Daisy", "Credits_Strobe",
+    "Credits_RaysWipe", "Credits_ZombieHeadWipe", "Starburst", "Credits_fog",
+};
+
+// Small pictures of the manifest that particles show, taken in turn.
+constexpr const char* kParticleImages[] = {
+    "IMAGE_WATERPARTICLE",   "IMAGE_MELONPULT_PARTICLES", "IMAGE_WINTERMELON_PARTICLES", "IMAGE_PROJECTILE_STAR",
+    "IMAGE_ICE_SPARKLES",    "IMAGE_ICETRAP_PARTICLES",   "IMAGE_POOLSPARKLY",           "IMAGE_WALLNUTPARTICLESSMALL",
+    "IMAGE_STAR_PARTICLES",  "IMAGE_PEA_PARTICLES",       "IMAGE_SNOWPEA_PARTICLES",     "IMAGE_POTATOMINE_PARTICLES",
+    "IMAGE_ICECARTSMOKE",    "IMAGE_DIRTSMALL",
+};
+constexpr const char* kTrailImage = "IMAGE_ICE";
+
+std::string Upper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+// The animation's name: its file name without folder and extension.
+std::string ReanimName(const char* fileName)
+{
+    std::string name = fileName;
+    name = name.substr(name.find('/') + 1);
+    return name.substr(0, name.rfind('.'));
+}
+
+bool IsTrackImage(const ResourceIdEntry& entry)
+{
+    return entry.kind == ResourceKind::kImage && entry.name.starts_with(kReanimImagePrefix) &&
+           entry.width <= kLargestTrackImage && entry.height <= kLargestTrackImage;
+}
+
+// The animation pictures of the manifest named after the animation (IMAGE_REANIM_WALLNUT_BODY for
+// "Wallnut"); an animation without any shows two of the others, chosen by its type.
+std::vector<std::string> TrackImages(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name)
+{
+    const std::string stem = Upper(name);
+    std::vector<std::string> all;
+    std::vector<std::string> named;
+    for (const ResourceIdEntry& entry : ids)
+    {
+        if (!IsTrackImage(entry))
+            continue;
+        all.push_back(entry.name);
+        const std::string_view rest = std::string_view(entry.name).substr(kReanimImagePrefix.size());
+        if (int(named.size()) < kMostTrackImages &&
+            (rest == stem || (rest.starts_with(stem) && rest.size() > stem.size() && rest[stem.size()] == '_')))
+            named.push_back(entry.name);
+    }
+    if (!named.empty() || all.empty())
+        return named;
+    return {all[size_t(type * 37) % all.size()], all[size_t(type * 37 + 11) % all.size()]};
+}
+
+// A picture that bobs up and down once per loop, each track a little out of step with the one before.
+SampleTrack ImageTrack(const std::string& image, int index, int frames)
+{
+    std::string name = image.substr(kReanimImagePrefix.size());
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    SampleTrack track{name, std::vector<SampleKeyframe>(size_t(frames))};
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        const double phase = 2.0 * std::numbers::pi * (frame + 2 * index) / frames;
+        SampleKeyframe& keyframe = track.frames[size_t(frame)];
+        if (frame == 0)
+            keyframe.Set("x", 10 * index).Text("i", image);
+        keyframe.Set("y", std::round(40.0 * index + 4.0 * std::sin(phase)));
+    }
+    return track;
+}
+
+// Every animation loops one clip over its frames and shows its pictures; walkers also have a
+// ground track that moves a pixel and a half a frame, as their walking speed.
+std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name)
+{
+    std::vector<SampleTrack> tracks;
+    tracks.push_back(ShownTrack("anim_idle", kReanimFrames, {{0, kReanimFrames - 1}}));
+    if (name.starts_with("Zombie"))
+    {
+        tracks.push_back(ShownTrack("anim_walk", kReanimFrames, {{0, kReanimFrames - 1}}));
+        SampleTrack ground{"_ground", std::vector<SampleKeyframe>(kReanimFrames)};
+        for (int frame = 0; frame < kReanimFrames; ++frame)
+            ground.frames[size_t(frame)].Set("x", 1.5 * frame);
+        tracks.push_back(ground);
+    }
+    const std::vector<std::string> images = TrackImages(ids, type, name);
+    for (size_t i = 0; i < images.size(); ++i)
+        tracks.push_back(ImageTrack(images[i], int(i), kReanimFrames));
+    return ReanimXml(12, tracks);
+}
+
+// One emitter spraying small pictures from a point; the kind of spray, its colour and its image
+// follow the type, so neighbouring types look different.
+std::string ParticleXml(int type)
+{
+    static constexpr const char* kEmitterTypes[] = {"Circle", "Box", "CircleEvenSpacing"};
+    const int kind = type % 3;
+    std::string emitter = XmlElement("Name", "Main");
+    emitter += XmlElement("Image", kParticleImages[size_t(type) % std::size(kParticleImages)]);
+    emitter += XmlElement("EmitterType", kEmitterTypes[kind]);
+    if (kind == 1)
+        emitter += XmlElement("EmitterBoxX", "[-20 20]") + XmlElement("EmitterBoxY", "[-10 10]");
+    else
+        emitter += XmlElement("EmitterRadius", "[0 10]");
+    emitter += XmlElement("SystemDuration", XmlNumber(60 + 10 * (type % 5)));
+    emitter += XmlElement("SpawnRate", XmlNumber(20 + 5 * (type % 4)));
+    emitter += XmlElement("SpawnMaxLaunched", XmlNumber(8 + type % 7));
+    emitter += XmlElement("ParticleDuration", "[40 70]");
+    emitter += XmlElement("LaunchSpeed", "[30 90]");
+    emitter += XmlElement("LaunchAngle", kind == 2 ? "0" : "[0 360]");
+    emitter += XmlElement("ParticleAlpha", "1,70 0");
+    emitter += XmlElement("ParticleScale", "[0.5 1]");
+    emitter += XmlElement("ParticleSpinSpeed", "[-90 90]");
+    emitter += XmlElement("ParticleRed", XmlNumber(0.6 + 0.1 * (type % 5)));
+    emitter += XmlElement("RandomLaunchSpin", "1");
+    emitter += "<Field>\n" + XmlElement("FieldType", "Acceleration") + XmlElement("x", "0") +
+               XmlElement("y", XmlNumber(10 + type % 20)) + "</Field>\n";
+    return "<Emitter>\n" + emitter + "</Emitter>\n";
+}
+
+// The ice a sled leaves: a strip that narrows towards its old end and fades with time.
+std::string TrailXml()
+{
+    return XmlElement("Image", kTrailImage) + XmlElement("MaxPoints", "20") +
+           XmlElement("MinPointDistance", "3") + XmlElement("Loops", "1") +
+           XmlElement("WidthOverLength", "0 8") + XmlElement("AlphaOverLength", "0.2 1") +
+           XmlElement("AlphaOverTime", "1,80 0") + XmlElement("TrailDuration", "300");
+}
+} // namespace
+
+std::string ParticleFileName(int type)
+{
+    return std::string("particles/") + kParticleNames[type] + ".xml";
+}
+
+void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files)
+{
+    for (int type = 0; type < NUM_REANIM_TYPES; ++type)
+    {
+        const char* fileName = gReanimFileTable[type].mFileName;
+        const std::string name = ReanimName(fileName);
+        std::string scene = MenuSceneReanim(name);
+        files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
+    }
+    for (int type = 0; type < kParticleTypeCount; ++type)
+        files.push_back({ParticleFileName(type), ParticleXml(type)});
+    files.push_back({kTrailPath, TrailXml()});
+    AddMenuScenePictures(files);
+}
+
+} // namespace SampleData
