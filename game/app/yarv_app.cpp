@@ -7,6 +7,8 @@
 
 #include "effects/core/block_pool.h"
 #include "effects/core/effect_system.h"
+#include "effects/core/particle_pools.h"
+#include "effects/definitions/particle_definitions.h"
 #include "effects/definitions/compiled_definition.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "framework/app/app_services.h"
@@ -277,6 +279,8 @@ void YarvApp::Cleanup()
     ProcessSafeDeleteList();
 
     mEffectSystem.reset();
+    FreeParticleDefinitions();
+    FreeTrailDefinitions();
     FreeReanimDefinitions();
     FreeBlockPoolRegistry();
 
@@ -368,6 +372,11 @@ void YarvApp::KillReanimation(uint32_t id)
 {
     if (Reanimation* reanimation = FindReanimation(id))
         reanimation->Die();
+}
+
+ParticleSystem* YarvApp::AddParticleSystem(float x, float y, int32_t renderOrder, int32_t particleType)
+{
+    return CreateParticleSystem(particleType, x, y, renderOrder);
 }
 
 std::string FormatMoney(int32_t coins)

@@ -15,6 +15,7 @@
 #include "game/save/profile_mgr.h"
 
 class EffectSystem;
+struct ParticleSystem;
 class Reanimation;
 
 // The debug speeds the board's cheat keys switch: slow motion runs one update in four calls, fast
@@ -81,6 +82,9 @@ public:
     // beyond the pool.
     Reanimation* FindReanimation(uint32_t id) const;
     void KillReanimation(uint32_t id);
+    // A system of the particle type at (x, y); null when the pools are full or the type is unknown
+    // (both logged).
+    ParticleSystem* AddParticleSystem(float x, float y, int32_t renderOrder, int32_t particleType);
     // Calendar seconds; a recording's own time while input is recorded or played back.
     int64_t GetCurrentTime() const { return GetCalendarTime(); }
 

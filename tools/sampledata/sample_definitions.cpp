@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "effects/definitions/particle_definitions.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
@@ -19,28 +20,6 @@ constexpr int kMostTrackImages = 3;
 // Pictures larger than this are backgrounds; a generic animation never shows one.
 constexpr int kLargestTrackImage = 128;
 constexpr std::string_view kReanimImagePrefix = "IMAGE_REANIM_";
-
-// The names as the particle table lists them, by type; each is read from "particles/" + name + ".xml".
-constexpr const char* kParticleNames[kParticleTypeCount] = {
-    "MelonImpact", "WinterMelonImpact", "FumeCloud", "PopcornSplash", "Powie", "JackExplode", "ZombieHead",
-    "ZombieArm", "ZombieTrafficCone", "ZombiePail", "ZombieHelmet", "ZombieFlag", "ZombieDoor",
-    "ZombieNewspaper", "ZombieHeadLight", "Pow", "ZombiePogo", "ZombieNewspaperHead", "ZombieBalloonHead",
-    "SodRoll", "GraveStoneRise", "Planting", "PlantingPool", "ZombieRise", "GraveBuster", "GraveBusterDie",
-    "PoolSplash", "IceSparkle", "SeedPacket", "TallNutBlock", "Doom", "DiggerRise", "DiggerTunnel",
-    "DancerRise", "PoolSparkly", "WallnutEatSmall", "WallnutEatLarge", "PeaSplat", "ButterSplat",
-    "CabbageSplat", "PuffSplat", "StarSplat", "IceTrap", "SnowPeaSplat", "SnowPeaPuff", "SnowPeaTrail",
-    "LanternShine", "Award", "PotatoMine", "PotatoMineRise", "PuffShroomTrail", "PuffShroomMuzzle",
-    "SeedPacketFlash", "WhackAZombieRise", "ZombieLadder", "UmbrellaReflect", "SeedPacketPick",
-    "IceTrapZombie", "IceTrapRelease", "IcecartSmoke", "GloomCloud", "ZombiePogoHead", "IcecartTire",
-    "IcecartExplosion", "IcecartExplosion2", "CatapultExplosion", "MowerCloud", "BossIceBallTrail",
-    "BlastMark", "CoinPickupArrow", "PresentPickup", "ImitaterMorph", "MoweredZombieHead",
-    "MoweredZombieArm", "ZombieHeadPool", "Zombie_boss_fireball", "FireballDeath", "IceballDeath",
-    "Iceball_Trail", "Fireball_Trail", "BossExplosion", "ScreenFlash", "TrophySparkle", "PortalCircle",
-    "PortalSquare", "PottedPlantGlow", "PottedWaterPlantGlow", "PottedZenGlow", "MindControl", "VaseShatter",
-    "VaseShatterLeaf", "VaseShatterZombie", "AwardPickupArrow", "Zombie_seaweed", "ZombieMustache",
-    "ZombieFutureGlasses", "Pinata", "Dust_Squash", "Dust_Foot", "Daisy", "Credits_Strobe",
-    "Credits_RaysWipe", "Credits_ZombieHeadWipe", "Starburst", "Credits_fog",
-};
 
 // Small pictures of the manifest that particles show, taken in turn.
 constexpr const char* kParticleImages[] = {
@@ -174,7 +153,7 @@ std::string TrailXml()
 
 std::string ParticleFileName(int type)
 {
-    return std::string("particles/") + kParticleNames[type] + ".xml";
+    return gParticleFileTable[type].mFileName;
 }
 
 void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files)
@@ -188,7 +167,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
         files.push_back({ParticleFileName(type), ParticleXml(type)});
-    files.push_back({kTrailPath, TrailXml()});
+    for (const TrailFileEntry& trail : gTrailFileTable)
+        files.push_back({trail.mFileName, TrailXml()});
     AddMenuScenePictures(files);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/definitions/particle_definitions.h"
 #include "tools/sampledata/resource_id_list.h"
 #include "tools/writers/pak_writer.h"
 
@@ -30,8 +31,7 @@ inline constexpr const char* kStringsPath = "properties/YarvStrings.txt";
 inline constexpr const char* kEditorTermsPath = "properties/MorbexTOS.txt";
 inline constexpr const char* kMainSongPath = "sounds/mainmusic.mo3";
 inline constexpr const char* kCreditsSongPath = "sounds/ZombiesOnYourZiro.ogg";
-inline constexpr const char* kTrailPath = "particles/IceTrail.trail";
-inline constexpr int kParticleTypeCount = 105;
+inline constexpr int kParticleTypeCount = NUM_PARTICLES;
 
 // The path the manifest gives a resource: images without an extension (the loader tries each and
 // finds the "_" alpha companion beside it), sounds without one, fonts as their description file.

@@ -216,7 +216,7 @@ TEST_F(SampleDefinitions, EveryParticleAndTheTrailLoadWithTheirImages)
     EXPECT_EQ(ParticleFileName(kParticleTypeCount - 1), "particles/Credits_fog.xml");
 
     TrailDefinition trail{};
-    ASSERT_TRUE(LoadDefinition(kTrailPath, TrailDefinitionSchema, &trail));
+    ASSERT_TRUE(LoadDefinition(gTrailFileTable[TRAIL_ICE].mFileName, TrailDefinitionSchema, &trail));
     EXPECT_NE(trail.mImage, nullptr);
     EXPECT_GE(trail.mMaxPoints, 2);
     EXPECT_LE(trail.mMaxPoints, 20);
