@@ -29,6 +29,8 @@ void MakeDefinition(ParticleDefinition& definition, Tavo::Image* image, int coun
     EmitterDefinition& emitter = definition.mEmitterDefs.mItems[0];
     EmitterDefinitionSchema.SetDefaults(&emitter);
     emitter.mImage = image;
+    // Looping keeps every system spawning for as long as the benchmark runs.
+    emitter.mParticleFlags |= 1 << static_cast<int>(ParticleFlag::SystemLoops);
     const std::string active = std::to_string(count);
     ParseFloatTrack(active, emitter.mSpawnMinActive);
     ParseFloatTrack(active, emitter.mSpawnMaxActive);
