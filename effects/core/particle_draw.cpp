@@ -5,9 +5,11 @@
 #include "effects/core/particle_math.h"
 #include "effects/core/particle_pools.h"
 #include "effects/core/particle_system.h"
+#include "effects/core/triangle_batch.h"
 #include "effects/draw/draw_helpers.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image.h"
+#include "framework/graphics/memory_image.h"
 #include "framework/util/matrix.h"
 
 namespace
@@ -122,12 +124,14 @@ void ParticleEmitter::Draw(Tavo::Graphics* g)
 {
     if (mDefinition == nullptr || HasFlag(mDefinition->mParticleFlags, ParticleFlag::SoftwareOnly))
         return;
+    TriangleBatch batch;
     for (IdListNode* node = mParticleList.mHead; node != nullptr; node = node->mNext)
         if (Particle* particle = FindParticle(node->mId))
-            DrawParticle(g, particle);
+            DrawParticle(g, particle, batch);
+    batch.Flush(g);
 }
 
-void ParticleEmitter::DrawParticle(Tavo::Graphics* g, Particle* particle)
+void ParticleEmitter::DrawParticle(Tavo::Graphics* g, Particle* particle, TriangleBatch& batch)
 {
     if (particle->mCrossFadeDuration > 0)
         return;
@@ -141,18 +145,18 @@ void ParticleEmitter::DrawParticle(Tavo::Graphics* g, Particle* particle)
     params.mPosY += g->translateY;
     if (EmitterImage(*this) != nullptr)
     {
-        DrawParticleImage(g, particle, color, params);
+        DrawParticleImage(g, particle, color, params, batch);
         return;
     }
     // An emitter without an image draws its particles with the image of the particle they replace.
     Particle* partner = FindParticle(particle->mCrossFadeParticleId);
     if (partner != nullptr && partner->mEmitter != nullptr && partner->mEmitter->mDefinition != nullptr &&
         EmitterImage(*partner->mEmitter) != nullptr)
-        DrawParticleImage(g, partner, color, params);
+        DrawParticleImage(g, partner, color, params, batch);
 }
 
 void DrawParticleImage(Tavo::Graphics* g, Particle* particle, const Tavo::Color& color,
-                       const ParticleRenderParams& params)
+                       const ParticleRenderParams& params, TriangleBatch& batch)
 {
     const ParticleEmitter& emitter = *particle->mEmitter;
     const EmitterDefinition& definition = *emitter.mDefinition;
@@ -206,6 +210,8 @@ void DrawParticleImage(Tavo::Graphics* g, Particle* particle, const Tavo::Color&
 
     if (HasFlag(definition.mParticleFlags, ParticleFlag::FullScreen))
     {
+        // The particles collected before this one must not end on top of the fill.
+        batch.Flush(g);
         const Tavo::Color previous = g->color;
         g->color = color;
         g->FillRect(RoundToInt(-g->translateX), RoundToInt(-g->translateY), kScreenWidth, kScreenHeight);
@@ -230,7 +236,17 @@ void DrawParticleImage(Tavo::Graphics* g, Particle* particle, const Tavo::Color&
         return;
     const int drawMode =
         HasFlag(definition.mParticleFlags, ParticleFlag::Additive) ? Tavo::DRAWMODE_ADDITIVE : g->drawMode;
-    DrawImageMatrix(g, image, matrix, g->clipRect, color, drawMode, source);
+    auto* memory = dynamic_cast<Tavo::MemoryImage*>(image);
+    if (memory == nullptr)
+    {
+        // Only memory images can be batched; anything else is drawn on its own, in order.
+        batch.Flush(g);
+        DrawImageMatrix(g, image, matrix, g->clipRect, color, drawMode, source);
+        if (emitter.mExtraAdditiveDrawOverride)
+            DrawImageMatrix(g, image, matrix, g->clipRect, color, Tavo::DRAWMODE_ADDITIVE, source);
+        return;
+    }
+    batch.AddImage(g, memory, matrix, g->clipRect, color, drawMode, source);
     if (emitter.mExtraAdditiveDrawOverride)
-        DrawImageMatrix(g, image, matrix, g->clipRect, color, Tavo::DRAWMODE_ADDITIVE, source);
+        batch.AddImage(g, memory, matrix, g->clipRect, color, Tavo::DRAWMODE_ADDITIVE, source);
 }

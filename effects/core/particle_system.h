@@ -19,6 +19,7 @@ struct ParticleRenderParams;
 struct ParticleEmitter;
 struct Particle;
 class ParticlePools;
+struct TriangleBatch;
 
 // Records link each other by ids that are looked up every time; a stale id finds nothing and counts
 // as gone. All of it runs on the main thread.
@@ -104,7 +105,7 @@ struct ParticleEmitter
     bool CrossFade(Particle* particle, ParticleEmitter* target);
     // All particles, newest first, so that the oldest end on top. Nothing for SoftwareOnly.
     void Draw(Tavo::Graphics* g);
-    void DrawParticle(Tavo::Graphics* g, Particle* particle);
+    void DrawParticle(Tavo::Graphics* g, Particle* particle, TriangleBatch& batch);
     // The particle of the id when it belongs to these pools.
     Particle* FindParticle(uint32_t id) const;
     // Alive for its system: not dead, or a cross-fade target that still has particles.
@@ -166,7 +167,7 @@ EmitterDefinition* FindEmitterDefinition(const ParticleSystem* system, const cha
 // The image, colour and render values of one particle drawn through its emitter's definition;
 // `particle` supplies the image, frame and clip values.
 void DrawParticleImage(Tavo::Graphics* g, Particle* particle, const Tavo::Color& color,
-                       const ParticleRenderParams& params);
+                       const ParticleRenderParams& params, TriangleBatch& batch);
 
 // The shake field's numbers for one particle slot, drawn once under a seed and kept.
 struct ShakeCacheEntry

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
 #include "framework/graphics/graphics.h"
 #include "tests/effects/core/particle_test_support.h"
-#include "tests/support/recording_image.h"
+#include "tests/support/triangle_recorder.h"
 
 using ParticleTest::ParticleFixture;
 using ParticleTest::SolidImage;
@@ -11,6 +17,16 @@ namespace
 {
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kBlue = 0xFF0000FF;
+
+// Each of red, green and blue within one level: the rasteriser's modulation of a texel by the
+// vertex colour rounds down by a level even for white.
+bool NearColor(uint32_t actual, uint32_t expected)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 1)
+            return false;
+    return true;
+}
 
 // One particle at the centre of a 64 x 64 screen, drawn with an 8 x 8 red image.
 class ParticleDrawTest : public ParticleFixture
@@ -71,14 +87,15 @@ TEST_F(ParticleDrawTest, TheQuadIsPlacedScaledRotatedAndClipped)
         const char* xml;
         Tavo::Rect drawn;
     };
+    // A quad centred on (32, 32) covers the pixels whose squares lie inside it: 28..35 for 8 wide.
     const Case cases[] = {
-        {"plain", "", {27, 27, 8, 8}},
-        {"scaled", "<ParticleScale>2</ParticleScale>", {23, 23, 16, 16}},
+        {"plain", "", {28, 28, 8, 8}},
+        {"scaled", "<ParticleScale>2</ParticleScale>", {24, 24, 16, 16}},
         {"rotated and stretched", "<ParticleSpinAngle>90</ParticleSpinAngle><ParticleStretch>2</ParticleStretch>",
-         {23, 27, 16, 8}},
-        {"left clip", "<ClipLeft>0.25</ClipLeft>", {30, 27, 6, 8}},
-        {"top clip", "<ClipTop>0.5</ClipTop>", {27, 33, 8, 4}},
-        {"aligned", "<AlignToPixel>1</AlignToPixel><EmitterOffsetX>0.4</EmitterOffsetX>", {27, 27, 8, 8}},
+         {24, 28, 16, 8}},
+        {"left clip", "<ClipLeft>0.25</ClipLeft>", {31, 28, 6, 8}},
+        {"top clip", "<ClipTop>0.5</ClipTop>", {28, 34, 8, 4}},
+        {"aligned", "<AlignToPixel>1</AlignToPixel><EmitterOffsetX>0.4</EmitterOffsetX>", {28, 28, 8, 8}},
     };
     for (const Case& test : cases)
     {
@@ -87,7 +104,7 @@ TEST_F(ParticleDrawTest, TheQuadIsPlacedScaledRotatedAndClipped)
         ParticleSystem* system = Single(test.xml);
         system->Draw(&mGraphics);
         EXPECT_EQ(Drawn(), test.drawn);
-        EXPECT_EQ(Pixel(test.drawn.x + 1, test.drawn.y + 1), kRed);
+        EXPECT_PRED2(NearColor, Pixel(test.drawn.x + 1, test.drawn.y + 1), kRed);
         system->Die();
     }
 }
@@ -99,7 +116,7 @@ TEST_F(ParticleDrawTest, TheTranslationMovesTheQuadAndTheClipCutsIt)
     mGraphics.translateY = 5;
     mGraphics.clipRect = {0, 0, 20, 64};
     system->Draw(&mGraphics);
-    EXPECT_EQ(Drawn(), (Tavo::Rect{17, 32, 2, 8}));
+    EXPECT_EQ(Drawn(), (Tavo::Rect{18, 33, 2, 8}));
 }
 
 TEST_F(ParticleDrawTest, AlphaBelowOneAfterRoundingIsNotDrawn)
@@ -138,20 +155,101 @@ TEST_F(ParticleDrawTest, AdditiveAndTheOverlayDrawInAdditiveMode)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        TestSupport::RecordingImage destination(64, 64);
+        TestSupport::TriangleRecorder destination;
         Tavo::Graphics g(&destination);
         g.clipRect = {0, 0, 64, 64};
         ParticleSystem* system = Single(test.xml);
         system->PropagateColor(Tavo::Color(10, 20, 30, 255), test.overlay);
         system->Draw(&g);
+        // The quads reach the renderer as triangles: the tint rides on every vertex (the call
+        // itself is white) and the whole 8 x 8 source is the full texture range.
+        for (const Tavo::TriVertex& vertex : destination.vertices)
+        {
+            EXPECT_EQ(vertex.color, Tavo::Color(10, 20, 30, 255).ToInt());
+            EXPECT_TRUE(vertex.u == 0.0f || vertex.u == 1.0f);
+            EXPECT_TRUE(vertex.v == 0.0f || vertex.v == 1.0f);
+        }
         std::vector<int> modes;
         for (const auto& call : destination.calls)
         {
-            EXPECT_EQ(call.color, Tavo::Color(10, 20, 30, 255));
-            EXPECT_EQ(call.srcRect, (Tavo::Rect{0, 0, 8, 8}));
+            EXPECT_EQ(call.count, 2);
+            EXPECT_EQ(call.source, mRed.get());
             modes.push_back(call.drawMode);
         }
         EXPECT_EQ(modes, test.modes);
+        EXPECT_TRUE(destination.matrixDraws.empty());
+        system->Die();
+    }
+}
+
+TEST_F(ParticleDrawTest, AnEmittersParticlesReachTheRendererAsOneDrawPerModeRunNewestFirst)
+{
+    struct Case
+    {
+        const char* name;
+        const char* xml;
+        bool overlay;
+        int mode;
+    };
+    const Case cases[] = {
+        {"normal", "", false, Tavo::DRAWMODE_NORMAL},
+        {"additive", "<Additive>1</Additive>", false, Tavo::DRAWMODE_ADDITIVE},
+        // Off the GL screen a change of mode ends the run: normal and additive alternate per particle.
+        {"overlay", "", true, Tavo::DRAWMODE_NORMAL},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ParticleDefinition* definition =
+            Load(std::string("<Emitter><SpawnRate>100</SpawnRate><ParticleDuration>100</ParticleDuration>") +
+                 test.xml + "</Emitter>");
+        definition->mEmitterDefs.mItems[0].mImage = mRed.get();
+        ParticleSystem* system = Create(definition, 32, 32);
+        Update(system, 5);
+        if (test.overlay)
+            system->PropagateColor(Tavo::kColorWhite, true);
+        // Each particle gets its own spot, so that a quad tells which particle it came from.
+        std::map<int, int32_t> ageAtX;
+        int x = 100;
+        const std::vector<Particle*> particles = Particles(Emitter(system));
+        ASSERT_GE(particles.size(), 3u);
+        for (Particle* particle : particles)
+        {
+            particle->mPosX = float(x);
+            particle->mPosY = 100;
+            ageAtX[x] = particle->mAge;
+            x += 20;
+        }
+
+        TestSupport::TriangleRecorder destination;
+        Tavo::Graphics g(&destination);
+        system->Draw(&g);
+
+        const int quads = int(particles.size()) * (test.overlay ? 2 : 1);
+        ASSERT_EQ(destination.vertices.size(), size_t(quads) * 6);
+        std::vector<int> modes;
+        for (const auto& call : destination.calls)
+            modes.push_back(call.drawMode);
+        std::vector<int> expected{test.mode};
+        if (test.overlay)
+        {
+            expected.clear();
+            for (size_t i = 0; i < particles.size(); ++i)
+                expected.insert(expected.end(), {test.mode, Tavo::DRAWMODE_ADDITIVE});
+        }
+        EXPECT_EQ(modes, expected);
+
+        // The quads in the order drawn: the youngest particle first, so the oldest ends on top.
+        std::vector<int32_t> ages;
+        for (int quad = 0; quad < quads; quad += test.overlay ? 2 : 1)
+        {
+            const Tavo::TriVertex& topLeft = destination.vertices[size_t(quad) * 6];
+            const int centre = int(std::lround(topLeft.x + 0.5f + 4.0f));
+            ASSERT_EQ(ageAtX.count(centre), 1u) << centre;
+            ages.push_back(ageAtX[centre]);
+        }
+        EXPECT_TRUE(std::is_sorted(ages.begin(), ages.end()));
+        EXPECT_LT(ages.front(), ages.back());
         system->Die();
     }
 }
@@ -196,7 +294,7 @@ TEST_F(ParticleDrawTest, TheOldestParticlesEndOnTop)
     ParticleSystem* system = Create(definition, 32, 32);
     Update(system, 7);
     system->Draw(&mGraphics);
-    EXPECT_EQ(Pixel(32, 32), kBlue);
+    EXPECT_PRED2(NearColor, Pixel(32, 32), kBlue);
 }
 
 TEST_F(ParticleDrawTest, AnImagelessReplacementDrawsWithItsPartnersImage)
@@ -210,5 +308,5 @@ TEST_F(ParticleDrawTest, AnImagelessReplacementDrawsWithItsPartnersImage)
     system->Draw(&mGraphics);
     // Only the replacement is drawn, a quarter of the way from scale 1 to 2 after its first update.
     EXPECT_EQ(Drawn().width, 10);
-    EXPECT_EQ(Pixel(32, 32), kRed);
+    EXPECT_PRED2(NearColor, Pixel(32, 32), kRed);
 }

@@ -16,6 +16,7 @@
 #include "framework/graphics/memory_image.h"
 #include "tests/effects/core/reanim_test_definition.h"
 #include "tests/support/pattern_image.h"
+#include "tests/support/triangle_recorder.h"
 
 namespace
 {
@@ -143,49 +144,7 @@ TEST_F(ReanimationDrawTest, TracksDrawInTrackOrderWithOrWithoutTheAtlas)
     }
 }
 
-// Records the triangle draws a memory image would receive.
-class TriangleRecorder : public Tavo::Image
-{
-public:
-    struct Call
-    {
-        int count;
-        int drawMode;
-        Tavo::Image* source;
-    };
-
-    TriangleRecorder()
-    {
-        width = 800;
-        height = 600;
-    }
-
-    void DrawTrianglesTex(Tavo::Image* source, const Tavo::TriVertex (*triangles)[3], int triangleCount,
-                          const Tavo::Rect&, const Tavo::Color& color, int drawMode, float, float, bool) override
-    {
-        EXPECT_EQ(color, Tavo::kColorWhite);
-        for (int i = 0; i < triangleCount; ++i)
-            vertices.insert(vertices.end(), triangles[i], triangles[i] + 3);
-        calls.push_back(Call{triangleCount, drawMode, source});
-    }
-
-    void DrawImageMatrix(Tavo::Image* source, float, float, const Tavo::Matrix3&, const Tavo::Rect&,
-                         const Tavo::Color& color, int drawMode, const Tavo::Rect&, bool) override
-    {
-        matrixDraws.push_back(MatrixDraw{drawMode, color, source});
-    }
-
-    struct MatrixDraw
-    {
-        int drawMode;
-        Tavo::Color color;
-        Tavo::Image* source;
-    };
-
-    std::vector<Call> calls;
-    std::vector<Tavo::TriVertex> vertices;
-    std::vector<MatrixDraw> matrixDraws;
-};
+using TestSupport::TriangleRecorder;
 
 TEST_F(ReanimationDrawTest, TheAdditivePassSkipsOnlyAtlasTracksThatOptOut)
 {
