@@ -1,5 +1,6 @@
 #include "tests/support/pattern_image.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace TestSupport
@@ -16,6 +17,14 @@ std::unique_ptr<Tavo::MemoryImage> PatternImage(Tavo::ImageRegistry* registry, i
     image->SetBits(pixels.data(), width, height, true);
     image->celColumns = columns;
     return image;
+}
+
+bool ChannelsWithin(uint32_t actual, uint32_t expected, int tolerance, bool withAlpha)
+{
+    for (int shift = 0; shift < (withAlpha ? 32 : 24); shift += 8)
+        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
 }
 
 } // namespace TestSupport

@@ -14,4 +14,8 @@ namespace TestSupport
 std::unique_ptr<Tavo::MemoryImage> PatternImage(Tavo::ImageRegistry* registry, int width, int height,
                                                 const std::function<uint32_t(int x, int y)>& pattern, int columns = 1);
 
+// True when each colour channel of two 0xAARRGGBB pixels differs by at most tolerance levels;
+// alpha too when withAlpha is set. Drawing paths may round a level or a few off.
+bool ChannelsWithin(uint32_t actual, uint32_t expected, int tolerance, bool withAlpha = false);
+
 } // namespace TestSupport

@@ -8,6 +8,7 @@
 
 #include "framework/graphics/graphics.h"
 #include "tests/effects/core/particle_test_support.h"
+#include "tests/support/pattern_image.h"
 #include "tests/support/triangle_recorder.h"
 
 using ParticleTest::ParticleFixture;
@@ -22,10 +23,7 @@ constexpr uint32_t kBlue = 0xFF0000FF;
 // vertex colour rounds down by a level even for white.
 bool NearColor(uint32_t actual, uint32_t expected)
 {
-    for (int shift : {0, 8, 16})
-        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 1)
-            return false;
-    return true;
+    return TestSupport::ChannelsWithin(actual, expected, 1);
 }
 
 // One particle at the centre of a 64 x 64 screen, drawn with an 8 x 8 red image.

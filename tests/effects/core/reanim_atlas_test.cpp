@@ -80,10 +80,7 @@ TEST_F(ReanimAtlasTest, TwoTenByTenImagesStackInASixteenByThirtyTwoAtlas)
     const uint32_t secondColour = first == red ? 0xFF0000FF : 0xFFFF0000;
     // Drawn with normal blending onto transparent black, which may round a level off.
     auto near = [](uint32_t actual, uint32_t expected) {
-        for (int shift : {0, 8, 16, 24})
-            if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 2)
-                return false;
-        return true;
+        return TestSupport::ChannelsWithin(actual, expected, 2, true);
     };
     EXPECT_PRED2(near, at(1, 1), firstColour);
     EXPECT_PRED2(near, at(10, 10), firstColour);

@@ -32,12 +32,7 @@ constexpr uint32_t kYellow = 0xFFFFFF00;
 // Each of red, green and blue within the tolerance: the rasteriser's blends round by a level or two.
 bool Near(uint32_t actual, uint32_t expected, int tolerance)
 {
-    for (int shift : {0, 8, 16})
-    {
-        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance)
-            return false;
-    }
-    return true;
+    return TestSupport::ChannelsWithin(actual, expected, tolerance);
 }
 
 class ReanimationDrawTest : public ::testing::Test
