@@ -113,6 +113,15 @@ public:
     // The framework has no cheat-keys flag of its own; the game's keys stay off.
     bool mCheatKeysEnabled = false;
 
+    // Achievements: the one way to earn them, and the line that announces one.
+    // Earns the achievement for the current player; nothing without one, for an id out of range
+    // (logged) or when it is already earned. Showing announces it only during play; otherwise it
+    // stays unannounced and the next award screen lists it. The profile is not written here.
+    void GrantAchievement(int32_t id, bool show);
+    // "%s Achievement!" (or its text-map entry) with the achievement's name, each as the text map
+    // gives it, put in as it is: neither text is ever read as a format.
+    std::string GetAchievementMessage(int32_t id) const;
+
 private:
     void Cleanup();
     void StopLoadingThread();
