@@ -188,6 +188,9 @@ public:
     // "%s Achievement!" (or its text-map entry) with the achievement's name, each as the text map
     // gives it, put in as it is: neither text is ever read as a format.
     std::string GetAchievementMessage(int32_t id) const;
+    // The player may use every plant type 0 to 48: the 49 plants achievement 6 asks for, the
+    // adventure's and the store's upgrades alike. The store and the menu's profile check grant on it.
+    bool HasAllPlants() const;
 
 private:
     void Cleanup();

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "effects/text/text_table.h"
 #include "framework/util/log.h"
 #include "game/app/yarv_app.h"
 #include "game/data/achievement_table.h"
+#include "game/modes/player_progress.h"
 
 static_assert(NUM_ACHIEVEMENTS == PlayerProfile::kNumAchievements, "one earned and one shown flag per achievement");
 
@@ -39,6 +39,15 @@ std::string YarvApp::GetAchievementMessage(int32_t id) const
         return {};
     const std::string english(AchievementTable[static_cast<size_t>(id)].mName);
     const std::string name = GetString(english, english);
-    // waiting: YarvApp::FormatMessage, which substitutes the same way.
-    return ReplaceFirstPlaceholder(GetString(kAchievementMessageKey, kAchievementMessageKey), "%s", name);
+    return FormatMessage(kAchievementMessageKey, kAchievementMessageKey, name);
+}
+
+bool YarvApp::HasAllPlants() const
+{
+    for (int32_t seedType = 0; seedType < kNumProgressSeedTypes; ++seedType)
+    {
+        if (!HasSeedType(seedType))
+            return false;
+    }
+    return true;
 }

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 
+class GameSelector;
 namespace Tavo
 {
 class Widget;
 }
 
-// The screen the achievements page lies below (the main menu) as the page sees it when the player
-// leaves: the page slides it back into view and hands it the keyboard focus.
+// The screen the achievements page lies below as the page sees it when the player leaves: the page
+// slides it back into view and hands it the keyboard focus.
 class AchievementsHome
 {
 public:
@@ -21,4 +22,18 @@ public:
     // Starts a slide of this many updates from where the home screen stands to the target; the
     // page is carried along with it.
     virtual void StartSlide(int32_t updates, int32_t targetX, int32_t targetY) = 0;
+};
+
+// The main menu as the page's home: its own slide, the one its achievements button starts.
+class GameSelectorHome final : public AchievementsHome
+{
+public:
+    explicit GameSelectorHome(GameSelector* menu) : mMenu(menu) {}
+
+    Tavo::Widget* GetHomeWidget() override;
+    int32_t GetSlideCounter() const override;
+    void StartSlide(int32_t updates, int32_t targetX, int32_t targetY) override;
+
+private:
+    GameSelector* mMenu;
 };

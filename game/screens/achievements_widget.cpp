@@ -1,6 +1,7 @@
 #include "game/screens/achievements_widget.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/graphics/memory_image.h"
 #include "framework/widgets/widget_manager.h"
@@ -38,7 +39,8 @@ int ImageHeight(const Tavo::Image* image)
 }
 } // namespace
 
-AchievementsWidget::AchievementsWidget(YarvApp* app, AchievementsHome* home) : mApp(app), mHome(home)
+AchievementsWidget::AchievementsWidget(YarvApp* app, std::unique_ptr<AchievementsHome> home)
+    : mApp(app), mHome(std::move(home))
 {
     mMoreButtonRect = Tavo::Rect{kMoreButtonX, kMoreButtonY, ImageWidth(IMAGE_ACHEESEMENTS_MORE_ROCK) - kMoreButtonTrimWidth,
                                  ImageHeight(IMAGE_ACHEESEMENTS_MORE_ROCK) - kMoreButtonTrimHeight};

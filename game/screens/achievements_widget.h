@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/graphics/rect.h"
 #include "framework/widgets/widget.h"
@@ -18,9 +19,9 @@ inline constexpr Tavo::Rect gAchievementsBackRect{120, 35, 130, 80};
 class AchievementsWidget : public Tavo::Widget
 {
 public:
-    // Sized 800 wide and as tall as its pictures make it; its owner places it. home may be null:
-    // leaving then does nothing.
-    AchievementsWidget(YarvApp* app, AchievementsHome* home);
+    // Sized 800 wide and as tall as its pictures make it; its owner places it. The main menu passes
+    // a GameSelectorHome of itself. Without a home leaving does nothing.
+    AchievementsWidget(YarvApp* app, std::unique_ptr<AchievementsHome> home);
     ~AchievementsWidget() override;
 
     void Update() override;
@@ -34,7 +35,7 @@ public:
     int32_t GetLowestY() const;
 
     YarvApp* mApp;
-    AchievementsHome* mHome;
+    std::unique_ptr<AchievementsHome> mHome;
     // +1 moves the page down, back toward its top; -1 moves it up, toward its bottom.
     int32_t mScrollDirection = -1;
     Tavo::Rect mMoreButtonRect;

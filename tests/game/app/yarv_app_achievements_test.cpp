@@ -173,6 +173,43 @@ TEST_F(GrantAchievementTest, MessagePutsTheNameInAsItIs)
     }
 }
 
+struct PlantsCase
+{
+    const char* name;
+    int32_t level;
+    int32_t finishedAdventure;
+    int32_t upgradesBought; // store items 0 up to this one
+    bool expected;
+};
+
+// All 49: the 40 the adventure gives and the 9 upgrades the store sells. The upgrades alone are not
+// enough, nor is the finished adventure alone.
+const PlantsCase kPlantsCases[] = {
+    {"new player", 1, 0, 0, false},
+    {"every upgrade early in the adventure", 10, 0, 9, false},
+    {"adventure finished, no upgrade", 1, 1, 0, false},
+    {"adventure finished, one upgrade short", 1, 1, 8, false},
+    {"adventure finished, every upgrade", 1, 1, 9, true},
+    {"past the last level, every upgrade", 51, 0, 9, true},
+};
+
+TEST_F(GrantAchievementTest, AllPlantsNeedsEverySeedTypeBelow49)
+{
+    mApp.mProfile = nullptr;
+    EXPECT_FALSE(mApp.HasAllPlants());
+    for (const PlantsCase& item : kPlantsCases)
+    {
+        SCOPED_TRACE(item.name);
+        PlayerProfile player;
+        player.mLevel = item.level;
+        player.FinishedAdventure() = item.finishedAdventure;
+        for (int32_t i = 0; i < item.upgradesBought; ++i)
+            player.mPurchases[i] = 1;
+        mApp.mProfile = &player;
+        EXPECT_EQ(mApp.HasAllPlants(), item.expected);
+    }
+}
+
 TEST(AchievementTable, TextsAreWholeAndDistinct)
 {
     EXPECT_EQ(AchievementTable[ACHIEVEMENT_HOME_SECURITY].mName, "Home Ziro Security");

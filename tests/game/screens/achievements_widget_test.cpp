@@ -78,9 +78,11 @@ protected:
         SOUND_GRAVEBUTTON = kGraveButtonSound;
         mApp.widgetManager->width = 800;
         mApp.widgetManager->height = 600;
-        mPage = std::make_unique<AchievementsWidget>(&mApp, &mHome);
-        mHome.menu.Resize(0, -600, 800, 600);
-        mApp.widgetManager->AddWidget(&mHome.menu);
+        auto home = std::make_unique<RecordingHome>();
+        mHome = home.get();
+        mPage = std::make_unique<AchievementsWidget>(&mApp, std::move(home));
+        mHome->menu.Resize(0, -600, 800, 600);
+        mApp.widgetManager->AddWidget(&mHome->menu);
         mApp.widgetManager->AddWidget(mPage.get());
         mPage->y = 0;
         mApp.widgetManager->SetFocus(mPage.get());
@@ -88,7 +90,7 @@ protected:
     ~AchievementsPageTest() override
     {
         mApp.widgetManager->RemoveWidget(mPage.get());
-        mApp.widgetManager->RemoveWidget(&mHome.menu);
+        mApp.widgetManager->RemoveWidget(&mHome->menu);
     }
 
     static void SetImage(Tavo::MemoryImage*& global, const std::unique_ptr<Tavo::MemoryImage>& image)
@@ -109,7 +111,8 @@ protected:
     std::unique_ptr<Tavo::MemoryImage> mChina = Picture(800, 400);
     std::unique_ptr<Tavo::MemoryImage> mMoreRock = Picture(96, 64);
     SampleRecordingApp mApp;
-    RecordingHome mHome;
+    // Owned by the page.
+    RecordingHome* mHome = nullptr;
     std::unique_ptr<AchievementsWidget> mPage;
 };
 
@@ -126,7 +129,7 @@ TEST_F(AchievementsPageTest, SizeAndMoreButtonFollowThePictures)
     SetImage(IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG, mBackground);
     SetImage(IMAGE_ACHEESEMENTS_CHINA, mChina);
     SetImage(IMAGE_ACHEESEMENTS_MORE_ROCK, mMoreRock);
-    AchievementsWidget other(&mApp, &mHome);
+    AchievementsWidget other(&mApp, nullptr);
     EXPECT_EQ(other.height, 500 + 300 + 15700);
     EXPECT_EQ(other.mMoreButtonRect, (Tavo::Rect{710, 470, 95, 40}));
     EXPECT_EQ(other.mScrollDirection, -1);
@@ -235,7 +238,7 @@ TEST_F(AchievementsPageTest, OtherKeysDoNothing)
     Updates(5);
     EXPECT_EQ(mPage->y, -50);
     EXPECT_EQ(mPage->mScrollSpeed, 0);
-    EXPECT_TRUE(mHome.slides.empty());
+    EXPECT_TRUE(mHome->slides.empty());
     EXPECT_EQ(mApp.widgetManager->focusWidget, mPage.get());
 }
 
@@ -292,13 +295,13 @@ TEST_F(AchievementsPageTest, EscapeAndTheBackButtonSlideTheMenuHome)
     {
         SCOPED_TRACE(item.name);
         mApp.widgetManager->SetFocus(mPage.get());
-        mHome.slides.clear();
-        mHome.slideCounter = item.slideCounter;
+        mHome->slides.clear();
+        mHome->slideCounter = item.slideCounter;
         Run(item.events);
         if (item.key != 0)
             mApp.widgetManager->KeyDown(item.key);
-        EXPECT_EQ(mHome.slides, item.expectedSlides);
-        EXPECT_EQ(mApp.widgetManager->focusWidget, &mHome.menu);
+        EXPECT_EQ(mHome->slides, item.expectedSlides);
+        EXPECT_EQ(mApp.widgetManager->focusWidget, &mHome->menu);
     }
 }
 
@@ -315,7 +318,7 @@ TEST_F(AchievementsPageTest, ClicksBesideTheButtonsDoNothing)
         Run({{'d', point.x, point.y, 1}, {'u', point.x, point.y, 1}});
     }
     EXPECT_TRUE(mApp.samples.empty());
-    EXPECT_TRUE(mHome.slides.empty());
+    EXPECT_TRUE(mHome->slides.empty());
     EXPECT_EQ(mPage->mScrollSpeed, 0);
     EXPECT_FALSE(mPage->mShowTopButton);
     EXPECT_EQ(mApp.widgetManager->focusWidget, mPage.get());
@@ -327,7 +330,7 @@ TEST_F(AchievementsPageTest, WithoutAHomeLeavingDoesNothing)
     page.KeyDown(kKeyEscape);
     page.MouseUpDispatch(150, 60, 1);
     EXPECT_EQ(mApp.widgetManager->focusWidget, mPage.get());
-    EXPECT_TRUE(mHome.slides.empty());
+    EXPECT_TRUE(mHome->slides.empty());
 }
 
 // Drawing into an image that records what it is asked to draw, the whole page tall.
