@@ -8,6 +8,7 @@
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/achievements_home.h"
+#include "game/screens/image_size.h"
 
 namespace
 {
@@ -27,23 +28,14 @@ constexpr int kLowestYMargin = 50;
 constexpr int kKeyEscape = 27;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
-
-int ImageWidth(const Tavo::Image* image)
-{
-    return image != nullptr ? image->GetWidth() : 0;
-}
-
-int ImageHeight(const Tavo::Image* image)
-{
-    return image != nullptr ? image->GetHeight() : 0;
-}
 } // namespace
 
 AchievementsWidget::AchievementsWidget(YarvApp* app, std::unique_ptr<AchievementsHome> home)
     : mApp(app), mHome(std::move(home))
 {
-    mMoreButtonRect = Tavo::Rect{kMoreButtonX, kMoreButtonY, ImageWidth(IMAGE_ACHEESEMENTS_MORE_ROCK) - kMoreButtonTrimWidth,
-                                 ImageHeight(IMAGE_ACHEESEMENTS_MORE_ROCK) - kMoreButtonTrimHeight};
+    const Tavo::Image* rock = IMAGE_ACHEESEMENTS_MORE_ROCK;
+    mMoreButtonRect = Tavo::Rect{kMoreButtonX, kMoreButtonY, ImageWidth(rock) - kMoreButtonTrimWidth,
+                                 ImageHeight(rock) - kMoreButtonTrimHeight};
     width = kPageWidth;
     height = ImageHeight(IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG) + ImageHeight(IMAGE_ACHEESEMENTS_CHINA) + kShaftHeight;
 }

@@ -7,6 +7,7 @@
 #include "game/data/achievement_table.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/achievements_widget.h"
+#include "game/screens/image_size.h"
 
 namespace
 {
@@ -47,11 +48,6 @@ constexpr int kDescriptionLineSpacing = 12;
 constexpr int kEarnedAlpha = 255;
 constexpr int kUnearnedAlpha = 32;
 constexpr Tavo::Color kNameColor{21, 175, 0, 255};
-
-int ImageHeight(const Tavo::Image* image)
-{
-    return image != nullptr ? image->GetHeight() : 0;
-}
 } // namespace
 
 void AchievementsWidget::Draw(Tavo::Graphics* g)
@@ -92,8 +88,8 @@ void AchievementsWidget::DrawAchievement(Tavo::Graphics* g, int32_t id)
     const Tavo::Rect cel{(id % kIconsPerSheetRow) * kIconCel, (id / kIconsPerSheetRow) * kIconCel, kIconCel, kIconCel};
     g->colorizeImages = true;
     g->color = Tavo::Color{255, 255, 255, earned ? kEarnedAlpha : kUnearnedAlpha};
-    g->DrawImageStretched(IMAGE_ACHEESEMENTS_ICONS, Tavo::Rect{kIconX[column], kRowPitch * row + kIconY, kIconSize, kIconSize},
-                          cel);
+    const Tavo::Rect icon{kIconX[column], kRowPitch * row + kIconY, kIconSize, kIconSize};
+    g->DrawImageStretched(IMAGE_ACHEESEMENTS_ICONS, icon, cel);
     g->colorizeImages = false;
     g->color = Tavo::kColorWhite;
 
