@@ -5,8 +5,8 @@
 
 #include "framework/graphics/rect.h"
 #include "framework/widgets/widget.h"
+#include "game/screens/achievements_home.h"
 
-class AchievementsHome;
 class YarvApp;
 
 // The back button's hit rectangle, in page coordinates.
