@@ -19,6 +19,7 @@
 #include "framework/util/paths.h"
 #include "game/app/kerm_resource_manager.h"
 #include "game/modes/player_progress.h"
+#include "game/screens/game_selector.h"
 
 YarvApp* gYarvApp = nullptr;
 bool gSlowMo = false;
@@ -171,6 +172,8 @@ void YarvApp::PreShutdown()
 bool YarvApp::WriteToRegistry()
 {
     bool ok = true;
+    if (mPlayerListSaveOwed)
+        ok = SavePlayerList();
     if (mProfile)
     {
         const std::string& name = mProfile->mName;
@@ -277,6 +280,13 @@ void YarvApp::Cleanup()
         KillDialogById(dialogMap.begin()->first);
     // Ending the board (its player saved first) comes here once there is a board.
     ProcessSafeDeleteList();
+    // The menu's destructor kills its effects, so it goes before the effect system.
+    if (mGameSelector != nullptr)
+    {
+        widgetManager->RemoveWidget(mGameSelector);
+        delete mGameSelector;
+        mGameSelector = nullptr;
+    }
 
     mEffectSystem.reset();
     FreeParticleDefinitions();
