@@ -1,10 +1,28 @@
 #include "tests/game/screens/button_draw_log.h"
 
+#include <initializer_list>
+
 #include "game/data/resource_globals.h"
 #include "tests/support/pattern_image.h"
 
 namespace ButtonTest
 {
+
+namespace
+{
+// Appends " label a,b,..." built by appends only: g++ 12 warns falsely on "text" + std::string&&.
+void AppendNumbers(std::string& line, const char* label, std::initializer_list<int> numbers)
+{
+    line += label;
+    const char* separator = " ";
+    for (int number : numbers)
+    {
+        line += separator;
+        line += std::to_string(number);
+        separator = ",";
+    }
+}
+} // namespace
 
 std::vector<std::string> ImageDraws(const TestSupport::RecordingImage& image, const ImageNames& names)
 {
@@ -15,14 +33,12 @@ std::vector<std::string> ImageDraws(const TestSupport::RecordingImage& image, co
             continue;
         const auto found = names.find(call.source);
         std::string line = found != names.end() ? found->second : "?";
-        line += " " + std::to_string(call.rect.x) + "," + std::to_string(call.rect.y);
+        AppendNumbers(line, "", {call.rect.x, call.rect.y});
         const Tavo::Rect whole{0, 0, call.source->GetWidth(), call.source->GetHeight()};
         if (call.srcRect != whole)
-            line += " cel " + std::to_string(call.srcRect.x) + "," + std::to_string(call.srcRect.y) + "," +
-                    std::to_string(call.srcRect.width) + "," + std::to_string(call.srcRect.height);
+            AppendNumbers(line, " cel", {call.srcRect.x, call.srcRect.y, call.srcRect.width, call.srcRect.height});
         if (call.color != Tavo::kColorWhite)
-            line += " tint " + std::to_string(call.color.red) + "," + std::to_string(call.color.green) + "," +
-                    std::to_string(call.color.blue) + "," + std::to_string(call.color.alpha);
+            AppendNumbers(line, " tint", {call.color.red, call.color.green, call.color.blue, call.color.alpha});
         if (call.drawMode == Tavo::DRAWMODE_ADDITIVE)
             line += " add";
         draws.push_back(line);
