@@ -1,7 +1,7 @@
 #!/bin/sh
 # Starts the program on the sample data set with an empty save folder and watches its title screen
-# from outside: the maker's logo, then the title picture with the load bar filled and the link
-# under it in its colour once loading is done. A key then hands over and the title picture leaves
+# from outside: the maker's logo, then the title picture with the game's logo and the link under
+# the bar in its colour, reading "Click to start!" once loading is done. A key then hands over and the title picture leaves
 # the screen; a close request ends the program with exit code 0. Every wait is for a condition,
 # with a bound that only catches a hang. The screenshots stay in the output folder to be looked at.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots.
@@ -20,7 +20,7 @@ picture() { # the sample set's file of an image id, PNG or JPEG
 }
 logo=$(picture image_molvane_logo)
 title=$(picture image_titlescreen)
-grass=$(picture image_loadbar_grass)
+kol=$(picture image_kol_logo)
 fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; }
 
 "$program" -resdir="$resources" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
@@ -35,12 +35,14 @@ until grep -q '^Resource Loading Time: ' "$work/out.txt"; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended while loading"
   sleep 0.2
 done
-# The title picture, the turf unrolled to the bar's right end and the link text in its colour.
+# The title picture with the game's logo dropped in, and the link's text in its colour reaching
+# further left and right than "Loading..." can, centred as it is: the wider "Click to start!".
+# (The load bar itself lies under the pop-up animations of the sample set.)
 "$probe" shot "Yarv " "$shots/title_click_to_start.png" 240 \
   "match:$title:0:0:400:300" "match:$title:0:0:700:200" "match:$title:0:0:100:400" \
-  "match:$grass:240:512:552:532" "match:$grass:240:512:540:520" \
-  "colour:DAB821:240:529:314:50:10" \
-  || fail "the title with the full bar and its link never showed"
+  "match:$kol:352:15:380:45" "match:$kol:352:15:430:45" \
+  "colour:DAB821:298:545:27:25:8" "colour:DAB821:462:545:28:25:3" \
+  || fail "the title with its link reading click to start never showed"
 "$probe" key "Yarv " 60 || fail "no window to press a key in"
 "$probe" shot "Yarv " "$shots/title_gone.png" 240 \
   "nomatch:$title:0:0:400:300" "nomatch:$title:0:0:700:200" "nomatch:$title:0:0:100:400" \
