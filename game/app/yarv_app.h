@@ -5,19 +5,25 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/app/tavo_app.h"
 #include "game/app/game_scene.h"
 #include "game/app/sound_effects.h"
 #include "game/app/typing_check.h"
 #include "game/app/yarv_effects_host.h"
+#include "game/app/yarv_music_host.h"
+#include "game/app/yarv_title_host.h"
 #include "game/modes/game_mode.h"
 #include "game/save/profile_mgr.h"
 
 class EffectSystem;
 class GameSelector;
+class MusicPlayer;
 struct ParticleSystem;
+struct PoolEffect;
 class Reanimation;
+class TitleScreen;
 
 // The debug speeds the board's cheat keys switch: slow motion runs one update in four calls, fast
 // motion twenty updates per call.
@@ -89,6 +95,28 @@ public:
     // Calendar seconds; a recording's own time while input is recorded or played back.
     int64_t GetCurrentTime() const { return GetCalendarTime(); }
 
+    // Loading, music and the title screen: the loading thread's work, the animation preloads and
+    // the title screen's hand-over to the game.
+    // Loading thread: loads the data the game needs after the title screen. Every error it meets
+    // is handed to the main thread before the loaded flag is set, and no hand-over follows it.
+    void LoadingThreadProc() override;
+    // The title screen hands over instead.
+    void LoadingThreadCompleted() override {}
+    // Main thread, once loading is done: removes the title screen and shows the main menu. Acts
+    // once, and never after a failed load.
+    virtual void LoadingCompleted();
+    // Loads one resource group record by record, adding the weight per record to the progress done;
+    // a record already loaded adds its weight too, so that done reaches the total.
+    void LoadGroupWithProgress(const std::string& groupName, int32_t weightPerResource);
+    // Progress units PreloadReanimations will add.
+    int32_t CountPreloadTasks() const;
+    // Loads the animation definitions the current player needs soon, with progress.
+    void PreloadReanimations();
+    // The stop request, the shut-down flag or a close request: the loading work ends at its next
+    // test.
+    bool IsLoadingStopRequested() const;
+    bool LoadingFailed() const { return mLoadingFailed; }
+
     GameMode mGameMode = GAMEMODE_ADVENTURE;
     // Atomic: the loading thread names the scene in its log lines.
     std::atomic<GameScene> mGameScene{SCENE_LOADING};
@@ -114,6 +142,13 @@ public:
     // The framework has no cheat-keys flag of its own; the game's keys stay off.
     bool mCheatKeysEnabled = false;
 
+    // Loading, music and the title screen.
+    // Owned until the hand-over passes it to the deferred delete.
+    std::unique_ptr<TitleScreen> mTitleScreen;
+    std::unique_ptr<MusicPlayer> mMusicPlayer;
+    // Made by the loading thread; the loaded flag publishes it to the main thread.
+    std::unique_ptr<PoolEffect> mPoolEffect;
+
     // Screens: the main menu, and ending a board with the dialogs that belong to it.
     static constexpr int kNumHiddenModes = 7;
     // Ends a board, then shows a new main menu (scene SCENE_MENU) behind the open dialogs, focused.
@@ -133,6 +168,22 @@ private:
     void StopLoadingThread();
 
     YarvEffectsHost mEffectsHost;
+
+    // Loading, music and the title screen.
+    void LoadingThreadWork();
+    void LoadSongs();
+    void MakePoolEffect();
+    void LoadTrailAndParticles();
+    // The plant and zombie types whose resources the current player needs soon: one list for the
+    // count and the preload, so that the two cannot disagree.
+    std::vector<int32_t> PreloadSeedTypes() const;
+    std::vector<int32_t> PreloadZombieTypes() const;
+
+    YarvMusicHost mMusicHost{*this};
+    YarvTitleHost mTitleHost{*this};
+    // Set by the loading thread before its loaded flag when its work ended in an error.
+    std::atomic<bool> mLoadingFailed{false};
+    bool mLoadingHandedOver = false;
 };
 
 extern YarvApp* gYarvApp;

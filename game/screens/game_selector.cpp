@@ -11,6 +11,7 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
 #include "framework/util/random.h"
+#include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/player_progress.h"
@@ -356,7 +357,9 @@ Reanimation* GameSelector::FindSelectorReanim() const
 
 void GameSelector::StartMenuMusic()
 {
-    // waiting: mMusicPlayer (the application's music player): tune 7 from order 152.
+    // The menu tune goes on unless it already plays; a song that failed to load keeps it off.
+    if (MusicPlayer* music = mApp->mMusicPlayer.get())
+        music->StartTune(MUSIC_TUNE_TITLE_AND_MENU, GetTuneStartOrder(MUSIC_TUNE_TITLE_AND_MENU));
 }
 
 void GameSelector::AddedToManager(Tavo::WidgetManager* manager)
@@ -384,7 +387,7 @@ void GameSelector::SyncProfile(bool showLoading)
         mLoading = true;
         mApp->DoDialog(kLoadingDialog, true, "Loading...", "", "", Tavo::BUTTONS_NONE);
         mApp->Redraw();
-        // waiting: PreloadReanimations (the loading thread's preload of the player's animations).
+        mApp->PreloadReanimations();
         mApp->KillDialogById(kLoadingDialog);
         mLoading = false;
     }

@@ -9,6 +9,7 @@
 #include "framework/util/strings.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_button.h"
+#include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
 #include "game/app/typing_check.h"
 #include "game/app/yarv_app.h"
@@ -166,7 +167,8 @@ void GameSelector::ClickedAdventure()
     // Without a player there is no game to start or resume.
     if (mApp->mProfile == nullptr)
         return;
-    // waiting: MusicPlayer::StopAll (the application's music player).
+    if (mApp->mMusicPlayer)
+        mApp->mMusicPlayer->StopAll();
     mApp->PlaySample(SOUND_LOSEMUSIC);
     mStartingGame = true;
     for (NewYarvButton* button : Buttons())

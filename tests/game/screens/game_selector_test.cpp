@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -13,6 +15,7 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_button.h"
 #include "framework/widgets/widget_manager.h"
+#include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
@@ -21,6 +24,7 @@
 #include "tests/game/screens/game_selector_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_image.h"
+#include "tests/support/recording_music.h"
 
 using namespace SelectorTest;
 
@@ -49,6 +53,16 @@ class GameSelectorTest : public GameSelectorFixture
 {
 };
 
+class NoBoard final : public MusicPlayerHost
+{
+public:
+    GameMode GetGameMode() const override { return GAMEMODE_ADVENTURE; }
+    int32_t GetPlayerLevel() const override { return 1; }
+    std::optional<int32_t> GetBoardLevel() const override { return std::nullopt; }
+    BackgroundType GetBoardBackground() const override { return BACKGROUND_DAY; }
+    int32_t CountActiveZombies() const override { return 0; }
+};
+
 TEST_F(GameSelectorTest, Construction_HidesTheFlowersAndLeavesAndHoldsTheButtonsUntilTheOpeningEnds)
 {
     AddPlayer("Tess", 1);
@@ -75,6 +89,52 @@ TEST_F(GameSelectorTest, Construction_HidesTheFlowersAndLeavesAndHoldsTheButtons
     EXPECT_EQ(menu->mQuitButton->width, 60);
     EXPECT_EQ(menu->mQuitButton->height, 30);
     EXPECT_EQ(menu->mAchievementButton->y, 600 - 120 - 35);
+}
+
+TEST_F(GameSelectorTest, Music_StartsTheMenuTuneUnlessItPlaysOrTheSongsFailed)
+{
+    struct Case
+    {
+        const char* name;
+        MusicTune playing;
+        bool disabled;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"from the title", MUSIC_TUNE_TITLE_AND_MENU, false, {}},
+        {"after a level", MUSIC_TUNE_DAY, false, {"StopAllMusic()", "PlayMusic(1, 152, loop)"}},
+        {"songs failed", MUSIC_TUNE_NONE, true, {"StopAllMusic()"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestSupport::RecordingMusicInterface music;
+        NoBoard board;
+        app.mMusicPlayer = std::make_unique<MusicPlayer>(&music, &board);
+        app.mMusicPlayer->mCurTune = c.playing;
+        app.mMusicPlayer->mMusicDisabled = c.disabled;
+        ShowMenu();
+        std::vector<std::string> calls = music.TakeCalls();
+        calls.erase(std::remove_if(calls.begin(), calls.end(),
+                                   [](const std::string& call) { return call.starts_with("SetSongVolume") ||
+                                                                        call.starts_with("SetChannelVolume"); }),
+                    calls.end());
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(app.mMusicPlayer->mCurTune, c.disabled ? MUSIC_TUNE_NONE : MUSIC_TUNE_TITLE_AND_MENU);
+        if (!c.disabled)
+        {
+            AddPlayer(c.name, 3);
+            UpdateUntilOpen();
+            music.TakeCalls();
+            menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
+            const std::vector<std::string> after = music.TakeCalls();
+            EXPECT_NE(std::find(after.begin(), after.end(), "StopAllMusic()"), after.end());
+        }
+        app.KillGameSelector();
+        app.ProcessSafeDeleteList();
+        app.mMusicPlayer.reset();
+        app.mProfile = nullptr;
+    }
 }
 
 TEST_F(GameSelectorTest, Opening_WithAPlayerEndsInTheSignThenIdleWithLiveButtons)
