@@ -134,8 +134,13 @@ public:
     void DoConfirmDeleteUserDialog(const std::string& name);
     void FinishDeleteUserDialog(bool ok);
     void FinishRenameUserDialog(bool ok);
+    // The name field of the name dialog open under the id (30 or 32) takes the focus.
+    void FocusNameField(int dialogId);
     // Writes the player list; when that fails the write is owed and tried again at exit.
     bool SavePlayerList();
+    // Everything is redrawn and the main menu shows the current player, with the loading message
+    // around the preload when the player is not the one of previousId.
+    void PlayerChanged(uint32_t previousId);
 
     GameMode mGameMode = GAMEMODE_ADVENTURE;
     // Atomic: the loading thread names the scene in its log lines.

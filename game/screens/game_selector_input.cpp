@@ -94,12 +94,12 @@ void GameSelector::ShowLockedMessage(int id)
 
 void GameSelector::ShowQuitDialog()
 {
-    Tavo::Dialog* dialog = mApp->DoDialog(kQuitDialog, true, "[QUIT_HEADER]", "[QUIT_MESSAGE]", "",
-                                          Tavo::BUTTONS_OK_CANCEL);
+    YarvDialog* dialog = mApp->DoDialog(kQuitDialog, true, "[QUIT_HEADER]", "[QUIT_MESSAGE]", "",
+                                        Tavo::BUTTONS_OK_CANCEL);
     if (dialog == nullptr)
         return;
-    if (dialog->yesButton)
-        dialog->yesButton->label = LookupText("[QUIT_BUTTON]");
+    if (dialog->mYesButton)
+        dialog->mYesButton->label = LookupText("[QUIT_BUTTON]");
     dialog->Resize((kScreenWidth - dialog->width) / 2, (kScreenHeight - dialog->height) / 2, dialog->width,
                    dialog->height);
 }

@@ -311,8 +311,8 @@ TEST_F(GameSelectorTest, LockedPress_AsksForTheLockedMessageAndNothingElse)
         menu->ButtonDepress(c.id);
         Tavo::Dialog* dialog = app.GetDialog(48);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->header, "[MODE_LOCKED]");
-        EXPECT_EQ(dialog->lines, c.text);
+        EXPECT_EQ(dialog->header, LookupText("[MODE_LOCKED]"));
+        EXPECT_EQ(dialog->lines, LookupText(c.text));
         EXPECT_EQ(app.mGameSelector, menu);
         app.KillDialogById(48);
     }
@@ -330,10 +330,10 @@ TEST_F(GameSelectorTest, QuitButtonAndEscape_OpenTheSameCentredQuitQuestion)
             menu->ButtonDepress(SELECTOR_BUTTON_QUIT);
         else
             menu->KeyDown(27);
-        Tavo::Dialog* dialog = app.GetDialog(13);
+        auto* dialog = dynamic_cast<YarvDialog*>(app.GetDialog(13));
         ASSERT_NE(dialog, nullptr);
-        ASSERT_NE(dialog->yesButton, nullptr);
-        EXPECT_EQ(dialog->yesButton->label, LookupText("[QUIT_BUTTON]"));
+        ASSERT_NE(dialog->mYesButton, nullptr);
+        EXPECT_EQ(dialog->mYesButton->label, LookupText("[QUIT_BUTTON]"));
         EXPECT_EQ(dialog->x, (800 - dialog->width) / 2);
         EXPECT_EQ(dialog->y, (600 - dialog->height) / 2);
         app.KillDialogById(13);
