@@ -13,6 +13,15 @@
 namespace
 {
 constexpr const char* kOkFooter = "[DIALOG_BUTTON_OK]";
+
+// The name is another player's: dialog 33 for a new player, 34 for a rename.
+void ShowNameConflict(YarvApp& app, int dialogId)
+{
+    app.DoDialog(dialogId, true, app.GetString("NAME_CONFLICT", "Name Conflict"),
+                 app.GetString("ENTER_UNIQUE_PLAYER_NAME",
+                               "The name you entered is already being used.  Please enter a unique player name."),
+                 kOkFooter, Tavo::BUTTONS_FOOTER);
+}
 } // namespace
 
 bool YarvApp::SavePlayerList()
@@ -79,10 +88,7 @@ void YarvApp::FinishNewUserDialog(bool ok)
     PlayerProfile* added = mProfileMgr->AddProfile(name);
     if (added == nullptr)
     {
-        DoDialog(DIALOG_NEW_USER_ERROR, true, GetString("NAME_CONFLICT", "Name Conflict"),
-                 GetString("ENTER_UNIQUE_PLAYER_NAME",
-                           "The name you entered is already being used.  Please enter a unique player name."),
-                 kOkFooter, Tavo::BUTTONS_FOOTER);
+        ShowNameConflict(*this, DIALOG_NEW_USER_ERROR);
         return;
     }
     // Adding may have let the least recently used player go; the new one is current at once.
@@ -166,10 +172,7 @@ void YarvApp::FinishRenameUserDialog(bool ok)
     }
     if (!renamed)
     {
-        DoDialog(DIALOG_RENAME_USER_ERROR, true, GetString("NAME_CONFLICT", "Name Conflict"),
-                 GetString("ENTER_UNIQUE_PLAYER_NAME",
-                           "The name you entered is already being used.  Please enter a unique player name."),
-                 kOkFooter, Tavo::BUTTONS_FOOTER);
+        ShowNameConflict(*this, DIALOG_RENAME_USER_ERROR);
         return;
     }
     // The rename wrote the list without telling whether it could; written again, a failure is owed.
