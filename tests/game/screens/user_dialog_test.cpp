@@ -160,6 +160,19 @@ TEST_F(UserDialogTest, RenameOpensTheNameDialogWithTheSelectedNameSelected)
     EXPECT_EQ(field.text, "Carl");
 }
 
+TEST_F(UserDialogTest, DeleteAsksAboutTheSelectedName)
+{
+    MakePlayers({"Anna", "Bob"}, "Anna");
+    UserDialog* dialog = Open();
+    dialog->ListClicked(0, 1, 1);
+    dialog->ButtonDepress(1);
+    Tavo::Dialog* question = app.GetDialog(31);
+    ASSERT_NE(question, nullptr);
+    EXPECT_NE(question->lines.find("'Bob'"), std::string::npos) << question->lines;
+    EXPECT_EQ(app.mProfileMgr->GetNumProfiles(), 2u);
+    EXPECT_NE(app.GetDialog(29), nullptr);
+}
+
 TEST_F(UserDialogTest, RenameAndDeleteWithoutASelectedNameDoNothing)
 {
     MakePlayers({}, "");
