@@ -4,6 +4,7 @@
 #include "framework/util/log.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
+#include "game/screens/game_selector.h"
 
 namespace
 {
@@ -80,10 +81,9 @@ bool YarvApp::KillDialogById(int dialogId)
 {
     if (!KillDialogEx(dialogId, true, true))
         return false;
-    if (dialogMap.empty() && widgetManager->focusWidget == nullptr)
-    {
-        // waiting: Board (it takes the focus when it exists), GameSelector (else the main menu).
-    }
+    // waiting: Board (when there is one it takes the focus before the main menu).
+    if (dialogMap.empty() && widgetManager->focusWidget == nullptr && mGameSelector != nullptr)
+        widgetManager->SetFocus(mGameSelector);
     // waiting: Board (a board paused by the dialogs resumes here, as in ModalClose).
     return true;
 }
@@ -153,7 +153,7 @@ void YarvApp::ButtonDepress(int buttonId)
     {
     case kDialogYesCode + DIALOG_RESERVED_0:
         KillDialogById(DIALOG_RESERVED_0);
-        // waiting: ShowGameSelector
+        ShowGameSelector();
         break;
     case kDialogYesCode + DIALOG_OPTIONS:
         // waiting: CloseOptionsDialog (applies the options); the dialog is only closed until then.

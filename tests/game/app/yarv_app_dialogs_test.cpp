@@ -8,6 +8,7 @@
 
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
+#include "game/screens/game_selector.h"
 #include "tests/game/screens/dialog_pieces.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pointer_script.h"
@@ -175,6 +176,23 @@ TEST_F(YarvAppDialogsTest, KillDialogById_IsFalseWhenNothingIsOpen)
     app.ProcessSafeDeleteList();
 }
 
+TEST_F(YarvAppDialogsTest, KillDialogById_GivesTheMainMenuTheFocusWhenTheLastDialogLeavesIt)
+{
+    DialogsApp app;
+    app.ShowGameSelector();
+    YarvDialog* note = app.DoDialog(DIALOG_MESSAGE, false, "H", "", "", Tavo::BUTTONS_NONE);
+    YarvDialog* other = app.DoDialog(DIALOG_OPTIONS_MESSAGE, false, "H", "", "", Tavo::BUTTONS_NONE);
+    app.widgetManager->SetFocus(note);
+    // Another dialog is still open: the focus stays empty.
+    app.KillDialogById(DIALOG_MESSAGE);
+    EXPECT_EQ(app.widgetManager->focusWidget, nullptr);
+    app.widgetManager->SetFocus(other);
+    app.KillDialogById(DIALOG_OPTIONS_MESSAGE);
+    EXPECT_EQ(app.widgetManager->focusWidget, app.mGameSelector);
+    app.KillGameSelector();
+    app.ProcessSafeDeleteList();
+}
+
 TEST_F(YarvAppDialogsTest, ButtonDepress_ClosesTheDialogsEachCodeNames)
 {
     const std::set<int> opened{0, 5, 6, 8, 13, 20, 22, 29, 31, 33, 34, 35, 37, 39, 48, 20008};
@@ -189,7 +207,8 @@ TEST_F(YarvAppDialogsTest, ButtonDepress_ClosesTheDialogsEachCodeNames)
     const std::vector<Case> cases = {
         {"below 2000", 1999, {}, false, false},
         {"negative", -2048, {}, false, false},
-        {"yes on 0", 2000, {0}, false, false},
+        // The main menu comes back, which ends the level's dialogs (22 of those open here).
+        {"yes on 0", 2000, {0, 22}, false, false},
         {"yes on 5 does nothing", 2005, {}, false, false},
         {"yes on 6 does nothing", 2006, {}, false, false},
         {"quit", 2013, {13}, true, false},
@@ -222,6 +241,8 @@ TEST_F(YarvAppDialogsTest, ButtonDepress_ClosesTheDialogsEachCodeNames)
             EXPECT_EQ(app.GetDialog(dialogId) == nullptr, c.closed.count(dialogId) == 1) << "dialog " << dialogId;
         EXPECT_EQ(app.mCloseRequested.load(), c.closeRequested);
         EXPECT_EQ(app.shutdownFlag.load(), c.shutDown);
+        EXPECT_EQ(app.mGameSelector != nullptr, c.code == 2000);
+        app.KillGameSelector();
         app.ProcessSafeDeleteList();
     }
 }

@@ -436,3 +436,59 @@ TEST_F(YarvDialogTest, DeletingADialogThatNeverJoinedFreesItsAnimation)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(YarvDialogTest, PaintedDialogShowsFrameHeaderTextAndButtonsInPlace)
+{
+    auto dialog = Make(Tavo::BUTTONS_YES_NO, "ABCDEFGH", "one two\nthree");
+    ASSERT_EQ(dialog->width, 210);
+    ASSERT_EQ(dialog->height, 235);
+    static_cast<TestSupport::TestFont*>(dialog->headerFont.get())->drawBoxes = true;
+    auto screen = TestSupport::PatternImage(nullptr, 260, 260, [](int, int) { return 0xFF000000u; });
+    Tavo::Graphics g(screen.get());
+    dialog->Draw(&g);
+    for (Tavo::Widget* button : {static_cast<Tavo::Widget*>(dialog->mYesButton.get()),
+                                 static_cast<Tavo::Widget*>(dialog->mNoButton.get())})
+    {
+        Tavo::Graphics onButton(g);
+        onButton.translateX += static_cast<float>(button->x);
+        onButton.translateY += static_cast<float>(button->y);
+        button->Draw(&onButton);
+    }
+
+    const uint32_t* bits = screen->GetBits();
+    auto at = [&](int px, int py) { return bits[py * 260 + px]; };
+    using Pieces = TestSupport::DialogPieces;
+    struct Spot
+    {
+        const char* what;
+        int x;
+        int y;
+        uint32_t color;
+    };
+    const Spot spots[] = {
+        {"above the frame beside the plate", 5, 10, 0xFF000000u},
+        {"header plate", 100, 10, Pieces::kHeader},
+        {"top row", 5, 50, Pieces::kTop},
+        {"top right corner", 205, 50, Pieces::kTop},
+        {"centre rows", 100, 150, Pieces::kCentre},
+        {"bottom row", 100, 230, Pieces::kBottom},
+        {"right of the frame", 215, 100, 0xFF000000u},
+        {"below the frame", 100, 240, 0xFF000000u},
+        // Baseline 97, ascent 20, the first character's box from x 66.
+        {"header text", 70, 90, 0xFFE0BB62u},
+        {"yes button", 40, 180, Pieces::kButton},
+        {"no button", 160, 180, Pieces::kButton},
+        {"between the buttons", 98, 180, Pieces::kCentre},
+    };
+    for (const Spot& spot : spots)
+    {
+        SCOPED_TRACE(spot.what);
+        EXPECT_TRUE(TestSupport::ChannelsWithin(at(spot.x, spot.y), spot.color, 2))
+            << std::hex << at(spot.x, spot.y);
+    }
+}
+
+} // namespace
