@@ -47,20 +47,11 @@ int NextPosition(std::string_view text, int p)
     const int length = static_cast<int>(text.size());
     if (p >= length)
         return length;
-    const unsigned char lead = static_cast<unsigned char>(text[size_t(p)]);
-    int sequence = 1;
-    if ((lead & 0xE0) == 0xC0)
-        sequence = 2;
-    else if ((lead & 0xF0) == 0xE0)
-        sequence = 3;
-    else if ((lead & 0xF8) == 0xF0)
-        sequence = 4;
-    if (sequence == 1 || p + sequence > length)
+    size_t position = static_cast<size_t>(p);
+    uint32_t codePoint = 0;
+    if (!Utf8Decode(text.data(), text.size(), position, codePoint))
         return p + 1;
-    for (int i = 1; i < sequence; ++i)
-        if (!IsContinuationByte(static_cast<unsigned char>(text[size_t(p + i)])))
-            return p + 1;
-    return p + sequence;
+    return static_cast<int>(position);
 }
 
 // The start of the character before p.

@@ -179,6 +179,8 @@ void YarvApp::PreShutdown()
 bool YarvApp::WriteToRegistry()
 {
     bool ok = true;
+    if (mPlayerListSaveOwed)
+        ok = SavePlayerList();
     if (mProfile)
     {
         const std::string& name = mProfile->mName;

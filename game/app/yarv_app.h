@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "framework/app/tavo_app.h"
+#include "game/app/dialog_id.h"
 #include "game/app/game_scene.h"
 #include "game/app/sound_effects.h"
 #include "game/app/typing_check.h"
+#include "game/app/url_launcher.h"
 #include "game/app/yarv_effects_host.h"
 #include "game/app/yarv_music_host.h"
 #include "game/app/yarv_title_host.h"
 #include "game/modes/game_mode.h"
 #include "game/save/profile_mgr.h"
+#include "game/screens/yarv_dialog.h"
 
 class EffectSystem;
 class GameSelector;
@@ -117,6 +120,56 @@ public:
     bool IsLoadingStopRequested() const;
     bool LoadingFailed() const { return mLoadingFailed; }
 
+    // Dialogs: the game's dialogs by id, their buttons' answers, the browser request and the
+    // player flows that answer the player dialogs.
+    // A YarvDialog centred on the 800 by 600 screen at its own size.
+    YarvDialog* NewDialog(int dialogId, bool isModal, const std::string& header, const std::string& lines,
+                          const std::string& footer, int buttonMode) override;
+    // Translates the texts, replaces a dialog of the same id and gives the new one the focus when
+    // nothing has it.
+    YarvDialog* DoDialog(int dialogId, bool isModal, const std::string& header, const std::string& lines,
+                         const std::string& footer, int buttonMode) override;
+    // As DoDialog with the texts as given; the buttons ignore releases for the first 30 updates.
+    YarvDialog* DoDialogDelayed(int dialogId, bool isModal, const std::string& header, const std::string& lines,
+                                const std::string& footer, int buttonMode);
+    // Shows a modal dialog with the two button labels (text keys allowed) and runs the main loop
+    // until it is answered; the focus then goes back where it was. Returns the button id (1000 or
+    // 1001), 0 when the dialog was closed without an answer.
+    int DoModalMessage(int dialogId, const std::string& header, const std::string& lines,
+                       const std::string& yesLabel, const std::string& noLabel, int buttonMode);
+    // False when no dialog of the id was open.
+    bool KillDialogById(int dialogId) override;
+    void ModalOpen() override;
+    void ModalClose() override;
+    // The modal dialogs now open hold the board paused: any but the seed chooser's warning, the
+    // imitater choice and the guide's intro message, never in the zen garden or the tree of wisdom.
+    bool DialogsPauseBoard() const;
+    // The answers of the dialogs' buttons: 2000 + dialog id for yes, 3000 + dialog id for no.
+    void ButtonDepress(int buttonId) override;
+    // The string property (or the default) with its first "%s" replaced by the argument as it is;
+    // the text is never used as a format.
+    std::string FormatMessage(const std::string& property, const std::string& defaultText,
+                              const std::string& argument) const;
+    // Shows "Opening Browser" and hands an http or https address to the platform; any other
+    // address is refused (false, one log line).
+    bool OpenURL(const std::string& url, bool shutdownAfter) override;
+    void URLOpenSucceeded(const std::string& url) override;
+    // Copies the address to the clipboard and asks the player to open it.
+    void URLOpenFailed(const std::string& url) override;
+    void DoNewUserDialog();
+    void DoUserDialog(bool ok);
+    void FinishNewUserDialog(bool ok);
+    void DoConfirmDeleteUserDialog(const std::string& name);
+    void FinishDeleteUserDialog(bool ok);
+    void FinishRenameUserDialog(bool ok);
+    // The name field of the name dialog open under the id (30 or 32) takes the focus.
+    void FocusNameField(int dialogId);
+    // Writes the player list; when that fails the write is owed and tried again at exit.
+    bool SavePlayerList();
+    // Everything is redrawn and the main menu shows the current player, with the loading message
+    // around the preload when the player is not the one of previousId.
+    void PlayerChanged(uint32_t previousId);
+
     GameMode mGameMode = GAMEMODE_ADVENTURE;
     // Atomic: the loading thread names the scene in its log lines.
     std::atomic<GameScene> mGameScene{SCENE_LOADING};
@@ -141,6 +194,10 @@ public:
     bool mSoundEffectsMuted = false;
     // The framework has no cheat-keys flag of its own; the game's keys stay off.
     bool mCheatKeysEnabled = false;
+    // Dialogs: the platform's browser, replaced by tests; a player list whose save failed is
+    // written again at exit.
+    std::unique_ptr<UrlLauncher> mUrlLauncher = MakePlatformUrlLauncher();
+    bool mPlayerListSaveOwed = false;
 
     // Loading, music and the title screen.
     // Owned until the hand-over passes it to the deferred delete.

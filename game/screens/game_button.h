@@ -48,7 +48,7 @@ public:
     std::array<Tavo::Color, 6> mColors;
     int32_t mId;
     std::string mLabel;
-    // 0 centred, 1 right-aligned, anything else left-aligned.
+    // A Tavo::ButtonLabelJustify: centred, right-aligned, anything else left-aligned.
     int32_t mLabelJustify = 0;
     // Made from the small body font on the first draw of a label when none was set.
     std::unique_ptr<Tavo::_Font> mFont;

@@ -1,5 +1,6 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
+#include "framework/widgets/button_widget.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/game_button.h"
 #include "game/screens/stone_look.h"
@@ -61,9 +62,9 @@ void GameButton::DrawImageLook(Tavo::Graphics* g, bool pressedLook)
     if (mFont != nullptr)
     {
         const int labelWidth = mFont->StringWidth(mLabel);
-        if (mLabelJustify == 0)
+        if (mLabelJustify == Tavo::BUTTONLABEL_CENTER)
             labelX += (mWidth - labelWidth) / 2;
-        else if (mLabelJustify == 1)
+        else if (mLabelJustify == Tavo::BUTTONLABEL_RIGHT)
             labelX += mWidth - labelWidth;
         const int ascent = mFont->GetAscent();
         labelY += (mHeight + ascent - ascent / 6 - 1) / 2;

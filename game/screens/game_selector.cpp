@@ -28,7 +28,6 @@ constexpr int32_t kCloudStartRange = 8000;
 constexpr int32_t kCloudStartOffset = 6000;
 constexpr int32_t kFirstGrassTimer = 50;
 constexpr const char* kDelayLoadGroups[] = {"DelayLoad_Morbex", "DelayLoad_Almanac"};
-constexpr int32_t kLoadingDialog = 48;
 constexpr float kTrophySparkleX = 85.0f;
 constexpr float kTrophySparkleY = 330.0f;
 constexpr int32_t kTrophySparkleRenderOrder = 400000;
@@ -385,10 +384,10 @@ void GameSelector::SyncProfile(bool showLoading)
     if (showLoading)
     {
         mLoading = true;
-        mApp->DoDialog(kLoadingDialog, true, "Loading...", "", "", Tavo::BUTTONS_NONE);
+        mApp->DoDialog(DIALOG_MESSAGE, true, "Loading...", "", "", Tavo::BUTTONS_NONE);
         mApp->Redraw();
         mApp->PreloadReanimations();
-        mApp->KillDialogById(kLoadingDialog);
+        mApp->KillDialogById(DIALOG_MESSAGE);
         mLoading = false;
     }
 

@@ -17,6 +17,7 @@
 #include "game/save/player_files.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/new_yarv_button.h"
+#include "game/screens/user_dialog.h"
 
 namespace
 {
@@ -24,9 +25,6 @@ constexpr ReanimType kZombieHandReanimType = ReanimType(112);
 constexpr float kHandX = -70.0f;
 constexpr float kHandY = 10.0f;
 constexpr int kKeyEscape = 27;
-constexpr int32_t kQuitDialog = 13;
-constexpr int32_t kUserDialog = 29;
-constexpr int32_t kMessageDialog = 48;
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 
@@ -89,18 +87,17 @@ void GameSelector::ShowLockedMessage(int id)
     const char* text = id == SELECTOR_BUTTON_MINIGAMES ? "[MINIGAME_LOCKED_MESSAGE]"
                        : id == SELECTOR_BUTTON_PUZZLE  ? "[PUZZLE_LOCKED_MESSAGE]"
                                                        : "[SURVIVAL_LOCKED_MESSAGE]";
-    // waiting: DoModalMessage (the dialogs) shows this and waits for the answer.
-    mApp->DoDialog(kMessageDialog, true, "[MODE_LOCKED]", text, "[DIALOG_BUTTON_OK]", Tavo::BUTTONS_FOOTER);
+    mApp->DoModalMessage(DIALOG_MESSAGE, "[MODE_LOCKED]", text, "[DIALOG_BUTTON_OK]", "", Tavo::BUTTONS_FOOTER);
 }
 
 void GameSelector::ShowQuitDialog()
 {
-    Tavo::Dialog* dialog = mApp->DoDialog(kQuitDialog, true, "[QUIT_HEADER]", "[QUIT_MESSAGE]", "",
-                                          Tavo::BUTTONS_OK_CANCEL);
+    YarvDialog* dialog = mApp->DoDialog(DIALOG_QUIT, true, "[QUIT_HEADER]", "[QUIT_MESSAGE]", "",
+                                        Tavo::BUTTONS_OK_CANCEL);
     if (dialog == nullptr)
         return;
-    if (dialog->yesButton)
-        dialog->yesButton->label = LookupText("[QUIT_BUTTON]");
+    if (dialog->mYesButton)
+        dialog->mYesButton->label = LookupText("[QUIT_BUTTON]");
     dialog->Resize((kScreenWidth - dialog->width) / 2, (kScreenHeight - dialog->height) / 2, dialog->width,
                    dialog->height);
 }
@@ -134,9 +131,15 @@ void GameSelector::ButtonDepress(int id)
         ShowQuitDialog();
         break;
     case SELECTOR_BUTTON_CHANGE_USER:
-        mApp->KillDialogById(kUserDialog);
-        // waiting: UserDialog (the player dialogs) is made, centred, added as dialog 29 and focused.
+    {
+        mApp->KillDialogById(DIALOG_USER);
+        auto* dialog = new UserDialog(mApp);
+        dialog->Resize((kScreenWidth - dialog->width) / 2, (kScreenHeight - dialog->height) / 2, dialog->width,
+                       dialog->height);
+        mApp->AddDialogById(DIALOG_USER, dialog);
+        mApp->widgetManager->SetFocus(dialog);
         break;
+    }
     case SELECTOR_BUTTON_STORE:
         LogWaitingScreen("the store");
         break;

@@ -157,14 +157,21 @@ TEST(Utf8, DecodesOneSequenceOrChangesNothing)
         {"five-byte lead", "\xF8\x88\x80\x80\x80", 0, false, 0, 0},
         {"does not fit", "\xE2\x82", 0, false, 0, 0},
         {"bad continuation", "\xE2\x28\xA1", 0, false, 0, 0},
+        {"two-byte lead before ascii", "\xC3\x41", 0, false, 0, 0},
+        {"four bytes cut short", "\xF0\x9F\x98", 0, false, 0, 0},
+        {"lead 0xFF", "\xFF\x80", 0, false, 0, 0},
+        {"above 0x10FFFF accepted", "\xF7\xBF\xBF\xBF", 0, true, 0x1FFFFF, 4},
+        {"overlong three bytes accepted", "\xE0\x81\x81", 0, true, 0x41, 3},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         size_t position = c.start;
-        uint32_t codePoint = 0;
+        // A failed decode writes nothing.
+        constexpr uint32_t kUntouched = 0xDEADBEEF;
+        uint32_t codePoint = kUntouched;
         EXPECT_EQ(Utf8Decode(c.text.data(), c.text.size(), position, codePoint), c.ok);
-        EXPECT_EQ(codePoint, c.codePoint);
+        EXPECT_EQ(codePoint, c.ok ? c.codePoint : kUntouched);
         EXPECT_EQ(position, c.ok ? c.end : c.start);
     }
 }

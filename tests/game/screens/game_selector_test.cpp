@@ -102,8 +102,8 @@ TEST_F(GameSelectorTest, Music_StartsTheMenuTuneUnlessItPlaysOrTheSongsFailed)
     };
     const Case cases[] = {
         {"from the title", MUSIC_TUNE_TITLE_AND_MENU, false, {}},
-        {"after a level", MUSIC_TUNE_DAY, false, {"StopAllMusic()", "PlayMusic(1, 152, loop)"}},
-        {"songs failed", MUSIC_TUNE_NONE, true, {"StopAllMusic()"}},
+        {"after a level", MUSIC_TUNE_DAY, false, {"StopMusic(1)", "PlayMusic(1, 152, loop)"}},
+        {"songs failed", MUSIC_TUNE_DAY, true, {"StopMusic(1)"}},
     };
     for (const Case& c : cases)
     {
@@ -112,6 +112,7 @@ TEST_F(GameSelectorTest, Music_StartsTheMenuTuneUnlessItPlaysOrTheSongsFailed)
         NoBoard board;
         app.mMusicPlayer = std::make_unique<MusicPlayer>(&music, &board);
         app.mMusicPlayer->mCurTune = c.playing;
+        app.mMusicPlayer->mCurMainSong = MUSIC_SONG_MAIN;
         app.mMusicPlayer->mMusicDisabled = c.disabled;
         ShowMenu();
         std::vector<std::string> calls = music.TakeCalls();
@@ -128,7 +129,8 @@ TEST_F(GameSelectorTest, Music_StartsTheMenuTuneUnlessItPlaysOrTheSongsFailed)
             music.TakeCalls();
             menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
             const std::vector<std::string> after = music.TakeCalls();
-            EXPECT_NE(std::find(after.begin(), after.end(), "StopAllMusic()"), after.end());
+            EXPECT_NE(std::find(after.begin(), after.end(), "StopMusic(1)"), after.end());
+            EXPECT_EQ(app.mMusicPlayer->mCurTune, MUSIC_TUNE_NONE);
         }
         app.KillGameSelector();
         app.ProcessSafeDeleteList();
@@ -174,7 +176,9 @@ TEST_F(GameSelectorTest, Opening_WithoutAPlayerWaitsForTheNameDialogBeforeTheSig
     UpdateUntilOpen();
     ASSERT_EQ(menu->mSelectorState, SELECTOR_NEW_USER);
     // While a name is asked for, the sign stays up.
-    app.DoDialog(30, true, "name", "", "", Tavo::BUTTONS_OK_CANCEL);
+    Tavo::Dialog* nameDialog = app.GetDialog(DIALOG_NEW_USER);
+    ASSERT_NE(nameDialog, nullptr);
+    EXPECT_EQ(nameDialog->x, (800 - nameDialog->width) / 2);
     Update(30);
     EXPECT_EQ(menu->mSelectorState, SELECTOR_NEW_USER);
     app.KillDialogById(30);
@@ -371,8 +375,8 @@ TEST_F(GameSelectorTest, LockedPress_AsksForTheLockedMessageAndNothingElse)
         menu->ButtonDepress(c.id);
         Tavo::Dialog* dialog = app.GetDialog(48);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->header, "[MODE_LOCKED]");
-        EXPECT_EQ(dialog->lines, c.text);
+        EXPECT_EQ(dialog->header, LookupText("[MODE_LOCKED]"));
+        EXPECT_EQ(dialog->lines, LookupText(c.text));
         EXPECT_EQ(app.mGameSelector, menu);
         app.KillDialogById(48);
     }
@@ -390,10 +394,10 @@ TEST_F(GameSelectorTest, QuitButtonAndEscape_OpenTheSameCentredQuitQuestion)
             menu->ButtonDepress(SELECTOR_BUTTON_QUIT);
         else
             menu->KeyDown(27);
-        Tavo::Dialog* dialog = app.GetDialog(13);
+        auto* dialog = dynamic_cast<YarvDialog*>(app.GetDialog(13));
         ASSERT_NE(dialog, nullptr);
-        ASSERT_NE(dialog->yesButton, nullptr);
-        EXPECT_EQ(dialog->yesButton->label, LookupText("[QUIT_BUTTON]"));
+        ASSERT_NE(dialog->mYesButton, nullptr);
+        EXPECT_EQ(dialog->mYesButton->label, LookupText("[QUIT_BUTTON]"));
         EXPECT_EQ(dialog->x, (800 - dialog->width) / 2);
         EXPECT_EQ(dialog->y, (600 - dialog->height) / 2);
         app.KillDialogById(13);

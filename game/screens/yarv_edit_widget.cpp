@@ -1,0 +1,78 @@
+#include "game/screens/yarv_edit_widget.h"
+
+#include <string>
+
+namespace
+{
+constexpr int kKeyEscape = 27;
+
+bool IsLowerAscii(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+bool IsUpperAscii(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+} // namespace
+
+YarvEditWidget::YarvEditWidget(int editId, Tavo::EditListener* editListener, Tavo::Widget* owner)
+    : Tavo::EditWidget(editId, editListener), mOwner(owner)
+{
+}
+
+std::unique_ptr<YarvEditWidget> MakeEditWidget(int id, Tavo::EditListener* listener, Tavo::Widget* owner)
+{
+    return std::make_unique<YarvEditWidget>(id, listener, owner);
+}
+
+void YarvEditWidget::KeyDown(int key)
+{
+    // The toolkit's field already ignores the letter keys (they arrive as characters) and moves the
+    // focus on Tab.
+    Tavo::EditWidget::KeyDown(key);
+    // Last: the dialog may close on it.
+    if (key == kKeyEscape && mOwner != nullptr)
+        mOwner->KeyDown(key);
+}
+
+void YarvEditWidget::KeyChar(char c)
+{
+    if (mCapitalise)
+    {
+        if (IsLowerAscii(c))
+        {
+            c = static_cast<char>(c - 'a' + 'A');
+            mCapitalise = false;
+        }
+        else if (IsUpperAscii(c))
+        {
+            mCapitalise = false;
+        }
+    }
+    ProcessKey(0, c);
+}
+
+void YarvEditWidget::TextInput(std::string_view input)
+{
+    if (!mCapitalise)
+    {
+        Tavo::EditWidget::TextInput(input);
+        return;
+    }
+    // Bytes of multi-byte characters are never ASCII letters, so the first letter is found byte by
+    // byte: "é" then "mile" gives "éMile".
+    std::string copy(input);
+    for (char& c : copy)
+    {
+        if (IsLowerAscii(c))
+            c = static_cast<char>(c - 'a' + 'A');
+        if (IsUpperAscii(c))
+        {
+            mCapitalise = false;
+            break;
+        }
+    }
+    Tavo::EditWidget::TextInput(copy);
+}
