@@ -220,6 +220,18 @@ public:
     // The hidden display modes the typed phrases switch, kept for the next board.
     std::array<bool, kNumHiddenModes> mHiddenModes{};
 
+    // Achievements: the one way to earn them, and the line that announces one.
+    // Earns the achievement for the current player; nothing without one, for an id out of range
+    // (logged) or when it is already earned. Showing announces it only during play; otherwise it
+    // stays unannounced and the next award screen lists it. The profile is not written here.
+    void GrantAchievement(int32_t id, bool show);
+    // "%s Achievement!" (or its text-map entry) with the achievement's name, each as the text map
+    // gives it, put in as it is: neither text is ever read as a format.
+    std::string GetAchievementMessage(int32_t id) const;
+    // The player may use every plant type 0 to 48: the 49 plants achievement 6 asks for, the
+    // adventure's and the store's upgrades alike. The store and the menu's profile check grant on it.
+    bool HasAllPlants() const;
+
 private:
     void Cleanup();
     void StopLoadingThread();

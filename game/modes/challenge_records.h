@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "game/board/background_type.h"
+#include "game/data/achievement_table.h"
 #include "game/modes/game_mode.h"
 
 class PlayerProfile;
@@ -26,12 +27,12 @@ struct WonLevel
 };
 
 // Achievements earned by how a level was won.
-inline constexpr int32_t kAchievementFinishedAdventure = 0;
-inline constexpr int32_t kAchievementPoolWithoutPeaShooter = 7;
-inline constexpr int32_t kAchievementRoofWithoutCatapult = 9;
-inline constexpr int32_t kAchievementDayWithOnlyMushrooms = 14;
-inline constexpr int32_t kAchievementWithoutMushrooms = 15;
-inline constexpr int32_t kAchievementAllMiniGames = 16;
+inline constexpr int32_t kAchievementFinishedAdventure = ACHIEVEMENT_HOME_SECURITY;
+inline constexpr int32_t kAchievementPoolWithoutPeaShooter = ACHIEVEMENT_DONT_PEA_IN_THE_POOL;
+inline constexpr int32_t kAchievementRoofWithoutCatapult = ACHIEVEMENT_GROUNDED;
+inline constexpr int32_t kAchievementDayWithOnlyMushrooms = ACHIEVEMENT_GOOD_MORNING;
+inline constexpr int32_t kAchievementWithoutMushrooms = ACHIEVEMENT_NO_FUNGUS_AMONG_US;
+inline constexpr int32_t kAchievementAllMiniGames = ACHIEVEMENT_BEYOND_THE_GRAVE;
 
 // Grants an achievement without announcing it.
 using GrantAchievementSilently = std::function<void(int32_t achievement)>;
