@@ -15,6 +15,8 @@
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/player_progress.h"
+#include "game/screens/achievements_home.h"
+#include "game/screens/achievements_widget.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
 
@@ -214,7 +216,9 @@ GameSelector::GameSelector(YarvApp* app) : mApp(app)
     mSlideCounter = 0;
     mStartX = mStartY = mDestX = mDestY = 0;
 
-    // waiting: MorbexWidget (the avatar editor) and AchievementsWidget (the achievements page).
+    // waiting: MorbexWidget (the avatar editor) is made here.
+    mAchievementsWidget = std::make_unique<AchievementsWidget>(mApp, std::make_unique<GameSelectorHome>(this));
+    mAchievementsWidget->Move(0, mApp->height);
 
     AddWidget(mAchievementButton.get());
     AddWidget(mMorbexButton.get());
@@ -238,7 +242,10 @@ GameSelector::~GameSelector()
     // level in between would add eleven more.
     KillEffects();
     RemoveAllWidgets(false, false);
-    // waiting: the avatar editor and the achievements page are deleted here.
+    // waiting: the avatar editor (MorbexWidget) is deleted here.
+    if (mAchievementsWidget && mAchievementsWidget->widgetManager != nullptr)
+        mAchievementsWidget->widgetManager->RemoveWidget(mAchievementsWidget.get());
+    mAchievementsWidget.reset();
 }
 
 void GameSelector::KillEffects()
@@ -364,18 +371,24 @@ void GameSelector::StartMenuMusic()
 void GameSelector::AddedToManager(Tavo::WidgetManager* manager)
 {
     Tavo::Widget::AddedToManager(manager);
-    // waiting: the avatar editor and the achievements page join the manager as top-level widgets.
+    // waiting: the avatar editor (MorbexWidget) joins the manager first.
+    if (mAchievementsWidget)
+        manager->AddWidget(mAchievementsWidget.get());
 }
 
 void GameSelector::RemovedFromManager(Tavo::WidgetManager* manager)
 {
     Tavo::Widget::RemovedFromManager(manager);
-    // waiting: the avatar editor and the achievements page leave the manager.
+    // waiting: the avatar editor (MorbexWidget) leaves the manager too.
+    if (mAchievementsWidget && manager != nullptr)
+        manager->RemoveWidget(mAchievementsWidget.get());
 }
 
 void GameSelector::OrderInManagerChanged()
 {
-    // waiting: the achievements page goes directly in front of the menu, the avatar editor to the front.
+    if (mAchievementsWidget && widgetManager != nullptr && widgetManager->HasWidget(mAchievementsWidget.get()))
+        widgetManager->PutInFront(mAchievementsWidget.get(), this);
+    // waiting: the avatar editor (MorbexWidget) is brought to the front.
 }
 
 void GameSelector::SyncProfile(bool showLoading)
@@ -425,8 +438,20 @@ void GameSelector::SyncProfile(bool showLoading)
     if (profile == nullptr)
         return;
     const bool finished = profile->HasFinishedAdventure();
-    // waiting: GrantAchievement (the achievements table) for the grants below.
-    (void)finished;
+    if (finished)
+        mApp->GrantAchievement(kAchievementHomeSecurity, true);
+    const int32_t trophies = mApp->CountTrophiesOnPage(0) + mApp->CountTrophiesOnPage(1) + mApp->CountTrophiesOnPage(3);
+    if (finished && trophies >= kTrophiesForNovelPeasPrize)
+        mApp->GrantAchievement(kAchievementNovelPeasPrize, true);
+    if (uint32_t(profile->FinishedAdventure()) >= 2 || (finished && mLevel >= 40))
+        mApp->GrantAchievement(kAchievementBeyondTheGrave, true);
+    if (uint32_t(profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM]) >= uint32_t(kTreeHeightForSmartyBranches))
+        mApp->GrantAchievement(kAchievementSmartyBranches, true);
+    bool allPurchasable = true;
+    for (int32_t seedType = kFirstPurchasablePlant; seedType <= kLastPurchasablePlant; ++seedType)
+        allPurchasable = allPurchasable && mApp->HasSeedType(seedType);
+    if (allPurchasable)
+        mApp->GrantAchievement(kAchievementMorticulturalist, true);
 }
 
 void GameSelector::StartTrophySparkle()

@@ -16,6 +16,7 @@
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
 #include "game/screens/game_selector.h"
+#include "game/screens/achievements_widget.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/user_dialog.h"
 
@@ -158,7 +159,8 @@ void GameSelector::ButtonDepress(int id)
         mStartY = y;
         mDestX = 0;
         mDestY = -mApp->height;
-        // waiting: the achievements page (AchievementsWidget) takes the focus.
+        if (mAchievementsWidget && widgetManager != nullptr)
+            widgetManager->SetFocus(mAchievementsWidget.get());
         break;
     default:
         break;

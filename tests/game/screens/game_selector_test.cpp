@@ -19,6 +19,7 @@
 #include "game/app/sound_effects.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
+#include "game/screens/achievements_widget.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
 #include "tests/game/screens/game_selector_fixture.h"
@@ -792,4 +793,65 @@ TEST_F(GameSelectorTest, TrophyToolTip_ShowsOnTheTrophyOnlyForAFinishedAdventure
     EXPECT_NE(menu->mTrophyParticleId, 0u);
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(GameSelectorTest, SyncProfile_GrantsTheProgressAchievements)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t finished;
+        int32_t level;
+        int32_t tree;
+        bool purchases;
+        std::vector<int> earned;
+    };
+    const Case cases[] = {
+        {"new player", 0, 5, 0, false, {}},
+        {"finished once", 1, 5, 0, false, {0}},
+        {"finished at level 40", 1, 40, 0, false, {0, 10}},
+        {"finished twice", 2, 5, 0, false, {0, 10}},
+        {"tree 99", 0, 5, 99, false, {}},
+        {"tree 100", 0, 5, 100, false, {18}},
+        {"every purchasable plant", 0, 5, 0, true, {6}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        app.mProfile = nullptr;
+        PlayerProfile* profile = AddPlayer(c.name, c.level);
+        profile->FinishedAdventure() = c.finished;
+        profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM] = c.tree;
+        for (int32_t i = 0; i <= 8; ++i)
+            profile->mPurchases[i] = c.purchases ? 1 : 0;
+        ShowMenu();
+        for (int id = 0; id < PlayerProfile::kNumAchievements; ++id)
+        {
+            const bool expected = std::find(c.earned.begin(), c.earned.end(), id) != c.earned.end();
+            EXPECT_EQ(profile->mAchievements[id], expected) << id;
+        }
+        app.KillGameSelector();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+TEST_F(GameSelectorTest, AchievementsPage_LiesBelowTheMenuAndSlidesWithIt)
+{
+    AddPlayer("Tess", 4);
+    ShowMenu();
+    ASSERT_NE(menu->mAchievementsWidget, nullptr);
+    EXPECT_EQ(menu->mAchievementsWidget->y, 600);
+    EXPECT_TRUE(app.widgetManager->HasWidget(menu->mAchievementsWidget.get()));
+    UpdateUntilOpen();
+    menu->ButtonDepress(SELECTOR_BUTTON_ACHIEVEMENTS);
+    EXPECT_EQ(app.widgetManager->focusWidget, menu->mAchievementsWidget.get());
+    Update(75);
+    EXPECT_EQ(menu->y, -600);
+    EXPECT_EQ(menu->mAchievementsWidget->y, 0);
+    Tavo::Widget* page = menu->mAchievementsWidget.get();
+    app.KillGameSelector();
+    EXPECT_FALSE(app.widgetManager->HasWidget(page));
+}
 } // namespace
