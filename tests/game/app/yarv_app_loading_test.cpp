@@ -330,7 +330,8 @@ TEST_F(YarvLoadingTest, Failures_ShowTheirBoxEndWithCodeOneAndNeverHandOver)
 
         TitleToLoadBar();
         for (int i = 0; i < 2000; ++i)
-            app->mTitleScreen->Update();
+            app->DoUpdateFrames();
+        EXPECT_TRUE(app->loadingCompleted);
         EXPECT_FALSE(app->mTitleScreen->mLoadingThreadComplete);
         app->mTitleScreen->KeyDown(' ');
         app->LoadingCompleted();
@@ -501,9 +502,11 @@ TEST_F(YarvLoadingTest, TitleHandsOverOnceAfterLoading)
     EXPECT_EQ(app->music->CountCalls("PlayMusic(1, 152"), 1u);
     ASSERT_TRUE(WaitFor([this] { return app->loadingThreadDone.load(); }));
 
+    // Each update of the application updates the title; the first also hands the end of loading
+    // to the main thread, which the title watches.
     TitleScreen* title = app->mTitleScreen.get();
     for (int i = 0; i < 5000 && title->mStartButton->label != "Click to start"; ++i)
-        title->Update();
+        app->DoUpdateFrames();
     ASSERT_EQ(title->mStartButton->label, "Click to start");
     EXPECT_TRUE(title->mLoadingThreadComplete);
     Tavo::IdPool<Reanimation>& pool = *app->mEffectSystem->mReanimationHolder;
