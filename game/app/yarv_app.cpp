@@ -21,6 +21,7 @@
 #include "game/app/music_player.h"
 #include "game/board/pool_effect.h"
 #include "game/modes/player_progress.h"
+#include "game/screens/game_selector.h"
 #include "game/screens/title_screen.h"
 
 YarvApp* gYarvApp = nullptr;
@@ -290,6 +291,13 @@ void YarvApp::Cleanup()
     ProcessSafeDeleteList();
     if (mTitleScreen && widgetManager)
         widgetManager->RemoveWidget(mTitleScreen.get());
+    // The menu's destructor kills its effects, so it goes before the effect system.
+    if (mGameSelector != nullptr)
+    {
+        widgetManager->RemoveWidget(mGameSelector);
+        delete mGameSelector;
+        mGameSelector = nullptr;
+    }
 
     mEffectSystem.reset();
     FreeParticleDefinitions();

@@ -18,6 +18,7 @@
 #include "game/save/profile_mgr.h"
 
 class EffectSystem;
+class GameSelector;
 class MusicPlayer;
 struct ParticleSystem;
 struct PoolEffect;
@@ -79,7 +80,7 @@ public:
 
     // Sound effects of a kind, kept in the slots; nothing while muted or for a kind the installed
     // table does not describe.
-    void PlaySoundEffect(int32_t kind);
+    virtual void PlaySoundEffect(int32_t kind);
     void PlaySoundEffectPitched(int32_t kind, float pitch);
     // One sound played once; nothing while sound effects are muted.
     void PlaySample(int soundId) override;
@@ -148,6 +149,20 @@ public:
     std::unique_ptr<MusicPlayer> mMusicPlayer;
     // Made by the loading thread; the loaded flag publishes it to the main thread.
     std::unique_ptr<PoolEffect> mPoolEffect;
+
+    // Screens: the main menu, and ending a board with the dialogs that belong to it.
+    static constexpr int kNumHiddenModes = 7;
+    // Ends a board, then shows a new main menu (scene SCENE_MENU) behind the open dialogs, focused.
+    void ShowGameSelector();
+    // Takes the main menu out of the widget tree; it is deleted by the deferred delete list.
+    void KillGameSelector();
+    // Closes the dialogs of a level and puts the normal pointer back.
+    void KillBoard();
+    // The main menu while it shows. Removing it clears this pointer and hands the menu to the
+    // deferred delete list, so no path deletes it twice.
+    GameSelector* mGameSelector = nullptr;
+    // The hidden display modes the typed phrases switch, kept for the next board.
+    std::array<bool, kNumHiddenModes> mHiddenModes{};
 
 private:
     void Cleanup();

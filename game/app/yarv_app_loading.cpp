@@ -365,5 +365,5 @@ void YarvApp::LoadingCompleted()
         IMAGE_TITLESCREEN = nullptr;
         gResourceGlobalsChanged = 1;
     }
-    // waiting: ShowGameSelector (the main menu follows the title screen).
+    ShowGameSelector();
 }

@@ -1,0 +1,43 @@
+#include "framework/widgets/widget_manager.h"
+#include "game/app/yarv_app.h"
+#include "game/screens/game_selector.h"
+
+namespace
+{
+// The dialogs that belong to a level: restart confirmation, leave game, pause, almanac.
+constexpr int kLevelDialogs[] = {23, 22, 19, 3};
+constexpr int kNormalPointerCursor = 0;
+} // namespace
+
+void YarvApp::ShowGameSelector()
+{
+    KillBoard();
+    KillGameSelector();
+    mGameScene = SCENE_MENU;
+    mGameSelector = new GameSelector(this);
+    mGameSelector->Resize(0, 0, width, height);
+    widgetManager->AddWidget(mGameSelector);
+    // Behind the dialogs that are already open.
+    widgetManager->BringToBack(mGameSelector);
+    widgetManager->SetFocus(mGameSelector);
+}
+
+void YarvApp::KillGameSelector()
+{
+    if (mGameSelector == nullptr)
+        return;
+    GameSelector* menu = mGameSelector;
+    mGameSelector = nullptr;
+    widgetManager->RemoveWidget(menu);
+    SafeDeleteWidget(menu);
+}
+
+void YarvApp::KillBoard()
+{
+    for (int dialogId : kLevelDialogs)
+        KillDialogById(dialogId);
+    // waiting: CloseOptionsDialog (the options dialog), the seed chooser's removal and the board's
+    // own end come with the board and the pre-level screens.
+    SetCursor(kNormalPointerCursor);
+    EnforceCursor();
+}

@@ -1,0 +1,508 @@
+#include "game/screens/game_selector.h"
+
+#include <fmt/format.h>
+
+#include "effects/core/effect_system.h"
+#include "effects/core/particle_system.h"
+#include "effects/core/reanimation.h"
+#include "effects/definitions/particle_definitions.h"
+#include "framework/graphics/memory_image.h"
+#include "framework/resources/resource_manager.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/widget_manager.h"
+#include "framework/util/random.h"
+#include "game/app/yarv_app.h"
+#include "game/data/resource_globals.h"
+#include "game/modes/player_progress.h"
+#include "game/screens/new_yarv_button.h"
+#include "game/screens/tool_tip.h"
+
+namespace
+{
+constexpr ReanimType kSelectorReanimType = ReanimType(103);
+constexpr float kSelectorFps = 30.0f;
+constexpr int kCloudNumbers[GameSelector::kNumClouds] = {1, 2, 4, 5, 6, 7};
+constexpr float kCloudRate = 0.5f;
+constexpr int32_t kCloudStartRange = 8000;
+constexpr int32_t kCloudStartOffset = 6000;
+constexpr int32_t kFirstGrassTimer = 50;
+constexpr const char* kDelayLoadGroups[] = {"DelayLoad_Morbex", "DelayLoad_Almanac"};
+constexpr int32_t kLoadingDialog = 48;
+constexpr float kTrophySparkleX = 85.0f;
+constexpr float kTrophySparkleY = 330.0f;
+constexpr int32_t kTrophySparkleRenderOrder = 400000;
+
+constexpr Tavo::Color kLockedColor{128, 128, 128, 255};
+constexpr Tavo::Color kUnlockedColor{255, 255, 255, 255};
+
+// A four-corner hit area in button coordinates, corners in order around the tombstone.
+struct HitArea
+{
+    float points[4][2];
+};
+
+constexpr HitArea kAdventureArea{{{7, 1}, {328, 30}, {314, 125}, {1, 78}}};
+constexpr HitArea kMinigamesArea{{{4, 2}, {312, 51}, {296, 130}, {7, 77}}};
+constexpr HitArea kPuzzleArea{{{2, 0}, {281, 55}, {268, 121}, {3, 60}}};
+constexpr HitArea kSurvivalArea{{{7, 1}, {267, 62}, {257, 124}, {7, 57}}};
+
+// The achievements the profile sync grants.
+constexpr int32_t kAchievementHomeSecurity = 0;
+constexpr int32_t kAchievementNovelPeasPrize = 1;
+constexpr int32_t kAchievementBeyondTheGrave = 10;
+constexpr int32_t kAchievementMorticulturalist = 6;
+constexpr int32_t kAchievementSmartyBranches = 18;
+constexpr int32_t kTrophiesForNovelPeasPrize = 48;
+constexpr int32_t kTreeHeightForSmartyBranches = 100;
+constexpr int32_t kFirstPurchasablePlant = 40;
+constexpr int32_t kLastPurchasablePlant = 48;
+
+std::unique_ptr<NewYarvButton> MakeSelectorButton(int id, GameSelector* listener, Tavo::Image* image,
+                                                  Tavo::Image* over)
+{
+    auto button = MakeNewButton(id, listener, "", nullptr, image, over, over);
+    button->mouseVisible = false;
+    return button;
+}
+
+void SetHitArea(NewYarvButton& button, const HitArea& area)
+{
+    button.mHasHitArea = true;
+    for (size_t i = 0; i < button.mHitArea.size(); ++i)
+        button.mHitArea[i] = NewYarvButton::Corner{area.points[i][0], area.points[i][1]};
+}
+
+int ImageWidth(const Tavo::Image* image)
+{
+    return image != nullptr ? image->width : 0;
+}
+
+int ImageHeight(const Tavo::Image* image)
+{
+    return image != nullptr ? image->height : 0;
+}
+
+// A colour goes to a track of the name only when the track exists: the name lookup falls back on
+// track 0, which would tint the whole background.
+void SetTrackColor(Reanimation& reanim, const char* trackName, const Tavo::Color& color)
+{
+    if (!reanim.HasTrack(trackName) || reanim.mTrackInstances == nullptr)
+        return;
+    reanim.mTrackInstances[reanim.TrackIndexByName(trackName)].mTrackColor = color;
+}
+
+void SetTrackImageIfPresent(Reanimation& reanim, const char* trackName, Tavo::Image* image)
+{
+    if (reanim.HasTrack(trackName))
+        reanim.SetTrackImage(trackName, image);
+}
+
+Reanimation* AllocSelectorPart(YarvApp* app, float x, float y, ReanimType type)
+{
+    if (!app->mEffectSystem || !app->mEffectSystem->mReanimationHolder)
+        return nullptr;
+    return AllocReanimation(app->mEffectSystem->mReanimationHolder.get(), x, y, 0, type);
+}
+
+uint32_t IdOf(YarvApp* app, const Reanimation* reanim)
+{
+    if (reanim == nullptr)
+        return 0;
+    return app->mEffectSystem->mReanimationHolder->IdOf(reanim);
+}
+} // namespace
+
+GameSelectorOverlay::GameSelectorOverlay(GameSelector* parent) : mParent(parent)
+{
+    mouseVisible = false;
+    hasTransparencies = true;
+    Resize(0, 0, 800, 600);
+}
+
+void GameSelectorOverlay::Draw(Tavo::Graphics* g)
+{
+    mParent->DrawOverlay(g);
+}
+
+GameSelector::GameSelector(YarvApp* app) : mApp(app)
+{
+    for (const char* group : kDelayLoadGroups)
+        Tavo::LoadResourceGroupTimed(mApp->resourceManager.get(), group);
+
+    mLevel = 1;
+    mLoading = false;
+    mHasTrophy = false;
+    mToolTip = MakeToolTip();
+
+    MakeButtons();
+    StartMenuMusic();
+
+    mStartingGame = false;
+    mStartingGameCounter = 0;
+    mHandReanimId = 0;
+
+    Reanimation* selector = AllocSelectorPart(mApp, 0.5f, 0.5f, kSelectorReanimType);
+    if (selector != nullptr)
+    {
+        selector->mAnimRate = kSelectorFps;
+        selector->mLoopType = LOOP_ONCE_THEN_HOLD;
+        selector->mLoopCount = 0;
+        selector->mAnimTime = 0.0f;
+        selector->PlayAnimRange("anim_open");
+        SetTrackRenderGroupByPrefix(*selector, "flower", -1);
+        SetTrackRenderGroupByPrefix(*selector, "leaf", -1);
+        if (selector->HasTrack("SelectorScreen_BG"))
+            selector->SetTrackRenderGroup("SelectorScreen_BG", 1);
+        int32_t signStart = 0;
+        int32_t signCount = 0;
+        selector->FindAnimRange("anim_sign", signStart, signCount);
+        mSelectorReanimId = IdOf(mApp, selector);
+        mSelectorState = SELECTOR_OPEN;
+        selector->mFrameBasePose = signStart + signCount - 1;
+    }
+
+    for (int i = 0; i < kNumClouds; ++i)
+    {
+        Reanimation* cloud = AllocSelectorPart(mApp, 0.5f, 0.5f, kSelectorReanimType);
+        int32_t timer = int32_t(gRandom.NextRange(kCloudStartRange)) - kCloudStartOffset;
+        if (cloud != nullptr)
+        {
+            cloud->mLoopType = LOOP_ONCE_THEN_HOLD;
+            cloud->mLoopCount = 0;
+            cloud->mAnimRate = 0.0f;
+            cloud->PlayAnimRange(fmt::format("anim_cloud{}", kCloudNumbers[i]).c_str());
+            cloud->mAnimTime = 0.0f;
+            if (timer < 0)
+            {
+                // Part-way across the sky already.
+                cloud->mAnimTime = float(-timer) / float(kCloudStartOffset);
+                cloud->mAnimRate = kCloudRate;
+                timer = 0;
+            }
+        }
+        mCloudReanimIds[size_t(i)] = IdOf(mApp, cloud);
+        mCloudCounters[size_t(i)] = timer;
+    }
+
+    for (int j = 0; j < kNumFlowers; ++j)
+    {
+        Reanimation* flower = AllocSelectorPart(mApp, 0.5f, 0.5f, kSelectorReanimType);
+        if (flower != nullptr)
+        {
+            flower->mLoopType = LOOP_ONCE_THEN_HOLD;
+            flower->mAnimRate = 0.0f;
+            flower->PlayAnimRange(fmt::format("anim_flower{}", j + 1).c_str());
+            if (selector != nullptr && selector->HasTrack("SelectorScreen_BG_Right"))
+                AttachReanimToTrack(flower, selector, "SelectorScreen_BG_Right");
+            flower->mManualUpdate = false;
+        }
+        mFlowerReanimIds[size_t(j)] = IdOf(mApp, flower);
+    }
+
+    Reanimation* grass = AllocSelectorPart(mApp, 0.5f, 0.5f, kSelectorReanimType);
+    if (grass != nullptr)
+    {
+        grass->mLoopType = LOOP_REPEAT;
+        grass->mAnimRate = 0.0f;
+        grass->PlayAnimRange("anim_grass");
+    }
+    mLeafReanimId = IdOf(mApp, grass);
+    mLeafCounter = kFirstGrassTimer;
+
+    SyncProfile(false);
+    mApp->PlaySample(SOUND_ROLL_IN);
+    mSlideCounter = 0;
+    mStartX = mStartY = mDestX = mDestY = 0;
+
+    // waiting: MorbexWidget (the avatar editor) and AchievementsWidget (the achievements page).
+
+    AddWidget(mAchievementButton.get());
+    AddWidget(mMorbexButton.get());
+    AddWidget(mChangeUserButton.get());
+    AddWidget(mSurvivalButton.get());
+    AddWidget(mZenGardenButton.get());
+    AddWidget(mPuzzleButton.get());
+    AddWidget(mMinigameButton.get());
+    AddWidget(mAdventureButton.get());
+    AddWidget(mOptionsButton.get());
+    AddWidget(mQuitButton.get());
+    AddWidget(mHelpButton.get());
+    AddWidget(mStoreButton.get());
+    AddWidget(mAlmanacButton.get());
+    AddWidget(mOverlayWidget.get());
+}
+
+GameSelector::~GameSelector()
+{
+    // Left in the pools, the menu's animations would outlive it; every visit of the menu without a
+    // level in between would add eleven more.
+    KillEffects();
+    RemoveAllWidgets(false, false);
+    // waiting: the avatar editor and the achievements page are deleted here.
+}
+
+void GameSelector::KillEffects()
+{
+    if (!mApp->mEffectSystem)
+        return;
+    mApp->KillReanimation(mSelectorReanimId);
+    for (uint32_t& id : mCloudReanimIds)
+    {
+        mApp->KillReanimation(id);
+        id = 0;
+    }
+    for (uint32_t& id : mFlowerReanimIds)
+    {
+        mApp->KillReanimation(id);
+        id = 0;
+    }
+    mApp->KillReanimation(mLeafReanimId);
+    mApp->KillReanimation(mHandReanimId);
+    mSelectorReanimId = mLeafReanimId = mHandReanimId = 0;
+    if (ParticlePools* pools = mApp->mEffectSystem->mParticleHolder.get())
+    {
+        if (ParticleSystem* sparkle = pools->mParticleSystemPool.Find(mTrophyParticleId))
+            sparkle->Die();
+    }
+    mTrophyParticleId = 0;
+}
+
+void GameSelector::MakeButtons()
+{
+    mAdventureButton = MakeSelectorButton(SELECTOR_BUTTON_ADVENTURE, this, IMAGE_REANIM_SELECTORSCREEN_ADVENTURE_BUTTON,
+                                          IMAGE_REANIM_SELECTORSCREEN_ADVENTURE_HIGHLIGHT);
+    mAdventureButton->Resize(0, 0, ImageWidth(IMAGE_REANIM_SELECTORSCREEN_ADVENTURE_BUTTON), 125);
+    SetHitArea(*mAdventureButton, kAdventureArea);
+
+    mMinigameButton = MakeSelectorButton(SELECTOR_BUTTON_MINIGAMES, this, IMAGE_REANIM_SELECTORSCREEN_SURVIVAL_BUTTON,
+                                         IMAGE_REANIM_SELECTORSCREEN_SURVIVAL_HIGHLIGHT);
+    mMinigameButton->Resize(0, 0, ImageWidth(IMAGE_REANIM_SELECTORSCREEN_SURVIVAL_BUTTON), 130);
+    SetHitArea(*mMinigameButton, kMinigamesArea);
+
+    mPuzzleButton = MakeSelectorButton(SELECTOR_BUTTON_PUZZLE, this, IMAGE_REANIM_SELECTORSCREEN_CHALLENGES_BUTTON,
+                                       IMAGE_REANIM_SELECTORSCREEN_CHALLENGES_HIGHLIGHT);
+    mPuzzleButton->Resize(0, 0, ImageWidth(IMAGE_REANIM_SELECTORSCREEN_CHALLENGES_BUTTON), 121);
+    SetHitArea(*mPuzzleButton, kPuzzleArea);
+
+    mSurvivalButton = MakeSelectorButton(SELECTOR_BUTTON_SURVIVAL, this, IMAGE_REANIM_SELECTORSCREEN_ZOZIRUVORIR_BUTTON,
+                                         IMAGE_REANIM_SELECTORSCREEN_ZOZIRUVORIR_HIGHLIGHT);
+    mSurvivalButton->Resize(0, 0, ImageWidth(IMAGE_REANIM_SELECTORSCREEN_ZOZIRUVORIR_BUTTON), 124);
+    SetHitArea(*mSurvivalButton, kSurvivalArea);
+
+    mMorbexButton = MakeSelectorButton(SELECTOR_BUTTON_MORBEX, this, nullptr, nullptr);
+    mMorbexButton->Resize(0, 0, ImageWidth(IMAGE_REANIM_SELECTORSCREEN_WOODSIGN3_PRESS),
+                          ImageHeight(IMAGE_REANIM_SELECTORSCREEN_WOODSIGN3_PRESS));
+
+    Tavo::Image* pedestal = IMAGE_SELECTORSCREEN_ACHIEVEMENTS_PEDESTAL;
+    mAchievementButton = MakeSelectorButton(SELECTOR_BUTTON_ACHIEVEMENTS, this, pedestal,
+                                            IMAGE_SELECTORSCREEN_ACHIEVEMENTS_PEDESTAL_PRESS);
+    mAchievementButton->Resize(20, mApp->height - ImageHeight(pedestal) - 35, ImageWidth(pedestal), ImageHeight(pedestal));
+
+    mZenGardenButton = MakeSelectorButton(SELECTOR_BUTTON_ZEN_GARDEN, this, IMAGE_SELECTORSCREEN_ZENGARDEN,
+                                          IMAGE_SELECTORSCREEN_ZENGARDENHIGHLIGHT);
+    mZenGardenButton->Resize(0, 0, 130, 130);
+
+    mOptionsButton = MakeSelectorButton(SELECTOR_BUTTON_OPTIONS, this, IMAGE_SELECTORSCREEN_OPTIONS1,
+                                        IMAGE_SELECTORSCREEN_OPTIONS2);
+    mOptionsButton->Resize(0, 0, ImageWidth(IMAGE_SELECTORSCREEN_OPTIONS1), ImageHeight(IMAGE_SELECTORSCREEN_OPTIONS1));
+    mOptionsButton->mButtonOffsetY = 15;
+
+    mHelpButton = MakeSelectorButton(SELECTOR_BUTTON_HELP, this, IMAGE_SELECTORSCREEN_HELP1, IMAGE_SELECTORSCREEN_HELP2);
+    mHelpButton->Resize(0, 0, ImageWidth(IMAGE_SELECTORSCREEN_HELP1), ImageHeight(IMAGE_SELECTORSCREEN_HELP1));
+    mHelpButton->mButtonOffsetY = 30;
+
+    mQuitButton = MakeSelectorButton(SELECTOR_BUTTON_QUIT, this, IMAGE_SELECTORSCREEN_QUIT1, IMAGE_SELECTORSCREEN_QUIT2);
+    mQuitButton->Resize(0, 0, ImageWidth(IMAGE_SELECTORSCREEN_QUIT1) + 10, ImageHeight(IMAGE_SELECTORSCREEN_QUIT1) + 10);
+    mQuitButton->mButtonOffsetX = 5;
+    mQuitButton->mButtonOffsetY = 5;
+
+    mChangeUserButton = MakeSelectorButton(SELECTOR_BUTTON_CHANGE_USER, this, nullptr, nullptr);
+    mChangeUserButton->Resize(0, 0, 250, 30);
+
+    mOverlayWidget = std::make_unique<GameSelectorOverlay>(this);
+
+    mStoreButton = MakeSelectorButton(SELECTOR_BUTTON_STORE, this, IMAGE_SELECTORSCREEN_STORE,
+                                      IMAGE_SELECTORSCREEN_STOREHIGHLIGHT);
+    mStoreButton->Resize(405, 484, ImageWidth(IMAGE_SELECTORSCREEN_STORE), ImageHeight(IMAGE_SELECTORSCREEN_STORE));
+
+    mAlmanacButton = MakeSelectorButton(SELECTOR_BUTTON_ALMANAC, this, IMAGE_SELECTORSCREEN_ALMANAC,
+                                        IMAGE_SELECTORSCREEN_ALMANACHIGHLIGHT);
+    mAlmanacButton->Resize(327, 428, ImageWidth(IMAGE_SELECTORSCREEN_ALMANAC), ImageHeight(IMAGE_SELECTORSCREEN_ALMANAC));
+
+    // The selector animation draws the tombstones and signs while it opens.
+    for (NewYarvButton* button : {mAdventureButton.get(), mMinigameButton.get(), mPuzzleButton.get(),
+                                  mOptionsButton.get(), mHelpButton.get(), mQuitButton.get(), mChangeUserButton.get(),
+                                  mSurvivalButton.get(), mMorbexButton.get()})
+        button->btnNoDraw = true;
+    for (NewYarvButton* button : Buttons())
+    {
+        if (button != mChangeUserButton.get())
+            button->clip = false;
+    }
+}
+
+std::array<NewYarvButton*, GameSelector::kNumButtons> GameSelector::Buttons() const
+{
+    return {mAdventureButton.get(), mMinigameButton.get(), mPuzzleButton.get(),   mOptionsButton.get(),
+            mQuitButton.get(),      mHelpButton.get(),     mStoreButton.get(),    mAlmanacButton.get(),
+            mZenGardenButton.get(), mSurvivalButton.get(), mChangeUserButton.get(), mMorbexButton.get(),
+            mAchievementButton.get()};
+}
+
+Reanimation* GameSelector::FindSelectorReanim() const
+{
+    return mApp->FindReanimation(mSelectorReanimId);
+}
+
+void GameSelector::StartMenuMusic()
+{
+    // waiting: mMusicPlayer (the application's music player): tune 7 from order 152.
+}
+
+void GameSelector::AddedToManager(Tavo::WidgetManager* manager)
+{
+    Tavo::Widget::AddedToManager(manager);
+    // waiting: the avatar editor and the achievements page join the manager as top-level widgets.
+}
+
+void GameSelector::RemovedFromManager(Tavo::WidgetManager* manager)
+{
+    Tavo::Widget::RemovedFromManager(manager);
+    // waiting: the avatar editor and the achievements page leave the manager.
+}
+
+void GameSelector::OrderInManagerChanged()
+{
+    // waiting: the achievements page goes directly in front of the menu, the avatar editor to the front.
+}
+
+void GameSelector::SyncProfile(bool showLoading)
+{
+    PlayerProfile* profile = mApp->mProfile;
+    if (showLoading)
+    {
+        mLoading = true;
+        mApp->DoDialog(kLoadingDialog, true, "Loading...", "", "", Tavo::BUTTONS_NONE);
+        mApp->Redraw();
+        // waiting: PreloadReanimations (the loading thread's preload of the player's animations).
+        mApp->KillDialogById(kLoadingDialog);
+        mLoading = false;
+    }
+
+    if (mTrophyParticleId != 0 && mApp->mEffectSystem)
+    {
+        if (ParticleSystem* sparkle = mApp->mEffectSystem->mParticleHolder->mParticleSystemPool.Find(mTrophyParticleId))
+            sparkle->Die();
+    }
+    mTrophyParticleId = 0;
+
+    mLevel = profile != nullptr ? profile->mLevel : 1;
+    mMinigamesLocked = mPuzzleLocked = mSurvivalLocked = mShowStartButton = true;
+    if (profile != nullptr)
+    {
+        if (profile->mLevel > 1)
+            mShowStartButton = false;
+        if (profile->HasFinishedAdventure())
+            mMinigamesLocked = mPuzzleLocked = mSurvivalLocked = mShowStartButton = false;
+        if (profile->mMiniGamesUnlocked != 0)
+            mMinigamesLocked = false;
+        if (profile->mPuzzlesUnlocked != 0)
+            mPuzzleLocked = false;
+        if (profile->mSurvivalUnlocked != 0)
+            mSurvivalLocked = false;
+    }
+
+    mHasTrophy = profile != nullptr && profile->HasFinishedAdventure();
+    if (mHasTrophy && mSelectorState != SELECTOR_OPEN)
+        StartTrophySparkle();
+
+    UpdateButtonStates();
+
+    // waiting: gZombieTypesKilled and gSunflowerAdviceShown (the board's records) are cleared here.
+
+    if (profile == nullptr)
+        return;
+    const bool finished = profile->HasFinishedAdventure();
+    // waiting: GrantAchievement (the achievements table) for the grants below.
+    (void)finished;
+}
+
+void GameSelector::StartTrophySparkle()
+{
+    ParticleSystem* sparkle = mApp->AddParticleSystem(kTrophySparkleX, kTrophySparkleY, kTrophySparkleRenderOrder,
+                                                      PARTICLE_TROPHY_SPARKLE);
+    mTrophyParticleId = sparkle != nullptr ? sparkle->mHolder->mParticleSystemPool.IdOf(sparkle) : 0;
+}
+
+bool GameSelector::IsLocked(int id) const
+{
+    switch (id)
+    {
+    case SELECTOR_BUTTON_MINIGAMES:
+        return mMinigamesLocked;
+    case SELECTOR_BUTTON_PUZZLE:
+        return mPuzzleLocked;
+    case SELECTOR_BUTTON_SURVIVAL:
+        return mSurvivalLocked;
+    default:
+        return false;
+    }
+}
+
+void GameSelector::UpdateButtonStates()
+{
+    const PlayerProfile* profile = mApp->mProfile;
+    const bool finished = profile != nullptr && profile->HasFinishedAdventure();
+    const auto unlockedAt = [&](int32_t level) { return profile != nullptr && (finished || mLevel >= level); };
+
+    const bool almanac = unlockedAt(15);
+    const bool store = unlockedAt(25);
+    const bool garden = unlockedAt(45);
+    for (auto [button, shown] : {std::pair{mAlmanacButton.get(), almanac}, std::pair{mStoreButton.get(), store},
+                                 std::pair{mZenGardenButton.get(), garden}})
+    {
+        button->SetVisible(shown);
+        button->SetDisabled(!shown);
+    }
+    mMorbexButton->SetVisible(true);
+    mMorbexButton->SetDisabled(false);
+
+    mMinigameButton->colors[Tavo::BUTTONCOLOR_BKG] = mMinigamesLocked ? kLockedColor : kUnlockedColor;
+    mPuzzleButton->colors[Tavo::BUTTONCOLOR_BKG] = mPuzzleLocked ? kLockedColor : kUnlockedColor;
+    mSurvivalButton->colors[Tavo::BUTTONCOLOR_BKG] = mSurvivalLocked ? kLockedColor : kUnlockedColor;
+
+    Tavo::Image* adventure = mShowStartButton ? IMAGE_REANIM_SELECTORSCREEN_STARTADVENTURE_BUTTON
+                                              : IMAGE_REANIM_SELECTORSCREEN_ADVENTURE_BUTTON;
+    Tavo::Image* adventureOver = mShowStartButton ? IMAGE_REANIM_SELECTORSCREEN_STARTADVENTURE_HIGHLIGHT
+                                                  : IMAGE_REANIM_SELECTORSCREEN_ADVENTURE_HIGHLIGHT;
+    mAdventureButton->buttonImage = adventure;
+    mAdventureButton->overImage = adventureOver;
+    mAdventureButton->downImage = adventureOver;
+
+    Reanimation* selector = FindSelectorReanim();
+    if (selector == nullptr)
+        return;
+
+    constexpr const char* kShadow = "almanac_key_shadow";
+    if (almanac)
+    {
+        SetTrackRenderGroupByPrefix(*selector, kShadow, 0);
+        SetTrackImageIfPresent(*selector, kShadow, store ? nullptr : IMAGE_REANIM_SELECTORSCREEN_ALMANAC_SHADOW);
+    }
+    else if (store)
+    {
+        SetTrackRenderGroupByPrefix(*selector, kShadow, 0);
+        SetTrackImageIfPresent(*selector, kShadow, IMAGE_REANIM_SELECTORSCREEN_KEY_SHADOW);
+    }
+    else
+    {
+        SetTrackRenderGroupByPrefix(*selector, kShadow, -1);
+    }
+
+    SetTrackColor(*selector, "SelectorScreen_Survival_button", mMinigameButton->colors[Tavo::BUTTONCOLOR_BKG]);
+    SetTrackColor(*selector, "SelectorScreen_Challenges_button", mPuzzleButton->colors[Tavo::BUTTONCOLOR_BKG]);
+    SetTrackColor(*selector, "SelectorScreen_ZenGarden_button", mSurvivalButton->colors[Tavo::BUTTONCOLOR_BKG]);
+
+    SetTrackRenderGroupByPrefix(*selector, mShowStartButton ? "SelectorScreen_Adventure_" : "SelectorScreen_StartAdventure_",
+                                -1);
+}

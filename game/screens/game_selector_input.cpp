@@ -1,0 +1,333 @@
+#include <algorithm>
+#include <cmath>
+
+#include "effects/core/effect_system.h"
+#include "effects/core/reanimation.h"
+#include "effects/text/text_table.h"
+#include "framework/graphics/memory_image.h"
+#include "framework/util/log.h"
+#include "framework/util/strings.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/dialog_button.h"
+#include "game/app/sound_effects.h"
+#include "game/app/typing_check.h"
+#include "game/app/yarv_app.h"
+#include "game/data/resource_globals.h"
+#include "game/save/player_files.h"
+#include "game/screens/game_selector.h"
+#include "game/screens/new_yarv_button.h"
+
+namespace
+{
+constexpr ReanimType kZombieHandReanimType = ReanimType(112);
+constexpr float kHandX = -70.0f;
+constexpr float kHandY = 10.0f;
+constexpr int kKeyEscape = 27;
+constexpr int32_t kQuitDialog = 13;
+constexpr int32_t kUserDialog = 29;
+constexpr int32_t kMessageDialog = 48;
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kScreenHeight = 600;
+
+// The flowers by the path, in screen coordinates, and how near a click must come.
+constexpr float kFlowerPoints[GameSelector::kNumFlowers][2] = {{765, 483}, {663, 455}, {701, 439}};
+constexpr float kFlowerClickRadius = 20.0f;
+constexpr float kFlowerRate = 24.0f;
+
+// Typed phrases: the tree-of-wisdom heights some of them need.
+constexpr int32_t kTreeHeightMode4 = 1000;
+constexpr int32_t kTreeHeightMode5 = 500;
+constexpr int32_t kTreeHeightMode6 = 100;
+constexpr int32_t kFaceDecorationAchievement = 19;
+
+// The 'u' key: every record it sets, and the four it leaves (the endless modes and the tree).
+constexpr int32_t kCheatFinishedCount = 2;
+constexpr int32_t kCheatRecord = 20;
+constexpr int32_t kKeptRecords[] = {GAMEMODE_SURVIVAL_POOL_ENDLESS, GAMEMODE_TREE_OF_WISDOM,
+                                    GAMEMODE_SPOOKY_POTS_ENDLESS, GAMEMODE_I_ZOMBIE_ENDLESS};
+constexpr int32_t kLastCheatRecord = 100;
+
+uint32_t TreeHeight(const PlayerProfile* profile)
+{
+    return profile != nullptr ? uint32_t(profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM]) : 0;
+}
+
+// waiting: the challenge pages, the award screen, the options dialog, the store, the almanac, the
+// zen garden and the avatar editor: a press whose screen does not exist keeps the menu.
+void LogWaitingScreen(const char* screen)
+{
+    LogFormatted("Selector: {} is not available", screen);
+}
+} // namespace
+
+void GameSelector::ButtonPress(int id)
+{
+    switch (id)
+    {
+    case SELECTOR_BUTTON_ADVENTURE:
+    case SELECTOR_BUTTON_MINIGAMES:
+    case SELECTOR_BUTTON_PUZZLE:
+    case SELECTOR_BUTTON_SURVIVAL:
+    case SELECTOR_BUTTON_MORBEX:
+        mApp->PlaySample(SOUND_GRAVEBUTTON);
+        break;
+    default:
+        mApp->PlaySample(SOUND_TAP);
+        break;
+    }
+}
+
+void GameSelector::ButtonMouseEnter(int id)
+{
+    if (!IsLocked(id))
+        mApp->PlaySoundEffect(SFX_BLEEP);
+}
+
+void GameSelector::ShowLockedMessage(int id)
+{
+    const char* text = id == SELECTOR_BUTTON_MINIGAMES ? "[MINIGAME_LOCKED_MESSAGE]"
+                       : id == SELECTOR_BUTTON_PUZZLE  ? "[PUZZLE_LOCKED_MESSAGE]"
+                                                       : "[SURVIVAL_LOCKED_MESSAGE]";
+    // waiting: DoModalMessage (the dialogs) shows this and waits for the answer.
+    mApp->DoDialog(kMessageDialog, true, "[MODE_LOCKED]", text, "[DIALOG_BUTTON_OK]", Tavo::BUTTONS_FOOTER);
+}
+
+void GameSelector::ShowQuitDialog()
+{
+    Tavo::Dialog* dialog = mApp->DoDialog(kQuitDialog, true, "[QUIT_HEADER]", "[QUIT_MESSAGE]", "",
+                                          Tavo::BUTTONS_OK_CANCEL);
+    if (dialog == nullptr)
+        return;
+    if (dialog->yesButton)
+        dialog->yesButton->label = LookupText("[QUIT_BUTTON]");
+    dialog->Resize((kScreenWidth - dialog->width) / 2, (kScreenHeight - dialog->height) / 2, dialog->width,
+                   dialog->height);
+}
+
+void GameSelector::ButtonDepress(int id)
+{
+    if (mSlideCounter > 0)
+        return;
+    if (IsLocked(id))
+    {
+        ShowLockedMessage(id);
+        return;
+    }
+    switch (id)
+    {
+    case SELECTOR_BUTTON_ADVENTURE:
+        ClickedAdventure();
+        break;
+    case SELECTOR_BUTTON_MINIGAMES:
+    case SELECTOR_BUTTON_PUZZLE:
+    case SELECTOR_BUTTON_SURVIVAL:
+        LogWaitingScreen("the challenge screen");
+        break;
+    case SELECTOR_BUTTON_OPTIONS:
+        LogWaitingScreen("the options dialog");
+        break;
+    case SELECTOR_BUTTON_HELP:
+        LogWaitingScreen("the award screen");
+        break;
+    case SELECTOR_BUTTON_QUIT:
+        ShowQuitDialog();
+        break;
+    case SELECTOR_BUTTON_CHANGE_USER:
+        mApp->KillDialogById(kUserDialog);
+        // waiting: UserDialog (the player dialogs) is made, centred, added as dialog 29 and focused.
+        break;
+    case SELECTOR_BUTTON_STORE:
+        LogWaitingScreen("the store");
+        break;
+    case SELECTOR_BUTTON_ALMANAC:
+        LogWaitingScreen("the almanac");
+        break;
+    case SELECTOR_BUTTON_ZEN_GARDEN:
+        LogWaitingScreen("the zen garden");
+        break;
+    case SELECTOR_BUTTON_MORBEX:
+        LogWaitingScreen("the avatar editor");
+        break;
+    case SELECTOR_BUTTON_ACHIEVEMENTS:
+        mSlideCounter = kSlideUpdates;
+        mStartX = x;
+        mStartY = y;
+        mDestX = 0;
+        mDestY = -mApp->height;
+        // waiting: the achievements page (AchievementsWidget) takes the focus.
+        break;
+    default:
+        break;
+    }
+}
+
+void GameSelector::ClickedAdventure()
+{
+    // Without a player there is no game to start or resume.
+    if (mApp->mProfile == nullptr)
+        return;
+    // waiting: MusicPlayer::StopAll (the application's music player).
+    mApp->PlaySample(SOUND_LOSEMUSIC);
+    mStartingGame = true;
+    for (NewYarvButton* button : Buttons())
+        button->SetDisabled(true);
+    Reanimation* hand = nullptr;
+    if (mApp->mEffectSystem && mApp->mEffectSystem->mReanimationHolder)
+        hand = AllocReanimation(mApp->mEffectSystem->mReanimationHolder.get(), kHandX, kHandY, 0,
+                                kZombieHandReanimType);
+    if (hand != nullptr)
+    {
+        hand->mLoopType = LOOP_ONCE_THEN_HOLD;
+        mHandReanimId = mApp->mEffectSystem->mReanimationHolder->IdOf(hand);
+        for (int32_t track = 0; track < hand->TrackCount(); ++track)
+        {
+            const char* name = hand->mDefinition->mTracks.mItems[track].mName;
+            if (name != nullptr && Tavo::StartsWithIgnoringCase(name, "rock"))
+                hand->mTrackInstances[track].mIgnoreClipRect = true;
+        }
+    }
+    mApp->PlaySoundEffect(SFX_DIRT_RISE);
+}
+
+void GameSelector::MouseDownDispatch(int mouseX, int mouseY, int clickCode)
+{
+    Tavo::Widget::MouseDownDispatch(mouseX, mouseY, clickCode);
+    const float screenX = float(mouseX + x);
+    const float screenY = float(mouseY + y);
+    for (int i = 0; i < kNumFlowers; ++i)
+    {
+        Reanimation* flower = mApp->FindReanimation(mFlowerReanimIds[size_t(i)]);
+        if (flower == nullptr || flower->mAnimRate > 0.0f)
+            continue;
+        const float dx = screenX - kFlowerPoints[i][0];
+        const float dy = screenY - kFlowerPoints[i][1];
+        if (std::sqrt(dx * dx + dy * dy) < kFlowerClickRadius)
+        {
+            flower->mAnimRate = kFlowerRate;
+            mApp->PlaySoundEffect(SFX_LIMBS_POP);
+        }
+    }
+}
+
+void GameSelector::KeyDown(int key)
+{
+    // The hand is rising: the game starts on its own, and a quit question now would sit over it.
+    if (mStartingGame)
+        return;
+    if (key == kKeyEscape)
+    {
+        ShowQuitDialog();
+        return;
+    }
+    HandleTypedPhrase(key);
+}
+
+void GameSelector::HandleTypedPhrase(int key)
+{
+    int completed = -1;
+    for (int i = 0; i < YarvApp::kTypingCheckCount; ++i)
+    {
+        TypingCheck* check = mApp->mTypingChecks[size_t(i)].get();
+        if (check != nullptr && check->Check(key))
+        {
+            completed = i;
+            break;
+        }
+    }
+    PlayerProfile* profile = mApp->mProfile;
+    auto& modes = mApp->mHiddenModes;
+    // Switches the mode when the tree is high enough; otherwise only the buzzer.
+    const auto switchWithTree = [&](size_t mode, uint32_t height, int32_t kind) {
+        if (profile == nullptr || TreeHeight(profile) < height)
+        {
+            mApp->PlaySample(SOUND_BUZZER);
+            return;
+        }
+        mApp->PlaySoundEffect(kind);
+        modes[mode] = !modes[mode];
+    };
+    switch (completed)
+    {
+    case 0:
+        mApp->PlaySoundEffect(SFX_TAP2);
+        break;
+    case 1:
+    case 2:
+        mApp->PlaySoundEffect(SFX_POLEVAULT);
+        modes[0] = !modes[0];
+        if (profile != nullptr && !profile->mAchievements[kFaceDecorationAchievement])
+            profile->mAchievements[kFaceDecorationAchievement] = true;
+        break;
+    case 3:
+    case 4:
+        mApp->PlaySoundEffect(SFX_ICECART);
+        modes[1] = !modes[1];
+        break;
+    case 5:
+        mApp->PlaySample(SOUND_BOING);
+        modes[2] = !modes[2];
+        break;
+    case 6:
+        switchWithTree(3, kTreeHeightMode4, SFX_JUICY);
+        break;
+    case 7:
+        switchWithTree(4, kTreeHeightMode5, SFX_DANCER);
+        break;
+    case 8:
+        if (profile == nullptr || TreeHeight(profile) < uint32_t(kTreeHeightMode6))
+        {
+            mApp->PlaySample(SOUND_BUZZER);
+            break;
+        }
+        mApp->PlaySample(SOUND_LOADINGBAR_FLOWER);
+        modes[5] = !modes[5];
+        break;
+    case 9:
+        mApp->PlaySample(SOUND_TARQUEN);
+        modes[6] = !modes[6];
+        break;
+    default:
+        break;
+    }
+}
+
+void GameSelector::KeyChar(char c)
+{
+    if (mStartingGame || !mApp->mCheatKeysEnabled)
+        return;
+    LogFormatted("Selector cheat key '{}'", c);
+    if (c == 'u')
+    {
+        if (mApp->mProfile == nullptr)
+            return;
+        LogFormatted("Selector cheat key '{}'", c);
+        ApplyCheatUnlockAll();
+    }
+    else if (c == 'C' || c == 'c')
+    {
+        mMinigamesLocked = false;
+        mSurvivalLocked = false;
+        UpdateButtonStates();
+    }
+}
+
+void GameSelector::ApplyCheatUnlockAll()
+{
+    PlayerProfile* profile = mApp->mProfile;
+    profile->FinishedAdventure() = kCheatFinishedCount;
+    // In 64 bits: a money count near the top of its range must not wrap below the cap.
+    profile->mMoney = int32_t(std::clamp<int64_t>(int64_t(profile->mMoney) + kCheatMoney, 0, PlayerProfile::kMaxMoney));
+    profile->mHasUsedCheatKeys = 1;
+    profile->mMiniGamesUnlocked = 1;
+    profile->mPuzzlesUnlocked = 1;
+    profile->mSurvivalUnlocked = 1;
+    for (int32_t mode = 1; mode <= kLastCheatRecord; ++mode)
+    {
+        if (std::find(std::begin(kKeptRecords), std::end(kKeptRecords), mode) == std::end(kKeptRecords))
+            profile->mChallengeRecords[mode] = kCheatRecord;
+    }
+    SyncProfile(true);
+    // Not while a recording plays back: the recorded run still had the files.
+    DeletePlayerFile(GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId));
+    DeletePlayerFile(GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId));
+}

@@ -1,0 +1,355 @@
+#include <cmath>
+#include <string>
+
+#include "effects/core/curves.h"
+#include "effects/core/effect_system.h"
+#include "effects/core/particle_system.h"
+#include "effects/core/reanimation.h"
+#include "effects/text/text_table.h"
+#include "framework/graphics/memory_image.h"
+#include "framework/util/log.h"
+#include "framework/util/random.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/widget_manager.h"
+#include "game/app/yarv_app.h"
+#include "game/data/resource_globals.h"
+#include "game/save/player_files.h"
+#include "game/screens/game_selector.h"
+#include "game/screens/new_yarv_button.h"
+#include "game/screens/tool_tip.h"
+
+namespace
+{
+constexpr const char* kTombstoneTracks[] = {"SelectorScreen_Adventure_button", "SelectorScreen_StartAdventure_button",
+                                            "SelectorScreen_Survival_button", "SelectorScreen_Challenges_button",
+                                            "SelectorScreen_ZenGarden_button"};
+constexpr int32_t kNewUserDialog = 30;
+constexpr int32_t kMessageDialog = 48;
+constexpr float kSelectorFps = 30.0f;
+constexpr float kCloudRate = 0.5f;
+constexpr int32_t kCloudRestBase = 2000;
+constexpr int32_t kCloudRestRange = 2000;
+constexpr float kGrassOffsetX = 71.0f;
+constexpr float kGrassOffsetY = 41.0f;
+constexpr float kGrassMinRate = 3.0f;
+constexpr float kGrassRateRange = 9.0f;
+constexpr int32_t kGrassBlendUpdates = 20;
+constexpr int32_t kGrassTimerBase = 200;
+constexpr int32_t kGrassTimerRange = 200;
+constexpr int32_t kBlinkPeriod = 20;
+constexpr int32_t kLaughCounter = 125;
+constexpr Tavo::Color kBlinkDark{80, 80, 80, 255};
+constexpr Tavo::Color kWhite{255, 255, 255, 255};
+// The trophy's area on the screen, inclusive.
+constexpr int kTrophyLeft = 50;
+constexpr int kTrophyRight = 134;
+constexpr int kTrophyTop = 275;
+constexpr int kTrophyBottom = 499;
+constexpr int32_t kStorePendingLevel = 35;
+constexpr int32_t kZenTutorialLevel = 45;
+
+// Track positions beyond this are taken as broken data rather than a place on the screen.
+constexpr float kMaxTrackCoordinate = 1.0e8f;
+
+void SetTrackRenderGroupIfPresent(Reanimation& reanim, const char* trackName, int32_t group)
+{
+    if (reanim.HasTrack(trackName))
+        reanim.SetTrackRenderGroup(trackName, group);
+}
+
+void SetTrackImageIfPresent(Reanimation& reanim, const char* trackName, Tavo::Image* image)
+{
+    if (reanim.HasTrack(trackName))
+        reanim.SetTrackImage(trackName, image);
+}
+
+void PlaySign(Reanimation& selector)
+{
+    selector.PlayAnim("anim_sign", LOOP_ONCE_THEN_HOLD, 0, kSelectorFps);
+}
+
+// waiting: YarvApp::StartGame (the board and the level flow) takes the launch from here.
+void StartGame(GameMode mode, bool resume)
+{
+    LogFormatted("StartGame({}, {})", int32_t(mode), resume ? "resume" : "new");
+}
+} // namespace
+
+void GameSelector::PlaceButtonAtTrack(NewYarvButton* button, const char* trackName, int32_t offsetX, int32_t offsetY)
+{
+    Reanimation* selector = FindSelectorReanim();
+    if (selector == nullptr || button == nullptr || !selector->HasTrack(trackName))
+        return;
+    ReanimKeyframe transform;
+    selector->GetTrackTransform(selector->TrackIndexByName(trackName), transform);
+    const float x = transform.mX + float(offsetX);
+    const float y = transform.mY + float(offsetY);
+    // A NaN or an enormous value has no whole-pixel place; the button stays where it is.
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxTrackCoordinate ||
+        std::fabs(y) > kMaxTrackCoordinate)
+        return;
+    button->Move(int(x), int(y));
+}
+
+void GameSelector::Update()
+{
+    Tavo::Widget::Update();
+    MarkDirty();
+
+    UpdateTrophyToolTip();
+    UpdateSlide();
+    // waiting: ZenGarden::RefreshPlantNeeds (the zen garden) renews the garden's needs here.
+
+    if (mTrophyParticleId != 0 && mApp->mEffectSystem)
+    {
+        if (ParticleSystem* sparkle = mApp->mEffectSystem->mParticleHolder->mParticleSystemPool.Find(mTrophyParticleId))
+            sparkle->Update();
+    }
+
+    if (mStartingGame)
+    {
+        ++mStartingGameCounter;
+        if (mStartingGameCounter > kAdventureLaunchCounter)
+        {
+            LaunchAdventure();
+            return;
+        }
+        mAdventureButton->colors[Tavo::BUTTONCOLOR_BKG] =
+            mStartingGameCounter % kBlinkPeriod < kBlinkPeriod / 2 ? kBlinkDark : kWhite;
+        if (mStartingGameCounter == kLaughCounter)
+            mApp->PlaySample(SOUND_EVILLAUGH);
+    }
+
+    Reanimation* selector = FindSelectorReanim();
+    if (selector != nullptr)
+        UpdateOpenState(*selector);
+    UpdateClouds();
+    if (selector != nullptr)
+    {
+        selector->Update();
+        UpdateGrass(*selector);
+    }
+    for (uint32_t id : mCloudReanimIds)
+    {
+        if (Reanimation* cloud = mApp->FindReanimation(id))
+            cloud->Update();
+    }
+    if (Reanimation* hand = mApp->FindReanimation(mHandReanimId))
+        hand->Update();
+
+    PlaceButtons();
+
+    if (selector != nullptr)
+    {
+        const bool changeUserLit = mChangeUserButton->isOver || mChangeUserButton->isDown;
+        SetTrackImageIfPresent(*selector, "woodsign2", changeUserLit ? IMAGE_REANIM_SELECTORSCREEN_WOODSIGN2_PRESS : nullptr);
+        const bool morbexLit = mMorbexButton->isOver || mMorbexButton->isDown;
+        SetTrackImageIfPresent(*selector, "woodsign3", morbexLit ? IMAGE_REANIM_SELECTORSCREEN_WOODSIGN3_PRESS : nullptr);
+    }
+}
+
+void GameSelector::UpdateTrophyToolTip()
+{
+    const PlayerProfile* profile = mApp->mProfile;
+    if (profile == nullptr || !profile->HasFinishedAdventure() || mApp->GetDialog(kMessageDialog) != nullptr)
+        return;
+    const int mouseX = widgetManager != nullptr ? widgetManager->lastMouseX : -1;
+    const int mouseY = widgetManager != nullptr ? widgetManager->lastMouseY : -1;
+    const bool onTrophy =
+        mouseX >= kTrophyLeft && mouseX <= kTrophyRight && mouseY >= kTrophyTop && mouseY <= kTrophyBottom;
+    if (!mHasTrophy || !onTrophy)
+    {
+        mToolTip->mVisible = false;
+        if (mToolTip->mWarningFlashCounter > 0)
+            --mToolTip->mWarningFlashCounter;
+        return;
+    }
+    if (mApp->HasAllTrophies())
+    {
+        const int32_t count = profile->FinishedAdventure();
+        const char* key = count == 1 ? "[GOLD_SUNFLOWER_TOOLTIP]" : "[GOLD_SUNFLOWER_TOOLTIP_PLURAL]";
+        mToolTip->mLabel = TranslateWithInt(key, "{COUNT}", count);
+        mToolTip->mX = 32;
+        mToolTip->mY = 510;
+    }
+    else
+    {
+        mToolTip->mLabel = LookupText("[SILVER_SUNFLOWER_TOOLTIP]");
+        mToolTip->mX = 20;
+        mToolTip->mY = 495;
+    }
+    mToolTip->CalculateSize();
+    mToolTip->mVisible = true;
+}
+
+void GameSelector::UpdateSlide()
+{
+    if (mSlideCounter <= 0)
+        return;
+    const int32_t newX = CurveAnimateInt(kSlideUpdates, 0, mSlideCounter, mStartX, mDestX, CURVE_EASE_IN_OUT);
+    const int32_t newY = CurveAnimateInt(kSlideUpdates, 0, mSlideCounter, mStartY, mDestY, CURVE_EASE_IN_OUT);
+    Move(newX, newY);
+    // waiting: the avatar editor moves to (newX + 800, newY) and the achievements page to
+    // newY + 600 (AchievementsWidget, MorbexWidget).
+    --mSlideCounter;
+}
+
+void GameSelector::UpdateOpenState(Reanimation& selector)
+{
+    switch (mSelectorState)
+    {
+    case SELECTOR_OPEN:
+    {
+        if (widgetManager != nullptr)
+            widgetManager->RehupMouse();
+        if (selector.mLoopCount <= 0)
+            break;
+        for (const char* track : kTombstoneTracks)
+            SetTrackRenderGroupIfPresent(selector, track, -1);
+        for (NewYarvButton* button :
+             {mAdventureButton.get(), mMinigameButton.get(), mPuzzleButton.get(), mSurvivalButton.get(),
+              mZenGardenButton.get(), mHelpButton.get(), mOptionsButton.get(), mQuitButton.get(), mMorbexButton.get(),
+              mAchievementButton.get()})
+            button->btnNoDraw = false;
+        for (NewYarvButton* button : Buttons())
+            button->mouseVisible = true;
+
+        PlayerProfile* profile = mApp->mProfile;
+        if (profile != nullptr)
+        {
+            PlaySign(selector);
+            mSelectorState = SELECTOR_IDLE;
+        }
+        else
+        {
+            mApp->KillDialogById(kNewUserDialog);
+            // waiting: NewUserDialog (the player dialogs) is made, centred and added as dialog 30.
+            mSelectorState = SELECTOR_NEW_USER;
+        }
+        if (mHasTrophy)
+            StartTrophySparkle();
+        if (profile != nullptr && profile->mNeedsFinishedAdventureMessage != 0)
+        {
+            profile->mNeedsFinishedAdventureMessage = 0;
+            profile->SaveDetails();
+            // waiting: DoModalMessage (the dialogs) shows this and waits for the answer.
+            mApp->DoDialog(kMessageDialog, true, "[ADVENTURE_COMPLETE_HEADER]", "[ADVENTURE_COMPLETE_BODY]",
+                           "[DIALOG_BUTTON_OK]", Tavo::BUTTONS_FOOTER);
+        }
+        break;
+    }
+    case SELECTOR_NEW_USER:
+        if (mApp->GetDialog(kNewUserDialog) == nullptr)
+        {
+            PlaySign(selector);
+            mSelectorState = SELECTOR_SHOW_SIGN;
+        }
+        break;
+    case SELECTOR_SHOW_SIGN:
+        if (selector.mLoopCount > 0)
+            mSelectorState = SELECTOR_IDLE;
+        break;
+    case SELECTOR_IDLE:
+        break;
+    }
+}
+
+void GameSelector::UpdateClouds()
+{
+    for (size_t i = 0; i < mCloudReanimIds.size(); ++i)
+    {
+        Reanimation* cloud = mApp->FindReanimation(mCloudReanimIds[i]);
+        if (cloud == nullptr)
+            continue;
+        int32_t& timer = mCloudCounters[i];
+        if (timer > 0)
+        {
+            --timer;
+            if (timer == 0)
+            {
+                cloud->mLoopCount = 0;
+                cloud->mAnimTime = 0.0f;
+                cloud->mAnimRate = kCloudRate;
+            }
+        }
+        else if (cloud->mLoopCount > 0)
+        {
+            timer = kCloudRestBase + int32_t(gRandom.NextRange(kCloudRestRange));
+        }
+    }
+}
+
+void GameSelector::UpdateGrass(Reanimation& selector)
+{
+    Reanimation* grass = mApp->FindReanimation(mLeafReanimId);
+    if (grass == nullptr)
+        return;
+    grass->Update();
+    if (selector.HasTrack("SelectorScreen_BG_Right"))
+    {
+        ReanimKeyframe right;
+        selector.GetTrackTransform(selector.TrackIndexByName("SelectorScreen_BG_Right"), right);
+        grass->mOverlayMatrix.m[0][2] = right.mX - kGrassOffsetX;
+        grass->mOverlayMatrix.m[1][2] = right.mY - kGrassOffsetY;
+    }
+    if (--mLeafCounter > 0)
+        return;
+    const float rate = kGrassMinRate + RandomFloat(kGrassRateRange);
+    grass->PlayAnim("anim_grass", LOOP_REPEAT, kGrassBlendUpdates, rate);
+    mLeafCounter = kGrassTimerBase + int32_t(gRandom.NextRange(kGrassTimerRange));
+}
+
+void GameSelector::PlaceButtons()
+{
+    PlaceButtonAtTrack(mAdventureButton.get(),
+                       mShowStartButton ? "SelectorScreen_StartAdventure_button" : "SelectorScreen_Adventure_button", 0,
+                       0);
+    PlaceButtonAtTrack(mMinigameButton.get(), "SelectorScreen_Survival_button", 0, 0);
+    PlaceButtonAtTrack(mPuzzleButton.get(), "SelectorScreen_Challenges_button", 0, 0);
+    PlaceButtonAtTrack(mSurvivalButton.get(), "SelectorScreen_ZenGarden_button", 0, 0);
+    PlaceButtonAtTrack(mZenGardenButton.get(), "SelectorScreen_BG_Right", 100, 360);
+    PlaceButtonAtTrack(mOptionsButton.get(), "SelectorScreen_BG_Right", 494, 434);
+    PlaceButtonAtTrack(mQuitButton.get(), "SelectorScreen_BG_Right", 644, 469);
+    PlaceButtonAtTrack(mHelpButton.get(), "SelectorScreen_BG_Right", 576, 458);
+    PlaceButtonAtTrack(mAlmanacButton.get(), "SelectorScreen_BG_Right", 256, 387);
+    PlaceButtonAtTrack(mStoreButton.get(), "SelectorScreen_BG_Right", 334, 441);
+    PlaceButtonAtTrack(mChangeUserButton.get(), "woodsign2", 24, 10);
+    PlaceButtonAtTrack(mMorbexButton.get(), "woodsign3", 0, 0);
+    PlaceButtonAtTrack(mAchievementButton.get(), "SelectorScreen_BG_Left", 20, 480);
+}
+
+void GameSelector::LaunchAdventure()
+{
+    YarvApp* app = mApp;
+    PlayerProfile* profile = app->mProfile;
+    const int32_t level = mLevel;
+    // The menu is only queued for deletion here; nothing below reads it.
+    app->KillGameSelector();
+    if (profile == nullptr)
+        return;
+
+    const bool finished = profile->HasFinishedAdventure();
+    if (app->mGameMode == GAMEMODE_ADVENTURE && !finished && level == 1)
+    {
+        if (!app->FileExists(GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId)) &&
+            !app->FileExists(GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId)))
+        {
+            StartGame(GAMEMODE_INTRO, false);
+            return;
+        }
+    }
+    if (profile->mNeedsStoreVisit != 0 && level == kStorePendingLevel)
+    {
+        // waiting: ShowStoreScreen and StoreScreen::SetUpNextLevelButton (the store) run first.
+        StartGame(GAMEMODE_ADVENTURE, false);
+        return;
+    }
+    if (!finished && level == kZenTutorialLevel && profile->mNumPottedPlants == 0)
+    {
+        StartGame(GAMEMODE_ZEN_GARDEN, false);
+        // waiting: ZenGarden::SetupForZenTutorial (the zen garden).
+        return;
+    }
+    StartGame(GAMEMODE_ADVENTURE, true);
+}
+

@@ -1,0 +1,731 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "effects/core/reanimation.h"
+#include "effects/text/text_table.h"
+#include "framework/graphics/graphics.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/dialog_button.h"
+#include "framework/widgets/widget_manager.h"
+#include "game/app/sound_effects.h"
+#include "game/data/resource_globals.h"
+#include "game/save/player_files.h"
+#include "game/screens/new_yarv_button.h"
+#include "game/screens/tool_tip.h"
+#include "tests/game/screens/game_selector_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/recording_image.h"
+
+using namespace SelectorTest;
+
+namespace
+{
+constexpr Tavo::Color kWhite{255, 255, 255, 255};
+constexpr Tavo::Color kGrey{128, 128, 128, 255};
+constexpr Tavo::Color kDark{80, 80, 80, 255};
+
+constexpr const char* kTombstoneTracks[] = {"SelectorScreen_Adventure_button", "SelectorScreen_StartAdventure_button",
+                                            "SelectorScreen_Survival_button", "SelectorScreen_Challenges_button",
+                                            "SelectorScreen_ZenGarden_button"};
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool SameColor(const Tavo::Color& a, const Tavo::Color& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+}
+
+class GameSelectorTest : public GameSelectorFixture
+{
+};
+
+TEST_F(GameSelectorTest, Construction_HidesTheFlowersAndLeavesAndHoldsTheButtonsUntilTheOpeningEnds)
+{
+    AddPlayer("Tess", 1);
+    ShowMenu();
+    EXPECT_EQ(app.mGameScene.load(), SCENE_MENU);
+    EXPECT_EQ(menu->mSelectorState, SELECTOR_OPEN);
+    EXPECT_EQ(RenderGroup("Flower1"), -1);
+    EXPECT_EQ(RenderGroup("leaf1"), -1);
+    EXPECT_EQ(RenderGroup("SelectorScreen_BG"), 1);
+    EXPECT_EQ(RenderGroup("woodsign1"), 0);
+    EXPECT_EQ(app.Count(Sample(SOUND_ROLL_IN)), 1);
+    for (NewYarvButton* button : menu->Buttons())
+    {
+        SCOPED_TRACE(button->id);
+        EXPECT_FALSE(button->mouseVisible);
+        const bool drawnByScene = button->id <= SELECTOR_BUTTON_CHANGE_USER || button->id == SELECTOR_BUTTON_SURVIVAL ||
+                                  button->id == SELECTOR_BUTTON_MORBEX;
+        EXPECT_EQ(button->btnNoDraw, drawnByScene);
+    }
+    // The tombstones' hit areas and sizes.
+    EXPECT_TRUE(menu->mAdventureButton->IsPointVisible(150, 60));
+    EXPECT_FALSE(menu->mAdventureButton->IsPointVisible(320, 5));
+    EXPECT_EQ(menu->mAdventureButton->height, 125);
+    EXPECT_EQ(menu->mQuitButton->width, 60);
+    EXPECT_EQ(menu->mQuitButton->height, 30);
+    EXPECT_EQ(menu->mAchievementButton->y, 600 - 120 - 35);
+}
+
+TEST_F(GameSelectorTest, Opening_WithAPlayerEndsInTheSignThenIdleWithLiveButtons)
+{
+    AddPlayer("Tess", 3);
+    ShowMenu();
+    for (const char* track : kTombstoneTracks)
+    {
+        const std::string name = track;
+        if (name != "SelectorScreen_Adventure_button" && name != "SelectorScreen_StartAdventure_button")
+        {
+            EXPECT_EQ(RenderGroup(track), 0) << track;
+        }
+    }
+    UpdateUntilOpen();
+    EXPECT_EQ(menu->mSelectorState, SELECTOR_IDLE);
+    for (const char* track : kTombstoneTracks)
+        EXPECT_EQ(RenderGroup(track), -1) << track;
+    for (NewYarvButton* button : menu->Buttons())
+    {
+        SCOPED_TRACE(button->id);
+        EXPECT_TRUE(button->mouseVisible);
+        EXPECT_EQ(button->btnNoDraw, button->id == SELECTOR_BUTTON_CHANGE_USER);
+    }
+    // The sign clip plays once the opening has ended.
+    int32_t start = 0;
+    int32_t count = 0;
+    Selector().FindAnimRange("anim_sign", start, count);
+    EXPECT_EQ(Selector().mFrameStart, start);
+    EXPECT_EQ(Selector().mFrameCount, count);
+    EXPECT_EQ(Selector().mLoopType, LOOP_ONCE_THEN_HOLD);
+}
+
+TEST_F(GameSelectorTest, Opening_WithoutAPlayerWaitsForTheNameDialogBeforeTheSign)
+{
+    ShowMenu();
+    UpdateUntilOpen();
+    ASSERT_EQ(menu->mSelectorState, SELECTOR_NEW_USER);
+    // While a name is asked for, the sign stays up.
+    app.DoDialog(30, true, "name", "", "", Tavo::BUTTONS_OK_CANCEL);
+    Update(30);
+    EXPECT_EQ(menu->mSelectorState, SELECTOR_NEW_USER);
+    app.KillDialogById(30);
+    Update(1);
+    EXPECT_EQ(menu->mSelectorState, SELECTOR_SHOW_SIGN);
+    for (int i = 0; i < 500 && menu->mSelectorState == SELECTOR_SHOW_SIGN; ++i)
+        Update(1);
+    EXPECT_EQ(menu->mSelectorState, SELECTOR_IDLE);
+}
+
+TEST_F(GameSelectorTest, Update_PlacesEveryButtonAtItsTrackPlusItsOffset)
+{
+    AddPlayer("Tess", 2);
+    ShowMenu();
+    Update(1);
+    struct Case
+    {
+        NewYarvButton* button;
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        {menu->mAdventureButton.get(), 400, 60},
+        {menu->mMinigameButton.get(), 402, 170},
+        {menu->mPuzzleButton.get(), 403, 250},
+        {menu->mSurvivalButton.get(), 404, 330},
+        {menu->mZenGardenButton.get(), kRightX + 100, kRightY + 360},
+        {menu->mOptionsButton.get(), kRightX + 494, kRightY + 434},
+        {menu->mQuitButton.get(), kRightX + 644, kRightY + 469},
+        {menu->mHelpButton.get(), kRightX + 576, kRightY + 458},
+        {menu->mAlmanacButton.get(), kRightX + 256, kRightY + 387},
+        {menu->mStoreButton.get(), kRightX + 334, kRightY + 441},
+        {menu->mChangeUserButton.get(), 41 + 24, 130 + 10},
+        {menu->mMorbexButton.get(), 60, 190},
+        {menu->mAchievementButton.get(), kLeftX + 20, kLeftY + 480},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button->id);
+        EXPECT_EQ(c.button->x, int(c.x));
+        EXPECT_EQ(c.button->y, int(c.y));
+    }
+}
+
+TEST_F(GameSelectorTest, Update_StartLookUsesTheStartTombstoneTrack)
+{
+    AddPlayer("Tess", 1);
+    ShowMenu();
+    Update(1);
+    EXPECT_EQ(menu->mAdventureButton->x, 401);
+    EXPECT_EQ(menu->mAdventureButton->y, 61);
+}
+
+TEST_F(GameSelectorTest, PlaceButtonAtTrack_LeavesTheButtonOnAMissingTrackOrANonFinitePosition)
+{
+    AddPlayer("Tess", 2);
+    ShowMenu();
+    NewYarvButton* button = menu->mOptionsButton.get();
+    button->Move(7, 9);
+    menu->PlaceButtonAtTrack(button, "no_such_track", 0, 0);
+    EXPECT_EQ(button->x, 7);
+    EXPECT_EQ(button->y, 9);
+
+    Reanimation& selector = Selector();
+    ReanimDefinition* definition = selector.mDefinition;
+    const int32_t track = selector.TrackIndexByName("SelectorScreen_BG_Right");
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3.0e38f})
+    {
+        SCOPED_TRACE(bad);
+        for (int32_t frame = 0; frame < definition->mTracks.mItems[track].mTransforms.mCount; ++frame)
+            definition->mTracks.mItems[track].mTransforms.mItems[frame].mX = bad;
+        menu->PlaceButtonAtTrack(button, "SelectorScreen_BG_Right", 494, 434);
+        EXPECT_EQ(button->x, 7);
+        EXPECT_EQ(button->y, 9);
+    }
+}
+
+TEST_F(GameSelectorTest, Locks_FollowTheProgressOfThePlayer)
+{
+    struct Case
+    {
+        const char* name;
+        bool player;
+        int32_t level;
+        bool finished;
+        bool almanac, store, garden, startLook, locked;
+        int32_t shadowGroup;
+        Tavo::Image* shadowImage;
+    };
+    const Case cases[] = {
+        {"no player", false, 1, false, false, false, false, true, true, -1, nullptr},
+        {"level 1", true, 1, false, false, false, false, true, true, -1, nullptr},
+        {"level 15", true, 15, false, true, false, false, false, true, 0, IMAGE_REANIM_SELECTORSCREEN_ALMANAC_SHADOW},
+        {"level 25", true, 25, false, true, true, false, false, true, 0, nullptr},
+        {"level 45", true, 45, false, true, true, true, false, true, 0, nullptr},
+        {"finished", true, 1, true, true, true, true, false, false, 0, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        app.mProfile = nullptr;
+        if (c.player)
+        {
+            PlayerProfile* profile = AddPlayer(c.name, c.level);
+            profile->FinishedAdventure() = c.finished ? 1 : 0;
+        }
+        ShowMenu();
+        EXPECT_EQ(menu->mLevel, c.level);
+        for (auto [button, shown] : {std::pair{menu->mAlmanacButton.get(), c.almanac},
+                                     std::pair{menu->mStoreButton.get(), c.store},
+                                     std::pair{menu->mZenGardenButton.get(), c.garden}})
+        {
+            EXPECT_EQ(button->visible, shown) << button->id;
+            EXPECT_EQ(button->disabled, !shown) << button->id;
+        }
+        EXPECT_EQ(menu->mShowStartButton, c.startLook);
+        EXPECT_EQ(menu->mAdventureButton->buttonImage, c.startLook ? IMAGE_REANIM_SELECTORSCREEN_STARTADVENTURE_BUTTON
+                                                                   : IMAGE_REANIM_SELECTORSCREEN_ADVENTURE_BUTTON);
+        EXPECT_EQ(RenderGroup(c.startLook ? "SelectorScreen_Adventure_button" : "SelectorScreen_StartAdventure_button"), -1);
+        EXPECT_EQ(menu->mMinigamesLocked, c.locked);
+        EXPECT_EQ(menu->mHasTrophy, c.finished);
+        const Tavo::Color expected = c.locked ? kGrey : kWhite;
+        EXPECT_TRUE(SameColor(menu->mPuzzleButton->colors[Tavo::BUTTONCOLOR_BKG], expected));
+        Reanimation& selector = Selector();
+        const int32_t puzzleTrack = selector.TrackIndexByName("SelectorScreen_Challenges_button");
+        EXPECT_TRUE(SameColor(selector.mTrackInstances[puzzleTrack].mTrackColor, expected));
+        // A colour meant for a missing track never lands on track 0.
+        EXPECT_TRUE(SameColor(selector.mTrackInstances[0].mTrackColor, kWhite));
+        const int32_t shadow = selector.TrackIndexByName("almanac_key_shadow");
+        EXPECT_EQ(selector.mTrackInstances[shadow].mRenderGroup, c.shadowGroup);
+        if (c.shadowGroup == 0)
+        {
+            EXPECT_EQ(selector.mTrackInstances[shadow].mImageOverride, c.shadowImage);
+        }
+        app.KillGameSelector();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+TEST_F(GameSelectorTest, Locks_ProfileFlagsUnlockTheirTombstones)
+{
+    PlayerProfile* profile = AddPlayer("Tess", 30);
+    profile->mPuzzlesUnlocked = 1;
+    ShowMenu();
+    EXPECT_TRUE(menu->mMinigamesLocked);
+    EXPECT_FALSE(menu->mPuzzleLocked);
+    EXPECT_TRUE(menu->mSurvivalLocked);
+    EXPECT_FALSE(menu->mShowStartButton);
+}
+
+TEST_F(GameSelectorTest, Sounds_HoverBleepsButOnALockedTombstoneAndPressesSoundByKind)
+{
+    PlayerProfile* profile = AddPlayer("Tess", 5);
+    profile->mMiniGamesUnlocked = 1;
+    ShowMenu();
+    struct Case
+    {
+        int id;
+        bool bleeps;
+        int64_t press;
+    };
+    const Case cases[] = {
+        {SELECTOR_BUTTON_ADVENTURE, true, SOUND_GRAVEBUTTON}, {SELECTOR_BUTTON_MINIGAMES, true, SOUND_GRAVEBUTTON},
+        {SELECTOR_BUTTON_PUZZLE, false, SOUND_GRAVEBUTTON},   {SELECTOR_BUTTON_SURVIVAL, false, SOUND_GRAVEBUTTON},
+        {SELECTOR_BUTTON_MORBEX, true, SOUND_GRAVEBUTTON},    {SELECTOR_BUTTON_OPTIONS, true, SOUND_TAP},
+        {SELECTOR_BUTTON_QUIT, true, SOUND_TAP},              {SELECTOR_BUTTON_ACHIEVEMENTS, true, SOUND_TAP},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        app.sounds.clear();
+        menu->ButtonMouseEnter(c.id);
+        EXPECT_EQ(app.Count(Kind(SFX_BLEEP)), c.bleeps ? 1 : 0);
+        menu->ButtonPress(c.id);
+        EXPECT_EQ(app.Count(Sample(c.press)), 1);
+    }
+}
+
+TEST_F(GameSelectorTest, LockedPress_AsksForTheLockedMessageAndNothingElse)
+{
+    struct Case
+    {
+        int id;
+        const char* text;
+    };
+    AddPlayer("Tess", 5);
+    ShowMenu();
+    UpdateUntilOpen();
+    for (const Case c : {Case{SELECTOR_BUTTON_MINIGAMES, "[MINIGAME_LOCKED_MESSAGE]"},
+                         Case{SELECTOR_BUTTON_PUZZLE, "[PUZZLE_LOCKED_MESSAGE]"},
+                         Case{SELECTOR_BUTTON_SURVIVAL, "[SURVIVAL_LOCKED_MESSAGE]"}})
+    {
+        SCOPED_TRACE(c.id);
+        menu->ButtonDepress(c.id);
+        Tavo::Dialog* dialog = app.GetDialog(48);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->header, "[MODE_LOCKED]");
+        EXPECT_EQ(dialog->lines, c.text);
+        EXPECT_EQ(app.mGameSelector, menu);
+        app.KillDialogById(48);
+    }
+}
+
+TEST_F(GameSelectorTest, QuitButtonAndEscape_OpenTheSameCentredQuitQuestion)
+{
+    AddPlayer("Tess", 5);
+    ShowMenu();
+    UpdateUntilOpen();
+    for (int way = 0; way < 2; ++way)
+    {
+        SCOPED_TRACE(way);
+        if (way == 0)
+            menu->ButtonDepress(SELECTOR_BUTTON_QUIT);
+        else
+            menu->KeyDown(27);
+        Tavo::Dialog* dialog = app.GetDialog(13);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->yesButton, nullptr);
+        EXPECT_EQ(dialog->yesButton->label, LookupText("[QUIT_BUTTON]"));
+        EXPECT_EQ(dialog->x, (800 - dialog->width) / 2);
+        EXPECT_EQ(dialog->y, (600 - dialog->height) / 2);
+        app.KillDialogById(13);
+    }
+}
+
+TEST_F(GameSelectorTest, Flowers_EachAnswersOneClickWithinTwentyPixels)
+{
+    AddPlayer("Tess", 5);
+    ShowMenu();
+    struct Case
+    {
+        int x;
+        int y;
+        int flower; // -1: none
+    };
+    const Case cases[] = {
+        {765 + 20, 483, -1}, // exactly 20 away is not closer than 20
+        {765 + 19, 483, 0},  {765, 483, -1}, // a flower plays once
+        {663, 455 - 12, 1},  {701 - 10, 439 + 10, 2}, {100, 100, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        app.sounds.clear();
+        std::vector<float> before;
+        for (uint32_t id : menu->mFlowerReanimIds)
+            before.push_back(app.FindReanimation(id)->mAnimRate);
+        menu->MouseDownDispatch(c.x, c.y, 1);
+        for (int i = 0; i < GameSelector::kNumFlowers; ++i)
+        {
+            const float rate = app.FindReanimation(menu->mFlowerReanimIds[size_t(i)])->mAnimRate;
+            EXPECT_EQ(rate, i == c.flower ? 24.0f : before[size_t(i)]) << i;
+        }
+        EXPECT_EQ(app.Count(Kind(SFX_LIMBS_POP)), c.flower >= 0 ? 1 : 0);
+    }
+}
+
+TEST_F(GameSelectorTest, Adventure_BlinksLaughsAndLaunchesOnUpdate451)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t level;
+        int32_t pottedPlants;
+        bool storePending;
+        const char* savedFile; // "" none, "v4", "dat"
+        const char* launch;
+    };
+    const Case cases[] = {
+        {"first game", 1, 0, false, "", "StartGame(72, new)"},
+        {"first game, saved", 1, 0, false, "v4", "StartGame(0, resume)"},
+        {"first game, old save", 1, 0, false, "dat", "StartGame(0, resume)"},
+        {"later level", 7, 0, false, "", "StartGame(0, resume)"},
+        {"store visit due", 35, 0, true, "", "StartGame(0, new)"},
+        {"garden tutorial", 45, 0, false, "", "StartGame(43, new)"},
+        {"garden with plants", 45, 1, false, "", "StartGame(0, resume)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        app.mProfile = nullptr;
+        PlayerProfile* profile = AddPlayer(c.name, c.level);
+        profile->mNumPottedPlants = c.pottedPlants;
+        profile->mNeedsStoreVisit = c.storePending ? 1 : 0;
+        const std::string v4 = GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
+        const std::string dat = GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
+        if (std::string(c.savedFile) == "v4")
+            WriteFile(v4, "saved");
+        if (std::string(c.savedFile) == "dat")
+            WriteFile(dat, "saved");
+        ShowMenu();
+        UpdateUntilOpen();
+        app.sounds.clear();
+        menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
+        EXPECT_TRUE(menu->mStartingGame);
+        EXPECT_EQ(app.Count(Sample(SOUND_LOSEMUSIC)), 1);
+        EXPECT_EQ(app.Count(Kind(SFX_DIRT_RISE)), 1);
+        Reanimation* hand = app.FindReanimation(menu->mHandReanimId);
+        ASSERT_NE(hand, nullptr);
+        for (const char* rock : {"rock1", "ROCK2"})
+            EXPECT_TRUE(hand->mTrackInstances[hand->TrackIndexByName(rock)].mIgnoreClipRect) << rock;
+        EXPECT_FALSE(hand->mTrackInstances[hand->TrackIndexByName("Zombie_hand")].mIgnoreClipRect);
+        for (NewYarvButton* button : menu->Buttons())
+            EXPECT_TRUE(button->disabled) << button->id;
+
+        TestSupport::LogCapture log;
+        for (int32_t counter = 1; counter <= 450; ++counter)
+        {
+            Update(1);
+            const bool dark = counter % 20 < 10;
+            ASSERT_TRUE(SameColor(menu->mAdventureButton->colors[Tavo::BUTTONCOLOR_BKG], dark ? kDark : kWhite))
+                << counter;
+            ASSERT_EQ(app.Count(Sample(SOUND_EVILLAUGH)), counter >= 125 ? 1 : 0) << counter;
+        }
+        EXPECT_EQ(app.mGameSelector, menu);
+        EXPECT_FALSE(log.Contains("StartGame"));
+        Update(1);
+        EXPECT_EQ(app.mGameSelector, nullptr);
+        EXPECT_TRUE(log.Contains(c.launch));
+        app.ProcessSafeDeleteList();
+        std::filesystem::remove(v4);
+        std::filesystem::remove(dat);
+    }
+}
+
+TEST_F(GameSelectorTest, Adventure_WithoutAPlayerDoesNothing)
+{
+    ShowMenu();
+    UpdateUntilOpen();
+    menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
+    EXPECT_FALSE(menu->mStartingGame);
+    EXPECT_EQ(menu->mHandReanimId, 0u);
+    EXPECT_TRUE(app.sounds.empty() || app.Count(Sample(SOUND_LOSEMUSIC)) == 0);
+}
+
+TEST_F(GameSelectorTest, Escape_IsIgnoredWhileTheHandRises)
+{
+    AddPlayer("Tess", 4);
+    ShowMenu();
+    UpdateUntilOpen();
+    menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
+    menu->KeyDown(27);
+    EXPECT_EQ(app.GetDialog(13), nullptr);
+}
+
+TEST_F(GameSelectorTest, Slide_EndsOnTargetIn75UpdatesAndIgnoresPresses)
+{
+    AddPlayer("Tess", 4);
+    ShowMenu();
+    UpdateUntilOpen();
+    menu->ButtonDepress(SELECTOR_BUTTON_ACHIEVEMENTS);
+    EXPECT_EQ(menu->mSlideCounter, 75);
+    Update(1);
+    menu->ButtonDepress(SELECTOR_BUTTON_QUIT);
+    EXPECT_EQ(app.GetDialog(13), nullptr);
+    Update(36);
+    EXPECT_LT(menu->y, -100);
+    EXPECT_GT(menu->y, -500);
+    Update(37);
+    EXPECT_EQ(menu->mSlideCounter, 1);
+    Update(1);
+    EXPECT_EQ(menu->x, 0);
+    EXPECT_EQ(menu->y, -600);
+    EXPECT_EQ(menu->mSlideCounter, 0);
+    Update(5);
+    EXPECT_EQ(menu->y, -600);
+}
+
+// Types a phrase into the menu, one key code per character (letters as capitals).
+void Type(GameSelector& menu, const std::string& phrase)
+{
+    for (char c : phrase)
+        menu.KeyDown(c == ' ' ? ' ' : std::toupper(static_cast<unsigned char>(c)));
+}
+
+TEST_F(GameSelectorTest, Phrases_SwitchTheirModesAndTheTreePhrasesBuzzBelowTheirHeight)
+{
+    struct Case
+    {
+        const char* phrase;
+        int32_t tree;
+        int mode; // -1: no switch
+        std::string sound;
+    };
+    const Case cases[] = {
+        {"zoravivu", 0, 0, Kind(SFX_POLEVAULT)},
+        {"glimmer pox", 0, 1, Kind(SFX_ICECART)},
+        {"glomph", 0, 2, Sample(SOUND_BOING)},
+        {"sqworl", 999, -1, Sample(SOUND_BUZZER)},
+        {"sqworl", 1000, 3, Kind(SFX_JUICY)},
+        {"sqworl", -1, 3, Kind(SFX_JUICY)}, // the record is an unsigned count
+        {"zibbo", 499, -1, Sample(SOUND_BUZZER)},
+        {"zibbo", 500, 4, Kind(SFX_DANCER)},
+        {"frumple", 99, -1, Sample(SOUND_BUZZER)},
+        {"frumple", 100, 5, Sample(SOUND_LOADINGBAR_FLOWER)},
+        {"tarquen", 0, 6, Sample(SOUND_TARQUEN)},
+    };
+    app.mTypingChecks[0] = std::make_unique<TypingCheck>("zzq");
+    const char* phrases[] = {"zoravivu", "plinkerva", "wobblefrog", "glimmer pox", "glomph",
+                             "sqworl",   "zibbo",     "frumple",    "tarquen"};
+    for (size_t i = 0; i < std::size(phrases); ++i)
+        app.mTypingChecks[i + 1] = std::make_unique<TypingCheck>(phrases[i]);
+    PlayerProfile* profile = AddPlayer("Tess", 4);
+    ShowMenu();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.phrase << " " << c.tree);
+        profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM] = c.tree;
+        const auto before = app.mHiddenModes;
+        app.sounds.clear();
+        Type(*menu, c.phrase);
+        for (int mode = 0; mode < YarvApp::kNumHiddenModes; ++mode)
+            EXPECT_EQ(app.mHiddenModes[size_t(mode)], mode == c.mode ? !before[size_t(mode)] : before[size_t(mode)])
+                << mode;
+        EXPECT_EQ(app.sounds, std::vector<std::string>{c.sound});
+    }
+    EXPECT_TRUE(profile->mAchievements[19]);
+}
+
+TEST_F(GameSelectorTest, Phrases_TheFirstCompletedCheckTakesTheKey)
+{
+    // Both checks complete on the same key; only the first acts.
+    app.mTypingChecks[0] = std::make_unique<TypingCheck>("ab");
+    app.mTypingChecks[9] = std::make_unique<TypingCheck>("b");
+    ShowMenu();
+    Type(*menu, "ab");
+    EXPECT_EQ(app.sounds.back(), Kind(SFX_TAP2));
+    EXPECT_FALSE(app.mHiddenModes[6]);
+    // Without a player the tree phrases only buzz.
+    app.mTypingChecks[7] = std::make_unique<TypingCheck>("zibbo");
+    Type(*menu, "zibbo");
+    EXPECT_EQ(app.sounds.back(), Sample(SOUND_BUZZER));
+}
+
+TEST_F(GameSelectorTest, CheatKeyU_UnlocksAllButKeepsTheEndlessRecordsAndCapsTheMoney)
+{
+    struct Case
+    {
+        int32_t money;
+        int32_t expected;
+    };
+    for (const Case c : {Case{100, 50100}, Case{60000, 99999}, Case{std::numeric_limits<int32_t>::max(), 99999},
+                         Case{-70000, 0}})
+    {
+        SCOPED_TRACE(c.money);
+        app.mProfile = nullptr;
+        PlayerProfile* profile = AddPlayer("Cheater" + std::to_string(c.money), 4);
+        profile->mMoney = c.money;
+        for (int32_t mode = 0; mode < PlayerProfile::kNumChallengeRecords; ++mode)
+            profile->mChallengeRecords[mode] = 7;
+        const std::string v4 = GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
+        WriteFile(v4, "saved");
+        app.mCheatKeysEnabled = true;
+        ShowMenu();
+        TestSupport::LogCapture log;
+        menu->KeyChar('u');
+        EXPECT_EQ(profile->mMoney, c.expected);
+        EXPECT_EQ(profile->FinishedAdventure(), 2);
+        EXPECT_EQ(profile->mHasUsedCheatKeys, 1);
+        EXPECT_EQ(profile->mMiniGamesUnlocked, 1);
+        EXPECT_EQ(profile->mPuzzlesUnlocked, 1);
+        EXPECT_EQ(profile->mSurvivalUnlocked, 1);
+        for (int32_t mode = 1; mode <= 100; ++mode)
+        {
+            const bool kept = mode == 13 || mode == 50 || mode == 60 || mode == 70;
+            EXPECT_EQ(profile->mChallengeRecords[mode], kept ? 7 : 20) << mode;
+        }
+        EXPECT_FALSE(menu->mMinigamesLocked);
+        EXPECT_TRUE(menu->mHasTrophy);
+        EXPECT_FALSE(std::filesystem::exists(v4));
+        EXPECT_EQ(app.GetDialog(48), nullptr);
+        int logged = 0;
+        for (const std::string& line : log.Texts())
+            logged += line.find("Selector cheat key 'u'") != std::string::npos;
+        EXPECT_EQ(logged, 2);
+        app.KillGameSelector();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+TEST_F(GameSelectorTest, CheatKeys_DoNothingWhenOffAndCUnlocksTwoTombstones)
+{
+    PlayerProfile* profile = AddPlayer("Tess", 4);
+    profile->mMoney = 5;
+    ShowMenu();
+    menu->KeyChar('u');
+    EXPECT_EQ(profile->mMoney, 5);
+    app.mCheatKeysEnabled = true;
+    menu->KeyChar('c');
+    EXPECT_FALSE(menu->mMinigamesLocked);
+    EXPECT_TRUE(menu->mPuzzleLocked);
+    EXPECT_FALSE(menu->mSurvivalLocked);
+    EXPECT_TRUE(SameColor(menu->mSurvivalButton->colors[Tavo::BUTTONCOLOR_BKG], kWhite));
+    EXPECT_TRUE(SameColor(menu->mPuzzleButton->colors[Tavo::BUTTONCOLOR_BKG], kGrey));
+}
+
+TEST_F(GameSelectorTest, LevelNumber_DrawsTheAreaAndLevelDigitsOnTheTombstone)
+{
+    struct Digit
+    {
+        int cel;
+        int x;
+        int y;
+    };
+    struct Case
+    {
+        int32_t level;
+        std::vector<Digit> digits;
+    };
+    const int bx = int(kRightX);
+    const int by = int(kRightY);
+    const Case cases[] = {
+        {50, {{5, bx + 486, by + 47}, {1, bx + 509, by + 50}, {0, bx + 518, by + 51}}},
+        {31, {{4, bx + 485, by + 47}, {1, bx + 509, by + 50}}},
+        {13, {{2, bx + 486, by + 47}, {3, bx + 508, by + 50}}},
+        {61, {{6, bx + 486, by + 47}}},
+        {0, {{1, bx + 486, by + 48}, {0, bx + 509, by + 50}}},
+        {-5, {{1, bx + 486, by + 48}}},
+    };
+    PlayerProfile* profile = AddPlayer("Tess", 2);
+    ShowMenu();
+    Update(1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        profile->mLevel = c.level;
+        menu->SyncProfile(false);
+        // Levels below 2 keep the start look, which shows no number; the digits are what is tested.
+        menu->mShowStartButton = false;
+        TestSupport::RecordingImage screen(800, 600);
+        Tavo::Graphics g(&screen);
+        menu->DrawOverlay(&g);
+        std::vector<Digit> drawn;
+        for (const auto& call : screen.calls)
+        {
+            if (call.source == IMAGE_SELECTORSCREEN_LEVELNUMBERS)
+            {
+                drawn.push_back({call.srcRect.x / 20, call.rect.x, call.rect.y});
+                EXPECT_EQ(call.srcRect.width, 20);
+            }
+        }
+        ASSERT_EQ(drawn.size(), c.digits.size());
+        for (size_t i = 0; i < drawn.size(); ++i)
+        {
+            EXPECT_EQ(drawn[i].cel, c.digits[i].cel) << i;
+            EXPECT_EQ(drawn[i].x, c.digits[i].x) << i;
+            EXPECT_EQ(drawn[i].y, c.digits[i].y) << i;
+        }
+    }
+}
+
+TEST_F(GameSelectorTest, Rebuilds_KeepThePoolsLiveCountFlat)
+{
+    AddPlayer("Tess", 4);
+    ShowMenu();
+    Update(3);
+    app.KillGameSelector();
+    app.ProcessSafeDeleteList();
+    app.mEffectSystem->ProcessDeletes();
+    const int32_t base = LiveReanimations();
+    for (int i = 0; i < 100; ++i)
+    {
+        ShowMenu();
+        Update(2);
+        if (i % 10 == 0)
+            menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
+        app.KillGameSelector();
+        app.ProcessSafeDeleteList();
+        app.mEffectSystem->ProcessDeletes();
+        ASSERT_EQ(LiveReanimations(), base) << i;
+    }
+    EXPECT_EQ(base, 0);
+}
+
+TEST_F(GameSelectorTest, ShowGameSelector_ReplacesTheMenuOnceAndKeepsOpenDialogsInFront)
+{
+    AddPlayer("Tess", 4);
+    app.DoDialog(29, true, "players", "", "", Tavo::BUTTONS_OK_CANCEL);
+    GameSelector* first = ShowMenu();
+    EXPECT_EQ(app.widgetManager->children.front(), first);
+    EXPECT_EQ(first->width, 800);
+    EXPECT_EQ(first->height, 600);
+    GameSelector* second = ShowMenu();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(app.widgetManager->HasWidget(first));
+    EXPECT_EQ(app.widgetManager->children.front(), second);
+    app.KillGameSelector();
+    EXPECT_EQ(app.mGameSelector, nullptr);
+    app.KillGameSelector();
+    // The deferred list deletes each menu once (the sanitizer build would report a second delete).
+    app.ProcessSafeDeleteList();
+    menu = nullptr;
+}
+
+TEST_F(GameSelectorTest, TrophyToolTip_ShowsOnTheTrophyOnlyForAFinishedAdventure)
+{
+    PlayerProfile* profile = AddPlayer("Tess", 4);
+    profile->FinishedAdventure() = 1;
+    ShowMenu();
+    UpdateUntilOpen();
+    app.widgetManager->lastMouseX = 90;
+    app.widgetManager->lastMouseY = 300;
+    Update(1);
+    EXPECT_TRUE(menu->mToolTip->mVisible);
+    EXPECT_EQ(menu->mToolTip->mLabel, LookupText("[SILVER_SUNFLOWER_TOOLTIP]"));
+    EXPECT_EQ(menu->mToolTip->mX, 20);
+    EXPECT_EQ(menu->mToolTip->mY, 495);
+    app.widgetManager->lastMouseX = 135;
+    Update(1);
+    EXPECT_FALSE(menu->mToolTip->mVisible);
+    EXPECT_NE(menu->mTrophyParticleId, 0u);
+}
+
+} // namespace
