@@ -118,6 +118,7 @@ public:
     // The stop request, the shut-down flag or a close request: the loading work ends at its next
     // test.
     bool IsLoadingStopRequested() const;
+    // The loading work ended in an error that went to the main thread.
     bool LoadingFailed() const { return mLoadingFailed; }
 
     // Dialogs: the game's dialogs by id, their buttons' answers, the browser request and the

@@ -27,13 +27,9 @@ double YarvTitleHost::GetLoadingThreadProgress() const
 
 bool YarvTitleHost::HasLoadingWorkFinished() const
 {
-    if (mApp.LoadingFailed())
-        return false;
-    // A replay must see the end of loading at the update the recording saw it, which is when the
-    // main thread handled it, not when the thread happened to end.
-    if (mApp.demoRecording || mApp.demoPlaying)
-        return mApp.loadingCompleted;
-    return mApp.loadingThreadDone;
+    // The end of loading as the main thread handled it, not when the thread happened to end: a
+    // replay then sees it at the update the recording saw it.
+    return !mApp.LoadingFailed() && mApp.loadingCompleted;
 }
 
 void YarvTitleHost::LoadingCompleted()

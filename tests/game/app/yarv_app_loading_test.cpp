@@ -21,6 +21,7 @@
 #include "game/board/pool_effect.h"
 #include "game/data/resource_globals.h"
 #include "game/data/resource_table.h"
+#include "game/screens/game_selector.h"
 #include "game/screens/title_screen.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/gl_recorder.h"
@@ -330,7 +331,8 @@ TEST_F(YarvLoadingTest, Failures_ShowTheirBoxEndWithCodeOneAndNeverHandOver)
 
         TitleToLoadBar();
         for (int i = 0; i < 2000; ++i)
-            app->mTitleScreen->Update();
+            app->DoUpdateFrames();
+        EXPECT_TRUE(app->loadingCompleted);
         EXPECT_FALSE(app->mTitleScreen->mLoadingThreadComplete);
         app->mTitleScreen->KeyDown(' ');
         app->LoadingCompleted();
@@ -501,13 +503,18 @@ TEST_F(YarvLoadingTest, TitleHandsOverOnceAfterLoading)
     EXPECT_EQ(app->music->CountCalls("PlayMusic(1, 152"), 1u);
     ASSERT_TRUE(WaitFor([this] { return app->loadingThreadDone.load(); }));
 
+    // Each update of the application updates the title; the first also hands the end of loading
+    // to the main thread, which the title watches.
     TitleScreen* title = app->mTitleScreen.get();
     for (int i = 0; i < 5000 && title->mStartButton->label != "Click to start"; ++i)
-        title->Update();
+        app->DoUpdateFrames();
     ASSERT_EQ(title->mStartButton->label, "Click to start");
     EXPECT_TRUE(title->mLoadingThreadComplete);
     Tavo::IdPool<Reanimation>& pool = *app->mEffectSystem->mReanimationHolder;
     EXPECT_EQ(pool.LiveCount(), 5u);
+    std::vector<uint32_t> popUps;
+    for (const Reanimation& popUp : pool)
+        popUps.push_back(pool.IdOf(&popUp));
 
     Tavo::MemoryImage* picture = ImageRecord("IMAGE_TITLESCREEN").image.GetImage();
     ASSERT_NE(picture, nullptr);
@@ -516,9 +523,14 @@ TEST_F(YarvLoadingTest, TitleHandsOverOnceAfterLoading)
     title->KeyDown(' ');
     EXPECT_EQ(app->mTitleScreen, nullptr);
     EXPECT_EQ(title->widgetManager, nullptr);
-    for (const Reanimation& popUp : pool)
+    ASSERT_NE(app->mGameSelector, nullptr);
+    EXPECT_EQ(app->mGameScene.load(), SCENE_MENU);
+    EXPECT_EQ(app->widgetManager->focusWidget, app->mGameSelector);
+    // The menu has animations of its own by now; the pop-ups are dead.
+    for (uint32_t id : popUps)
     {
-        EXPECT_TRUE(popUp.mDead);
+        const Reanimation* popUp = pool.Find(id);
+        EXPECT_TRUE(popUp == nullptr || popUp->mDead) << id;
     }
     EXPECT_FALSE(Tavo::ResourceManager::IsRecordLoaded(ImageRecord("IMAGE_TITLESCREEN")));
     EXPECT_EQ(IMAGE_TITLESCREEN, nullptr);
@@ -526,8 +538,10 @@ TEST_F(YarvLoadingTest, TitleHandsOverOnceAfterLoading)
 
     // A second hand-over (the link and the key in one step) changes nothing.
     gResourceGlobalsChanged = 0;
+    GameSelector* menu = app->mGameSelector;
     app->LoadingCompleted();
     EXPECT_EQ(gResourceGlobalsChanged.load(), 0);
+    EXPECT_EQ(app->mGameSelector, menu);
     app->ProcessSafeDeleteList();
 }
 
