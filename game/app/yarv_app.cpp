@@ -18,8 +18,11 @@
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
 #include "game/app/kerm_resource_manager.h"
+#include "game/app/music_player.h"
+#include "game/board/pool_effect.h"
 #include "game/modes/player_progress.h"
 #include "game/screens/game_selector.h"
+#include "game/screens/title_screen.h"
 
 YarvApp* gYarvApp = nullptr;
 bool gSlowMo = false;
@@ -116,8 +119,12 @@ void YarvApp::Init()
 
     LoadPlayerList();
 
-    // The title screen (it starts the loading thread) and the music player are made here once
-    // they exist.
+    // The title screen starts the music and the loading thread at its first update after a draw.
+    mTitleScreen = std::make_unique<TitleScreen>(&mTitleHost, GetBoolean("DisplayPartnerLogo", false));
+    mTitleScreen->Resize(0, 0, width, height);
+    widgetManager->AddWidget(mTitleScreen.get());
+    widgetManager->SetFocus(mTitleScreen.get());
+    mMusicPlayer = std::make_unique<MusicPlayer>(musicInterface.get(), &mMusicHost);
 
     mSoundEffects = std::make_unique<SoundEffectTable>();
     mEffectSystem = std::make_unique<EffectSystem>();
@@ -221,8 +228,12 @@ void YarvApp::UpdateFrames()
         if (loadingCompleted && mEffectSystem)
             mEffectSystem->ProcessDeletes();
         TavoApp::UpdateFrames();
-        // The music fade-out and the music player's update run here once the music player exists;
-        // the level-won flow once the board does.
+        if (mMusicPlayer)
+        {
+            mMusicPlayer->UpdateFadeOut();
+            // waiting: Board::mPaused (no update while the board is paused), the level-won flow.
+            mMusicPlayer->Update();
+        }
     }
 }
 
@@ -278,8 +289,10 @@ void YarvApp::Cleanup()
 
     while (!dialogMap.empty())
         KillDialogById(dialogMap.begin()->first);
-    // Ending the board (its player saved first) comes here once there is a board.
+    // waiting: KillBoard (ending the board, its player saved first).
     ProcessSafeDeleteList();
+    if (mTitleScreen && widgetManager)
+        widgetManager->RemoveWidget(mTitleScreen.get());
     // The menu's destructor kills its effects, so it goes before the effect system.
     if (mGameSelector != nullptr)
     {
@@ -299,9 +312,12 @@ void YarvApp::Cleanup()
 
     for (auto check = mTypingChecks.rbegin(); check != mTypingChecks.rend(); ++check)
         check->reset();
+    mMusicPlayer.reset();
     mProfile = nullptr;
     mProfileMgr.reset();
+    mPoolEffect.reset();
     mSoundEffects.reset();
+    mTitleScreen.reset();
 }
 
 void YarvApp::LoadPlayerList()

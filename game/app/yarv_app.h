@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/app/tavo_app.h"
 #include "game/app/dialog_id.h"
@@ -13,14 +14,19 @@
 #include "game/app/typing_check.h"
 #include "game/app/url_launcher.h"
 #include "game/app/yarv_effects_host.h"
+#include "game/app/yarv_music_host.h"
+#include "game/app/yarv_title_host.h"
 #include "game/modes/game_mode.h"
 #include "game/save/profile_mgr.h"
 #include "game/screens/yarv_dialog.h"
 
 class EffectSystem;
 class GameSelector;
+class MusicPlayer;
 struct ParticleSystem;
+struct PoolEffect;
 class Reanimation;
+class TitleScreen;
 
 // The debug speeds the board's cheat keys switch: slow motion runs one update in four calls, fast
 // motion twenty updates per call.
@@ -92,6 +98,29 @@ public:
     // Calendar seconds; a recording's own time while input is recorded or played back.
     int64_t GetCurrentTime() const { return GetCalendarTime(); }
 
+    // Loading, music and the title screen: the loading thread's work, the animation preloads and
+    // the title screen's hand-over to the game.
+    // Loading thread: loads the data the game needs after the title screen. Every error it meets
+    // is handed to the main thread before the loaded flag is set, and no hand-over follows it.
+    void LoadingThreadProc() override;
+    // The title screen hands over instead.
+    void LoadingThreadCompleted() override {}
+    // Main thread, once loading is done: removes the title screen and shows the main menu. Acts
+    // once, and never after a failed load.
+    virtual void LoadingCompleted();
+    // Loads one resource group record by record, adding the weight per record to the progress done;
+    // a record already loaded adds its weight too, so that done reaches the total.
+    void LoadGroupWithProgress(const std::string& groupName, int32_t weightPerResource);
+    // Progress units PreloadReanimations will add.
+    int32_t CountPreloadTasks() const;
+    // Loads the animation definitions the current player needs soon, with progress.
+    void PreloadReanimations();
+    // The stop request, the shut-down flag or a close request: the loading work ends at its next
+    // test.
+    bool IsLoadingStopRequested() const;
+    // The loading work ended in an error that went to the main thread.
+    bool LoadingFailed() const { return mLoadingFailed; }
+
     // Dialogs: the game's dialogs by id, their buttons' answers, the browser request and the
     // player flows that answer the player dialogs.
     // A YarvDialog centred on the 800 by 600 screen at its own size.
@@ -134,8 +163,13 @@ public:
     void DoConfirmDeleteUserDialog(const std::string& name);
     void FinishDeleteUserDialog(bool ok);
     void FinishRenameUserDialog(bool ok);
+    // The name field of the name dialog open under the id (30 or 32) takes the focus.
+    void FocusNameField(int dialogId);
     // Writes the player list; when that fails the write is owed and tried again at exit.
     bool SavePlayerList();
+    // Everything is redrawn and the main menu shows the current player, with the loading message
+    // around the preload when the player is not the one of previousId.
+    void PlayerChanged(uint32_t previousId);
 
     GameMode mGameMode = GAMEMODE_ADVENTURE;
     // Atomic: the loading thread names the scene in its log lines.
@@ -165,6 +199,13 @@ public:
     // written again at exit.
     std::unique_ptr<UrlLauncher> mUrlLauncher = MakePlatformUrlLauncher();
     bool mPlayerListSaveOwed = false;
+
+    // Loading, music and the title screen.
+    // Owned until the hand-over passes it to the deferred delete.
+    std::unique_ptr<TitleScreen> mTitleScreen;
+    std::unique_ptr<MusicPlayer> mMusicPlayer;
+    // Made by the loading thread; the loaded flag publishes it to the main thread.
+    std::unique_ptr<PoolEffect> mPoolEffect;
 
     // Screens: the main menu, and ending a board with the dialogs that belong to it.
     static constexpr int kNumHiddenModes = 7;
@@ -197,6 +238,22 @@ private:
     void StopLoadingThread();
 
     YarvEffectsHost mEffectsHost;
+
+    // Loading, music and the title screen.
+    void LoadingThreadWork();
+    void LoadSongs();
+    void MakePoolEffect();
+    void LoadTrailAndParticles();
+    // The plant and zombie types whose resources the current player needs soon: one list for the
+    // count and the preload, so that the two cannot disagree.
+    std::vector<int32_t> PreloadSeedTypes() const;
+    std::vector<int32_t> PreloadZombieTypes() const;
+
+    YarvMusicHost mMusicHost{*this};
+    YarvTitleHost mTitleHost{*this};
+    // Set by the loading thread before its loaded flag when its work ended in an error.
+    std::atomic<bool> mLoadingFailed{false};
+    bool mLoadingHandedOver = false;
 };
 
 extern YarvApp* gYarvApp;

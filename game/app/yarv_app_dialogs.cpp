@@ -5,6 +5,8 @@
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
 #include "game/screens/game_selector.h"
+#include "game/screens/new_user_dialog.h"
+#include "game/screens/yarv_edit_widget.h"
 
 namespace
 {
@@ -25,6 +27,12 @@ bool IsInTree(const Tavo::WidgetContainer& container, const Tavo::Widget* widget
     return false;
 }
 } // namespace
+
+void YarvApp::FocusNameField(int dialogId)
+{
+    if (auto* entry = dynamic_cast<NewUserDialog*>(GetDialog(dialogId)); entry != nullptr && entry->mNameEditWidget)
+        widgetManager->SetFocus(entry->mNameEditWidget.get());
+}
 
 YarvDialog* YarvApp::NewDialog(int dialogId, bool isModal, const std::string& header, const std::string& lines,
                                const std::string& footer, int buttonMode)
@@ -192,11 +200,11 @@ void YarvApp::ButtonDepress(int buttonId)
         break;
     case kDialogYesCode + DIALOG_NEW_USER_ERROR:
         KillDialogById(DIALOG_NEW_USER_ERROR);
-        // waiting: NewUserDialog (its name field takes the focus when dialog 30 is open)
+        FocusNameField(DIALOG_NEW_USER);
         break;
     case kDialogYesCode + DIALOG_RENAME_USER_ERROR:
         KillDialogById(DIALOG_RENAME_USER_ERROR);
-        // waiting: NewUserDialog (its name field takes the focus when dialog 32 is open)
+        FocusNameField(DIALOG_RENAME_USER);
         break;
     case kDialogYesCode + DIALOG_RESTART_LEVEL_CONFIRM:
         // waiting: Board (the yeti-killed flag carried over), KillBoard, StartGame

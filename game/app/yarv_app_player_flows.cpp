@@ -1,9 +1,28 @@
 #include <string>
 
+#include "framework/util/strings.h"
+#include "framework/widgets/list_widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
+#include "game/screens/game_selector.h"
+#include "game/screens/new_user_dialog.h"
+#include "game/screens/user_dialog.h"
 
 // The flows that answer the player dialogs: choosing, creating, renaming and deleting players.
+
+namespace
+{
+constexpr const char* kOkFooter = "[DIALOG_BUTTON_OK]";
+
+// The name is another player's: dialog 33 for a new player, 34 for a rename.
+void ShowNameConflict(YarvApp& app, int dialogId)
+{
+    app.DoDialog(dialogId, true, app.GetString("NAME_CONFLICT", "Name Conflict"),
+                 app.GetString("ENTER_UNIQUE_PLAYER_NAME",
+                               "The name you entered is already being used.  Please enter a unique player name."),
+                 kOkFooter, Tavo::BUTTONS_FOOTER);
+}
+} // namespace
 
 bool YarvApp::SavePlayerList()
 {
@@ -11,25 +30,73 @@ bool YarvApp::SavePlayerList()
     return !mPlayerListSaveOwed;
 }
 
-void YarvApp::DoNewUserDialog()
+void YarvApp::PlayerChanged(uint32_t previousId)
 {
-    KillDialogById(DIALOG_NEW_USER);
-    // waiting: NewUserDialog (made for a new name, centred, added as dialog 30)
+    widgetManager->MarkAllDirty();
+    if (mGameSelector == nullptr)
+        return;
+    // Only another player needs their animations preloaded behind the loading message.
+    const uint32_t currentId = mProfile != nullptr ? mProfile->mId : 0;
+    mGameSelector->SyncProfile(currentId != previousId);
 }
 
-void YarvApp::DoUserDialog(bool)
+void YarvApp::DoNewUserDialog()
 {
-    if (GetDialog(DIALOG_USER) == nullptr)
+    ShowNewUserDialog(this, false);
+}
+
+void YarvApp::DoUserDialog(bool ok)
+{
+    Tavo::Dialog* open = GetDialog(DIALOG_USER);
+    if (open == nullptr)
         return;
-    // waiting: UserDialog (with ok the selected name becomes the current player), GameSelector::SyncProfile
+    auto* list = dynamic_cast<UserDialog*>(open);
+    if (ok && list != nullptr)
+    {
+        const uint32_t previousId = mProfile != nullptr ? mProfile->mId : 0;
+        const std::string name = list->GetSelectedName();
+        PlayerProfile* chosen = name.empty() ? nullptr : mProfileMgr->GetProfile(name);
+        if (chosen != nullptr)
+        {
+            mProfile = chosen;
+            PlayerChanged(previousId);
+        }
+    }
     KillDialogById(DIALOG_USER);
 }
 
-void YarvApp::FinishNewUserDialog(bool)
+void YarvApp::FinishNewUserDialog(bool ok)
 {
-    if (GetDialog(DIALOG_NEW_USER) == nullptr)
+    auto* entry = dynamic_cast<NewUserDialog*>(GetDialog(DIALOG_NEW_USER));
+    if (entry == nullptr)
         return;
-    // waiting: NewUserDialog::GetCleanName (the typed name), GameSelector::SyncProfile
+    if (!ok && mProfile != nullptr)
+    {
+        KillDialogById(DIALOG_NEW_USER);
+        return;
+    }
+    const std::string name = entry->GetCleanName();
+    if (!ok || name.empty())
+    {
+        DoDialog(DIALOG_NEW_USER_ERROR, true, GetString("ENTER_YOUR_NAME", "Enter Your Name"),
+                 GetString("USER_ERROR_MESSAGE", "Please enter your name to create a new user profile for storing "
+                                                 "high score data and game progress."),
+                 kOkFooter, Tavo::BUTTONS_FOOTER);
+        return;
+    }
+    const uint32_t previousId = mProfile != nullptr ? mProfile->mId : 0;
+    PlayerProfile* added = mProfileMgr->AddProfile(name);
+    if (added == nullptr)
+    {
+        ShowNameConflict(*this, DIALOG_NEW_USER_ERROR);
+        return;
+    }
+    // Adding may have let the least recently used player go; the new one is current at once.
+    mProfile = added;
+    SavePlayerList();
+    KillDialogById(DIALOG_USER);
+    KillDialogById(DIALOG_NEW_USER);
+    PlayerChanged(previousId);
 }
 
 void YarvApp::DoConfirmDeleteUserDialog(const std::string& name)
@@ -40,15 +107,91 @@ void YarvApp::DoConfirmDeleteUserDialog(const std::string& name)
              std::string(), Tavo::BUTTONS_YES_NO);
 }
 
-void YarvApp::FinishDeleteUserDialog(bool)
+void YarvApp::FinishDeleteUserDialog(bool ok)
 {
     KillDialogById(DIALOG_CONFIRM_DELETE_USER);
-    if (Tavo::Dialog* list = GetDialog(DIALOG_USER))
-        widgetManager->SetFocus(list);
-    // waiting: UserDialog (the selected name, RemoveSelectedName), GameSelector::SyncProfile
+    auto* list = dynamic_cast<UserDialog*>(GetDialog(DIALOG_USER));
+    if (list == nullptr)
+        return;
+    widgetManager->SetFocus(list);
+    if (!ok)
+        return;
+    const std::string name = list->GetSelectedName();
+    if (name.empty())
+        return;
+
+    const uint32_t previousId = mProfile != nullptr ? mProfile->mId : 0;
+    auto deleted = mProfileMgr->Find(name);
+    if (deleted != mProfileMgr->End())
+    {
+        // By identity: the entry is freed with the player.
+        if (mProfile == &deleted->second)
+            mProfile = nullptr;
+        mProfileMgr->DeleteProfile(deleted);
+    }
+    list->RemoveSelectedName();
+    if (mProfile == nullptr)
+    {
+        const std::string selected = list->GetSelectedName();
+        if (!selected.empty())
+            mProfile = mProfileMgr->GetProfile(selected);
+        if (mProfile == nullptr)
+            mProfile = mProfileMgr->GetAnyProfile();
+    }
+    SavePlayerList();
+    if (mProfile == nullptr)
+        DoNewUserDialog();
+    PlayerChanged(previousId);
 }
 
-void YarvApp::FinishRenameUserDialog(bool)
+void YarvApp::FinishRenameUserDialog(bool ok)
 {
-    // waiting: UserDialog, NewUserDialog::GetCleanName
+    auto* list = dynamic_cast<UserDialog*>(GetDialog(DIALOG_USER));
+    if (!ok)
+    {
+        KillDialogById(DIALOG_RENAME_USER);
+        if (list != nullptr)
+            widgetManager->SetFocus(list);
+        return;
+    }
+    auto* entry = dynamic_cast<NewUserDialog*>(GetDialog(DIALOG_RENAME_USER));
+    if (list == nullptr || entry == nullptr)
+        return;
+    const std::string newName = entry->GetCleanName();
+    if (newName.empty())
+        return;
+
+    const std::string oldName = list->GetSelectedName();
+    const uint32_t currentId = mProfile != nullptr ? mProfile->mId : 0;
+    bool renamed = false;
+    if (!oldName.empty() && mProfileMgr->Find(oldName) != mProfileMgr->End() &&
+        (Tavo::EqualsIgnoringCase(oldName, newName) || mProfileMgr->Find(newName) == mProfileMgr->End()))
+    {
+        PlayerProfile* current = mProfile;
+        renamed = mProfileMgr->RenameProfile(oldName, newName, current);
+    }
+    if (!renamed)
+    {
+        ShowNameConflict(*this, DIALOG_RENAME_USER_ERROR);
+        return;
+    }
+    // The rename wrote the list without telling whether it could; written again, a failure is owed.
+    SavePlayerList();
+    // The renamed entry may be a new one: the current player is found again by id, not by name.
+    if (currentId != 0)
+    {
+        mProfile = nullptr;
+        for (const auto& [name, profile] : mProfileMgr->GetProfiles())
+        {
+            if (profile.mId == currentId)
+            {
+                mProfile = &mProfileMgr->Find(name)->second;
+                break;
+            }
+        }
+    }
+    list->mUserList->SetLine(list->mUserList->selected, newName);
+    widgetManager->MarkAllDirty();
+    KillDialogById(DIALOG_RENAME_USER);
+    widgetManager->SetFocus(list);
 }

@@ -4,8 +4,8 @@
 
 namespace
 {
-// The dialogs that belong to a level: restart confirmation, leave game, pause, almanac.
-constexpr int kLevelDialogs[] = {23, 22, 19, 3};
+// The dialogs that belong to a level.
+constexpr DialogId kLevelDialogs[] = {DIALOG_RESTART_CONFIRM, DIALOG_LEAVE_GAME, DIALOG_PAUSE, DIALOG_ALMANAC};
 constexpr int kNormalPointerCursor = 0;
 } // namespace
 
@@ -34,7 +34,7 @@ void YarvApp::KillGameSelector()
 
 void YarvApp::KillBoard()
 {
-    for (int dialogId : kLevelDialogs)
+    for (DialogId dialogId : kLevelDialogs)
         KillDialogById(dialogId);
     // waiting: CloseOptionsDialog (the options dialog), the seed chooser's removal and the board's
     // own end come with the board and the pre-level screens.

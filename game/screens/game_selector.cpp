@@ -11,9 +11,12 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
 #include "framework/util/random.h"
+#include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/player_progress.h"
+#include "game/screens/achievements_home.h"
+#include "game/screens/achievements_widget.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
 
@@ -27,7 +30,6 @@ constexpr int32_t kCloudStartRange = 8000;
 constexpr int32_t kCloudStartOffset = 6000;
 constexpr int32_t kFirstGrassTimer = 50;
 constexpr const char* kDelayLoadGroups[] = {"DelayLoad_Morbex", "DelayLoad_Almanac"};
-constexpr int32_t kLoadingDialog = 48;
 constexpr float kTrophySparkleX = 85.0f;
 constexpr float kTrophySparkleY = 330.0f;
 constexpr int32_t kTrophySparkleRenderOrder = 400000;
@@ -214,7 +216,9 @@ GameSelector::GameSelector(YarvApp* app) : mApp(app)
     mSlideCounter = 0;
     mStartX = mStartY = mDestX = mDestY = 0;
 
-    // waiting: MorbexWidget (the avatar editor) and AchievementsWidget (the achievements page).
+    // waiting: MorbexWidget (the avatar editor) is made here.
+    mAchievementsWidget = std::make_unique<AchievementsWidget>(mApp, std::make_unique<GameSelectorHome>(this));
+    mAchievementsWidget->Move(0, mApp->height);
 
     AddWidget(mAchievementButton.get());
     AddWidget(mMorbexButton.get());
@@ -238,7 +242,10 @@ GameSelector::~GameSelector()
     // level in between would add eleven more.
     KillEffects();
     RemoveAllWidgets(false, false);
-    // waiting: the avatar editor and the achievements page are deleted here.
+    // waiting: the avatar editor (MorbexWidget) is deleted here.
+    if (mAchievementsWidget && mAchievementsWidget->widgetManager != nullptr)
+        mAchievementsWidget->widgetManager->RemoveWidget(mAchievementsWidget.get());
+    mAchievementsWidget.reset();
 }
 
 void GameSelector::KillEffects()
@@ -356,24 +363,32 @@ Reanimation* GameSelector::FindSelectorReanim() const
 
 void GameSelector::StartMenuMusic()
 {
-    // waiting: mMusicPlayer (the application's music player): tune 7 from order 152.
+    // The menu tune goes on unless it already plays; a song that failed to load keeps it off.
+    if (MusicPlayer* music = mApp->mMusicPlayer.get())
+        music->StartTune(MUSIC_TUNE_TITLE_AND_MENU, GetTuneStartOrder(MUSIC_TUNE_TITLE_AND_MENU));
 }
 
 void GameSelector::AddedToManager(Tavo::WidgetManager* manager)
 {
     Tavo::Widget::AddedToManager(manager);
-    // waiting: the avatar editor and the achievements page join the manager as top-level widgets.
+    // waiting: the avatar editor (MorbexWidget) joins the manager first.
+    if (mAchievementsWidget)
+        manager->AddWidget(mAchievementsWidget.get());
 }
 
 void GameSelector::RemovedFromManager(Tavo::WidgetManager* manager)
 {
     Tavo::Widget::RemovedFromManager(manager);
-    // waiting: the avatar editor and the achievements page leave the manager.
+    // waiting: the avatar editor (MorbexWidget) leaves the manager too.
+    if (mAchievementsWidget && manager != nullptr)
+        manager->RemoveWidget(mAchievementsWidget.get());
 }
 
 void GameSelector::OrderInManagerChanged()
 {
-    // waiting: the achievements page goes directly in front of the menu, the avatar editor to the front.
+    if (mAchievementsWidget && widgetManager != nullptr && widgetManager->HasWidget(mAchievementsWidget.get()))
+        widgetManager->PutInFront(mAchievementsWidget.get(), this);
+    // waiting: the avatar editor (MorbexWidget) is brought to the front.
 }
 
 void GameSelector::SyncProfile(bool showLoading)
@@ -382,10 +397,10 @@ void GameSelector::SyncProfile(bool showLoading)
     if (showLoading)
     {
         mLoading = true;
-        mApp->DoDialog(kLoadingDialog, true, "Loading...", "", "", Tavo::BUTTONS_NONE);
+        mApp->DoDialog(DIALOG_MESSAGE, true, "Loading...", "", "", Tavo::BUTTONS_NONE);
         mApp->Redraw();
-        // waiting: PreloadReanimations (the loading thread's preload of the player's animations).
-        mApp->KillDialogById(kLoadingDialog);
+        mApp->PreloadReanimations();
+        mApp->KillDialogById(DIALOG_MESSAGE);
         mLoading = false;
     }
 
@@ -423,8 +438,20 @@ void GameSelector::SyncProfile(bool showLoading)
     if (profile == nullptr)
         return;
     const bool finished = profile->HasFinishedAdventure();
-    // waiting: GrantAchievement (the achievements table) for the grants below.
-    (void)finished;
+    if (finished)
+        mApp->GrantAchievement(kAchievementHomeSecurity, true);
+    const int32_t trophies = mApp->CountTrophiesOnPage(0) + mApp->CountTrophiesOnPage(1) + mApp->CountTrophiesOnPage(3);
+    if (finished && trophies >= kTrophiesForNovelPeasPrize)
+        mApp->GrantAchievement(kAchievementNovelPeasPrize, true);
+    if (uint32_t(profile->FinishedAdventure()) >= 2 || (finished && mLevel >= 40))
+        mApp->GrantAchievement(kAchievementBeyondTheGrave, true);
+    if (uint32_t(profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM]) >= uint32_t(kTreeHeightForSmartyBranches))
+        mApp->GrantAchievement(kAchievementSmartyBranches, true);
+    bool allPurchasable = true;
+    for (int32_t seedType = kFirstPurchasablePlant; seedType <= kLastPurchasablePlant; ++seedType)
+        allPurchasable = allPurchasable && mApp->HasSeedType(seedType);
+    if (allPurchasable)
+        mApp->GrantAchievement(kAchievementMorticulturalist, true);
 }
 
 void GameSelector::StartTrophySparkle()

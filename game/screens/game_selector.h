@@ -10,6 +10,7 @@
 class YarvApp;
 class GameSelector;
 class NewYarvButton;
+class AchievementsWidget;
 class ToolTip;
 struct Reanimation;
 struct ParticleSystem;
@@ -129,6 +130,8 @@ public:
     int32_t mStartY = 0;
     int32_t mDestX = 0;
     int32_t mDestY = 0;
+    // Below the menu; a top-level widget of the manager while the menu is in it.
+    std::unique_ptr<AchievementsWidget> mAchievementsWidget;
 
 private:
     void MakeButtons();

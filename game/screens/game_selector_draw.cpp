@@ -17,8 +17,6 @@
 
 namespace
 {
-constexpr int32_t kAlmanacDialog = 3;
-constexpr int32_t kStoreDialog = 4;
 constexpr Tavo::Color kGreetingColor{255, 245, 200, 255};
 constexpr float kGreetingCentreX = 170.5f;
 constexpr float kGreetingBaselineY = 102.5f;
@@ -43,7 +41,7 @@ void DrawButtonImageAt(Tavo::Graphics* g, const NewYarvButton& button, float fra
 void GameSelector::Draw(Tavo::Graphics* g)
 {
     // The store and the almanac cover the whole screen.
-    if (mApp->GetDialog(kStoreDialog) != nullptr || mApp->GetDialog(kAlmanacDialog) != nullptr)
+    if (mApp->GetDialog(DIALOG_STORE) != nullptr || mApp->GetDialog(DIALOG_ALMANAC) != nullptr)
         return;
     g->linearFilter = true;
 

@@ -9,13 +9,16 @@
 #include "framework/util/strings.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_button.h"
+#include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
 #include "game/app/typing_check.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
 #include "game/screens/game_selector.h"
+#include "game/screens/achievements_widget.h"
 #include "game/screens/new_yarv_button.h"
+#include "game/screens/user_dialog.h"
 
 namespace
 {
@@ -23,9 +26,6 @@ constexpr ReanimType kZombieHandReanimType = ReanimType(112);
 constexpr float kHandX = -70.0f;
 constexpr float kHandY = 10.0f;
 constexpr int kKeyEscape = 27;
-constexpr int32_t kQuitDialog = 13;
-constexpr int32_t kUserDialog = 29;
-constexpr int32_t kMessageDialog = 48;
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 
@@ -88,18 +88,17 @@ void GameSelector::ShowLockedMessage(int id)
     const char* text = id == SELECTOR_BUTTON_MINIGAMES ? "[MINIGAME_LOCKED_MESSAGE]"
                        : id == SELECTOR_BUTTON_PUZZLE  ? "[PUZZLE_LOCKED_MESSAGE]"
                                                        : "[SURVIVAL_LOCKED_MESSAGE]";
-    // waiting: DoModalMessage (the dialogs) shows this and waits for the answer.
-    mApp->DoDialog(kMessageDialog, true, "[MODE_LOCKED]", text, "[DIALOG_BUTTON_OK]", Tavo::BUTTONS_FOOTER);
+    mApp->DoModalMessage(DIALOG_MESSAGE, "[MODE_LOCKED]", text, "[DIALOG_BUTTON_OK]", "", Tavo::BUTTONS_FOOTER);
 }
 
 void GameSelector::ShowQuitDialog()
 {
-    Tavo::Dialog* dialog = mApp->DoDialog(kQuitDialog, true, "[QUIT_HEADER]", "[QUIT_MESSAGE]", "",
-                                          Tavo::BUTTONS_OK_CANCEL);
+    YarvDialog* dialog = mApp->DoDialog(DIALOG_QUIT, true, "[QUIT_HEADER]", "[QUIT_MESSAGE]", "",
+                                        Tavo::BUTTONS_OK_CANCEL);
     if (dialog == nullptr)
         return;
-    if (dialog->yesButton)
-        dialog->yesButton->label = LookupText("[QUIT_BUTTON]");
+    if (dialog->mYesButton)
+        dialog->mYesButton->label = LookupText("[QUIT_BUTTON]");
     dialog->Resize((kScreenWidth - dialog->width) / 2, (kScreenHeight - dialog->height) / 2, dialog->width,
                    dialog->height);
 }
@@ -133,9 +132,15 @@ void GameSelector::ButtonDepress(int id)
         ShowQuitDialog();
         break;
     case SELECTOR_BUTTON_CHANGE_USER:
-        mApp->KillDialogById(kUserDialog);
-        // waiting: UserDialog (the player dialogs) is made, centred, added as dialog 29 and focused.
+    {
+        mApp->KillDialogById(DIALOG_USER);
+        auto* dialog = new UserDialog(mApp);
+        dialog->Resize((kScreenWidth - dialog->width) / 2, (kScreenHeight - dialog->height) / 2, dialog->width,
+                       dialog->height);
+        mApp->AddDialogById(DIALOG_USER, dialog);
+        mApp->widgetManager->SetFocus(dialog);
         break;
+    }
     case SELECTOR_BUTTON_STORE:
         LogWaitingScreen("the store");
         break;
@@ -154,7 +159,8 @@ void GameSelector::ButtonDepress(int id)
         mStartY = y;
         mDestX = 0;
         mDestY = -mApp->height;
-        // waiting: the achievements page (AchievementsWidget) takes the focus.
+        if (mAchievementsWidget && widgetManager != nullptr)
+            widgetManager->SetFocus(mAchievementsWidget.get());
         break;
     default:
         break;
@@ -166,7 +172,8 @@ void GameSelector::ClickedAdventure()
     // Without a player there is no game to start or resume.
     if (mApp->mProfile == nullptr)
         return;
-    // waiting: MusicPlayer::StopAll (the application's music player).
+    if (mApp->mMusicPlayer)
+        mApp->mMusicPlayer->StopAll();
     mApp->PlaySample(SOUND_LOSEMUSIC);
     mStartingGame = true;
     for (NewYarvButton* button : Buttons())

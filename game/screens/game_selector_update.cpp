@@ -15,6 +15,8 @@
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
 #include "game/screens/game_selector.h"
+#include "game/screens/achievements_widget.h"
+#include "game/screens/new_user_dialog.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
 
@@ -23,8 +25,6 @@ namespace
 constexpr const char* kTombstoneTracks[] = {"SelectorScreen_Adventure_button", "SelectorScreen_StartAdventure_button",
                                             "SelectorScreen_Survival_button", "SelectorScreen_Challenges_button",
                                             "SelectorScreen_ZenGarden_button"};
-constexpr int32_t kNewUserDialog = 30;
-constexpr int32_t kMessageDialog = 48;
 constexpr float kSelectorFps = 30.0f;
 constexpr float kCloudRate = 0.5f;
 constexpr int32_t kCloudRestBase = 2000;
@@ -151,7 +151,7 @@ void GameSelector::Update()
 void GameSelector::UpdateTrophyToolTip()
 {
     const PlayerProfile* profile = mApp->mProfile;
-    if (profile == nullptr || !profile->HasFinishedAdventure() || mApp->GetDialog(kMessageDialog) != nullptr)
+    if (profile == nullptr || !profile->HasFinishedAdventure() || mApp->GetDialog(DIALOG_MESSAGE) != nullptr)
         return;
     const int mouseX = widgetManager != nullptr ? widgetManager->lastMouseX : -1;
     const int mouseY = widgetManager != nullptr ? widgetManager->lastMouseY : -1;
@@ -189,8 +189,9 @@ void GameSelector::UpdateSlide()
     const int32_t newX = CurveAnimateInt(kSlideUpdates, 0, mSlideCounter, mStartX, mDestX, CURVE_EASE_IN_OUT);
     const int32_t newY = CurveAnimateInt(kSlideUpdates, 0, mSlideCounter, mStartY, mDestY, CURVE_EASE_IN_OUT);
     Move(newX, newY);
-    // waiting: the avatar editor moves to (newX + 800, newY) and the achievements page to
-    // newY + 600 (AchievementsWidget, MorbexWidget).
+    // waiting: the avatar editor (MorbexWidget) moves to (newX + 800, newY).
+    if (mAchievementsWidget)
+        mAchievementsWidget->Move(mAchievementsWidget->x, newY + mApp->height);
     --mSlideCounter;
 }
 
@@ -222,8 +223,8 @@ void GameSelector::UpdateOpenState(Reanimation& selector)
         }
         else
         {
-            mApp->KillDialogById(kNewUserDialog);
-            // waiting: NewUserDialog (the player dialogs) is made, centred and added as dialog 30.
+            // Replaces any open name dialog, centred.
+            ShowNewUserDialog(mApp, false);
             mSelectorState = SELECTOR_NEW_USER;
         }
         if (mHasTrophy)
@@ -232,14 +233,13 @@ void GameSelector::UpdateOpenState(Reanimation& selector)
         {
             profile->mNeedsFinishedAdventureMessage = 0;
             profile->SaveDetails();
-            // waiting: DoModalMessage (the dialogs) shows this and waits for the answer.
-            mApp->DoDialog(kMessageDialog, true, "[ADVENTURE_COMPLETE_HEADER]", "[ADVENTURE_COMPLETE_BODY]",
-                           "[DIALOG_BUTTON_OK]", Tavo::BUTTONS_FOOTER);
+            mApp->DoModalMessage(DIALOG_MESSAGE, "[ADVENTURE_COMPLETE_HEADER]", "[ADVENTURE_COMPLETE_BODY]",
+                                 "[DIALOG_BUTTON_OK]", "", Tavo::BUTTONS_FOOTER);
         }
         break;
     }
     case SELECTOR_NEW_USER:
-        if (mApp->GetDialog(kNewUserDialog) == nullptr)
+        if (mApp->GetDialog(DIALOG_NEW_USER) == nullptr)
         {
             PlaySign(selector);
             mSelectorState = SELECTOR_SHOW_SIGN;

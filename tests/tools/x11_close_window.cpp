@@ -1,9 +1,6 @@
 // Closes a top-level window by its title the way a window manager would: a WM_DELETE_WINDOW
 // message. Scripted program tests use it to dismiss a message box on a display that has no window
 // manager. Exit code 0 once the message is sent, 1 when no such window appeared within the bound.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,39 +8,7 @@
 #include <string>
 #include <thread>
 
-namespace
-{
-bool HasTitle(Display* display, Window window, const std::string& title)
-{
-    XTextProperty property{};
-    if (!XGetWMName(display, window, &property) || !property.value)
-        return false;
-    const bool same = property.nitems == title.size() &&
-                      std::memcmp(property.value, title.data(), title.size()) == 0;
-    XFree(property.value);
-    return same;
-}
-
-Window FindWindow(Display* display, Window parent, const std::string& title, int depth)
-{
-    if (HasTitle(display, parent, title))
-        return parent;
-    if (depth == 0)
-        return 0;
-    Window root = 0;
-    Window parentOfParent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root, &parentOfParent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i)
-        found = FindWindow(display, children[i], title, depth - 1);
-    if (children)
-        XFree(children);
-    return found;
-}
-} // namespace
+#include "tests/tools/x11_find_window.h"
 
 int main(int argc, char** argv)
 {
@@ -65,7 +30,8 @@ int main(int argc, char** argv)
     int result = 1;
     while (std::chrono::steady_clock::now() < deadline)
     {
-        const Window window = FindWindow(display, DefaultRootWindow(display), title, 3);
+        const Window window = X11Windows::FindWindow(
+            display, DefaultRootWindow(display), [&title](const std::string& name) { return name == title; }, 3);
         if (window)
         {
             XEvent event{};

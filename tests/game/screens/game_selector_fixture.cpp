@@ -133,6 +133,9 @@ GameSelectorFixture::GameSelectorFixture()
     InitReanimDefinitions();
     EXPECT_TRUE(folders.WriteData(gReanimFileTable[103].mFileName, SelectorXml()));
     EXPECT_TRUE(folders.WriteData(gReanimFileTable[112].mFileName, HandXml()));
+    // The other animations the profile sync preloads, empty.
+    for (int type : {69, 96, 9, 3, 22, 98, 21, 30})
+        EXPECT_TRUE(folders.WriteData(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
     app.mEffectSystem = std::make_unique<EffectSystem>();
     app.mEffectSystem->Init();
 }

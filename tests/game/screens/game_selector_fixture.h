@@ -37,6 +37,8 @@ class RecordingYarvApp : public YarvApp
 public:
     void PlaySample(int soundId) override { sounds.push_back("sample " + std::to_string(soundId)); }
     void PlaySoundEffect(int32_t kind) override { sounds.push_back("kind " + std::to_string(kind)); }
+    // A modal wait ends at once, its dialog still open: there is no main loop here.
+    bool RunMainLoopStep() override { return false; }
     int Count(const std::string& sound) const;
 
     std::vector<std::string> sounds;

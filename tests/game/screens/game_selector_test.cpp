@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -13,14 +15,17 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_button.h"
 #include "framework/widgets/widget_manager.h"
+#include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
+#include "game/screens/achievements_widget.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
 #include "tests/game/screens/game_selector_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_image.h"
+#include "tests/support/recording_music.h"
 
 using namespace SelectorTest;
 
@@ -49,6 +54,16 @@ class GameSelectorTest : public GameSelectorFixture
 {
 };
 
+class NoBoard final : public MusicPlayerHost
+{
+public:
+    GameMode GetGameMode() const override { return GAMEMODE_ADVENTURE; }
+    int32_t GetPlayerLevel() const override { return 1; }
+    std::optional<int32_t> GetBoardLevel() const override { return std::nullopt; }
+    BackgroundType GetBoardBackground() const override { return BACKGROUND_DAY; }
+    int32_t CountActiveZombies() const override { return 0; }
+};
+
 TEST_F(GameSelectorTest, Construction_HidesTheFlowersAndLeavesAndHoldsTheButtonsUntilTheOpeningEnds)
 {
     AddPlayer("Tess", 1);
@@ -75,6 +90,54 @@ TEST_F(GameSelectorTest, Construction_HidesTheFlowersAndLeavesAndHoldsTheButtons
     EXPECT_EQ(menu->mQuitButton->width, 60);
     EXPECT_EQ(menu->mQuitButton->height, 30);
     EXPECT_EQ(menu->mAchievementButton->y, 600 - 120 - 35);
+}
+
+TEST_F(GameSelectorTest, Music_StartsTheMenuTuneUnlessItPlaysOrTheSongsFailed)
+{
+    struct Case
+    {
+        const char* name;
+        MusicTune playing;
+        bool disabled;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"from the title", MUSIC_TUNE_TITLE_AND_MENU, false, {}},
+        {"after a level", MUSIC_TUNE_DAY, false, {"StopMusic(1)", "PlayMusic(1, 152, loop)"}},
+        {"songs failed", MUSIC_TUNE_DAY, true, {"StopMusic(1)"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestSupport::RecordingMusicInterface music;
+        NoBoard board;
+        app.mMusicPlayer = std::make_unique<MusicPlayer>(&music, &board);
+        app.mMusicPlayer->mCurTune = c.playing;
+        app.mMusicPlayer->mCurMainSong = MUSIC_SONG_MAIN;
+        app.mMusicPlayer->mMusicDisabled = c.disabled;
+        ShowMenu();
+        std::vector<std::string> calls = music.TakeCalls();
+        calls.erase(std::remove_if(calls.begin(), calls.end(),
+                                   [](const std::string& call) { return call.starts_with("SetSongVolume") ||
+                                                                        call.starts_with("SetChannelVolume"); }),
+                    calls.end());
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(app.mMusicPlayer->mCurTune, c.disabled ? MUSIC_TUNE_NONE : MUSIC_TUNE_TITLE_AND_MENU);
+        if (!c.disabled)
+        {
+            AddPlayer(c.name, 3);
+            UpdateUntilOpen();
+            music.TakeCalls();
+            menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
+            const std::vector<std::string> after = music.TakeCalls();
+            EXPECT_NE(std::find(after.begin(), after.end(), "StopMusic(1)"), after.end());
+            EXPECT_EQ(app.mMusicPlayer->mCurTune, MUSIC_TUNE_NONE);
+        }
+        app.KillGameSelector();
+        app.ProcessSafeDeleteList();
+        app.mMusicPlayer.reset();
+        app.mProfile = nullptr;
+    }
 }
 
 TEST_F(GameSelectorTest, Opening_WithAPlayerEndsInTheSignThenIdleWithLiveButtons)
@@ -114,7 +177,9 @@ TEST_F(GameSelectorTest, Opening_WithoutAPlayerWaitsForTheNameDialogBeforeTheSig
     UpdateUntilOpen();
     ASSERT_EQ(menu->mSelectorState, SELECTOR_NEW_USER);
     // While a name is asked for, the sign stays up.
-    app.DoDialog(30, true, "name", "", "", Tavo::BUTTONS_OK_CANCEL);
+    Tavo::Dialog* nameDialog = app.GetDialog(DIALOG_NEW_USER);
+    ASSERT_NE(nameDialog, nullptr);
+    EXPECT_EQ(nameDialog->x, (800 - nameDialog->width) / 2);
     Update(30);
     EXPECT_EQ(menu->mSelectorState, SELECTOR_NEW_USER);
     app.KillDialogById(30);
@@ -311,8 +376,8 @@ TEST_F(GameSelectorTest, LockedPress_AsksForTheLockedMessageAndNothingElse)
         menu->ButtonDepress(c.id);
         Tavo::Dialog* dialog = app.GetDialog(48);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->header, "[MODE_LOCKED]");
-        EXPECT_EQ(dialog->lines, c.text);
+        EXPECT_EQ(dialog->header, LookupText("[MODE_LOCKED]"));
+        EXPECT_EQ(dialog->lines, LookupText(c.text));
         EXPECT_EQ(app.mGameSelector, menu);
         app.KillDialogById(48);
     }
@@ -330,10 +395,10 @@ TEST_F(GameSelectorTest, QuitButtonAndEscape_OpenTheSameCentredQuitQuestion)
             menu->ButtonDepress(SELECTOR_BUTTON_QUIT);
         else
             menu->KeyDown(27);
-        Tavo::Dialog* dialog = app.GetDialog(13);
+        auto* dialog = dynamic_cast<YarvDialog*>(app.GetDialog(13));
         ASSERT_NE(dialog, nullptr);
-        ASSERT_NE(dialog->yesButton, nullptr);
-        EXPECT_EQ(dialog->yesButton->label, LookupText("[QUIT_BUTTON]"));
+        ASSERT_NE(dialog->mYesButton, nullptr);
+        EXPECT_EQ(dialog->mYesButton->label, LookupText("[QUIT_BUTTON]"));
         EXPECT_EQ(dialog->x, (800 - dialog->width) / 2);
         EXPECT_EQ(dialog->y, (600 - dialog->height) / 2);
         app.KillDialogById(13);
@@ -728,4 +793,65 @@ TEST_F(GameSelectorTest, TrophyToolTip_ShowsOnTheTrophyOnlyForAFinishedAdventure
     EXPECT_NE(menu->mTrophyParticleId, 0u);
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(GameSelectorTest, SyncProfile_GrantsTheProgressAchievements)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t finished;
+        int32_t level;
+        int32_t tree;
+        bool purchases;
+        std::vector<int> earned;
+    };
+    const Case cases[] = {
+        {"new player", 0, 5, 0, false, {}},
+        {"finished once", 1, 5, 0, false, {0}},
+        {"finished at level 40", 1, 40, 0, false, {0, 10}},
+        {"finished twice", 2, 5, 0, false, {0, 10}},
+        {"tree 99", 0, 5, 99, false, {}},
+        {"tree 100", 0, 5, 100, false, {18}},
+        {"every purchasable plant", 0, 5, 0, true, {6}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        app.mProfile = nullptr;
+        PlayerProfile* profile = AddPlayer(c.name, c.level);
+        profile->FinishedAdventure() = c.finished;
+        profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM] = c.tree;
+        for (int32_t i = 0; i <= 8; ++i)
+            profile->mPurchases[i] = c.purchases ? 1 : 0;
+        ShowMenu();
+        for (int id = 0; id < PlayerProfile::kNumAchievements; ++id)
+        {
+            const bool expected = std::find(c.earned.begin(), c.earned.end(), id) != c.earned.end();
+            EXPECT_EQ(profile->mAchievements[id], expected) << id;
+        }
+        app.KillGameSelector();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+TEST_F(GameSelectorTest, AchievementsPage_LiesBelowTheMenuAndSlidesWithIt)
+{
+    AddPlayer("Tess", 4);
+    ShowMenu();
+    ASSERT_NE(menu->mAchievementsWidget, nullptr);
+    EXPECT_EQ(menu->mAchievementsWidget->y, 600);
+    EXPECT_TRUE(app.widgetManager->HasWidget(menu->mAchievementsWidget.get()));
+    UpdateUntilOpen();
+    menu->ButtonDepress(SELECTOR_BUTTON_ACHIEVEMENTS);
+    EXPECT_EQ(app.widgetManager->focusWidget, menu->mAchievementsWidget.get());
+    Update(75);
+    EXPECT_EQ(menu->y, -600);
+    EXPECT_EQ(menu->mAchievementsWidget->y, 0);
+    Tavo::Widget* page = menu->mAchievementsWidget.get();
+    app.KillGameSelector();
+    EXPECT_FALSE(app.widgetManager->HasWidget(page));
+}
 } // namespace

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/graphics/graphics.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/yarv_edit_widget.h"
 #include "tests/game/screens/player_dialog_fixture.h"
+#include "tests/support/recording_image.h"
 
 namespace
 {
@@ -163,6 +166,46 @@ TEST_F(NewUserDialogTest, FieldSitsAboveTheButtonsAndLeavesWithTheDialog)
 
     app.KillDialogById(30);
     EXPECT_EQ(field.parent, nullptr);
+}
+
+TEST_F(NewUserDialogTest, DrawsTheEditBoxAroundTheField)
+{
+    NewUserDialog* dialog = Open(false);
+    const YarvEditWidget& field = *dialog->mNameEditWidget;
+    TestSupport::RecordingImage target(800, 600);
+    Tavo::Graphics onTarget(&target);
+    dialog->Draw(&onTarget);
+
+    int left = 10000, top = 10000, right = -10000, bottom = -10000;
+    for (const auto& call : target.calls)
+    {
+        if (call.source != IMAGE_EDITBOX)
+            continue;
+        left = std::min(left, call.rect.x);
+        top = std::min(top, call.rect.y);
+        right = std::max(right, call.rect.x + call.rect.width);
+        bottom = std::max(bottom, call.rect.y + call.rect.height);
+    }
+    EXPECT_EQ(left, field.x - 8);
+    EXPECT_EQ(top, field.y - 4);
+    EXPECT_EQ(right, field.x + field.width + 8);
+    EXPECT_EQ(bottom, field.y + field.height + 4);
+}
+
+TEST_F(NewUserDialogTest, ShowNewUserDialogReplacesTheOpenOneCentred)
+{
+    for (bool rename : {false, true})
+    {
+        SCOPED_TRACE(rename);
+        NewUserDialog* first = ShowNewUserDialog(&app, rename);
+        NewUserDialog* second = ShowNewUserDialog(&app, rename);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(app.GetDialog(rename ? 32 : 30), second);
+        EXPECT_EQ(second->x, (800 - second->width) / 2);
+        EXPECT_EQ(second->y, (600 - second->height) / 2);
+        EXPECT_EQ(app.widgetManager->focusWidget, second->mNameEditWidget.get());
+    }
+    EXPECT_EQ(app.GetDialogCount(), 2);
 }
 
 } // namespace

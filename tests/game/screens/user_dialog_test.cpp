@@ -118,28 +118,35 @@ TEST_F(UserDialogTest, CreateLineOpensTheNewNameDialogCentred)
 
 TEST_F(UserDialogTest, DoubleClickChoosesThePlayerAndClosesTheList)
 {
-    MakePlayers({"Anna", "Bob", "Carl"}, "Anna");
-    UserDialog* dialog = Open();
-    dialog->ListClicked(0, 2, 1);
-    EXPECT_EQ(dialog->mUserList->selected, 2);
-    EXPECT_EQ(app.mProfile->mName, "Anna");
-    EXPECT_NE(app.GetDialog(29), nullptr);
+    struct Case
+    {
+        const char* name;
+        // The player whose profile goes before the click, when not empty.
+        std::string vanished;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {"a listed player", "", "Carl"},
+        {"a player that is gone", "Carl", "Anna"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        app.mProfileMgr->Clear();
+        MakePlayers({"Anna", "Bob", "Carl"}, "Anna");
+        UserDialog* dialog = Open();
+        dialog->ListClicked(0, 2, 1);
+        EXPECT_EQ(dialog->mUserList->selected, 2);
+        EXPECT_EQ(app.mProfile->mName, "Anna");
+        EXPECT_NE(app.GetDialog(29), nullptr);
 
-    dialog->ListClicked(0, 2, 2);
-    ASSERT_NE(app.mProfile, nullptr);
-    EXPECT_EQ(app.mProfile->mName, "Carl");
-    EXPECT_EQ(app.GetDialog(29), nullptr);
-}
-
-TEST_F(UserDialogTest, DoubleClickOnAVanishedPlayerOnlyClosesTheList)
-{
-    MakePlayers({"Anna", "Bob"}, "Anna");
-    UserDialog* dialog = Open();
-    app.mProfileMgr->DeleteProfile(app.mProfileMgr->Find("Bob"));
-    dialog->ListClicked(0, 1, 2);
-    ASSERT_NE(app.mProfile, nullptr);
-    EXPECT_EQ(app.mProfile->mName, "Anna");
-    EXPECT_EQ(app.GetDialog(29), nullptr);
+        if (!c.vanished.empty())
+            app.mProfileMgr->DeleteProfile(app.mProfileMgr->Find(c.vanished));
+        dialog->ListClicked(0, 2, 2);
+        ASSERT_NE(app.mProfile, nullptr);
+        EXPECT_EQ(app.mProfile->mName, c.chosen);
+        EXPECT_EQ(app.GetDialog(29), nullptr);
+    }
 }
 
 TEST_F(UserDialogTest, RenameOpensTheNameDialogWithTheSelectedNameSelected)
@@ -158,6 +165,19 @@ TEST_F(UserDialogTest, RenameOpensTheNameDialogWithTheSelectedNameSelected)
     // Typing replaces the whole name.
     app.widgetManager->TextInput("carl");
     EXPECT_EQ(field.text, "Carl");
+}
+
+TEST_F(UserDialogTest, DeleteAsksAboutTheSelectedName)
+{
+    MakePlayers({"Anna", "Bob"}, "Anna");
+    UserDialog* dialog = Open();
+    dialog->ListClicked(0, 1, 1);
+    dialog->ButtonDepress(1);
+    Tavo::Dialog* question = app.GetDialog(31);
+    ASSERT_NE(question, nullptr);
+    EXPECT_NE(question->lines.find("'Bob'"), std::string::npos) << question->lines;
+    EXPECT_EQ(app.mProfileMgr->GetNumProfiles(), 2u);
+    EXPECT_NE(app.GetDialog(29), nullptr);
 }
 
 TEST_F(UserDialogTest, RenameAndDeleteWithoutASelectedNameDoNothing)

@@ -1,0 +1,133 @@
+// The loading thread's whole work on the sample data set from its "main.pak" (the load-bar group,
+// the text tables and properties, the image, font and sound groups with their progress, the songs,
+// the pool effect, the trail and 105 particle definitions and the preloaded animations), beside the
+// floor: libpng's and libjpeg's own decode of the picture files of the groups it loads.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/library_decoders.h"
+#include "bench/sample_set_files.h"
+#include "effects/definitions/particle_definitions.h"
+#include "effects/definitions/reanim_definitions.h"
+#include "framework/audio/sdl_sound_manager.h"
+#include "framework/files/pak_interface.h"
+#include "framework/resources/resource_manager.h"
+#include "framework/util/paths.h"
+#include "game/app/music_player.h"
+#include "game/app/yarv_app.h"
+#include "game/data/resource_table.h"
+#include "tools/sampledata/sample_set.h"
+
+namespace
+{
+
+// A per-user folder of its own: the compiled definition cache is written there.
+class UserFolder
+{
+public:
+    UserFolder()
+        : mRoot(std::filesystem::temp_directory_path() / ("tavo_bench_loading_" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(mRoot);
+        gUserDataFolder = mRoot.string() + "/";
+    }
+    ~UserFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mRoot, ignored);
+    }
+
+private:
+    std::filesystem::path mRoot;
+};
+
+// One run of the loading work in a fresh application, as the program starts it after Init: the
+// manifest read, the definition table empty, the music player made. The definitions come from the
+// compiled cache the first run wrote, as on every start but the first.
+void LoadingThreadWork(benchmark::State& state)
+{
+    setenv("SDL_AUDIO_DRIVER", "dummy", 0);
+    static UserFolder userFolder;
+    const std::string pak = SampleData::BuildSamplePak(BenchSampleSet::Files());
+    PakInterface* previous = gPakInterface;
+    Tavo::ResourceGroupHook previousHook = Tavo::gResourceGroupHook;
+    Tavo::gResourceGroupHook = AssignResourceGlobals;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PakInterface files;
+        if (!files.MountPakBytes(std::vector<uint8_t>(pak.begin(), pak.end()), "main.pak"))
+            std::abort();
+        gPakInterface = &files;
+        {
+            auto app = std::make_unique<YarvApp>();
+            app->soundManager = std::make_unique<Tavo::SDLSoundManager>(*app);
+            app->musicInterface.reset(app->CreateMusicInterface());
+            app->mMusicPlayer = std::make_unique<MusicPlayer>(app->musicInterface.get(), nullptr);
+            if (!app->resourceManager->ParseManifestFile(SampleData::kManifestPath) ||
+                !LoadResourceGroupTimed(app->resourceManager.get(), "Init"))
+                std::abort();
+            InitReanimDefinitions();
+            state.ResumeTiming();
+
+            app->LoadingThreadProc();
+
+            state.PauseTiming();
+            if (app->LoadingFailed() || app->loadingTasksDone != app->loadingTasksTotal)
+                state.SkipWithError("the loading work did not finish");
+        }
+        gPakInterface = previous;
+        state.ResumeTiming();
+    }
+    Tavo::gResourceGroupHook = previousHook;
+}
+BENCHMARK(LoadingThreadWork)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The picture files of the image records the loading work loads, and their alpha companions.
+std::vector<const SampleData::SampleFile*> LoadedPictures()
+{
+    std::set<std::string> names;
+    for (const SampleData::ResourceIdEntry& entry : BenchSampleSet::Ids())
+    {
+        if (entry.kind != SampleData::ResourceKind::kImage ||
+            (entry.group != "LoaderBar" && entry.group != "LoadingImages"))
+            continue;
+        const std::string stem = SampleData::FileStem(entry);
+        for (const std::string& name : {"images/" + stem + ".png", "images/" + stem + ".jpg", "images/_" + stem + ".png"})
+            names.insert(name);
+    }
+    std::vector<const SampleData::SampleFile*> pictures;
+    for (const SampleData::SampleFile& file : BenchSampleSet::Files())
+        if (names.count(file.name) != 0)
+            pictures.push_back(&file);
+    return pictures;
+}
+
+void DecodeItsPicturesWithLibraries(benchmark::State& state)
+{
+    const std::vector<const SampleData::SampleFile*> pictures = LoadedPictures();
+    if (pictures.empty())
+        state.SkipWithError("no pictures");
+    std::vector<uint8_t> pixels;
+    for (auto _ : state)
+    {
+        for (const SampleData::SampleFile* file : pictures)
+        {
+            const bool png = file->name.ends_with(".png");
+            if (!(png ? BenchDecoders::DecodePng(file->data, pixels) : BenchDecoders::DecodeJpeg(file->data, pixels)))
+                std::abort();
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+}
+BENCHMARK(DecodeItsPicturesWithLibraries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace

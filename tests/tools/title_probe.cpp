@@ -1,0 +1,243 @@
+// Watches the program's window from outside, for the scripted runs under Xvfb.
+//
+//   title_probe shot TITLE OUT.png SECONDS CONDITION...
+//       grabs the window whose title starts with TITLE until every condition holds, then saves that
+//       grab as OUT.png; exit 0. On timeout the last grab is saved and the exit code is 1.
+//   title_probe key TITLE SECONDS
+//       gives the window the keyboard focus and presses and releases the space bar.
+//
+// Conditions address the game's 800 x 600 screen, mapped through the window's letterbox:
+//   match:FILE:OX:OY:X:Y   the screen pixel (X, Y) shows pixel (X - OX, Y - OY) of the picture FILE
+//                          (PNG or JPEG), each channel within a tolerance
+//   colour:RRGGBB:X:Y:W:H:MIN  at least MIN pixels of the rectangle are near the colour
+//   nomatch:FILE:OX:OY:X:Y the screen pixel does not show that picture pixel
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/imagelib/image_decoders.h"
+#include "framework/imagelib/image_files.h"
+#include "tests/tools/x11_find_window.h"
+#include "tools/writers/png_writer.h"
+
+namespace
+{
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+// Filtering and JPEG rounding move a channel by a few steps; a wrong picture is far off.
+constexpr int kTolerance = 24;
+
+struct Grab
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    // The window pixel that shows screen point (x, y) through the letterbox.
+    uint32_t AtScreen(int x, int y) const
+    {
+        const double scale = std::min(double(width) / kScreenWidth, double(height) / kScreenHeight);
+        const double left = (width - kScreenWidth * scale) / 2;
+        const double top = (height - kScreenHeight * scale) / 2;
+        const int wx = std::clamp(int(left + (x + 0.5) * scale), 0, width - 1);
+        const int wy = std::clamp(int(top + (y + 0.5) * scale), 0, height - 1);
+        return pixels[size_t(wy) * size_t(width) + size_t(wx)];
+    }
+};
+
+bool Near(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kTolerance)
+            return false;
+    return true;
+}
+
+// The window's area of the root window, as the X server shows it.
+bool GrabWindow(Display* display, Window window, Grab& grab)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width <= 0 || attributes.height <= 0)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    XImage* image = XGetImage(display, root, x, y, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    grab.width = attributes.width;
+    grab.height = attributes.height;
+    grab.pixels.resize(size_t(grab.width) * size_t(grab.height));
+    for (int row = 0; row < grab.height; ++row)
+        for (int column = 0; column < grab.width; ++column)
+            grab.pixels[size_t(row) * size_t(grab.width) + size_t(column)] =
+                0xFF000000u | (XGetPixel(image, column, row) & 0xFFFFFF);
+    XDestroyImage(image);
+    return true;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    std::string part;
+    while (std::getline(stream, part, separator))
+        parts.push_back(part);
+    return parts;
+}
+
+std::map<std::string, std::unique_ptr<ImageLib::Image>> gPictures;
+
+const ImageLib::Image* Picture(const std::string& fileName)
+{
+    auto& slot = gPictures[fileName];
+    if (!slot)
+    {
+        std::ifstream file(fileName, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::string error;
+        slot = fileName.ends_with(".png") ? ImageLib::DecodePNGImage(bytes, error)
+                                          : ImageLib::DecodeJPEGImage(bytes, error);
+        if (!slot)
+            std::fprintf(stderr, "title_probe: %s does not decode %s\n", fileName.c_str(), error.c_str());
+    }
+    return slot.get();
+}
+
+// Whether the condition holds on the grab; a malformed condition never holds and says why.
+bool Holds(const Grab& grab, const std::string& condition)
+{
+    const std::vector<std::string> parts = Split(condition, ':');
+    if ((parts[0] == "match" || parts[0] == "nomatch") && parts.size() == 6)
+    {
+        const ImageLib::Image* picture = Picture(parts[1]);
+        if (picture == nullptr)
+            return false;
+        const int x = std::atoi(parts[4].c_str());
+        const int y = std::atoi(parts[5].c_str());
+        const int px = x - std::atoi(parts[2].c_str());
+        const int py = y - std::atoi(parts[3].c_str());
+        if (px < 0 || py < 0 || px >= picture->width || py >= picture->height)
+        {
+            std::fprintf(stderr, "title_probe: %s lies outside the picture\n", condition.c_str());
+            return false;
+        }
+        const bool same = Near(grab.AtScreen(x, y), picture->pixels[size_t(py) * size_t(picture->width) + size_t(px)]);
+        return parts[0] == "match" ? same : !same;
+    }
+    if (parts[0] == "colour" && parts.size() == 7)
+    {
+        const uint32_t colour = 0xFF000000u | uint32_t(std::strtoul(parts[1].c_str(), nullptr, 16));
+        const int x = std::atoi(parts[2].c_str());
+        const int y = std::atoi(parts[3].c_str());
+        const int w = std::atoi(parts[4].c_str());
+        const int h = std::atoi(parts[5].c_str());
+        int found = 0;
+        for (int row = y; row < y + h; ++row)
+            for (int column = x; column < x + w; ++column)
+                found += Near(grab.AtScreen(column, row), colour) ? 1 : 0;
+        return found >= std::atoi(parts[6].c_str());
+    }
+    std::fprintf(stderr, "title_probe: bad condition %s\n", condition.c_str());
+    return false;
+}
+
+Window WaitForWindow(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline)
+{
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        const auto titled = [&prefix](const std::string& name) { return name.starts_with(prefix); };
+        if (const Window window = X11Windows::FindWindow(display, DefaultRootWindow(display), titled, 3))
+            return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+}
+
+int Shot(Display* display, const std::string& prefix, const std::string& out, std::chrono::steady_clock::time_point deadline,
+         const std::vector<std::string>& conditions)
+{
+    Grab grab;
+    bool held = false;
+    while (!held && std::chrono::steady_clock::now() < deadline)
+    {
+        const Window window = WaitForWindow(display, prefix, deadline);
+        if (window == 0 || !GrabWindow(display, window, grab))
+            break;
+        held = std::all_of(conditions.begin(), conditions.end(),
+                           [&grab](const std::string& condition) { return Holds(grab, condition); });
+        if (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (grab.width > 0)
+        Writers::WritePng(out, grab.width, grab.height, grab.pixels);
+    if (!held)
+        std::fprintf(stderr, "title_probe: the conditions did not hold in time; last grab in %s\n", out.c_str());
+    return held ? 0 : 1;
+}
+
+int PressSpace(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline)
+{
+    const Window window = WaitForWindow(display, prefix, deadline);
+    if (window == 0)
+        return 1;
+    // No window manager gives the focus: take it as a click would.
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XRaiseWindow(display, window);
+    XSync(display, False);
+    const KeyCode space = XKeysymToKeycode(display, XK_space);
+    XTestFakeKeyEvent(display, space, True, 0);
+    XTestFakeKeyEvent(display, space, False, 20);
+    XSync(display, False);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4)
+    {
+        std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS\n", argv[0]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+    {
+        std::fprintf(stderr, "title_probe: no display\n");
+        return 1;
+    }
+    // Windows that vanish while the tree is walked raise errors that only mean "not this one".
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const std::string command = argv[1];
+    const std::string prefix = argv[2];
+    int result = 2;
+    if (command == "shot" && argc >= 6)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[4]));
+        result = Shot(display, prefix, argv[3], deadline, std::vector<std::string>(argv + 5, argv + argc));
+    }
+    else if (command == "key" && argc == 4)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
+        result = PressSpace(display, prefix, deadline);
+    }
+    XCloseDisplay(display);
+    return result;
+}
