@@ -1,0 +1,134 @@
+#include "framework/graphics/graphics.h"
+#include "framework/graphics/memory_image.h"
+#include "framework/widgets/button_widget.h"
+#include "game/data/resource_globals.h"
+#include "game/screens/game_button.h"
+#include "game/screens/stone_look.h"
+
+namespace
+{
+bool HasLook(const Tavo::Image* image, const Tavo::Rect& celRect)
+{
+    return image != nullptr || celRect.width != 0;
+}
+} // namespace
+
+void GameButton::Draw(Tavo::Graphics* g)
+{
+    if (mHidden)
+        return;
+    const bool pressed = mIsDown && mIsOver && !mDisabled;
+    const bool pressedLook = pressed != mInverted;
+    if (mDrawStoneButton)
+        DrawStoneLook(g, pressedLook);
+    else
+        DrawImageLook(g, pressedLook);
+}
+
+void GameButton::DrawStoneLook(Tavo::Graphics* g, bool pressedLook)
+{
+    const int shift = pressedLook ? 1 : 0;
+    const int cornerX = mX + shift;
+    const int cornerY = mY + shift;
+    DrawStonePieces(g, cornerX, cornerY, mWidth, pressedLook);
+    DrawStoneLabel(g, cornerX, cornerY, mWidth, mHeight, mLabel, IsMouseOver());
+}
+
+void GameButton::DrawButtonImage(Tavo::Graphics* g, Tavo::Image* image, const Tavo::Rect& celRect, int offset)
+{
+    const int imageX = mButtonOffsetX + offset;
+    const int imageY = mButtonOffsetY + offset;
+    if (celRect.width != 0)
+    {
+        if (mButtonImage != nullptr)
+            g->DrawImageSrc(mButtonImage, imageX, imageY, celRect);
+    }
+    else if (image != nullptr)
+    {
+        g->DrawImage(image, imageX, imageY);
+    }
+}
+
+void GameButton::DrawImageLook(Tavo::Graphics* g, bool pressedLook)
+{
+    g->translateX += float(mX);
+    g->translateY += float(mY);
+
+    if (mFont == nullptr && !mLabel.empty() && FONT_TIKO129 != nullptr)
+        mFont.reset(FONT_TIKO129->Duplicate());
+
+    int labelX = mTextOffsetX;
+    int labelY = mTextOffsetY;
+    if (mFont != nullptr)
+    {
+        const int labelWidth = mFont->StringWidth(mLabel);
+        if (mLabelJustify == Tavo::BUTTONLABEL_CENTER)
+            labelX += (mWidth - labelWidth) / 2;
+        else if (mLabelJustify == Tavo::BUTTONLABEL_RIGHT)
+            labelX += mWidth - labelWidth;
+        const int ascent = mFont->GetAscent();
+        labelY += (mHeight + ascent - ascent / 6 - 1) / 2;
+    }
+
+    const bool over = IsMouseOver();
+    Tavo::Color labelColor;
+    if (pressedLook)
+    {
+        if (HasLook(mDownImage, mDownRect))
+            DrawButtonImage(g, mDownImage, mDownRect, 0);
+        else if (HasLook(mOverImage, mOverRect))
+            DrawButtonImage(g, mOverImage, mOverRect, 1);
+        else
+            DrawButtonImage(g, mButtonImage, mNormalRect, 1);
+        labelColor = mColors[1];
+        labelX += 1;
+        labelY += 1;
+    }
+    else
+    {
+        if (mDisabled && HasLook(mDisabledImage, mDisabledRect))
+        {
+            DrawButtonImage(g, mDisabledImage, mDisabledRect, 0);
+        }
+        else if (mOverAlpha > 0.0 && HasLook(mOverImage, mOverRect))
+        {
+            if (HasLook(mButtonImage, mNormalRect) && mOverAlpha < 1.0)
+                DrawButtonImage(g, mButtonImage, mNormalRect, 0);
+            g->colorizeImages = true;
+            g->color = Tavo::Color{255, 255, 255, int(mOverAlpha * 255)};
+            DrawButtonImage(g, mOverImage, mOverRect, 0);
+            g->colorizeImages = false;
+        }
+        else if (over && HasLook(mOverImage, mOverRect))
+        {
+            DrawButtonImage(g, mOverImage, mOverRect, 0);
+        }
+        else
+        {
+            DrawButtonImage(g, mButtonImage, mNormalRect, 0);
+        }
+        labelColor = mColors[over ? 1 : 0];
+    }
+
+    if (mFont != nullptr)
+    {
+        g->font = mFont.get();
+        g->color = labelColor;
+        mFont->DrawString(g, labelX, labelY, mLabel, g->color);
+    }
+
+    if (over && mOverOverlayImage != nullptr)
+    {
+        g->drawMode = Tavo::DRAWMODE_ADDITIVE;
+        const int imageX = mButtonOffsetX;
+        const int imageY = mButtonOffsetY;
+        if (mNormalRect.width != 0)
+            g->DrawImageSrc(mOverOverlayImage, imageX, imageY, mNormalRect);
+        else
+            g->DrawImage(mOverOverlayImage, imageX, imageY);
+        g->drawMode = Tavo::DRAWMODE_NORMAL;
+    }
+
+    g->translateX -= float(mX);
+    g->translateY -= float(mY);
+}
