@@ -1,7 +1,11 @@
-// Opening and reading archive entries, and reading XML item by item: the paths every resource load
-// takes. The archive is built here, since benchmarks do not link the test builders.
+// Opening and reading archive entries, reading XML item by item, and looking up missing files on disk
+// ignoring case: the paths every resource load takes. The archive is built here, since benchmarks do
+// not link the test builders.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -101,4 +105,80 @@ void BM_XmlReadPropertiesText(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_XmlReadPropertiesText);
+
+constexpr int kFolderPictures = 800;
+
+// An image folder as the sample set has it: many pictures, few of them with a "_" alpha companion.
+// Its time lies an hour back, as an installed game's folder would.
+const std::string& PictureFolder()
+{
+    static const std::string folder = [] {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / "tavo-bench-pictures";
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path / "images");
+        for (int i = 0; i < kFolderPictures; ++i)
+            std::fclose(std::fopen((path / "images" / ("picture" + std::to_string(i) + ".png")).c_str(), "wb"));
+        std::filesystem::last_write_time(path / "images",
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        return path.string();
+    }();
+    return folder;
+}
+
+std::string MissingCompanion(int i)
+{
+    return "IMAGES/_Picture" + std::to_string(i % kFolderPictures) + ".png";
+}
+
+// What the lookup costs without a listing kept between calls: the exact name is tried, then every
+// entry of the folder is compared ignoring case.
+bool PlainScanFinds(const std::string& folder, const std::string& name)
+{
+    std::filesystem::path current = folder;
+    for (const auto& element : std::filesystem::path(name))
+    {
+        std::error_code error;
+        if (std::filesystem::exists(current / element, error))
+        {
+            current /= element;
+            continue;
+        }
+        const std::string wanted = element.string();
+        bool found = false;
+        std::filesystem::directory_iterator it(current, error);
+        for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        {
+            const std::string candidate = it->path().filename().string();
+            if (std::equal(candidate.begin(), candidate.end(), wanted.begin(), wanted.end(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                }))
+            {
+                current /= candidate;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+void BM_MissingCompanionLookup(benchmark::State& state)
+{
+    const std::string& folder = PictureFolder();
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DataPathExistsInFolder(folder, MissingCompanion(i++)));
+}
+BENCHMARK(BM_MissingCompanionLookup);
+
+void BM_MissingCompanionPlainScan(benchmark::State& state)
+{
+    const std::string& folder = PictureFolder();
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainScanFinds(folder, MissingCompanion(i++)));
+}
+BENCHMARK(BM_MissingCompanionPlainScan);
 } // namespace

@@ -39,7 +39,10 @@ std::string EmptyProperties()
 }
 
 // The program's texts, shown through "[KEY]" lookups: the title screen's, the main menu's and the
-// dialogs' buttons.
+// dialogs' texts and buttons. The texts the program asks for by a bare key with a built-in default
+// ("LEAVE_GAME_HEADER", "WHO_ARE_YOU", "BUTTON_OK", "CLICK_TO_CONTINUE" ...) are left out on purpose:
+// the table shares its name space with the string properties, and an entry here would replace
+// those defaults.
 std::string GameStrings()
 {
     static constexpr const char* kTexts[][2] = {
@@ -59,6 +62,29 @@ std::string GameStrings()
         {"SILVER_SUNFLOWER_TOOLTIP", "A silver trophy for finishing the adventure."},
         {"GOLD_SUNFLOWER_TOOLTIP", "A gold trophy: the adventure finished once and every mode won."},
         {"GOLD_SUNFLOWER_TOOLTIP_PLURAL", "A gold trophy: the adventure finished {COUNT} times and every mode won."},
+        {"DIALOG_BUTTON_YES", "Yes"},
+        {"DIALOG_WARNING", "Warning"},
+        {"REPICK_BUTTON", "Repick"},
+        {"LEAVE_BUTTON", "Leave"},
+        {"CONTINUE_BUTTON", "Continue"},
+        {"NEW_GAME_BUTTON", "New Game"},
+        {"RESTART_BUTTON", "Restart"},
+        {"RESTART_LEVEL", "Restart Level"},
+        {"RESTART_LEVEL_HEADER", "Restart Level?"},
+        {"RESTART_LEVEL_BODY", "Start this level again from the beginning?"},
+        {"RESTART_SURVIVAL_HEADER", "Restart Survival?"},
+        {"RESTART_SURVIVAL_BODY", "Start this survival again from the first wave?"},
+        {"RESTART_PUZZLE_HEADER", "Restart Puzzle?"},
+        {"RESTART_PUZZLE_BODY", "Start this puzzle again from the beginning?"},
+        {"RESTART_CHALLENGE_HEADER", "Restart Mini-Game?"},
+        {"RESTART_CHALLENGE_BODY", "Start this mini-game again from the beginning?"},
+        {"GAME_OVER", "Game Over"},
+        {"TRY_AGAIN", "Try Again"},
+        {"MAIN_MENU_BUTTON", "Main Menu"},
+        {"MENU_BUTTON", "Menu"},
+        {"BACK_TO_GAME", "Back To Game"},
+        {"VIEW_ALMANAC_BUTTON", "View Almanac"},
+        {"CREDITS", "Credits"},
     };
     std::string text;
     for (const auto& [key, value] : kTexts)

@@ -208,6 +208,59 @@ TEST(SampleImages, DialogAndButtonPiecesTile)
     EXPECT_EQ(byName.count("IMAGE_DIALOG_HEADER"), 1u);
 }
 
+// The achievements page draws at fixed places on the 800 x 600 screen and hit-tests rectangles made
+// from its pictures' sizes: each of the twenty awards has a cel in the icon sheet, the back
+// button's highlight marks the back button's rectangle (120, 35, 130, 80) from (128, 55), and the
+// rock and its button faces, drawn at (700, 450), stay on the screen and give the button's hit
+// rectangle (710, 470, rock width - 25, rock height - 50) a size.
+TEST(SampleImages, AchievementsPagePicturesHoldWhatThePageReads)
+{
+    std::map<std::string, ResourceIdEntry> byName;
+    for (const ResourceIdEntry& entry : ProjectResourceIds())
+        byName[entry.name] = entry;
+    const ResourceIdEntry& icons = byName["IMAGE_ACHEESEMENTS_ICONS"];
+    EXPECT_GE(icons.rows * icons.cols, 20);
+    EXPECT_EQ(icons.height / icons.rows, 70);
+
+    const ResourceIdEntry& back = byName["IMAGE_ACHEESEMENTS_BACK_HIGHLIGHT"];
+    EXPECT_LE(128 + back.width, 120 + 130);
+    EXPECT_LE(55 + back.height, 35 + 80);
+    EXPECT_GE(back.width, 130 / 2);
+
+    const ResourceIdEntry& rock = byName["IMAGE_ACHEESEMENTS_MORE_ROCK"];
+    EXPECT_GT(rock.width - 25, 40);
+    EXPECT_GT(rock.height - 50, 40);
+    for (const char* face : {"IMAGE_ACHEESEMENTS_MORE_ROCK", "IMAGE_ACHEESEMENTS_MORE_BUTTON",
+                             "IMAGE_ACHEESEMENTS_MORE_BUTTON_HIGHLIGHT", "IMAGE_ACHEESEMENTS_TOP_BUTTON",
+                             "IMAGE_ACHEESEMENTS_TOP_BUTTON_HIGHLIGHT"})
+    {
+        SCOPED_TRACE(face);
+        ASSERT_EQ(byName.count(face), 1u);
+        EXPECT_LE(700 + byName[face].width, 800);
+        EXPECT_LE(450 + byName[face].height, 600);
+        // The face covers the hit rectangle, so the player sees where to click.
+        EXPECT_GE(700 + byName[face].width, 710 + rock.width - 25);
+        EXPECT_GE(450 + byName[face].height, 470 + rock.height - 50);
+    }
+}
+
+// The name field's box is drawn as nine pieces cut from thirds of the picture around a field 28
+// high, so 36 pixels with its margins: the two corner rows must fit into that height.
+TEST(SampleImages, EditBoxCutsIntoNinePiecesThatFitTheNameField)
+{
+    for (const ResourceIdEntry& entry : ProjectResourceIds())
+    {
+        if (entry.name != "IMAGE_EDITBOX")
+            continue;
+        EXPECT_EQ(entry.rows * entry.cols, 1);
+        EXPECT_LE(2 * (entry.height / 3), 28 + 8);
+        EXPECT_GE(entry.width, 3);
+        EXPECT_GE(entry.height, 3);
+        return;
+    }
+    FAIL() << "no IMAGE_EDITBOX";
+}
+
 TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
 {
     uint32_t previous = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "effects/text/text_table.h"
@@ -11,20 +12,46 @@
 using namespace SampleData;
 using namespace TestSupport;
 
+namespace
+{
+// Some of the set's files, written under a folder that serves as the resource folder.
+class SampleText : public ::testing::Test
+{
+protected:
+    ::testing::AssertionResult Write(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+        {
+            const SampleFile* file = FindSampleFile(name);
+            if (file == nullptr)
+                return ::testing::AssertionFailure() << "the set has no " << name;
+            if (!folder.Write(name, file->data))
+                return ::testing::AssertionFailure() << "cannot write " << name;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Every properties file, by the names the program gives them.
+    static ::testing::AssertionResult LoadAllProperties(Tavo::TavoAppBase& app)
+    {
+        for (const char* name :
+             {"properties/partner.xml", "properties/default.xml", "properties/Layout.xml", "properties/gorvane.xml"})
+            if (!app.LoadProperties(name))
+                return ::testing::AssertionFailure() << name << " does not parse";
+        return ::testing::AssertionSuccess();
+    }
+
+    TempFolder folder;
+    ScopedResourceFolder resources{folder.Path() + "/"};
+    ScopedPakInterface pak;
+};
+} // namespace
+
 // The program names its tables "Properties/..."; the set's one folder is "properties", reached
 // through the disk lookup's case-free retry.
-TEST(SampleText, BothTablesLoadUnderTheProgramsSpellingAndHoldTheirKeys)
+TEST_F(SampleText, BothTablesLoadUnderTheProgramsSpellingAndHoldTheirKeys)
 {
-    TempFolder folder;
-    for (const char* name : {kStringsPath, kEditorTermsPath})
-    {
-        const SampleFile* file = FindSampleFile(name);
-        ASSERT_NE(file, nullptr) << name;
-        ASSERT_TRUE(folder.Write(name, file->data)) << name;
-    }
-    ScopedResourceFolder resources(folder.Path() + "/");
-    ScopedPakInterface pak;
-
+    ASSERT_TRUE(Write({kStringsPath, kEditorTermsPath}));
     ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
     ASSERT_TRUE(LoadStringTable("Properties/MorbexTOS.txt"));
     std::string text;
@@ -38,7 +65,13 @@ TEST(SampleText, BothTablesLoadUnderTheProgramsSpellingAndHoldTheirKeys)
     for (const char* key : {"[DIALOG_BUTTON_OK]", "[DIALOG_BUTTON_CANCEL]", "[MODE_LOCKED]", "[MINIGAME_LOCKED_MESSAGE]",
                             "[PUZZLE_LOCKED_MESSAGE]", "[SURVIVAL_LOCKED_MESSAGE]", "[QUIT_HEADER]", "[QUIT_MESSAGE]",
                             "[QUIT_BUTTON]", "[ADVENTURE_COMPLETE_HEADER]", "[ADVENTURE_COMPLETE_BODY]",
-                            "[SILVER_SUNFLOWER_TOOLTIP]", "[GOLD_SUNFLOWER_TOOLTIP]"})
+                            "[SILVER_SUNFLOWER_TOOLTIP]", "[GOLD_SUNFLOWER_TOOLTIP]", "[DIALOG_BUTTON_YES]",
+                            "[DIALOG_WARNING]", "[REPICK_BUTTON]", "[LEAVE_BUTTON]", "[CONTINUE_BUTTON]",
+                            "[NEW_GAME_BUTTON]", "[RESTART_BUTTON]", "[RESTART_LEVEL]", "[RESTART_LEVEL_HEADER]",
+                            "[RESTART_LEVEL_BODY]", "[RESTART_SURVIVAL_HEADER]", "[RESTART_SURVIVAL_BODY]",
+                            "[RESTART_PUZZLE_HEADER]", "[RESTART_PUZZLE_BODY]", "[RESTART_CHALLENGE_HEADER]",
+                            "[RESTART_CHALLENGE_BODY]", "[GAME_OVER]", "[TRY_AGAIN]", "[MAIN_MENU_BUTTON]",
+                            "[MENU_BUTTON]", "[BACK_TO_GAME]", "[VIEW_ALMANAC_BUTTON]", "[CREDITS]"})
         EXPECT_TRUE(TryLookupText(key, text)) << key;
     ASSERT_TRUE(TryLookupText("[GOLD_SUNFLOWER_TOOLTIP_PLURAL]", text));
     EXPECT_NE(text.find("{COUNT}"), std::string::npos);
@@ -46,22 +79,45 @@ TEST(SampleText, BothTablesLoadUnderTheProgramsSpellingAndHoldTheirKeys)
 
 // The properties files the program reads at start all parse; the partner file asks for the partner
 // logo and the layout file holds the numbers the options dialog reads.
-TEST(SampleText, PropertiesFilesParseUnderTheProgramsSpelling)
+TEST_F(SampleText, PropertiesFilesParseUnderTheProgramsSpelling)
 {
-    TempFolder folder;
-    for (const char* name : {kPartnerPath, kDefaultPropertiesPath, kLayoutPropertiesPath, kGorvanePropertiesPath})
-    {
-        const SampleFile* file = FindSampleFile(name);
-        ASSERT_NE(file, nullptr) << name;
-        ASSERT_TRUE(folder.Write(name, file->data)) << name;
-    }
-    ScopedResourceFolder resources(folder.Path() + "/");
-    ScopedPakInterface pak;
+    ASSERT_TRUE(Write({kPartnerPath, kDefaultPropertiesPath, kLayoutPropertiesPath, kGorvanePropertiesPath}));
     Tavo::TavoAppBase app;
-    for (const char* name :
-         {"properties/partner.xml", "properties/default.xml", "properties/Layout.xml", "properties/gorvane.xml"})
-        EXPECT_TRUE(app.LoadProperties(name)) << name;
+    EXPECT_TRUE(LoadAllProperties(app));
     EXPECT_TRUE(app.GetBoolean("DisplayPartnerLogo", false));
     EXPECT_EQ(app.GetInteger("OPTION_DLG_SLIDER_LABELS_OFFSET_X", 0), 186);
     EXPECT_EQ(app.GetInteger("OPTION_DLG_CHECKBOX_LABELS_OFFSET_X", 0), 274);
+}
+
+// The dialogs ask for some texts by a bare key with a built-in default. The text table fills the
+// same string properties as the properties files, so none of the set's files may hold these keys,
+// or the defaults would never show.
+TEST_F(SampleText, BareDialogKeysStayAbsentSoTheBuiltInDefaultsApply)
+{
+    ASSERT_TRUE(Write({kStringsPath, kEditorTermsPath, kPartnerPath, kDefaultPropertiesPath, kLayoutPropertiesPath,
+                       kGorvanePropertiesPath}));
+    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    ASSERT_TRUE(LoadStringTable("Properties/MorbexTOS.txt"));
+    Tavo::TavoAppBase app;
+    ASSERT_TRUE(LoadAllProperties(app));
+
+    const char* const bareKeys[] = {
+        // The application's dialogs.
+        "LEAVE_GAME_HEADER", "LEAVE_GAME", "GAME_PAUSED", "CLICK_TO_RESUME", "RESUME_GAME", "ENTER_YOUR_NAME",
+        "USER_ERROR_MESSAGE", "NAME_CONFLICT", "ENTER_UNIQUE_PLAYER_NAME", "ARE_YOU_SURE", "DELETE_USER_WARNING",
+        "OPEN_BROWSER", "OPEN_URL", "OPENING_BROWSER",
+        // The player dialogs.
+        "WHO_ARE_YOU", "RENAME_BUTTON", "DELETE_BUTTON", "CREATE_NEW_USER", "NEW_USER", "RENAME_USER",
+        "PLEASE_ENTER_NAME",
+        // The dialog base's button labels, the continue dialog, the guide and the award list.
+        "BUTTON_YES", "BUTTON_NO", "BUTTON_OK", "BUTTON_CANCEL", "CONTINUE_GAME_HEADER", "CONTINUE_GAME_OR_RESTART",
+        "CONTINUE_GAME", "NEW_GAME_HEADER", "NEW_GAME", "CLICK_TO_CONTINUE", "ACHIEVEMENTS_TITLE"};
+    const std::string unset = "<built-in default>";
+    for (const char* key : bareKeys)
+    {
+        SCOPED_TRACE(key);
+        std::string text;
+        EXPECT_FALSE(TryLookupText(std::string("[") + key + "]", text)) << text;
+        EXPECT_EQ(app.GetString(key, unset), unset);
+    }
 }
