@@ -78,6 +78,8 @@ public:
     void Update() override;
     void Draw(Tavo::Graphics* g) override;
     void OrderInManagerChanged() override;
+    // Called by the overlay widget, above the buttons; the widget overlay hooks stay as they are.
+    using Tavo::Widget::DrawOverlay;
     void DrawOverlay(Tavo::Graphics* g);
     void KeyChar(char c) override;
     void KeyDown(int key) override;
