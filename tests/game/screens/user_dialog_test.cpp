@@ -230,7 +230,7 @@ TEST_F(UserDialogTest, RemoveSelectedNameSelectsTheLineAboveAndBringsBackTheCrea
         app.mProfileMgr->Clear();
         std::vector<std::string> names;
         for (int i = 0; i < c.players; ++i)
-            names.push_back("p" + std::to_string(i));
+            names.push_back(std::string(1, 'p').append(std::to_string(i)));
         MakePlayers(names, "");
         UserDialog dialog(&app);
         dialog.mUserList->SetSelect(c.selected);

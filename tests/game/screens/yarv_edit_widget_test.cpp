@@ -120,7 +120,7 @@ TEST_F(YarvEditWidgetTest, UpperCasesTheFirstAsciiLetterTyped)
 TEST_F(YarvEditWidgetTest, RefusedAccentKeepsTheCapitalForTheNextLetter)
 {
     // A name field refuses every character that is not an ASCII letter, digit or blank.
-    listener.refused = U"\u00E9";
+    listener.refused.push_back(U'\u00E9');
     Play({Text(kEAcute), Text("mile")});
     EXPECT_EQ(edit->text, "Mile");
 }
