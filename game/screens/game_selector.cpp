@@ -13,6 +13,7 @@
 #include "framework/util/random.h"
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
+#include "game/data/achievement_table.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/player_progress.h"
 #include "game/screens/achievements_home.h"
@@ -48,16 +49,8 @@ constexpr HitArea kMinigamesArea{{{4, 2}, {312, 51}, {296, 130}, {7, 77}}};
 constexpr HitArea kPuzzleArea{{{2, 0}, {281, 55}, {268, 121}, {3, 60}}};
 constexpr HitArea kSurvivalArea{{{7, 1}, {267, 62}, {257, 124}, {7, 57}}};
 
-// The achievements the profile sync grants.
-constexpr int32_t kAchievementHomeSecurity = 0;
-constexpr int32_t kAchievementNovelPeasPrize = 1;
-constexpr int32_t kAchievementBeyondTheGrave = 10;
-constexpr int32_t kAchievementMorticulturalist = 6;
-constexpr int32_t kAchievementSmartyBranches = 18;
 constexpr int32_t kTrophiesForNovelPeasPrize = 48;
 constexpr int32_t kTreeHeightForSmartyBranches = 100;
-constexpr int32_t kFirstPurchasablePlant = 40;
-constexpr int32_t kLastPurchasablePlant = 48;
 
 std::unique_ptr<NewYarvButton> MakeSelectorButton(int id, GameSelector* listener, Tavo::Image* image,
                                                   Tavo::Image* over)
@@ -439,19 +432,17 @@ void GameSelector::SyncProfile(bool showLoading)
         return;
     const bool finished = profile->HasFinishedAdventure();
     if (finished)
-        mApp->GrantAchievement(kAchievementHomeSecurity, true);
+        mApp->GrantAchievement(ACHIEVEMENT_HOME_SECURITY, true);
     const int32_t trophies = mApp->CountTrophiesOnPage(0) + mApp->CountTrophiesOnPage(1) + mApp->CountTrophiesOnPage(3);
     if (finished && trophies >= kTrophiesForNovelPeasPrize)
-        mApp->GrantAchievement(kAchievementNovelPeasPrize, true);
+        mApp->GrantAchievement(ACHIEVEMENT_NOBEL_PEAS_PRIZE, true);
     if (uint32_t(profile->FinishedAdventure()) >= 2 || (finished && mLevel >= 40))
-        mApp->GrantAchievement(kAchievementBeyondTheGrave, true);
+        mApp->GrantAchievement(ACHIEVEMENT_ZOMBOLOGIST, true);
     if (uint32_t(profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM]) >= uint32_t(kTreeHeightForSmartyBranches))
-        mApp->GrantAchievement(kAchievementSmartyBranches, true);
-    bool allPurchasable = true;
-    for (int32_t seedType = kFirstPurchasablePlant; seedType <= kLastPurchasablePlant; ++seedType)
-        allPurchasable = allPurchasable && mApp->HasSeedType(seedType);
-    if (allPurchasable)
-        mApp->GrantAchievement(kAchievementMorticulturalist, true);
+        mApp->GrantAchievement(ACHIEVEMENT_TREE_OF_WISDOM, true);
+    // Every plant counts, not only the purchasable ones.
+    if (mApp->HasAllPlants())
+        mApp->GrantAchievement(ACHIEVEMENT_MORTICULTURALIST, true);
 }
 
 void GameSelector::StartTrophySparkle()

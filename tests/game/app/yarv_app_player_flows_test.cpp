@@ -259,7 +259,9 @@ TEST_F(PlayerFlowsTest, RenameOntoAnotherPlayerOrWithoutANameChangesNothing)
         EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Anna", "Bob"}));
         EXPECT_EQ(app.mProfile->mName, "Bob");
         if (!c.renameStays)
+        {
             EXPECT_EQ(app.widgetManager->focusWidget, list);
+        }
         app.KillDialogById(DIALOG_RENAME_USER_ERROR);
         app.KillDialogById(DIALOG_RENAME_USER);
         app.KillDialogById(DIALOG_USER);

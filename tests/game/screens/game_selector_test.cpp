@@ -815,7 +815,9 @@ TEST_F(GameSelectorTest, SyncProfile_GrantsTheProgressAchievements)
         {"finished twice", 2, 5, 0, false, {0, 10}},
         {"tree 99", 0, 5, 99, false, {}},
         {"tree 100", 0, 5, 100, false, {18}},
-        {"every purchasable plant", 0, 5, 0, true, {6}},
+        // Every plant counts, not only the purchasable ones.
+        {"every purchasable plant only", 0, 5, 0, true, {}},
+        {"finished with every purchasable plant", 1, 5, 0, true, {0, 6}},
     };
     for (const Case& c : cases)
     {
