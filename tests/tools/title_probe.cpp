@@ -3,14 +3,18 @@
 //   title_probe shot TITLE OUT.png SECONDS CONDITION...
 //       grabs the window whose title starts with TITLE until every condition holds, then saves that
 //       grab as OUT.png; exit 0. On timeout the last grab is saved and the exit code is 1.
-//   title_probe key TITLE SECONDS
-//       gives the window the keyboard focus and presses and releases the space bar.
+//   title_probe key TITLE SECONDS [KEY...]
+//       gives the window the keyboard focus and presses and releases each key in turn, named as X
+//       names keysyms ("b", "Return", "Escape"); the space bar when none is named.
 //
 // Conditions address the game's 800 x 600 screen, mapped through the window's letterbox:
 //   match:FILE:OX:OY:X:Y   the screen pixel (X, Y) shows pixel (X - OX, Y - OY) of the picture FILE
 //                          (PNG or JPEG), each channel within a tolerance
 //   colour:RRGGBB:X:Y:W:H:MIN  at least MIN pixels of the rectangle are near the colour
 //   nomatch:FILE:OX:OY:X:Y the screen pixel does not show that picture pixel
+//   tint:FILE:X:Y:W:H:MIN  at least MIN pixels of the rectangle are near the colour at the middle of
+//                          the picture FILE, wherever the picture was drawn
+//   notint:FILE:X:Y:W:H:MIN fewer than MIN are
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -121,6 +125,20 @@ const ImageLib::Image* Picture(const std::string& fileName)
     return slot.get();
 }
 
+// How many pixels of the rectangle X:Y:W:H, in parts 2 to 5 of a condition, are near the colour.
+int CountNear(const Grab& grab, uint32_t colour, const std::vector<std::string>& parts)
+{
+    const int x = std::atoi(parts[2].c_str());
+    const int y = std::atoi(parts[3].c_str());
+    const int w = std::atoi(parts[4].c_str());
+    const int h = std::atoi(parts[5].c_str());
+    int found = 0;
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column)
+            found += Near(grab.AtScreen(column, row), colour) ? 1 : 0;
+    return found;
+}
+
 // Whether the condition holds on the grab; a malformed condition never holds and says why.
 bool Holds(const Grab& grab, const std::string& condition)
 {
@@ -145,15 +163,17 @@ bool Holds(const Grab& grab, const std::string& condition)
     if (parts[0] == "colour" && parts.size() == 7)
     {
         const uint32_t colour = 0xFF000000u | uint32_t(std::strtoul(parts[1].c_str(), nullptr, 16));
-        const int x = std::atoi(parts[2].c_str());
-        const int y = std::atoi(parts[3].c_str());
-        const int w = std::atoi(parts[4].c_str());
-        const int h = std::atoi(parts[5].c_str());
-        int found = 0;
-        for (int row = y; row < y + h; ++row)
-            for (int column = x; column < x + w; ++column)
-                found += Near(grab.AtScreen(column, row), colour) ? 1 : 0;
-        return found >= std::atoi(parts[6].c_str());
+        return CountNear(grab, colour, parts) >= std::atoi(parts[6].c_str());
+    }
+    if ((parts[0] == "tint" || parts[0] == "notint") && parts.size() == 7)
+    {
+        const ImageLib::Image* picture = Picture(parts[1]);
+        if (picture == nullptr || picture->width <= 0 || picture->height <= 0)
+            return false;
+        const uint32_t colour =
+            picture->pixels[size_t(picture->height / 2) * size_t(picture->width) + size_t(picture->width / 2)];
+        const bool enough = CountNear(grab, colour, parts) >= std::atoi(parts[6].c_str());
+        return parts[0] == "tint" ? enough : !enough;
     }
     std::fprintf(stderr, "title_probe: bad condition %s\n", condition.c_str());
     return false;
@@ -193,7 +213,8 @@ int Shot(Display* display, const std::string& prefix, const std::string& out, st
     return held ? 0 : 1;
 }
 
-int PressSpace(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline)
+int PressKeys(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline,
+              const std::vector<std::string>& keys)
 {
     const Window window = WaitForWindow(display, prefix, deadline);
     if (window == 0)
@@ -202,10 +223,21 @@ int PressSpace(Display* display, const std::string& prefix, std::chrono::steady_
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XRaiseWindow(display, window);
     XSync(display, False);
-    const KeyCode space = XKeysymToKeycode(display, XK_space);
-    XTestFakeKeyEvent(display, space, True, 0);
-    XTestFakeKeyEvent(display, space, False, 20);
-    XSync(display, False);
+    for (const std::string& key : keys)
+    {
+        const KeySym symbol = XStringToKeysym(key.c_str());
+        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+        if (code == 0)
+        {
+            std::fprintf(stderr, "title_probe: no key %s\n", key.c_str());
+            return 1;
+        }
+        // Apart in time, so that the program sees each press and release as its own.
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 20);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     return 0;
 }
 } // namespace
@@ -214,7 +246,7 @@ int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS [KEY...]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -233,10 +265,13 @@ int main(int argc, char** argv)
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[4]));
         result = Shot(display, prefix, argv[3], deadline, std::vector<std::string>(argv + 5, argv + argc));
     }
-    else if (command == "key" && argc == 4)
+    else if (command == "key" && argc >= 4)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
-        result = PressSpace(display, prefix, deadline);
+        std::vector<std::string> keys(argv + 4, argv + argc);
+        if (keys.empty())
+            keys.push_back("space");
+        result = PressKeys(display, prefix, deadline, keys);
     }
     XCloseDisplay(display);
     return result;

@@ -1,0 +1,100 @@
+#!/bin/sh
+# Starts the program on the sample data set with an empty save folder and goes from the title to the
+# menu, which asks for a player with its new-player dialog. It names "bob", is greeted as "Bob" and
+# quits through the quit dialog with exit code 0. The player list and the settings file then name
+# Bob, and a second start on the same folder reaches the menu without asking. Every wait is for a
+# condition, with a bound that only catches a hang. The screenshots stay in the output folder.
+# Arguments: the program, the resource folder, the probe, the output folder for the screenshots.
+program="$1"
+resources="$2"
+probe="$3"
+shots="$4"
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$shots"
+picture() { # the sample set's file of an image id, PNG or JPEG
+  for extension in png jpg; do
+    [ -f "$resources/images/$1.$extension" ] && { echo "$resources/images/$1.$extension"; return; }
+  done
+  echo "$resources/images/$1.missing"
+}
+title=$(picture image_titlescreen)
+kol=$(picture image_kol_logo)
+frame=$(picture image_dialog_centermiddle)
+corner=$(picture image_dialog_topleft)
+# The dialogs stand in the middle of the screen; their frame's flat colours show there and nowhere
+# else in the menu.
+dialog="tint:$frame:200:150:400:300:400 tint:$corner:100:50:600:500:200"
+nodialog="notint:$frame:200:150:400:300:400"
+# The first wooden sign, which drops in with the player's greeting once no dialog is open.
+sign="colour:CE7D42:50:60:240:30:2000"
+fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; }
+
+# Starts the program and waits for the title to read "Click to start!", as the title test does.
+start_to_title() {
+  "$program" -resdir="$resources" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
+  pid=$!
+  start=$(date +%s)
+  until grep -q '^Resource Loading Time: ' "$work/out.txt"; do
+    [ $(( $(date +%s) - start )) -gt 300 ] && fail "the loading never ended"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while loading"
+    sleep 0.2
+  done
+  "$probe" shot "Yarv " "$shots/$1" 240 \
+    "match:$title:0:0:400:300" "match:$kol:352:15:380:45" "colour:DAB821:298:545:27:25:8" \
+    || fail "the title never read click to start"
+}
+
+# Waits for the program to end by itself and checks its exit code.
+wait_for_exit() {
+  start=$(date +%s)
+  while kill -0 "$pid" 2>/dev/null; do
+    [ $(( $(date +%s) - start )) -gt 120 ] && fail "the program did not end"
+    sleep 0.2
+  done
+  wait "$pid"
+  code=$?
+  [ "$code" -eq 0 ] || fail "exit code $code"
+}
+
+start_to_title first_title.png
+"$probe" key "Yarv " 60 || fail "no window to press a key in"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/new_player_dialog.png" 240 $dialog || fail "the new-player dialog never showed"
+"$probe" key "Yarv " 60 b o b Return || fail "could not type the name"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/greeting.png" 240 $nodialog "$sign" "nomatch:$title:0:0:400:300" \
+  || fail "no greeting sign after the name was entered"
+"$probe" key "Yarv " 60 Escape || fail "could not press Escape"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"
+"$probe" key "Yarv " 60 y || fail "could not answer the quit dialog"
+wait_for_exit
+cat "$work/out.txt"
+
+users="$work/savedata/userdata/users.dat"
+[ -f "$users" ] || { echo "no player list at $users"; ls -R "$work/savedata"; exit 1; }
+LC_ALL=C grep -aq 'Bob' "$users" || { echo "the player list does not name Bob"; od -c "$users"; exit 1; }
+# The settings file holds each value as its name, a type (1: text), a length and the bytes.
+settings="$work/savedata/registry.regemu"
+[ -f "$settings" ] || { echo "no settings file at $settings"; ls -R "$work/savedata"; exit 1; }
+hex=$(od -An -tx1 -v "$settings" | tr -d ' \n')
+# "CurUser" and its closing zero, type 1, a length of 3 or 4 (a closing zero), "Bob".
+echo "$hex" | grep -Eq '4375725573657200''01000000''0[34]000000''426f62' \
+  || { echo "the settings do not hold CurUser = Bob"; od -c "$settings"; exit 1; }
+
+# A second start knows Bob: the menu opens without asking for a player.
+start_to_title second_title.png
+"$probe" key "Yarv " 60 || fail "no window to press a key in"
+"$probe" shot "Yarv " "$shots/second_menu.png" 240 "nomatch:$title:0:0:400:300" "nomatch:$title:0:0:700:200" \
+  || fail "the title stayed after the key"
+# Asking for a player would hold the sign back; it drops with no dialog in front.
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/second_menu_idle.png" 240 $nodialog "$sign" \
+  || fail "the second start did not greet Bob without asking"
+"$probe" key "Yarv " 60 Escape || fail "could not press Escape"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/second_quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"
+"$probe" key "Yarv " 60 Return || fail "could not answer the quit dialog"
+wait_for_exit
+cat "$work/out.txt"
