@@ -1,0 +1,173 @@
+// The main menu's update and draw against its reference, the selector animation alone updated and
+// drawn (its two render groups) into the same 800x600 memory image. Both run on the sample set's
+// "main.pak" built in memory, after the loading work has loaded its images and animations; the menu
+// runs idle, after its opening.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/sample_set_files.h"
+#include "effects/core/effect_system.h"
+#include "effects/core/reanimation.h"
+#include "effects/definitions/reanim_definitions.h"
+#include "framework/audio/sdl_sound_manager.h"
+#include "framework/files/pak_interface.h"
+#include "framework/graphics/graphics.h"
+#include "framework/graphics/memory_image.h"
+#include "framework/resources/resource_manager.h"
+#include "framework/util/paths.h"
+#include "game/app/music_player.h"
+#include "game/app/yarv_app.h"
+#include "game/data/resource_table.h"
+#include "game/screens/game_selector.h"
+#include "tools/sampledata/sample_set.h"
+
+namespace
+{
+constexpr ReanimType kSelector = ReanimType(103);
+constexpr int kOpeningUpdates = 200;
+
+// A per-user folder of its own: the compiled definition cache is written there.
+class UserFolder
+{
+public:
+    UserFolder()
+        : mRoot(std::filesystem::temp_directory_path() / ("tavo_bench_main_menu_" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(mRoot);
+        gUserDataFolder = mRoot.string() + "/";
+    }
+    ~UserFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mRoot, ignored);
+    }
+
+private:
+    std::filesystem::path mRoot;
+};
+
+// The application after its loading work on the sample set: images, fonts and animations loaded,
+// the effect system made, a black 800x600 memory image to draw into.
+class MenuScene
+{
+public:
+    MenuScene()
+    {
+        setenv("SDL_AUDIO_DRIVER", "dummy", 0);
+        const std::string pak = SampleData::BuildSamplePak(BenchSampleSet::Files());
+        if (!mFiles.MountPakBytes(std::vector<uint8_t>(pak.begin(), pak.end()), "main.pak"))
+            std::abort();
+        mPreviousFiles = gPakInterface;
+        gPakInterface = &mFiles;
+        mPreviousHook = Tavo::gResourceGroupHook;
+        Tavo::gResourceGroupHook = AssignResourceGlobals;
+
+        app = std::make_unique<YarvApp>();
+        app->soundManager = std::make_unique<Tavo::SDLSoundManager>(*app);
+        app->musicInterface.reset(app->CreateMusicInterface());
+        app->mMusicPlayer = std::make_unique<MusicPlayer>(app->musicInterface.get(), nullptr);
+        if (!app->resourceManager->ParseManifestFile(SampleData::kManifestPath) ||
+            !LoadResourceGroupTimed(app->resourceManager.get(), "Init"))
+            std::abort();
+        InitReanimDefinitions();
+        app->LoadingThreadProc();
+        if (app->LoadingFailed())
+            std::abort();
+        app->mEffectSystem = std::make_unique<EffectSystem>();
+        app->mEffectSystem->Init();
+
+        const std::vector<uint32_t> black(800 * 600, 0xFF000000);
+        screen.SetBits(black.data(), 800, 600, true);
+    }
+    ~MenuScene()
+    {
+        app.reset();
+        Tavo::gResourceGroupHook = mPreviousHook;
+        gPakInterface = mPreviousFiles;
+    }
+
+    // Pixels no longer black: the drawing is real only when the images were loaded and drawn.
+    void CheckDrawn(benchmark::State& state)
+    {
+        const uint32_t* bits = screen.GetBits();
+        int64_t drawn = 0;
+        for (int i = 0; i < 800 * 600; ++i)
+            drawn += bits[i] != 0xFF000000 ? 1 : 0;
+        state.counters["drawn_pixels"] = double(drawn);
+        if (drawn == 0)
+            state.SkipWithError("nothing was drawn");
+    }
+
+    std::unique_ptr<YarvApp> app;
+    Tavo::MemoryImage screen{nullptr};
+
+private:
+    UserFolder mUserFolder;
+    PakInterface mFiles;
+    PakInterface* mPreviousFiles = nullptr;
+    Tavo::ResourceGroupHook mPreviousHook = nullptr;
+};
+
+void MainMenuUpdateAndDraw(benchmark::State& state)
+{
+    MenuScene scene;
+    auto menu = std::make_unique<GameSelector>(scene.app.get());
+    menu->Resize(0, 0, 800, 600);
+    for (int i = 0; i < kOpeningUpdates; ++i)
+        menu->Update();
+    Tavo::Graphics g(&scene.screen);
+    for (auto _ : state)
+    {
+        menu->Update();
+        menu->Draw(&g);
+        menu->DrawOverlay(&g);
+        scene.app->mEffectSystem->ProcessDeletes();
+    }
+    scene.CheckDrawn(state);
+    menu.reset();
+}
+BENCHMARK(MainMenuUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+
+// The selector animation set up as the menu sets it up, with nothing around it.
+void SelectorAnimationAlone(benchmark::State& state)
+{
+    MenuScene scene;
+    Reanimation* selector =
+        AllocReanimation(scene.app->mEffectSystem->mReanimationHolder.get(), 0.5f, 0.5f, 0, kSelector);
+    if (selector == nullptr)
+    {
+        state.SkipWithError("no selector animation");
+        return;
+    }
+    selector->mAnimRate = 30.0f;
+    selector->mLoopType = LOOP_ONCE_THEN_HOLD;
+    selector->PlayAnimRange("anim_open");
+    SetTrackRenderGroupByPrefix(*selector, "flower", -1);
+    SetTrackRenderGroupByPrefix(*selector, "leaf", -1);
+    if (selector->HasTrack("SelectorScreen_BG"))
+        selector->SetTrackRenderGroup("SelectorScreen_BG", 1);
+    int32_t signStart = 0;
+    int32_t signCount = 0;
+    selector->FindAnimRange("anim_sign", signStart, signCount);
+    selector->mFrameBasePose = signStart + signCount - 1;
+    for (int i = 0; i < kOpeningUpdates; ++i)
+        selector->Update();
+    Tavo::Graphics g(&scene.screen);
+    for (auto _ : state)
+    {
+        selector->Update();
+        selector->DrawRenderGroup(&g, 1);
+        selector->DrawRenderGroup(&g, 0);
+    }
+    scene.CheckDrawn(state);
+}
+BENCHMARK(SelectorAnimationAlone)->Unit(benchmark::kMicrosecond);
+} // namespace
