@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/library_decoders.h"
+#include "bench/bench_user_folder.h"
 #include "bench/sample_set_files.h"
 #include "effects/definitions/particle_definitions.h"
 #include "effects/definitions/reanim_definitions.h"
@@ -29,33 +30,13 @@
 namespace
 {
 
-// A per-user folder of its own: the compiled definition cache is written there.
-class UserFolder
-{
-public:
-    UserFolder()
-        : mRoot(std::filesystem::temp_directory_path() / ("tavo_bench_loading_" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(mRoot);
-        gUserDataFolder = mRoot.string() + "/";
-    }
-    ~UserFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
-    }
-
-private:
-    std::filesystem::path mRoot;
-};
-
 // One run of the loading work in a fresh application, as the program starts it after Init: the
 // manifest read, the definition table empty, the music player made. The definitions come from the
 // compiled cache the first run wrote, as on every start but the first.
 void LoadingThreadWork(benchmark::State& state)
 {
     setenv("SDL_AUDIO_DRIVER", "dummy", 0);
-    static UserFolder userFolder;
+    static BenchUserFolder userFolder("tavo_bench_loading");
     const std::string pak = SampleData::BuildSamplePak(BenchSampleSet::Files());
     PakInterface* previous = gPakInterface;
     Tavo::ResourceGroupHook previousHook = Tavo::gResourceGroupHook;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_user_folder.h"
 #include "bench/sample_set_files.h"
 #include "effects/core/effect_system.h"
 #include "effects/core/reanimation.h"
@@ -33,26 +34,6 @@ namespace
 {
 constexpr ReanimType kSelector = ReanimType(103);
 constexpr int kOpeningUpdates = 200;
-
-// A per-user folder of its own: the compiled definition cache is written there.
-class UserFolder
-{
-public:
-    UserFolder()
-        : mRoot(std::filesystem::temp_directory_path() / ("tavo_bench_main_menu_" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(mRoot);
-        gUserDataFolder = mRoot.string() + "/";
-    }
-    ~UserFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
-    }
-
-private:
-    std::filesystem::path mRoot;
-};
 
 // The application after its loading work on the sample set: images, fonts and animations loaded,
 // the effect system made, a black 800x600 memory image to draw into.
@@ -110,7 +91,7 @@ public:
     Tavo::MemoryImage screen{nullptr};
 
 private:
-    UserFolder mUserFolder;
+    BenchUserFolder mUserFolder{"tavo_bench_main_menu"};
     PakInterface mFiles;
     PakInterface* mPreviousFiles = nullptr;
     Tavo::ResourceGroupHook mPreviousHook = nullptr;

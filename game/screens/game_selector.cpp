@@ -18,6 +18,7 @@
 #include "game/modes/player_progress.h"
 #include "game/screens/achievements_home.h"
 #include "game/screens/achievements_widget.h"
+#include "game/screens/image_size.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
 
@@ -65,16 +66,6 @@ void SetHitArea(NewYarvButton& button, const HitArea& area)
     button.mHasHitArea = true;
     for (size_t i = 0; i < button.mHitArea.size(); ++i)
         button.mHitArea[i] = NewYarvButton::Corner{area.points[i][0], area.points[i][1]};
-}
-
-int ImageWidth(const Tavo::Image* image)
-{
-    return image != nullptr ? image->width : 0;
-}
-
-int ImageHeight(const Tavo::Image* image)
-{
-    return image != nullptr ? image->height : 0;
 }
 
 // A colour goes to a track of the name only when the track exists: the name lookup falls back on

@@ -7,6 +7,7 @@
 #include "framework/graphics/memory_image.h"
 #include "framework/util/log.h"
 #include "game/data/resource_globals.h"
+#include "game/screens/image_size.h"
 #include "game/screens/title_screen.h"
 
 namespace
@@ -18,10 +19,6 @@ constexpr int32_t kLogoCrossFadeUpdates = 35;
 constexpr float kRollTravel = 0.94f;
 constexpr int kGrassClipX = 240;
 
-int ImageHeight(const Tavo::Image* image)
-{
-    return image != nullptr ? image->GetHeight() : 0;
-}
 } // namespace
 
 void TitleScreen::DrawLogo(Tavo::Graphics* g, Tavo::Image* image, int alpha)

@@ -9,7 +9,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
 #include "game/screens/game_selector.h"
-#include "tests/game/screens/dialog_pieces.h"
+#include "tests/game/screens/dialog_images.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pointer_script.h"
 
@@ -65,7 +65,7 @@ public:
 class YarvAppDialogsTest : public testing::Test
 {
 protected:
-    TestSupport::DialogPieces pieces;
+    TestSupport::DialogImages pieces;
 };
 
 TEST_F(YarvAppDialogsTest, DoDialog_TranslatesCentresReplacesAndFocusesWhenNothingHasTheFocus)

@@ -12,7 +12,7 @@
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/user_dialog.h"
 #include "game/screens/yarv_edit_widget.h"
-#include "tests/game/screens/dialog_pieces.h"
+#include "tests/game/screens/dialog_images.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -97,7 +97,7 @@ protected:
 
     TestSupport::ScopedAppFolders folders;
     TestSupport::TempFolder saves;
-    TestSupport::DialogPieces pieces;
+    TestSupport::DialogImages pieces;
     FlowsApp app;
 };
 

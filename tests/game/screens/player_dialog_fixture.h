@@ -7,7 +7,7 @@
 #include "framework/util/paths.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
-#include "tests/game/screens/dialog_pieces.h"
+#include "tests/game/screens/dialog_images.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_font.h"
@@ -39,7 +39,7 @@ protected:
 
     TestSupport::ScopedAppFolders folders;
     TestSupport::TempFolder saves;
-    TestSupport::DialogPieces pieces;
+    TestSupport::DialogImages pieces;
     TestSupport::TestFont nameFont{10, 12, 16, 0};
     PlayerDialogTestApp app;
 };

@@ -9,7 +9,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
 #include "game/screens/yarv_dialog.h"
-#include "tests/game/screens/dialog_pieces.h"
+#include "tests/game/screens/dialog_images.h"
 #include "tests/support/recording_image.h"
 
 namespace
@@ -48,7 +48,7 @@ protected:
         return std::make_unique<YarvDialog>(&app, dialogId, true, header, lines, footer, mode);
     }
 
-    TestSupport::DialogPieces pieces;
+    TestSupport::DialogImages pieces;
     DialogTestApp app;
 };
 
@@ -460,7 +460,7 @@ TEST_F(YarvDialogTest, PaintedDialogShowsFrameHeaderTextAndButtonsInPlace)
 
     const uint32_t* bits = screen->GetBits();
     auto at = [&](int px, int py) { return bits[py * 260 + px]; };
-    using Pieces = TestSupport::DialogPieces;
+    using Pieces = TestSupport::DialogImages;
     struct Spot
     {
         const char* what;

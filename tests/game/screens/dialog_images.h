@@ -15,7 +15,7 @@ namespace TestSupport
 // The frame pieces, stone-button pieces and fonts a game dialog measures and draws with, each of
 // its own size so that a piece taken for another shows in the numbers. Every resource global is
 // zeroed while the fixture lives and put back afterwards.
-class DialogPieces
+class DialogImages
 {
 public:
     static constexpr uint32_t kTop = 0xFFFF0000u;
@@ -28,7 +28,7 @@ public:
 
     // Widths: left pieces 40, middle 30, right 50. Heights: top row 44, centre rows 20, bottom
     // row 46, tall bottom row 70; header plate 160 by 40; button caps 12 and 14, middle 10, 30 high.
-    DialogPieces()
+    DialogImages()
     {
         // Each row of the frame has its own colour: top red, centre green, bottom blue, tall bottom
         // cyan; the header plate is yellow, the stone button pieces magenta (pressed: white).
