@@ -5,19 +5,8 @@
 # Bob, and a second start on the same folder reaches the menu without asking. Every wait is for a
 # condition, with a bound that only catches a hang. The screenshots stay in the output folder.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots.
-program="$1"
-resources="$2"
-probe="$3"
-shots="$4"
-work=$(mktemp -d) || exit 1
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$shots"
-picture() { # the sample set's file of an image id, PNG or JPEG
-  for extension in png jpg; do
-    [ -f "$resources/images/$1.$extension" ] && { echo "$resources/images/$1.$extension"; return; }
-  done
-  echo "$resources/images/$1.missing"
-}
+# shellcheck source=tests/yarv_run.sh
+. "$(dirname "$0")/yarv_run.sh"
 title=$(picture image_titlescreen)
 kol=$(picture image_kol_logo)
 frame=$(picture image_dialog_centermiddle)
@@ -28,33 +17,22 @@ dialog="tint:$frame:200:150:400:300:400 tint:$corner:100:50:600:500:200"
 nodialog="notint:$frame:200:150:400:300:400"
 # The first wooden sign, which drops in with the player's greeting once no dialog is open.
 sign="colour:CE7D42:50:60:240:30:2000"
-fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; }
-
 # Starts the program and waits for the title to read "Click to start!", as the title test does.
 start_to_title() {
-  "$program" -resdir="$resources" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
-  pid=$!
-  start=$(date +%s)
-  until grep -q '^Resource Loading Time: ' "$work/out.txt"; do
-    [ $(( $(date +%s) - start )) -gt 300 ] && fail "the loading never ended"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while loading"
-    sleep 0.2
-  done
+  start_program
+  wait_for_loading
   "$probe" shot "Yarv " "$shots/$1" 240 \
     "match:$title:0:0:400:300" "match:$kol:352:15:380:45" "colour:DAB821:298:545:27:25:8" \
     || fail "the title never read click to start"
 }
 
-# Waits for the program to end by itself and checks its exit code.
-wait_for_exit() {
-  start=$(date +%s)
-  while kill -0 "$pid" 2>/dev/null; do
-    [ $(( $(date +%s) - start )) -gt 120 ] && fail "the program did not end"
-    sleep 0.2
-  done
-  wait "$pid"
-  code=$?
-  [ "$code" -eq 0 ] || fail "exit code $code"
+# Escape asks whether to quit; the key given answers yes, and the program ends by itself.
+quit_through_dialog() {
+  "$probe" key "Yarv " 60 Escape || fail "could not press Escape"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$1" 240 $dialog || fail "the quit dialog never showed"
+  "$probe" key "Yarv " 60 "$2" || fail "could not answer the quit dialog"
+  wait_for_exit
 }
 
 start_to_title first_title.png
@@ -65,12 +43,7 @@ start_to_title first_title.png
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/greeting.png" 240 $nodialog "$sign" "nomatch:$title:0:0:400:300" \
   || fail "no greeting sign after the name was entered"
-"$probe" key "Yarv " 60 Escape || fail "could not press Escape"
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"
-"$probe" key "Yarv " 60 y || fail "could not answer the quit dialog"
-wait_for_exit
-cat "$work/out.txt"
+quit_through_dialog quit_dialog.png y
 
 users="$work/savedata/userdata/users.dat"
 [ -f "$users" ] || { echo "no player list at $users"; ls -R "$work/savedata"; exit 1; }
@@ -92,9 +65,4 @@ start_to_title second_title.png
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/second_menu_idle.png" 240 $nodialog "$sign" \
   || fail "the second start did not greet Bob without asking"
-"$probe" key "Yarv " 60 Escape || fail "could not press Escape"
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/second_quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"
-"$probe" key "Yarv " 60 Return || fail "could not answer the quit dialog"
-wait_for_exit
-cat "$work/out.txt"
+quit_through_dialog second_quit_dialog.png Return

@@ -1,40 +1,21 @@
 #!/bin/sh
 # Starts the program on the sample data set with an empty save folder and watches its title screen
 # from outside: the maker's logo, then the title picture with the game's logo and the link under
-# the bar in its colour, reading "Click to start!" once loading is done. A key then hands over and the title picture leaves
-# the screen; a close request ends the program with exit code 0. Every wait is for a condition,
-# with a bound that only catches a hang. The screenshots stay in the output folder to be looked at.
+# the bar in its colour, reading "Click to start!" once loading is done. A key then hands over and
+# the title picture leaves the screen; a close request ends the program with exit code 0. The
+# screenshots stay in the output folder to be looked at.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots.
-program="$1"
-resources="$2"
-probe="$3"
-shots="$4"
-work=$(mktemp -d) || exit 1
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$shots"
-picture() { # the sample set's file of an image id, PNG or JPEG
-  for extension in png jpg; do
-    [ -f "$resources/images/$1.$extension" ] && { echo "$resources/images/$1.$extension"; return; }
-  done
-  echo "$resources/images/$1.missing"
-}
+# shellcheck source=tests/yarv_run.sh
+. "$(dirname "$0")/yarv_run.sh"
 logo=$(picture image_molvane_logo)
 title=$(picture image_titlescreen)
 kol=$(picture image_kol_logo)
-fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; }
-
-"$program" -resdir="$resources" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
-pid=$!
+start_program
 # The logo (96 x 64) centred on the black screen, away from its printed name.
 "$probe" shot "Yarv " "$shots/title_logo.png" 240 \
   "match:$logo:352:268:360:305" "match:$logo:352:268:400:308" "match:$logo:352:268:440:310" \
   || fail "the logo never showed"
-start=$(date +%s)
-until grep -q '^Resource Loading Time: ' "$work/out.txt"; do
-  [ $(( $(date +%s) - start )) -gt 240 ] && fail "the loading never ended"
-  kill -0 "$pid" 2>/dev/null || fail "the program ended while loading"
-  sleep 0.2
-done
+wait_for_loading
 # The title picture with the game's logo dropped in, and the link's text in its colour reaching
 # further left and right than "Loading..." can, centred as it is: the wider "Click to start!".
 # (The load bar itself lies under the pop-up animations of the sample set.)
@@ -48,8 +29,4 @@ done
   "nomatch:$title:0:0:400:300" "nomatch:$title:0:0:700:200" "nomatch:$title:0:0:100:400" \
   || fail "the title stayed after the key"
 kill -TERM "$pid"
-wait "$pid"
-code=$?
-cat "$work/out.txt"
-[ "$code" -eq 0 ] || { echo "exit code $code"; exit 1; }
-grep -q '^Update Count  = ' "$work/out.txt" || { echo "no run summary"; exit 1; }
+wait_for_exit
