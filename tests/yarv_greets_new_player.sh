@@ -9,12 +9,15 @@
 . "$(dirname "$0")/yarv_run.sh"
 title=$(picture image_titlescreen)
 kol=$(picture image_kol_logo)
+background=$(picture image_reanim_selectorscreen_bg)
 frame=$(picture image_dialog_centermiddle)
 corner=$(picture image_dialog_topleft)
 # The dialogs stand in the middle of the screen; their frame's flat colours show there and nowhere
 # else in the menu.
 dialog="tint:$frame:200:150:400:300:400 tint:$corner:100:50:600:500:200"
 nodialog="notint:$frame:200:150:400:300:400"
+# The menu's sky and lawn, where no button, sign or cloud of the scene ever stands.
+menu="match:$background:0:0:200:300 match:$background:0:0:250:420 match:$background:0:0:300:580"
 # The first wooden sign, which drops in with the player's greeting once no dialog is open.
 sign="colour:CE7D42:50:60:240:30:2000"
 # Starts the program and waits for the title to read "Click to start!", as the title test does.
@@ -41,7 +44,7 @@ start_to_title first_title.png
 "$probe" shot "Yarv " "$shots/new_player_dialog.png" 240 $dialog || fail "the new-player dialog never showed"
 "$probe" key "Yarv " 60 b o b Return || fail "could not type the name"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/greeting.png" 240 $nodialog "$sign" "nomatch:$title:0:0:400:300" \
+"$probe" shot "Yarv " "$shots/greeting.png" 240 $menu $nodialog "$sign" \
   || fail "no greeting sign after the name was entered"
 quit_through_dialog quit_dialog.png y
 
@@ -59,10 +62,10 @@ echo "$hex" | grep -Eq '4375725573657200''01000000''0[34]000000''426f62' \
 # A second start knows Bob: the menu opens without asking for a player.
 start_to_title second_title.png
 "$probe" key "Yarv " 60 || fail "no window to press a key in"
-"$probe" shot "Yarv " "$shots/second_menu.png" 240 "nomatch:$title:0:0:400:300" "nomatch:$title:0:0:700:200" \
-  || fail "the title stayed after the key"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/second_menu.png" 240 $menu || fail "the menu never opened after the key"
 # Asking for a player would hold the sign back; it drops with no dialog in front.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/second_menu_idle.png" 240 $nodialog "$sign" \
+"$probe" shot "Yarv " "$shots/second_menu_idle.png" 240 $menu $nodialog "$sign" \
   || fail "the second start did not greet Bob without asking"
 quit_through_dialog second_quit_dialog.png Return
