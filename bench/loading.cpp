@@ -15,14 +15,12 @@
 
 #include "bench/library_decoders.h"
 #include "bench/bench_user_folder.h"
+#include "bench/bench_yarv_app.h"
 #include "bench/sample_set_files.h"
 #include "effects/definitions/particle_definitions.h"
-#include "effects/definitions/reanim_definitions.h"
-#include "framework/audio/sdl_sound_manager.h"
 #include "framework/files/pak_interface.h"
 #include "framework/resources/resource_manager.h"
 #include "framework/util/paths.h"
-#include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_table.h"
 #include "tools/sampledata/sample_set.h"
@@ -49,14 +47,7 @@ void LoadingThreadWork(benchmark::State& state)
             std::abort();
         gPakInterface = &files;
         {
-            auto app = std::make_unique<YarvApp>();
-            app->soundManager = std::make_unique<Tavo::SDLSoundManager>(*app);
-            app->musicInterface.reset(app->CreateMusicInterface());
-            app->mMusicPlayer = std::make_unique<MusicPlayer>(app->musicInterface.get(), nullptr);
-            if (!app->resourceManager->ParseManifestFile(SampleData::kManifestPath) ||
-                !LoadResourceGroupTimed(app->resourceManager.get(), "Init"))
-                std::abort();
-            InitReanimDefinitions();
+            auto app = MakeAppReadyToLoad();
             state.ResumeTiming();
 
             app->LoadingThreadProc();

@@ -14,17 +14,16 @@
 #include <vector>
 
 #include "bench/bench_user_folder.h"
+#include "bench/bench_yarv_app.h"
 #include "bench/sample_set_files.h"
 #include "effects/core/effect_system.h"
 #include "effects/core/reanimation.h"
 #include "effects/definitions/reanim_definitions.h"
-#include "framework/audio/sdl_sound_manager.h"
 #include "framework/files/pak_interface.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/resources/resource_manager.h"
 #include "framework/util/paths.h"
-#include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_table.h"
 #include "game/screens/game_selector.h"
@@ -51,14 +50,7 @@ public:
         mPreviousHook = Tavo::gResourceGroupHook;
         Tavo::gResourceGroupHook = AssignResourceGlobals;
 
-        app = std::make_unique<YarvApp>();
-        app->soundManager = std::make_unique<Tavo::SDLSoundManager>(*app);
-        app->musicInterface.reset(app->CreateMusicInterface());
-        app->mMusicPlayer = std::make_unique<MusicPlayer>(app->musicInterface.get(), nullptr);
-        if (!app->resourceManager->ParseManifestFile(SampleData::kManifestPath) ||
-            !LoadResourceGroupTimed(app->resourceManager.get(), "Init"))
-            std::abort();
-        InitReanimDefinitions();
+        app = MakeAppReadyToLoad();
         app->LoadingThreadProc();
         if (app->LoadingFailed())
             std::abort();

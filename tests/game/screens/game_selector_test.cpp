@@ -23,6 +23,7 @@
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
 #include "tests/game/screens/game_selector_fixture.h"
+#include "tests/game/screens/no_board_music_host.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_image.h"
 #include "tests/support/recording_music.h"
@@ -52,16 +53,6 @@ bool SameColor(const Tavo::Color& a, const Tavo::Color& b)
 
 class GameSelectorTest : public GameSelectorFixture
 {
-};
-
-class NoBoard final : public MusicPlayerHost
-{
-public:
-    GameMode GetGameMode() const override { return GAMEMODE_ADVENTURE; }
-    int32_t GetPlayerLevel() const override { return 1; }
-    std::optional<int32_t> GetBoardLevel() const override { return std::nullopt; }
-    BackgroundType GetBoardBackground() const override { return BACKGROUND_DAY; }
-    int32_t CountActiveZombies() const override { return 0; }
 };
 
 TEST_F(GameSelectorTest, Construction_HidesTheFlowersAndLeavesAndHoldsTheButtonsUntilTheOpeningEnds)
@@ -110,7 +101,7 @@ TEST_F(GameSelectorTest, Music_StartsTheMenuTuneUnlessItPlaysOrTheSongsFailed)
     {
         SCOPED_TRACE(c.name);
         TestSupport::RecordingMusicInterface music;
-        NoBoard board;
+        NoBoardMusicHost board;
         app.mMusicPlayer = std::make_unique<MusicPlayer>(&music, &board);
         app.mMusicPlayer->mCurTune = c.playing;
         app.mMusicPlayer->mCurMainSong = MUSIC_SONG_MAIN;

@@ -13,6 +13,7 @@
 #include "game/data/resource_globals.h"
 #include "game/screens/title_screen.h"
 #include "framework/widgets/widget_manager.h"
+#include "tests/game/screens/no_board_music_host.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pointer_script.h"
 #include "tests/support/recording_music.h"
@@ -26,16 +27,6 @@ namespace
 constexpr int64_t kClick = 9;
 constexpr int64_t kFlower = 10;
 constexpr int64_t kZombie = 11;
-
-class NoBoard final : public MusicPlayerHost
-{
-public:
-    GameMode GetGameMode() const override { return GAMEMODE_ADVENTURE; }
-    int32_t GetPlayerLevel() const override { return 1; }
-    std::optional<int32_t> GetBoardLevel() const override { return std::nullopt; }
-    BackgroundType GetBoardBackground() const override { return BACKGROUND_DAY; }
-    int32_t CountActiveZombies() const override { return 0; }
-};
 
 struct PopUp
 {
@@ -70,7 +61,7 @@ public:
     void DrawReanimations(Tavo::Graphics*) override {}
 
     TestSupport::RecordingMusicInterface music;
-    NoBoard board;
+    NoBoardMusicHost board;
     MusicPlayer player{&music, &board};
     bool shuttingDown = false;
     int threadStarts = 0;
