@@ -120,17 +120,7 @@ void SelectorAnimationAlone(benchmark::State& state)
         state.SkipWithError("no selector animation");
         return;
     }
-    selector->mAnimRate = 30.0f;
-    selector->mLoopType = LOOP_ONCE_THEN_HOLD;
-    selector->PlayAnimRange("anim_open");
-    SetTrackRenderGroupByPrefix(*selector, "flower", -1);
-    SetTrackRenderGroupByPrefix(*selector, "leaf", -1);
-    if (selector->HasTrack("SelectorScreen_BG"))
-        selector->SetTrackRenderGroup("SelectorScreen_BG", 1);
-    int32_t signStart = 0;
-    int32_t signCount = 0;
-    selector->FindAnimRange("anim_sign", signStart, signCount);
-    selector->mFrameBasePose = signStart + signCount - 1;
+    StartSelectorOpening(*selector);
     for (int i = 0; i < kOpeningUpdates; ++i)
         selector->Update();
     Tavo::Graphics g(&scene.screen);

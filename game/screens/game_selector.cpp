@@ -98,6 +98,23 @@ uint32_t IdOf(YarvApp* app, const Reanimation* reanim)
 }
 } // namespace
 
+void StartSelectorOpening(Reanimation& selector)
+{
+    selector.mAnimRate = kSelectorFps;
+    selector.mLoopType = LOOP_ONCE_THEN_HOLD;
+    selector.mLoopCount = 0;
+    selector.mAnimTime = 0.0f;
+    selector.PlayAnimRange("anim_open");
+    SetTrackRenderGroupByPrefix(selector, "flower", -1);
+    SetTrackRenderGroupByPrefix(selector, "leaf", -1);
+    // Without such a track this does nothing.
+    selector.SetTrackRenderGroup("SelectorScreen_BG", 1);
+    int32_t signStart = 0;
+    int32_t signCount = 0;
+    selector.FindAnimRange("anim_sign", signStart, signCount);
+    selector.mFrameBasePose = signStart + signCount - 1;
+}
+
 GameSelectorOverlay::GameSelectorOverlay(GameSelector* parent) : mParent(parent)
 {
     mouseVisible = false;
@@ -130,21 +147,9 @@ GameSelector::GameSelector(YarvApp* app) : mApp(app)
     Reanimation* selector = AllocSelectorPart(mApp, 0.5f, 0.5f, kSelectorReanimType);
     if (selector != nullptr)
     {
-        selector->mAnimRate = kSelectorFps;
-        selector->mLoopType = LOOP_ONCE_THEN_HOLD;
-        selector->mLoopCount = 0;
-        selector->mAnimTime = 0.0f;
-        selector->PlayAnimRange("anim_open");
-        SetTrackRenderGroupByPrefix(*selector, "flower", -1);
-        SetTrackRenderGroupByPrefix(*selector, "leaf", -1);
-        if (selector->HasTrack("SelectorScreen_BG"))
-            selector->SetTrackRenderGroup("SelectorScreen_BG", 1);
-        int32_t signStart = 0;
-        int32_t signCount = 0;
-        selector->FindAnimRange("anim_sign", signStart, signCount);
+        StartSelectorOpening(*selector);
         mSelectorReanimId = IdOf(mApp, selector);
         mSelectorState = SELECTOR_OPEN;
-        selector->mFrameBasePose = signStart + signCount - 1;
     }
 
     for (int i = 0; i < kNumClouds; ++i)

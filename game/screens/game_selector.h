@@ -155,5 +155,10 @@ private:
     void KillEffects();
 };
 
+// Readies a new selector animation for the menu's opening: the opening clip once at its own pace,
+// the flowers and leaves hidden (they play as animations of their own), the background drawn first
+// and the sign's last frame as the base pose.
+void StartSelectorOpening(Reanimation& selector);
+
 // The money the debug key 'u' adds.
 inline constexpr int32_t kCheatMoney = 50000;

@@ -65,6 +65,12 @@ TEST_F(GameSelectorTest, Construction_HidesTheFlowersAndLeavesAndHoldsTheButtons
     EXPECT_EQ(RenderGroup("leaf1"), -1);
     EXPECT_EQ(RenderGroup("SelectorScreen_BG"), 1);
     EXPECT_EQ(RenderGroup("woodsign1"), 0);
+    // The opening clip plays once at the menu's pace, over the sign's last frame.
+    EXPECT_EQ(Selector().mFrameStart, 0);
+    EXPECT_EQ(Selector().mFrameCount, kOpenLast + 1);
+    EXPECT_EQ(Selector().mFrameBasePose, kSignLast);
+    EXPECT_EQ(Selector().mAnimRate, 30.0f);
+    EXPECT_EQ(Selector().mLoopType, LOOP_ONCE_THEN_HOLD);
     EXPECT_EQ(app.Count(Sample(SOUND_ROLL_IN)), 1);
     for (NewYarvButton* button : menu->Buttons())
     {
