@@ -51,12 +51,6 @@ constexpr int32_t kZenTutorialLevel = 45;
 // Track positions beyond this are taken as broken data rather than a place on the screen.
 constexpr float kMaxTrackCoordinate = 1.0e8f;
 
-void SetTrackRenderGroupIfPresent(Reanimation& reanim, const char* trackName, int32_t group)
-{
-    if (reanim.HasTrack(trackName))
-        reanim.SetTrackRenderGroup(trackName, group);
-}
-
 void SetTrackImageIfPresent(Reanimation& reanim, const char* trackName, Tavo::Image* image)
 {
     if (reanim.HasTrack(trackName))
@@ -206,7 +200,7 @@ void GameSelector::UpdateOpenState(Reanimation& selector)
         if (selector.mLoopCount <= 0)
             break;
         for (const char* track : kTombstoneTracks)
-            SetTrackRenderGroupIfPresent(selector, track, -1);
+            selector.SetTrackRenderGroup(track, -1);
         for (NewYarvButton* button :
              {mAdventureButton.get(), mMinigameButton.get(), mPuzzleButton.get(), mSurvivalButton.get(),
               mZenGardenButton.get(), mHelpButton.get(), mOptionsButton.get(), mQuitButton.get(), mMorbexButton.get(),
