@@ -25,9 +25,7 @@
 namespace
 {
 constexpr ReanimType kSelectorReanimType = ReanimType(103);
-constexpr float kSelectorFps = 30.0f;
 constexpr int kCloudNumbers[GameSelector::kNumClouds] = {1, 2, 4, 5, 6, 7};
-constexpr float kCloudRate = 0.5f;
 constexpr int32_t kCloudStartRange = 8000;
 constexpr int32_t kCloudStartOffset = 6000;
 constexpr int32_t kFirstGrassTimer = 50;
@@ -77,12 +75,6 @@ void SetTrackColor(Reanimation& reanim, const char* trackName, const Tavo::Color
     reanim.mTrackInstances[reanim.TrackIndexByName(trackName)].mTrackColor = color;
 }
 
-void SetTrackImageIfPresent(Reanimation& reanim, const char* trackName, Tavo::Image* image)
-{
-    if (reanim.HasTrack(trackName))
-        reanim.SetTrackImage(trackName, image);
-}
-
 Reanimation* AllocSelectorPart(YarvApp* app, float x, float y, ReanimType type)
 {
     if (!app->mEffectSystem || !app->mEffectSystem->mReanimationHolder)
@@ -100,7 +92,7 @@ uint32_t IdOf(YarvApp* app, const Reanimation* reanim)
 
 void StartSelectorOpening(Reanimation& selector)
 {
-    selector.mAnimRate = kSelectorFps;
+    selector.mAnimRate = GameSelector::kSelectorFps;
     selector.mLoopType = LOOP_ONCE_THEN_HOLD;
     selector.mLoopCount = 0;
     selector.mAnimTime = 0.0f;
@@ -255,12 +247,22 @@ void GameSelector::KillEffects()
     mApp->KillReanimation(mLeafReanimId);
     mApp->KillReanimation(mHandReanimId);
     mSelectorReanimId = mLeafReanimId = mHandReanimId = 0;
-    if (ParticlePools* pools = mApp->mEffectSystem->mParticleHolder.get())
-    {
-        if (ParticleSystem* sparkle = pools->mParticleSystemPool.Find(mTrophyParticleId))
-            sparkle->Die();
-    }
+    if (ParticleSystem* sparkle = FindTrophySparkle())
+        sparkle->Die();
     mTrophyParticleId = 0;
+}
+
+ParticleSystem* GameSelector::FindTrophySparkle() const
+{
+    if (mTrophyParticleId == 0 || !mApp->mEffectSystem || !mApp->mEffectSystem->mParticleHolder)
+        return nullptr;
+    return mApp->mEffectSystem->mParticleHolder->mParticleSystemPool.Find(mTrophyParticleId);
+}
+
+void GameSelector::SetTrackImageIfPresent(Reanimation& reanim, const char* trackName, Tavo::Image* image)
+{
+    if (reanim.HasTrack(trackName))
+        reanim.SetTrackImage(trackName, image);
 }
 
 void GameSelector::MakeButtons()
@@ -393,11 +395,8 @@ void GameSelector::SyncProfile(bool showLoading)
         mLoading = false;
     }
 
-    if (mTrophyParticleId != 0 && mApp->mEffectSystem)
-    {
-        if (ParticleSystem* sparkle = mApp->mEffectSystem->mParticleHolder->mParticleSystemPool.Find(mTrophyParticleId))
-            sparkle->Die();
-    }
+    if (ParticleSystem* sparkle = FindTrophySparkle())
+        sparkle->Die();
     mTrophyParticleId = 0;
 
     mLevel = profile != nullptr ? profile->mLevel : 1;

@@ -63,6 +63,9 @@ public:
     static constexpr int32_t kSlideUpdates = 75;
     // Updates from the adventure button's release to the launch of the game.
     static constexpr int32_t kAdventureLaunchCounter = 450;
+    // The pace of the selector animation's clips and of a cloud's crossing.
+    static constexpr float kSelectorFps = 30.0f;
+    static constexpr float kCloudRate = 0.5f;
 
     explicit GameSelector(YarvApp* app);
     ~GameSelector() override;
@@ -151,6 +154,11 @@ private:
     void ApplyCheatUnlockAll();
     void DrawLevelNumber(Tavo::Graphics* g, const Reanimation& selector);
     bool IsLocked(int id) const;
+    // Null without a sparkle, or once the particle pool has let it go.
+    ParticleSystem* FindTrophySparkle() const;
+    // The track's image, where the track exists: an image set by a missing name would land on
+    // track 0.
+    static void SetTrackImageIfPresent(Reanimation& reanim, const char* trackName, Tavo::Image* image);
     // Kills the menu's animations and the sparkle; each id is cleared.
     void KillEffects();
 };

@@ -134,7 +134,7 @@ void GameSelector::DrawOverlay(Tavo::Graphics* g)
     if (Reanimation* hand = mApp->FindReanimation(mHandReanimId))
     {
         g->PushState();
-    Tavo::GraphicsStateGuard guard(g);
+        Tavo::GraphicsStateGuard guard(g);
         g->ClipRect(0, 0, 800, kHandClipBottom);
         hand->DrawRenderGroup(g, 0);
     }
@@ -154,12 +154,8 @@ void GameSelector::DrawOverlay(Tavo::Graphics* g)
         {
             g->DrawImageCel(IMAGE_SUNFLOWER_TROPHY, int(left.mX + 12.0f), int(left.mY + 345.0f),
                             mApp->HasAllTrophies() ? 1 : 0, 0);
-            if (mTrophyParticleId != 0 && mApp->mEffectSystem)
-            {
-                if (ParticleSystem* sparkle =
-                        mApp->mEffectSystem->mParticleHolder->mParticleSystemPool.Find(mTrophyParticleId))
-                    sparkle->Draw(g);
-            }
+            if (ParticleSystem* sparkle = FindTrophySparkle())
+                sparkle->Draw(g);
         }
     }
 

@@ -25,8 +25,6 @@ namespace
 constexpr const char* kTombstoneTracks[] = {"SelectorScreen_Adventure_button", "SelectorScreen_StartAdventure_button",
                                             "SelectorScreen_Survival_button", "SelectorScreen_Challenges_button",
                                             "SelectorScreen_ZenGarden_button"};
-constexpr float kSelectorFps = 30.0f;
-constexpr float kCloudRate = 0.5f;
 constexpr int32_t kCloudRestBase = 2000;
 constexpr int32_t kCloudRestRange = 2000;
 constexpr float kGrassOffsetX = 71.0f;
@@ -51,15 +49,9 @@ constexpr int32_t kZenTutorialLevel = 45;
 // Track positions beyond this are taken as broken data rather than a place on the screen.
 constexpr float kMaxTrackCoordinate = 1.0e8f;
 
-void SetTrackImageIfPresent(Reanimation& reanim, const char* trackName, Tavo::Image* image)
-{
-    if (reanim.HasTrack(trackName))
-        reanim.SetTrackImage(trackName, image);
-}
-
 void PlaySign(Reanimation& selector)
 {
-    selector.PlayAnim("anim_sign", LOOP_ONCE_THEN_HOLD, 0, kSelectorFps);
+    selector.PlayAnim("anim_sign", LOOP_ONCE_THEN_HOLD, 0, GameSelector::kSelectorFps);
 }
 
 // waiting: YarvApp::StartGame (the board and the level flow) takes the launch from here.
@@ -94,11 +86,8 @@ void GameSelector::Update()
     UpdateSlide();
     // waiting: ZenGarden::RefreshPlantNeeds (the zen garden) renews the garden's needs here.
 
-    if (mTrophyParticleId != 0 && mApp->mEffectSystem)
-    {
-        if (ParticleSystem* sparkle = mApp->mEffectSystem->mParticleHolder->mParticleSystemPool.Find(mTrophyParticleId))
-            sparkle->Update();
-    }
+    if (ParticleSystem* sparkle = FindTrophySparkle())
+        sparkle->Update();
 
     if (mStartingGame)
     {
