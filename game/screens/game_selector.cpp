@@ -124,24 +124,16 @@ GameSelector::GameSelector(YarvApp* app) : mApp(app)
     for (const char* group : kDelayLoadGroups)
         Tavo::LoadResourceGroupTimed(mApp->resourceManager.get(), group);
 
-    mLevel = 1;
-    mLoading = false;
-    mHasTrophy = false;
     mToolTip = MakeToolTip();
 
     MakeButtons();
     StartMenuMusic();
-
-    mStartingGame = false;
-    mStartingGameCounter = 0;
-    mHandReanimId = 0;
 
     Reanimation* selector = AllocSelectorPart(mApp, 0.5f, 0.5f, kSelectorReanimType);
     if (selector != nullptr)
     {
         StartSelectorOpening(*selector);
         mSelectorReanimId = IdOf(mApp, selector);
-        mSelectorState = SELECTOR_OPEN;
     }
 
     for (int i = 0; i < kNumClouds; ++i)
@@ -194,8 +186,6 @@ GameSelector::GameSelector(YarvApp* app) : mApp(app)
 
     SyncProfile(false);
     mApp->PlaySample(SOUND_ROLL_IN);
-    mSlideCounter = 0;
-    mStartX = mStartY = mDestX = mDestY = 0;
 
     // waiting: MorbexWidget (the avatar editor) is made here.
     mAchievementsWidget = std::make_unique<AchievementsWidget>(mApp, std::make_unique<GameSelectorHome>(this));
