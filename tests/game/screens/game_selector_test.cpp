@@ -509,7 +509,9 @@ TEST_F(GameSelectorTest, Adventure_WithoutAPlayerDoesNothing)
     menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
     EXPECT_FALSE(menu->mStartingGame);
     EXPECT_EQ(menu->mHandReanimId, 0u);
-    EXPECT_TRUE(app.sounds.empty() || app.Count(Sample(SOUND_LOSEMUSIC)) == 0);
+    EXPECT_EQ(app.Count(Sample(SOUND_LOSEMUSIC)), 0);
+    EXPECT_EQ(app.Count(Kind(SFX_DIRT_RISE)), 0);
+    EXPECT_FALSE(menu->mAdventureButton->disabled);
 }
 
 TEST_F(GameSelectorTest, Escape_IsIgnoredWhileTheHandRises)
