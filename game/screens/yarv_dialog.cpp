@@ -151,11 +151,7 @@ void YarvDialog::AddedToManager(Tavo::WidgetManager* manager)
 
 void YarvDialog::RemovedFromManager(Tavo::WidgetManager* manager)
 {
-    Tavo::WidgetContainer::RemovedFromManager(manager);
-    if (yesButton)
-        manager->RemoveWidget(yesButton.get());
-    if (noButton)
-        manager->RemoveWidget(noButton.get());
+    Tavo::Dialog::RemovedFromManager(manager);
     if (mYesButton)
         RemoveWidget(mYesButton.get());
     if (mNoButton)
