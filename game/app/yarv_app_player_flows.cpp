@@ -162,13 +162,13 @@ void YarvApp::FinishRenameUserDialog(bool ok)
         return;
 
     const std::string oldName = list->GetSelectedName();
-    const uint32_t currentId = mProfile != nullptr ? mProfile->mId : 0;
     bool renamed = false;
     if (!oldName.empty() && mProfileMgr->Find(oldName) != mProfileMgr->End() &&
         (Tavo::EqualsIgnoringCase(oldName, newName) || mProfileMgr->Find(newName) == mProfileMgr->End()))
     {
-        PlayerProfile* current = mProfile;
-        renamed = mProfileMgr->RenameProfile(oldName, newName, current);
+        // The renamed entry may be a new one: when it is the current player's, the rename points the
+        // current player at it.
+        renamed = mProfileMgr->RenameProfile(oldName, newName, mProfile);
     }
     if (!renamed)
     {
@@ -177,19 +177,6 @@ void YarvApp::FinishRenameUserDialog(bool ok)
     }
     // The rename wrote the list without telling whether it could; written again, a failure is owed.
     SavePlayerList();
-    // The renamed entry may be a new one: the current player is found again by id, not by name.
-    if (currentId != 0)
-    {
-        mProfile = nullptr;
-        for (const auto& [name, profile] : mProfileMgr->GetProfiles())
-        {
-            if (profile.mId == currentId)
-            {
-                mProfile = &mProfileMgr->Find(name)->second;
-                break;
-            }
-        }
-    }
     list->mUserList->SetLine(list->mUserList->selected, newName);
     widgetManager->MarkAllDirty();
     KillDialogById(DIALOG_RENAME_USER);
