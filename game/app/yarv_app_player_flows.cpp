@@ -22,6 +22,12 @@ void ShowNameConflict(YarvApp& app, int dialogId)
                                "The name you entered is already being used.  Please enter a unique player name."),
                  kOkFooter, Tavo::BUTTONS_FOOTER);
 }
+
+// The player's id; 0, which no player has, for none.
+uint32_t IdOf(const PlayerProfile* profile)
+{
+    return profile != nullptr ? profile->mId : 0;
+}
 } // namespace
 
 bool YarvApp::SavePlayerList()
@@ -36,8 +42,7 @@ void YarvApp::PlayerChanged(uint32_t previousId)
     if (mGameSelector == nullptr)
         return;
     // Only another player needs their animations preloaded behind the loading message.
-    const uint32_t currentId = mProfile != nullptr ? mProfile->mId : 0;
-    mGameSelector->SyncProfile(currentId != previousId);
+    mGameSelector->SyncProfile(IdOf(mProfile) != previousId);
 }
 
 void YarvApp::DoNewUserDialog()
@@ -53,7 +58,7 @@ void YarvApp::DoUserDialog(bool ok)
     auto* list = dynamic_cast<UserDialog*>(open);
     if (ok && list != nullptr)
     {
-        const uint32_t previousId = mProfile != nullptr ? mProfile->mId : 0;
+        const uint32_t previousId = IdOf(mProfile);
         const std::string name = list->GetSelectedName();
         PlayerProfile* chosen = name.empty() ? nullptr : mProfileMgr->GetProfile(name);
         if (chosen != nullptr)
@@ -84,7 +89,7 @@ void YarvApp::FinishNewUserDialog(bool ok)
                  kOkFooter, Tavo::BUTTONS_FOOTER);
         return;
     }
-    const uint32_t previousId = mProfile != nullptr ? mProfile->mId : 0;
+    const uint32_t previousId = IdOf(mProfile);
     PlayerProfile* added = mProfileMgr->AddProfile(name);
     if (added == nullptr)
     {
@@ -120,7 +125,7 @@ void YarvApp::FinishDeleteUserDialog(bool ok)
     if (name.empty())
         return;
 
-    const uint32_t previousId = mProfile != nullptr ? mProfile->mId : 0;
+    const uint32_t previousId = IdOf(mProfile);
     auto deleted = mProfileMgr->Find(name);
     if (deleted != mProfileMgr->End())
     {
