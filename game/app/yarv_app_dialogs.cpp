@@ -135,10 +135,6 @@ void YarvApp::ButtonDepress(int buttonId)
             KillDialogById(DIALOG_RESERVED_5);
             Shutdown();
             break;
-        case kDialogNoCode + DIALOG_USER:
-        case kDialogNoCode + DIALOG_CHEAT:
-            KillDialogById(buttonId - kDialogNoCode);
-            break;
         case kDialogNoCode + DIALOG_NEW_USER:
             FinishNewUserDialog(false);
             break;
@@ -151,6 +147,7 @@ void YarvApp::ButtonDepress(int buttonId)
                 widgetManager->SetFocus(list);
             break;
         default:
+            // waiting: FinishCheatDialog (cancel on the level jump); until then 3035 only closes, as 3029 does.
             KillDialogById(buttonId - kDialogNoCode);
             break;
         }
