@@ -10,9 +10,6 @@
 
 namespace
 {
-// The logical screen the dialogs are centred on.
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 constexpr int kDelayedButtonUpdates = 30;
 
 // Whether the widget is still somewhere in the tree; compares addresses only, so a widget that
@@ -38,8 +35,7 @@ YarvDialog* YarvApp::NewDialog(int dialogId, bool isModal, const std::string& he
                                const std::string& footer, int buttonMode)
 {
     auto* dialog = new YarvDialog(this, dialogId, isModal, header, lines, footer, buttonMode);
-    dialog->Resize((kScreenWidth - dialog->width) / 2, (kScreenHeight - dialog->height) / 2, dialog->width,
-                   dialog->height);
+    dialog->CenterOnScreen();
     return dialog;
 }
 

@@ -37,6 +37,10 @@ constexpr int kKeyY = 89;
 
 constexpr int kCursorPointer = 0;
 
+// The logical screen the dialogs are centred on.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
 struct ButtonLabel
 {
     const char* key;
@@ -284,6 +288,11 @@ void YarvDialog::CalcSize(int extraWidth, int extraHeight)
     newHeight = newHeight < minHeight ? minHeight
                                       : RoundUpToStep(newHeight, minHeight, HeightOf(IMAGE_DIALOG_CENTERLEFT));
     Resize(x, y, newWidth, newHeight);
+}
+
+void YarvDialog::CenterOnScreen()
+{
+    Resize((kScreenWidth - width) / 2, (kScreenHeight - height) / 2, width, height);
 }
 
 void YarvDialog::Resize(int newX, int newY, int newWidth, int newHeight)

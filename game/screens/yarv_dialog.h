@@ -38,6 +38,8 @@ public:
     // Sizes the dialog for its texts plus the extra room a derived dialog needs, in whole frame
     // tiles, and lays it out at its current position.
     void CalcSize(int extraWidth, int extraHeight);
+    // Moves the dialog to the middle of the 800 by 600 screen, keeping its size.
+    void CenterOnScreen();
 
     YarvApp* mApp;
     // Updates after creation during which the stone buttons do not react; -1 none.
