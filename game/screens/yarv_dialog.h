@@ -63,6 +63,8 @@ private:
     // Answers as the button of that id would, without the button delay.
     void Answer(int buttonId);
     bool ButtonsDelayed() const;
-    // The height the body text takes when wrapped to the dialog's inner width.
-    int LinesHeight() const;
+    // The width the body text wraps to in a dialog of that width.
+    int BodyWidth(int dialogWidth) const;
+    // The height the body text takes when wrapped in a dialog of that width.
+    int LinesHeight(int dialogWidth) const;
 };
