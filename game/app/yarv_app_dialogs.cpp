@@ -10,9 +10,6 @@
 
 namespace
 {
-// The logical screen the dialogs are centred on.
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 constexpr int kDelayedButtonUpdates = 30;
 
 // Whether the widget is still somewhere in the tree; compares addresses only, so a widget that
@@ -38,8 +35,7 @@ YarvDialog* YarvApp::NewDialog(int dialogId, bool isModal, const std::string& he
                                const std::string& footer, int buttonMode)
 {
     auto* dialog = new YarvDialog(this, dialogId, isModal, header, lines, footer, buttonMode);
-    dialog->Resize((kScreenWidth - dialog->width) / 2, (kScreenHeight - dialog->height) / 2, dialog->width,
-                   dialog->height);
+    dialog->CenterOnScreen();
     return dialog;
 }
 
@@ -135,10 +131,6 @@ void YarvApp::ButtonDepress(int buttonId)
             KillDialogById(DIALOG_RESERVED_5);
             Shutdown();
             break;
-        case kDialogNoCode + DIALOG_USER:
-        case kDialogNoCode + DIALOG_CHEAT:
-            KillDialogById(buttonId - kDialogNoCode);
-            break;
         case kDialogNoCode + DIALOG_NEW_USER:
             FinishNewUserDialog(false);
             break;
@@ -151,6 +143,7 @@ void YarvApp::ButtonDepress(int buttonId)
                 widgetManager->SetFocus(list);
             break;
         default:
+            // waiting: FinishCheatDialog (cancel on the level jump); until then 3035 only closes, as 3029 does.
             KillDialogById(buttonId - kDialogNoCode);
             break;
         }

@@ -22,6 +22,12 @@ void ShowNameConflict(YarvApp& app, int dialogId)
                                "The name you entered is already being used.  Please enter a unique player name."),
                  kOkFooter, Tavo::BUTTONS_FOOTER);
 }
+
+// The player's id; 0, which no player has, for none.
+uint32_t IdOf(const PlayerProfile* profile)
+{
+    return profile != nullptr ? profile->mId : 0;
+}
 } // namespace
 
 bool YarvApp::SavePlayerList()
@@ -36,8 +42,7 @@ void YarvApp::PlayerChanged(uint32_t previousId)
     if (mGameSelector == nullptr)
         return;
     // Only another player needs their animations preloaded behind the loading message.
-    const uint32_t currentId = mProfile != nullptr ? mProfile->mId : 0;
-    mGameSelector->SyncProfile(currentId != previousId);
+    mGameSelector->SyncProfile(IdOf(mProfile) != previousId);
 }
 
 void YarvApp::DoNewUserDialog()
@@ -53,7 +58,7 @@ void YarvApp::DoUserDialog(bool ok)
     auto* list = dynamic_cast<UserDialog*>(open);
     if (ok && list != nullptr)
     {
-        const uint32_t previousId = mProfile != nullptr ? mProfile->mId : 0;
+        const uint32_t previousId = IdOf(mProfile);
         const std::string name = list->GetSelectedName();
         PlayerProfile* chosen = name.empty() ? nullptr : mProfileMgr->GetProfile(name);
         if (chosen != nullptr)
@@ -84,7 +89,7 @@ void YarvApp::FinishNewUserDialog(bool ok)
                  kOkFooter, Tavo::BUTTONS_FOOTER);
         return;
     }
-    const uint32_t previousId = mProfile != nullptr ? mProfile->mId : 0;
+    const uint32_t previousId = IdOf(mProfile);
     PlayerProfile* added = mProfileMgr->AddProfile(name);
     if (added == nullptr)
     {
@@ -120,7 +125,7 @@ void YarvApp::FinishDeleteUserDialog(bool ok)
     if (name.empty())
         return;
 
-    const uint32_t previousId = mProfile != nullptr ? mProfile->mId : 0;
+    const uint32_t previousId = IdOf(mProfile);
     auto deleted = mProfileMgr->Find(name);
     if (deleted != mProfileMgr->End())
     {
@@ -162,13 +167,13 @@ void YarvApp::FinishRenameUserDialog(bool ok)
         return;
 
     const std::string oldName = list->GetSelectedName();
-    const uint32_t currentId = mProfile != nullptr ? mProfile->mId : 0;
     bool renamed = false;
     if (!oldName.empty() && mProfileMgr->Find(oldName) != mProfileMgr->End() &&
         (Tavo::EqualsIgnoringCase(oldName, newName) || mProfileMgr->Find(newName) == mProfileMgr->End()))
     {
-        PlayerProfile* current = mProfile;
-        renamed = mProfileMgr->RenameProfile(oldName, newName, current);
+        // The renamed entry may be a new one: when it is the current player's, the rename points the
+        // current player at it.
+        renamed = mProfileMgr->RenameProfile(oldName, newName, mProfile);
     }
     if (!renamed)
     {
@@ -177,19 +182,6 @@ void YarvApp::FinishRenameUserDialog(bool ok)
     }
     // The rename wrote the list without telling whether it could; written again, a failure is owed.
     SavePlayerList();
-    // The renamed entry may be a new one: the current player is found again by id, not by name.
-    if (currentId != 0)
-    {
-        mProfile = nullptr;
-        for (const auto& [name, profile] : mProfileMgr->GetProfiles())
-        {
-            if (profile.mId == currentId)
-            {
-                mProfile = &mProfileMgr->Find(name)->second;
-                break;
-            }
-        }
-    }
     list->mUserList->SetLine(list->mUserList->selected, newName);
     widgetManager->MarkAllDirty();
     KillDialogById(DIALOG_RENAME_USER);

@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 constexpr int kMaxNameChars = 12;
 constexpr int kMaxNamePixels = 220;
 constexpr int kCaretBlinkUpdates = 14;
@@ -49,8 +47,7 @@ NewUserDialog* ShowNewUserDialog(YarvApp* app, bool rename)
 {
     app->KillDialogById(rename ? DIALOG_RENAME_USER : DIALOG_NEW_USER);
     auto* dialog = new NewUserDialog(app, rename);
-    dialog->Resize((kScreenWidth - dialog->width) / 2, (kScreenHeight - dialog->height) / 2, dialog->width,
-                   dialog->height);
+    dialog->CenterOnScreen();
     app->AddDialogById(dialog->id, dialog);
     return dialog;
 }

@@ -37,6 +37,10 @@ constexpr int kKeyY = 89;
 
 constexpr int kCursorPointer = 0;
 
+// The logical screen the dialogs are centred on.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
 struct ButtonLabel
 {
     const char* key;
@@ -151,11 +155,7 @@ void YarvDialog::AddedToManager(Tavo::WidgetManager* manager)
 
 void YarvDialog::RemovedFromManager(Tavo::WidgetManager* manager)
 {
-    Tavo::WidgetContainer::RemovedFromManager(manager);
-    if (yesButton)
-        manager->RemoveWidget(yesButton.get());
-    if (noButton)
-        manager->RemoveWidget(noButton.get());
+    Tavo::Dialog::RemovedFromManager(manager);
     if (mYesButton)
         RemoveWidget(mYesButton.get());
     if (mNoButton)
@@ -240,15 +240,20 @@ void YarvDialog::KeyDown(int key)
     }
 }
 
-int YarvDialog::LinesHeight() const
+int YarvDialog::BodyWidth(int dialogWidth) const
+{
+    return dialogWidth - contentInsets.left - backgroundInsets.left - contentInsets.right - backgroundInsets.right -
+           2 * kBodyMargin;
+}
+
+int YarvDialog::LinesHeight(int dialogWidth) const
 {
     if (linesFont == nullptr)
         return 0;
     Tavo::Graphics scratch;
     scratch.font = linesFont.get();
-    const int wrapWidth = width - contentInsets.left - backgroundInsets.left - contentInsets.right -
-                          backgroundInsets.right - 2 * kBodyMargin;
-    return GetWordWrappedHeight(&scratch, wrapWidth, lines, linesFont->GetLineSpacing() + lineSpacingOffset);
+    return GetWordWrappedHeight(&scratch, BodyWidth(dialogWidth), lines,
+                                linesFont->GetLineSpacing() + lineSpacingOffset);
 }
 
 void YarvDialog::CalcSize(int extraWidth, int extraHeight)
@@ -276,10 +281,7 @@ void YarvDialog::CalcSize(int extraWidth, int extraHeight)
         if (middleWidth > 0)
             newWidth += middleWidth;
         // Measured at the new width, which the wrap depends on.
-        const int savedWidth = width;
-        width = newWidth;
-        newHeight += LinesHeight() + kBodyGap;
-        width = savedWidth;
+        newHeight += LinesHeight(newWidth) + kBodyGap;
     }
     newHeight += buttonHeight;
 
@@ -288,6 +290,11 @@ void YarvDialog::CalcSize(int extraWidth, int extraHeight)
     newHeight = newHeight < minHeight ? minHeight
                                       : RoundUpToStep(newHeight, minHeight, HeightOf(IMAGE_DIALOG_CENTERLEFT));
     Resize(x, y, newWidth, newHeight);
+}
+
+void YarvDialog::CenterOnScreen()
+{
+    Resize((kScreenWidth - width) / 2, (kScreenHeight - height) / 2, width, height);
 }
 
 void YarvDialog::Resize(int newX, int newY, int newWidth, int newHeight)
@@ -370,14 +377,11 @@ void YarvDialog::Draw(Tavo::Graphics* g)
 
     if (linesFont == nullptr)
         return;
-    Tavo::Rect body{backgroundInsets.left + contentInsets.left + kBodyMargin, textY,
-                    width - contentInsets.left - backgroundInsets.left - contentInsets.right -
-                        backgroundInsets.right - 2 * kBodyMargin,
-                    0};
+    Tavo::Rect body{backgroundInsets.left + contentInsets.left + kBodyMargin, textY, BodyWidth(width), 0};
     if (mCenterLines)
     {
         body.y += (height - contentInsets.bottom - backgroundInsets.bottom - buttonHeight - textY -
-                   (mTallBottom ? kTallBottomRoom : kBottomRoom) - LinesHeight()) /
+                   (mTallBottom ? kTallBottomRoom : kBottomRoom) - LinesHeight(width)) /
                   2;
     }
     g->font = linesFont.get();

@@ -38,6 +38,8 @@ public:
     // Sizes the dialog for its texts plus the extra room a derived dialog needs, in whole frame
     // tiles, and lays it out at its current position.
     void CalcSize(int extraWidth, int extraHeight);
+    // Moves the dialog to the middle of the 800 by 600 screen, keeping its size.
+    void CenterOnScreen();
 
     YarvApp* mApp;
     // Updates after creation during which the stone buttons do not react; -1 none.
@@ -61,6 +63,8 @@ private:
     // Answers as the button of that id would, without the button delay.
     void Answer(int buttonId);
     bool ButtonsDelayed() const;
-    // The height the body text takes when wrapped to the dialog's inner width.
-    int LinesHeight() const;
+    // The width the body text wraps to in a dialog of that width.
+    int BodyWidth(int dialogWidth) const;
+    // The height the body text takes when wrapped in a dialog of that width.
+    int LinesHeight(int dialogWidth) const;
 };
