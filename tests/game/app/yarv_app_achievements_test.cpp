@@ -5,6 +5,7 @@
 
 #include "game/app/yarv_app.h"
 #include "game/data/achievement_table.h"
+#include "tests/game/app/sample_recording_app.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
@@ -12,14 +13,7 @@
 namespace
 {
 
-// The application with every sample it plays recorded.
-class SampleRecordingApp final : public YarvApp
-{
-public:
-    void PlaySample(int soundId) override { samples.push_back(soundId); }
-
-    std::vector<int> samples;
-};
+using TestSupport::SampleRecordingApp;
 
 class GrantAchievementTest : public testing::Test
 {

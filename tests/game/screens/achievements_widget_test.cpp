@@ -11,6 +11,7 @@
 #include "game/data/achievement_table.h"
 #include "game/screens/achievements_home.h"
 #include "game/screens/achievements_widget.h"
+#include "tests/game/app/sample_recording_app.h"
 #include "tests/game/data/resource_globals_guard.h"
 #include "tests/support/pattern_image.h"
 #include "tests/support/pointer_script.h"
@@ -21,19 +22,12 @@ namespace
 {
 
 using Event = TestSupport::PointerEvent;
+using TestSupport::SampleRecordingApp;
 
 constexpr int kKeyEscape = 27;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
 constexpr int64_t kGraveButtonSound = 53;
-
-class SampleRecordingApp final : public YarvApp
-{
-public:
-    void PlaySample(int soundId) override { samples.push_back(soundId); }
-
-    std::vector<int> samples;
-};
 
 struct Slide
 {

@@ -55,6 +55,19 @@ const char* ElementOf(ResourceKind kind)
     return kind == ResourceKind::kImage ? "Image" : kind == ResourceKind::kSound ? "Sound" : "Font";
 }
 
+// The project's resource ids by name. A test reads them with at(): a name missing from the list
+// fails that test instead of reading a zero-sized default entry.
+const std::map<std::string, ResourceIdEntry>& ResourceIdsByName()
+{
+    static const std::map<std::string, ResourceIdEntry> byName = [] {
+        std::map<std::string, ResourceIdEntry> entries;
+        for (const ResourceIdEntry& entry : ProjectResourceIds())
+            entries[entry.name] = entry;
+        return entries;
+    }();
+    return byName;
+}
+
 TEST(SampleManifest, ListsEveryIdInItsGroup)
 {
     std::map<std::string, ManifestRecord> records;
@@ -150,9 +163,7 @@ TEST(SampleImages, MenuPicturesHoldWhatTheMenuReads)
         {"IMAGE_REANIM_SELECTORSCREEN_CHALLENGES_BUTTON", 282, 121},
         {"IMAGE_REANIM_SELECTORSCREEN_ZOZIRUVORIR_BUTTON", 268, 124},
     };
-    std::map<std::string, ResourceIdEntry> byName;
-    for (const ResourceIdEntry& entry : ProjectResourceIds())
-        byName[entry.name] = entry;
+    const std::map<std::string, ResourceIdEntry>& byName = ResourceIdsByName();
     for (const Size& size : tombstones)
     {
         SCOPED_TRACE(size.name);
@@ -161,27 +172,26 @@ TEST(SampleImages, MenuPicturesHoldWhatTheMenuReads)
         for (const std::string& name : {std::string(size.name), highlight})
         {
             ASSERT_EQ(byName.count(name), 1u) << name;
-            EXPECT_GE(byName[name].width, size.width) << name;
-            EXPECT_GE(byName[name].height, size.height) << name;
+            EXPECT_GE(byName.at(name).width, size.width) << name;
+            EXPECT_GE(byName.at(name).height, size.height) << name;
         }
     }
-    const ResourceIdEntry& digits = byName["IMAGE_SELECTORSCREEN_LEVELNUMBERS"];
+    const ResourceIdEntry& digits = byName.at("IMAGE_SELECTORSCREEN_LEVELNUMBERS");
     EXPECT_EQ(digits.rows, 1);
     EXPECT_EQ(digits.cols, 10);
     for (const char* page : {"IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG", "IMAGE_ACHEESEMENTS_HOLE_TILE", "IMAGE_ACHEESEMENTS_CHINA",
                              "IMAGE_ACHEESEMENTS_QUILLET", "IMAGE_ACHEESEMENTS_CRYSTARA", "IMAGE_ACHEESEMENTS_FRONDLE",
                              "IMAGE_ACHEESEMENTS_TUMBLET", "IMAGE_ACHEESEMENTS_PIPE", "IMAGE_ACHEESEMENTS_KESTU"})
-        EXPECT_EQ(byName[page].width, 800) << page;
-    EXPECT_EQ(byName["IMAGE_ACHEESEMENTS_HOLE_TILE"].height, byName["IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG"].height);
+        EXPECT_EQ(byName.at(page).width, 800) << page;
+    EXPECT_EQ(byName.at("IMAGE_ACHEESEMENTS_HOLE_TILE").height,
+              byName.at("IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG").height);
 }
 
 // The dialog frame is laid out as a grid of pieces: every row of pieces shares a height, every
 // column a width; the stone button's three pieces share a height, and its pressed pieces match them.
 TEST(SampleImages, DialogAndButtonPiecesTile)
 {
-    std::map<std::string, ResourceIdEntry> byName;
-    for (const ResourceIdEntry& entry : ProjectResourceIds())
-        byName[entry.name] = entry;
+    const std::map<std::string, ResourceIdEntry>& byName = ResourceIdsByName();
     const std::string rows[] = {"TOP", "CENTER", "BOTTOM", "BIGBOTTOM"};
     const std::string columns[] = {"LEFT", "MIDDLE", "RIGHT"};
     for (const std::string& row : rows)
@@ -191,8 +201,8 @@ TEST(SampleImages, DialogAndButtonPiecesTile)
             const std::string name = "IMAGE_DIALOG_" + row + column;
             SCOPED_TRACE(name);
             ASSERT_EQ(byName.count(name), 1u);
-            EXPECT_EQ(byName[name].height, byName["IMAGE_DIALOG_" + row + "LEFT"].height);
-            EXPECT_EQ(byName[name].width, byName["IMAGE_DIALOG_TOP" + column].width);
+            EXPECT_EQ(byName.at(name).height, byName.at("IMAGE_DIALOG_" + row + "LEFT").height);
+            EXPECT_EQ(byName.at(name).width, byName.at("IMAGE_DIALOG_TOP" + column).width);
         }
     }
     for (const std::string& column : columns)
@@ -201,9 +211,9 @@ TEST(SampleImages, DialogAndButtonPiecesTile)
         const std::string pressed = "IMAGE_BUTTON_DOWN_" + column;
         SCOPED_TRACE(name);
         ASSERT_EQ(byName.count(name) + byName.count(pressed), 2u);
-        EXPECT_EQ(byName[name].height, byName["IMAGE_BUTTON_LEFT"].height);
-        EXPECT_EQ(byName[pressed].width, byName[name].width);
-        EXPECT_EQ(byName[pressed].height, byName[name].height);
+        EXPECT_EQ(byName.at(name).height, byName.at("IMAGE_BUTTON_LEFT").height);
+        EXPECT_EQ(byName.at(pressed).width, byName.at(name).width);
+        EXPECT_EQ(byName.at(pressed).height, byName.at(name).height);
     }
     EXPECT_EQ(byName.count("IMAGE_DIALOG_HEADER"), 1u);
 }
@@ -215,19 +225,17 @@ TEST(SampleImages, DialogAndButtonPiecesTile)
 // rectangle (710, 470, rock width - 25, rock height - 50) a size.
 TEST(SampleImages, AchievementsPagePicturesHoldWhatThePageReads)
 {
-    std::map<std::string, ResourceIdEntry> byName;
-    for (const ResourceIdEntry& entry : ProjectResourceIds())
-        byName[entry.name] = entry;
-    const ResourceIdEntry& icons = byName["IMAGE_ACHEESEMENTS_ICONS"];
+    const std::map<std::string, ResourceIdEntry>& byName = ResourceIdsByName();
+    const ResourceIdEntry& icons = byName.at("IMAGE_ACHEESEMENTS_ICONS");
     EXPECT_GE(icons.rows * icons.cols, 20);
     EXPECT_EQ(icons.height / icons.rows, 70);
 
-    const ResourceIdEntry& back = byName["IMAGE_ACHEESEMENTS_BACK_HIGHLIGHT"];
+    const ResourceIdEntry& back = byName.at("IMAGE_ACHEESEMENTS_BACK_HIGHLIGHT");
     EXPECT_LE(128 + back.width, 120 + 130);
     EXPECT_LE(55 + back.height, 35 + 80);
     EXPECT_GE(back.width, 130 / 2);
 
-    const ResourceIdEntry& rock = byName["IMAGE_ACHEESEMENTS_MORE_ROCK"];
+    const ResourceIdEntry& rock = byName.at("IMAGE_ACHEESEMENTS_MORE_ROCK");
     EXPECT_GT(rock.width - 25, 40);
     EXPECT_GT(rock.height - 50, 40);
     for (const char* face : {"IMAGE_ACHEESEMENTS_MORE_ROCK", "IMAGE_ACHEESEMENTS_MORE_BUTTON",
@@ -236,11 +244,11 @@ TEST(SampleImages, AchievementsPagePicturesHoldWhatThePageReads)
     {
         SCOPED_TRACE(face);
         ASSERT_EQ(byName.count(face), 1u);
-        EXPECT_LE(700 + byName[face].width, 800);
-        EXPECT_LE(450 + byName[face].height, 600);
+        EXPECT_LE(700 + byName.at(face).width, 800);
+        EXPECT_LE(450 + byName.at(face).height, 600);
         // The face covers the hit rectangle, so the player sees where to click.
-        EXPECT_GE(700 + byName[face].width, 710 + rock.width - 25);
-        EXPECT_GE(450 + byName[face].height, 470 + rock.height - 50);
+        EXPECT_GE(700 + byName.at(face).width, 710 + rock.width - 25);
+        EXPECT_GE(450 + byName.at(face).height, 470 + rock.height - 50);
     }
 }
 
@@ -248,17 +256,13 @@ TEST(SampleImages, AchievementsPagePicturesHoldWhatThePageReads)
 // high, so 36 pixels with its margins: the two corner rows must fit into that height.
 TEST(SampleImages, EditBoxCutsIntoNinePiecesThatFitTheNameField)
 {
-    for (const ResourceIdEntry& entry : ProjectResourceIds())
-    {
-        if (entry.name != "IMAGE_EDITBOX")
-            continue;
-        EXPECT_EQ(entry.rows * entry.cols, 1);
-        EXPECT_LE(2 * (entry.height / 3), 28 + 8);
-        EXPECT_GE(entry.width, 3);
-        EXPECT_GE(entry.height, 3);
-        return;
-    }
-    FAIL() << "no IMAGE_EDITBOX";
+    const std::map<std::string, ResourceIdEntry>& byName = ResourceIdsByName();
+    ASSERT_EQ(byName.count("IMAGE_EDITBOX"), 1u) << "no IMAGE_EDITBOX";
+    const ResourceIdEntry& entry = byName.at("IMAGE_EDITBOX");
+    EXPECT_EQ(entry.rows * entry.cols, 1);
+    EXPECT_LE(2 * (entry.height / 3), 28 + 8);
+    EXPECT_GE(entry.width, 3);
+    EXPECT_GE(entry.height, 3);
 }
 
 TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
