@@ -10,6 +10,19 @@
 namespace Tavo
 {
 
+Point ButtonLabelOffset(_Font& font, std::string_view label, int labelJustify, int width, int height)
+{
+    Point offset;
+    const int labelWidth = font.StringWidth(label);
+    if (labelJustify == BUTTONLABEL_CENTER)
+        offset.x = (width - labelWidth) / 2;
+    else if (labelJustify == BUTTONLABEL_RIGHT)
+        offset.x = width - labelWidth;
+    const int ascent = font.GetAscent();
+    offset.y = (height + ascent - ascent / 6 - 1) / 2;
+    return offset;
+}
+
 ButtonWidget::ButtonWidget(int buttonId, ButtonListener* buttonListener) : id(buttonId), listener(buttonListener)
 {
     colors = {Color{0, 0, 0, 255},       Color{0, 0, 0, 255},       Color{0, 0, 0, 255},
@@ -18,16 +31,21 @@ ButtonWidget::ButtonWidget(int buttonId, ButtonListener* buttonListener) : id(bu
     MarkDirty();
 }
 
-void ButtonWidget::DrawButtonImage(Graphics* g, Image* image, const Rect& celRect, int imageX, int imageY)
+void DrawButtonLook(Graphics* g, Image* sheet, Image* image, const Rect& celRect, int imageX, int imageY)
 {
     if (celRect.width != 0)
     {
-        if (buttonImage != nullptr)
-            g->DrawImageSrc(buttonImage, imageX, imageY, celRect);
+        if (sheet != nullptr)
+            g->DrawImageSrc(sheet, imageX, imageY, celRect);
         return;
     }
     if (image != nullptr)
         g->DrawImage(image, imageX, imageY);
+}
+
+void ButtonWidget::DrawButtonImage(Graphics* g, Image* image, const Rect& celRect, int imageX, int imageY)
+{
+    DrawButtonLook(g, buttonImage, image, celRect, imageX, imageY);
 }
 
 void ButtonWidget::SetFont(const _Font* newFont)
@@ -152,24 +170,17 @@ void ButtonWidget::Draw(Graphics* g)
     const bool pressed = isDown && isOver && !disabled;
     const bool pressedLook = pressed != inverted;
 
-    int labelX = 0;
-    int labelY = 0;
+    Point labelAt;
     if (font != nullptr)
     {
-        const int labelWidth = font->StringWidth(label);
-        if (labelJustify == BUTTONLABEL_CENTER)
-            labelX = (width - labelWidth) / 2;
-        else if (labelJustify == BUTTONLABEL_RIGHT)
-            labelX = width - labelWidth;
-        const int ascent = font->GetAscent();
-        labelY = (height + ascent - ascent / 6 - 1) / 2;
+        labelAt = ButtonLabelOffset(*font, label, labelJustify, width, height);
         g->font = font.get();
     }
 
     if (buttonImage == nullptr && downImage == nullptr)
-        DrawBevel(g, pressedLook, labelX, labelY);
+        DrawBevel(g, pressedLook, labelAt.x, labelAt.y);
     else
-        DrawImages(g, pressedLook, labelX, labelY);
+        DrawImages(g, pressedLook, labelAt.x, labelAt.y);
 }
 
 void ButtonWidget::DrawBevel(Graphics* g, bool pressedLook, int labelX, int labelY)

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/graphics/font.h"
 #include "framework/graphics/color.h"
@@ -35,6 +36,22 @@ enum ButtonLabelJustify : int
     BUTTONLABEL_LEFT = 2,
 };
 
+// Where a button's label goes inside a box of width by height, from the box's corner: across by the
+// justification, down to the baseline that centres the font's ascent (integer halves truncated
+// toward zero, as every button of the toolkit and the game places it).
+Point ButtonLabelOffset(_Font& font, std::string_view label, int labelJustify, int width, int height);
+
+// A state of an image button has a look when it has its own image or a cel of the sheet; a cel
+// counts as set when its width is not 0.
+inline bool HasButtonLook(const Image* image, const Rect& celRect)
+{
+    return image != nullptr || celRect.width != 0;
+}
+
+// Draws celRect of the sheet when the cel is set, else the state's own image whole; nothing when
+// the one it needs is null.
+void DrawButtonLook(Graphics* g, Image* sheet, Image* image, const Rect& celRect, int imageX, int imageY);
+
 // The push button: reports presses, clicks, hold ticks and pointer movement to its listener and
 // draws from images (one per state, or cels of one sheet) or, without images, as a bevelled box.
 class ButtonWidget : public Widget
@@ -64,10 +81,10 @@ public:
     void MouseDown(int mouseX, int mouseY, int button, int clickCount) override;
     void MouseUp(int mouseX, int mouseY, int button, int clickCount) override;
 
-    bool HasOverLook() const { return overImage != nullptr || overRect.width != 0; }
-    bool HasNormalLook() const { return buttonImage != nullptr || normalRect.width != 0; }
-    bool HasDownLook() const { return downImage != nullptr || downRect.width != 0; }
-    bool HasDisabledLook() const { return disabledImage != nullptr || disabledRect.width != 0; }
+    bool HasOverLook() const { return HasButtonLook(overImage, overRect); }
+    bool HasNormalLook() const { return HasButtonLook(buttonImage, normalRect); }
+    bool HasDownLook() const { return HasButtonLook(downImage, downRect); }
+    bool HasDisabledLook() const { return HasButtonLook(disabledImage, disabledRect); }
 
     int id;
     std::string label;

@@ -42,7 +42,7 @@ bool GameButton::IsMouseOver() const
         pointerX -= origin.x;
         pointerY -= origin.y;
     }
-    return pointerX >= mX && pointerX < mX + mWidth && pointerY >= mY && pointerY < mY + mHeight;
+    return Tavo::Rect{mX, mY, mWidth, mHeight}.Contains(pointerX, pointerY);
 }
 
 void GameButton::Update()

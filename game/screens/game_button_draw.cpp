@@ -1,17 +1,8 @@
 #include "framework/graphics/graphics.h"
-#include "framework/graphics/memory_image.h"
 #include "framework/widgets/button_widget.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/game_button.h"
 #include "game/screens/stone_look.h"
-
-namespace
-{
-bool HasLook(const Tavo::Image* image, const Tavo::Rect& celRect)
-{
-    return image != nullptr || celRect.width != 0;
-}
-} // namespace
 
 void GameButton::Draw(Tavo::Graphics* g)
 {
@@ -36,17 +27,7 @@ void GameButton::DrawStoneLook(Tavo::Graphics* g, bool pressedLook)
 
 void GameButton::DrawButtonImage(Tavo::Graphics* g, Tavo::Image* image, const Tavo::Rect& celRect, int offset)
 {
-    const int imageX = mButtonOffsetX + offset;
-    const int imageY = mButtonOffsetY + offset;
-    if (celRect.width != 0)
-    {
-        if (mButtonImage != nullptr)
-            g->DrawImageSrc(mButtonImage, imageX, imageY, celRect);
-    }
-    else if (image != nullptr)
-    {
-        g->DrawImage(image, imageX, imageY);
-    }
+    Tavo::DrawButtonLook(g, mButtonImage, image, celRect, mButtonOffsetX + offset, mButtonOffsetY + offset);
 }
 
 void GameButton::DrawImageLook(Tavo::Graphics* g, bool pressedLook)
@@ -61,22 +42,18 @@ void GameButton::DrawImageLook(Tavo::Graphics* g, bool pressedLook)
     int labelY = mTextOffsetY;
     if (mFont != nullptr)
     {
-        const int labelWidth = mFont->StringWidth(mLabel);
-        if (mLabelJustify == Tavo::BUTTONLABEL_CENTER)
-            labelX += (mWidth - labelWidth) / 2;
-        else if (mLabelJustify == Tavo::BUTTONLABEL_RIGHT)
-            labelX += mWidth - labelWidth;
-        const int ascent = mFont->GetAscent();
-        labelY += (mHeight + ascent - ascent / 6 - 1) / 2;
+        const Tavo::Point offset = Tavo::ButtonLabelOffset(*mFont, mLabel, mLabelJustify, mWidth, mHeight);
+        labelX += offset.x;
+        labelY += offset.y;
     }
 
     const bool over = IsMouseOver();
     Tavo::Color labelColor;
     if (pressedLook)
     {
-        if (HasLook(mDownImage, mDownRect))
+        if (Tavo::HasButtonLook(mDownImage, mDownRect))
             DrawButtonImage(g, mDownImage, mDownRect, 0);
-        else if (HasLook(mOverImage, mOverRect))
+        else if (Tavo::HasButtonLook(mOverImage, mOverRect))
             DrawButtonImage(g, mOverImage, mOverRect, 1);
         else
             DrawButtonImage(g, mButtonImage, mNormalRect, 1);
@@ -86,20 +63,20 @@ void GameButton::DrawImageLook(Tavo::Graphics* g, bool pressedLook)
     }
     else
     {
-        if (mDisabled && HasLook(mDisabledImage, mDisabledRect))
+        if (mDisabled && Tavo::HasButtonLook(mDisabledImage, mDisabledRect))
         {
             DrawButtonImage(g, mDisabledImage, mDisabledRect, 0);
         }
-        else if (mOverAlpha > 0.0 && HasLook(mOverImage, mOverRect))
+        else if (mOverAlpha > 0.0 && Tavo::HasButtonLook(mOverImage, mOverRect))
         {
-            if (HasLook(mButtonImage, mNormalRect) && mOverAlpha < 1.0)
+            if (Tavo::HasButtonLook(mButtonImage, mNormalRect) && mOverAlpha < 1.0)
                 DrawButtonImage(g, mButtonImage, mNormalRect, 0);
             g->colorizeImages = true;
             g->color = Tavo::Color{255, 255, 255, int(mOverAlpha * 255)};
             DrawButtonImage(g, mOverImage, mOverRect, 0);
             g->colorizeImages = false;
         }
-        else if (over && HasLook(mOverImage, mOverRect))
+        else if (over && Tavo::HasButtonLook(mOverImage, mOverRect))
         {
             DrawButtonImage(g, mOverImage, mOverRect, 0);
         }
@@ -120,12 +97,8 @@ void GameButton::DrawImageLook(Tavo::Graphics* g, bool pressedLook)
     if (over && mOverOverlayImage != nullptr)
     {
         g->drawMode = Tavo::DRAWMODE_ADDITIVE;
-        const int imageX = mButtonOffsetX;
-        const int imageY = mButtonOffsetY;
-        if (mNormalRect.width != 0)
-            g->DrawImageSrc(mOverOverlayImage, imageX, imageY, mNormalRect);
-        else
-            g->DrawImage(mOverOverlayImage, imageX, imageY);
+        // The overlay is its own sheet, cut by the normal cel.
+        Tavo::DrawButtonLook(g, mOverOverlayImage, mOverOverlayImage, mNormalRect, mButtonOffsetX, mButtonOffsetY);
         g->drawMode = Tavo::DRAWMODE_NORMAL;
     }
 

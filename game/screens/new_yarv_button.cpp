@@ -42,13 +42,9 @@ void NewYarvButton::Draw(Tavo::Graphics* g)
     int labelY = textOffsetY + translateY;
     if (font != nullptr)
     {
-        const int labelWidth = font->StringWidth(label);
-        if (labelJustify == Tavo::BUTTONLABEL_CENTER)
-            labelX += (width - labelWidth) / 2;
-        else if (labelJustify == Tavo::BUTTONLABEL_RIGHT)
-            labelX += width - labelWidth;
-        const int ascent = font->GetAscent();
-        labelY += (height + ascent - ascent / 6 - 1) / 2;
+        const Tavo::Point offset = Tavo::ButtonLabelOffset(*font, label, labelJustify, width, height);
+        labelX += offset.x;
+        labelY += offset.y;
     }
 
     const Tavo::Color tint = colors[Tavo::BUTTONCOLOR_BKG];

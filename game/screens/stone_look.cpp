@@ -3,6 +3,7 @@
 #include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
+#include "framework/widgets/button_widget.h"
 #include "game/data/resource_globals.h"
 
 namespace
@@ -49,9 +50,9 @@ void DrawStoneLabel(Tavo::Graphics* g, int x, int y, int width, int height, std:
     Tavo::_Font* font = highlighted ? FONT_DERADAVOZIRIDIZ18BRIGHTGREENINSET : measure;
     if (measure == nullptr || font == nullptr)
         return;
-    const int ascent = measure->GetAscent();
-    const int labelX = x + 1 + (width - measure->StringWidth(label)) / 2;
-    const int labelY = y - 4 + (height + ascent - ascent / 6 - 1) / 2;
+    const Tavo::Point offset = Tavo::ButtonLabelOffset(*measure, label, Tavo::BUTTONLABEL_CENTER, width, height);
+    const int labelX = x + 1 + offset.x;
+    const int labelY = y - 4 + offset.y;
     g->font = font;
     g->color = Tavo::kColorWhite;
     font->DrawString(g, labelX, labelY, label, g->color);
