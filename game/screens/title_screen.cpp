@@ -11,6 +11,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "game/app/music_player.h"
 #include "game/data/resource_globals.h"
+#include "game/screens/image_size.h"
 
 namespace
 {
@@ -144,7 +145,7 @@ void TitleScreen::Update()
 void TitleScreen::UpdateLoadBar()
 {
     const float progress = static_cast<float>(mHost->GetLoadingThreadProgress());
-    const int linkX = (width - (IMAGE_LOADBAR_DIRT != nullptr ? IMAGE_LOADBAR_DIRT->GetWidth() : 0)) / 2;
+    const int linkX = (width - ImageWidth(IMAGE_LOADBAR_DIRT)) / 2;
     if (mNeedToInit)
     {
         mNeedToInit = false;

@@ -8,6 +8,7 @@
 #include "game/app/dialog_id.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
+#include "game/screens/image_size.h"
 
 namespace
 {
@@ -47,16 +48,6 @@ struct ButtonLabel
     const char* fallback;
 };
 
-int WidthOf(const Tavo::Image* image)
-{
-    return image != nullptr ? image->GetWidth() : 0;
-}
-
-int HeightOf(const Tavo::Image* image)
-{
-    return image != nullptr ? image->GetHeight() : 0;
-}
-
 // The smallest value not below value that lies a whole number of steps above base; value itself
 // when the step is not positive (a piece without size gives no rounding).
 int RoundUpToStep(int value, int base, int step)
@@ -75,11 +66,11 @@ void DrawFrameRow(Tavo::Graphics* g, int rowY, Tavo::MemoryImage* left, Tavo::Me
     int tileX = 0;
     if (left != nullptr)
         g->DrawImage(left, tileX, rowY);
-    tileX += WidthOf(left);
+    tileX += ImageWidth(left);
     for (int i = 0; i < count && middle != nullptr; ++i)
     {
         g->DrawImage(middle, tileX, rowY);
-        tileX += WidthOf(middle);
+        tileX += ImageWidth(middle);
     }
     if (right != nullptr)
         g->DrawImage(right, tileX, rowY);
@@ -266,8 +257,8 @@ void YarvDialog::CalcSize(int extraWidth, int extraHeight)
     int newWidth = extraWidth + leftInsets + rightInsets;
     if (!header.empty() && headerFont != nullptr)
         newWidth += headerFont->StringWidth(header);
-    const int middleWidth = WidthOf(IMAGE_DIALOG_TOPMIDDLE);
-    const int minWidth = WidthOf(IMAGE_DIALOG_TOPLEFT) + middleWidth + WidthOf(IMAGE_DIALOG_TOPRIGHT);
+    const int middleWidth = ImageWidth(IMAGE_DIALOG_TOPMIDDLE);
+    const int minWidth = ImageWidth(IMAGE_DIALOG_TOPLEFT) + middleWidth + ImageWidth(IMAGE_DIALOG_TOPRIGHT);
     newWidth = newWidth <= minWidth ? minWidth : RoundUpToStep(newWidth, minWidth, middleWidth);
 
     int newHeight = extraHeight + topInsets + bottomInsets;
@@ -286,9 +277,9 @@ void YarvDialog::CalcSize(int extraWidth, int extraHeight)
     newHeight += buttonHeight;
 
     Tavo::MemoryImage* bottomLeft = mTallBottom ? IMAGE_DIALOG_BIGBOTTOMLEFT : IMAGE_DIALOG_BOTTOMLEFT;
-    const int minHeight = HeightOf(IMAGE_DIALOG_TOPLEFT) + kHeaderBand + HeightOf(bottomLeft);
+    const int minHeight = ImageHeight(IMAGE_DIALOG_TOPLEFT) + kHeaderBand + ImageHeight(bottomLeft);
     newHeight = newHeight < minHeight ? minHeight
-                                      : RoundUpToStep(newHeight, minHeight, HeightOf(IMAGE_DIALOG_CENTERLEFT));
+                                      : RoundUpToStep(newHeight, minHeight, ImageHeight(IMAGE_DIALOG_CENTERLEFT));
     Resize(x, y, newWidth, newHeight);
 }
 
@@ -304,9 +295,9 @@ void YarvDialog::Resize(int newX, int newY, int newWidth, int newHeight)
     const int leftInsets = contentInsets.left + backgroundInsets.left;
     const int rightInsets = contentInsets.right + backgroundInsets.right;
     const int inner = width - leftInsets - rightInsets;
-    const int caps = WidthOf(IMAGE_BUTTON_LEFT) + WidthOf(IMAGE_BUTTON_RIGHT);
-    const int middle = WidthOf(IMAGE_BUTTON_MIDDLE);
-    const int buttonHeightOfImage = HeightOf(IMAGE_BUTTON_LEFT);
+    const int caps = ImageWidth(IMAGE_BUTTON_LEFT) + ImageWidth(IMAGE_BUTTON_RIGHT);
+    const int middle = ImageWidth(IMAGE_BUTTON_MIDDLE);
+    const int buttonHeightOfImage = ImageHeight(IMAGE_BUTTON_LEFT);
     // The middle run of a button, in whole middle pieces; none when it would not be positive.
     auto middleRun = [middle](int wanted) { return wanted <= 0 ? 0 : RoundUpToStep(wanted, 0, middle); };
 
@@ -345,17 +336,17 @@ void YarvDialog::Draw(Tavo::Graphics* g)
     Tavo::MemoryImage* bottomMiddle = mTallBottom ? IMAGE_DIALOG_BIGBOTTOMMIDDLE : IMAGE_DIALOG_BOTTOMMIDDLE;
     Tavo::MemoryImage* bottomRight = mTallBottom ? IMAGE_DIALOG_BIGBOTTOMRIGHT : IMAGE_DIALOG_BOTTOMRIGHT;
 
-    const int middleWidth = WidthOf(IMAGE_DIALOG_TOPMIDDLE);
-    const int rowHeight = HeightOf(IMAGE_DIALOG_CENTERLEFT);
+    const int middleWidth = ImageWidth(IMAGE_DIALOG_TOPMIDDLE);
+    const int rowHeight = ImageHeight(IMAGE_DIALOG_CENTERLEFT);
     const int columns =
-        middleWidth > 0 ? (width - WidthOf(IMAGE_DIALOG_TOPLEFT) - WidthOf(IMAGE_DIALOG_TOPRIGHT)) / middleWidth : 0;
+        middleWidth > 0 ? (width - ImageWidth(IMAGE_DIALOG_TOPLEFT) - ImageWidth(IMAGE_DIALOG_TOPRIGHT)) / middleWidth : 0;
     const int rows = rowHeight > 0
-                         ? (height - HeightOf(IMAGE_DIALOG_TOPLEFT) - HeightOf(bottomLeft) - kHeaderBand) / rowHeight
+                         ? (height - ImageHeight(IMAGE_DIALOG_TOPLEFT) - ImageHeight(bottomLeft) - kHeaderBand) / rowHeight
                          : 0;
 
     int rowY = kHeaderBand;
     DrawFrameRow(g, rowY, IMAGE_DIALOG_TOPLEFT, IMAGE_DIALOG_TOPMIDDLE, IMAGE_DIALOG_TOPRIGHT, columns);
-    rowY += HeightOf(IMAGE_DIALOG_TOPRIGHT);
+    rowY += ImageHeight(IMAGE_DIALOG_TOPRIGHT);
     for (int row = 0; row < rows; ++row)
     {
         DrawFrameRow(g, rowY, IMAGE_DIALOG_CENTERLEFT, IMAGE_DIALOG_CENTERMIDDLE, IMAGE_DIALOG_CENTERRIGHT, columns);
