@@ -12,6 +12,7 @@
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/user_dialog.h"
 #include "game/screens/yarv_edit_widget.h"
+#include "tests/game/app/dialog_log.h"
 #include "tests/game/screens/dialog_images.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
@@ -20,7 +21,7 @@ namespace
 {
 
 // The application with the dialogs it opens and closes logged; the player flows run for real.
-class FlowsApp : public YarvApp
+class FlowsApp : public DialogLogging<>
 {
 public:
     FlowsApp()
@@ -29,23 +30,7 @@ public:
         widgetManager->height = 600;
     }
 
-    YarvDialog* DoDialog(int dialogId, bool isModal, const std::string& header, const std::string& lines,
-                         const std::string& footer, int buttonMode) override
-    {
-        YarvDialog* dialog = YarvApp::DoDialog(dialogId, isModal, header, lines, footer, buttonMode);
-        log.push_back("open " + std::to_string(dialogId));
-        return dialog;
-    }
-    bool KillDialogById(int dialogId) override
-    {
-        const bool killed = YarvApp::KillDialogById(dialogId);
-        if (killed)
-            log.push_back("close " + std::to_string(dialogId));
-        return killed;
-    }
     void PlaySample(int) override {}
-
-    std::vector<std::string> log;
 };
 
 class PlayerFlowsTest : public testing::Test
@@ -154,7 +139,7 @@ TEST_F(PlayerFlowsTest, NewPlayerIsSavedMadeCurrentAndTheMenuShowsThemAroundTheL
     OpenList();
     app.DoNewUserDialog();
     NameDialog(DIALOG_NEW_USER)->mNameEditWidget->SetText("  Dora   Lee ");
-    app.log.clear();
+    app.dialogLog.clear();
     app.ButtonDepress(2000 + DIALOG_NEW_USER);
 
     ASSERT_NE(app.mProfile, nullptr);
@@ -162,7 +147,7 @@ TEST_F(PlayerFlowsTest, NewPlayerIsSavedMadeCurrentAndTheMenuShowsThemAroundTheL
     EXPECT_EQ(app.mProfile, &app.mProfileMgr->Find("dora lee")->second);
     EXPECT_EQ(app.GetDialog(DIALOG_USER), nullptr);
     EXPECT_EQ(app.GetDialog(DIALOG_NEW_USER), nullptr);
-    EXPECT_EQ(app.log, (std::vector<std::string>{"close 29", "close 30", "open 48", "close 48"}));
+    EXPECT_EQ(app.dialogLog, (std::vector<std::string>{"close 29", "close 30", "open 48", "close 48"}));
     EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Bob", "Dora Lee"}));
 }
 

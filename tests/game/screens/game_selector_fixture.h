@@ -14,6 +14,7 @@
 #include "game/app/yarv_app.h"
 #include "game/screens/game_selector.h"
 #include "tests/effects/definitions/definition_test_support.h"
+#include "tests/game/app/dialog_log.h"
 #include "tests/game/data/resource_globals_guard.h"
 
 namespace SelectorTest
@@ -32,7 +33,7 @@ inline constexpr float kLeftX = -5.0f;
 inline constexpr float kLeftY = 3.0f;
 
 // The application with its sounds recorded instead of played.
-class RecordingYarvApp : public YarvApp
+class RecordingYarvApp : public DialogLogging<>
 {
 public:
     void PlaySample(int soundId) override { sounds.push_back("sample " + std::to_string(soundId)); }

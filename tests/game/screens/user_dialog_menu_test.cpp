@@ -22,14 +22,16 @@ TEST_F(UserDialogMenuTest, ChoosingAPlayerRefreshesTheMenu)
     auto* dialog = new UserDialog(&app);
     app.AddDialogById(dialog->id, dialog);
     ASSERT_EQ(dialog->mUserList->GetStringAt(1), "Bob");
+    app.dialogLog.clear();
     dialog->ListClicked(0, 1, 2);
 
     ASSERT_NE(app.mProfile, nullptr);
     EXPECT_EQ(app.mProfile->mName, "Bob");
     EXPECT_EQ(menu->mLevel, 12);
     EXPECT_EQ(app.GetDialog(29), nullptr);
-    // The loading message came and went.
+    // The loading message came and went while the list was open.
     EXPECT_EQ(app.GetDialog(48), nullptr);
+    EXPECT_EQ(app.dialogLog, (std::vector<std::string>{"open 48", "close 48", "close 29"}));
 }
 
 } // namespace
