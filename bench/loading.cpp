@@ -4,23 +4,19 @@
 // floor: libpng's and libjpeg's own decode of the picture files of the groups it loads.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "bench/library_decoders.h"
 #include "bench/bench_user_folder.h"
 #include "bench/bench_yarv_app.h"
+#include "bench/library_decoders.h"
 #include "bench/sample_set_files.h"
-#include "effects/definitions/particle_definitions.h"
 #include "framework/files/pak_interface.h"
 #include "framework/resources/resource_manager.h"
-#include "framework/util/paths.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_table.h"
 #include "tools/sampledata/sample_set.h"

@@ -4,11 +4,9 @@
 // runs idle, after its opening.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +21,6 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/resources/resource_manager.h"
-#include "framework/util/paths.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_table.h"
 #include "game/screens/game_selector.h"
