@@ -7,6 +7,7 @@
 #include "framework/graphics/graphics.h"
 #include "framework/util/utf8.h"
 #include "framework/widgets/edit_listener.h"
+#include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_host.h"
 #include "framework/widgets/widget_host_access.h"
 #include "framework/widgets/widget_manager.h"
@@ -16,14 +17,6 @@ namespace Tavo
 
 namespace
 {
-// Characters typed or deleted through these key codes and control characters.
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDelete = 46;
 // Letters arrive as characters or text input, never as keys.
 constexpr int kKeyFirstLetter = 'A';
 constexpr int kKeyLastIgnoredLetter = 'Y';

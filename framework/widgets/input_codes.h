@@ -39,10 +39,21 @@ enum DownButtonId : int
     DOWNBUTTON_MIDDLE = 2,
 };
 
-// The framework key codes (Windows virtual-key values) that the toolkit itself reads.
+// The framework key codes (Windows virtual-key values) that the toolkit and its screens read.
+inline constexpr int kKeyBackspace = 8;
 inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyShift = 16;
 inline constexpr int kKeyControl = 17;
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeySpace = 32;
+inline constexpr int kKeyEnd = 35;
+inline constexpr int kKeyHome = 36;
+inline constexpr int kKeyLeft = 37;
+inline constexpr int kKeyUp = 38;
+inline constexpr int kKeyRight = 39;
+inline constexpr int kKeyDown = 40;
+inline constexpr int kKeyDelete = 46;
 
 constexpr int ClickCodeButtonBit(int clickCode)
 {

@@ -8,8 +8,8 @@
 #include "effects/core/block_pool.h"
 #include "effects/core/effect_system.h"
 #include "effects/core/particle_pools.h"
-#include "effects/definitions/particle_definitions.h"
 #include "effects/definitions/compiled_definition.h"
+#include "effects/definitions/particle_definitions.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "framework/app/app_services.h"
 #include "framework/app/regemu.h"
@@ -17,6 +17,7 @@
 #include "framework/resources/resource_manager.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
+#include "framework/widgets/input_codes.h"
 #include "game/app/kerm_resource_manager.h"
 #include "game/app/music_player.h"
 #include "game/board/pool_effect.h"
@@ -46,10 +47,10 @@ constexpr int kSlowMoCalls = 4;
 constexpr int kFastMoUpdates = 20;
 
 // The fixed key sequence: the arrow keys (their key codes), then two letters.
-constexpr int32_t kKeyLeft = 37;
-constexpr int32_t kKeyUp = 38;
-constexpr int32_t kKeyRight = 39;
-constexpr int32_t kKeyDown = 40;
+using Tavo::kKeyLeft;
+using Tavo::kKeyUp;
+using Tavo::kKeyRight;
+using Tavo::kKeyDown;
 constexpr int32_t kArrowSequence[] = {kKeyUp, kKeyUp, kKeyDown, kKeyDown, kKeyLeft, kKeyRight, kKeyLeft, kKeyRight};
 constexpr const char* kSequenceLetters = "ba";
 constexpr const char* kTypedPhrases[] = {"zoravivu", "plinkerva", "wobblefrog", "glimmer pox", "glomph",

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/graphics/memory_image.h"
+#include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
@@ -25,9 +26,9 @@ constexpr int32_t kSlideHomeUpdates = 75;
 // The lowest page y is this much plus twice the screen height below the page's height.
 constexpr int kLowestYMargin = 50;
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
+using Tavo::kKeyEscape;
+using Tavo::kKeyUp;
+using Tavo::kKeyDown;
 } // namespace
 
 AchievementsWidget::AchievementsWidget(YarvApp* app, std::unique_ptr<AchievementsHome> home)

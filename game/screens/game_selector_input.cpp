@@ -9,14 +9,15 @@
 #include "framework/util/strings.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_button.h"
+#include "framework/widgets/input_codes.h"
 #include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
 #include "game/app/typing_check.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
-#include "game/screens/game_selector.h"
 #include "game/screens/achievements_widget.h"
+#include "game/screens/game_selector.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/user_dialog.h"
 
@@ -25,7 +26,7 @@ namespace
 constexpr ReanimType kZombieHandReanimType = ReanimType(112);
 constexpr float kHandX = -70.0f;
 constexpr float kHandY = 10.0f;
-constexpr int kKeyEscape = 27;
+using Tavo::kKeyEscape;
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 

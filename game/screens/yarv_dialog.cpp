@@ -4,6 +4,7 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/widgets/dialog_listener.h"
+#include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/dialog_id.h"
 #include "game/app/yarv_app.h"
@@ -30,9 +31,9 @@ constexpr int kBodyMargin = 2;
 constexpr int kHeaderPlateShift = 5;
 constexpr int kButtonShift = 5;
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
+using Tavo::kKeyEnter;
+using Tavo::kKeyEscape;
+using Tavo::kKeySpace;
 constexpr int kKeyN = 78;
 constexpr int kKeyY = 89;
 

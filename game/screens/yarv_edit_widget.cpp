@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "framework/widgets/input_codes.h"
+
 namespace
 {
-constexpr int kKeyEscape = 27;
+using Tavo::kKeyEscape;
 
 bool IsLowerAscii(char c)
 {
