@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "framework/files/pak_interface.h"
 #include "framework/files/xml_parser.h"
+#include "framework/util/ascii_case.h"
 #include "tools/writers/pak_writer.h"
 
 namespace
@@ -129,9 +129,7 @@ bool PlainScanFinds(const std::string& folder, const std::string& name)
         for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
         {
             const std::string candidate = it->path().filename().string();
-            if (std::equal(candidate.begin(), candidate.end(), wanted.begin(), wanted.end(), [](char a, char b) {
-                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                }))
+            if (Tavo::EqualsIgnoringCase(candidate, wanted))
             {
                 current /= candidate;
                 found = true;

@@ -1,20 +1,18 @@
 #include "tools/sampledata/sample_set.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "framework/util/ascii_case.h"
 
 namespace SampleData
 {
 
 std::string FileStem(const ResourceIdEntry& entry)
 {
-    std::string stem = entry.name;
-    for (char& c : stem)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return stem;
+    return Tavo::AsciiLowered(entry.name);
 }
 
 std::string ManifestPath(const ResourceIdEntry& entry)
