@@ -1,10 +1,9 @@
 // Opening and reading archive entries, reading XML item by item, and looking up missing files on disk
-// ignoring case: the paths every resource load takes. The archive is built here, since benchmarks do
-// not link the test builders.
+// ignoring case: the paths every resource load takes. The archive is built with the writer the tests
+// share.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,17 +12,13 @@
 
 #include "framework/files/pak_interface.h"
 #include "framework/files/xml_parser.h"
+#include "framework/util/ascii_case.h"
+#include "tools/writers/pak_writer.h"
 
 namespace
 {
 constexpr int kEntries = 1000;
 constexpr int kEntrySize = 4096;
-
-void AppendLe(std::string& out, uint64_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 std::string EntryName(int i)
 {
@@ -34,27 +29,12 @@ std::string EntryName(int i)
 PakInterface& MountedArchive()
 {
     static PakInterface* pak = [] {
-        std::string bytes;
-        AppendLe(bytes, kPakMagic, 4);
-        AppendLe(bytes, kPakVersion, 4);
+        std::vector<Writers::PakFile> files;
         for (int i = 0; i < kEntries; ++i)
-        {
-            std::string name = EntryName(i);
-            bytes += '\0';
-            bytes += static_cast<char>(name.size());
-            bytes += name;
-            AppendLe(bytes, kEntrySize, 4);
-            AppendLe(bytes, 0, 8);
-        }
-        bytes += static_cast<char>(kPakEndOfDirectory);
-        bytes.append(static_cast<size_t>(kEntries) * kEntrySize, 'x');
-        for (char& c : bytes)
-            c = static_cast<char>(static_cast<uint8_t>(c) ^ kPakScrambleByte);
-
+            files.push_back({EntryName(i), std::string(kEntrySize, 'x')});
         std::string path = (std::filesystem::temp_directory_path() / "tavo-bench-main.pak").string();
-        FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        if (!Writers::WritePak(path, files))
+            std::abort();
         auto* mounted = new PakInterface();
         if (!mounted->MountPakFile(path))
             std::abort();
@@ -149,9 +129,7 @@ bool PlainScanFinds(const std::string& folder, const std::string& name)
         for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
         {
             const std::string candidate = it->path().filename().string();
-            if (std::equal(candidate.begin(), candidate.end(), wanted.begin(), wanted.end(), [](char a, char b) {
-                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                }))
+            if (Tavo::EqualsIgnoringCase(candidate, wanted))
             {
                 current /= candidate;
                 found = true;

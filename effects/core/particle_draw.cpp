@@ -10,12 +10,13 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image.h"
 #include "framework/graphics/memory_image.h"
+#include "framework/graphics/screen_size.h"
 #include "framework/util/matrix.h"
 
 namespace
 {
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
+using Tavo::kScreenHeight;
+using Tavo::kScreenWidth;
 
 // Rounded half away from zero into the int range; NaN as 0.
 int RoundToInt(float value)

@@ -9,11 +9,12 @@
 #include "framework/fonts/image_font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
+#include "framework/graphics/screen_size.h"
 #include "framework/util/strings.h"
 
 namespace
 {
-constexpr Tavo::Rect kScreenClip{0, 0, 800, 600};
+constexpr Tavo::Rect kScreenClip = Tavo::kScreenRect;
 constexpr int kSilhouetteFilter = 2;
 
 int ClampChannel(long value)
@@ -191,7 +192,7 @@ bool Reanimation::DrawTrack(Tavo::Graphics* g, int32_t track, TriangleBatch& bat
     {
         const Tavo::Color previous = g->color;
         g->color = color;
-        g->FillRect(int(-g->translateX), int(-g->translateY), 800, 600);
+        g->FillRect(int(-g->translateX), int(-g->translateY), Tavo::kScreenWidth, Tavo::kScreenHeight);
         g->color = previous;
         break;
     }

@@ -8,10 +8,11 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/graphics/raster/triangle_raster.h"
+#include "framework/graphics/screen_size.h"
 
 namespace
 {
-constexpr Tavo::Rect kScreenClip{0, 0, 800, 600};
+constexpr Tavo::Rect kScreenClip = Tavo::kScreenRect;
 // A quad fans into at most five triangles once clipped by four edges.
 constexpr int kMaxClipVertices = 9;
 

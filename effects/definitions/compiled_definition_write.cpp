@@ -5,6 +5,7 @@
 #include "effects/definitions/compiled_definition.h"
 #include "effects/definitions/definition_resources.h"
 #include "framework/util/atomic_write.h"
+#include "framework/util/byte_writer.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
 
@@ -34,27 +35,23 @@ uint64_t TextLength(const char* text)
 class CacheBodyWriter
 {
 public:
-    explicit CacheBodyWriter(std::vector<uint8_t>& out) : mOut(out) {}
+    explicit CacheBodyWriter(size_t reserve) : mOut(reserve) {}
 
-    void Word(uint32_t value)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            mOut.push_back(static_cast<uint8_t>(value >> shift));
-    }
+    void Word(uint32_t value) { mOut.U32(value); }
 
     void Text(const char* text, uint64_t length)
     {
         Word(static_cast<uint32_t>(length));
-        mOut.insert(mOut.end(), text, text + length);
+        mOut.Bytes(text, static_cast<size_t>(length));
     }
+
+    std::vector<uint8_t> Take() { return mOut.Take(); }
 
     // The field values only: pointers and padding are written as zeroes, so a cache carries no
     // address of the process that wrote it.
     void RecordImage(const DefinitionSchema& schema, const void* record)
     {
-        const size_t start = mOut.size();
-        mOut.resize(start + schema.mRecordSize, 0);
-        uint8_t* image = mOut.data() + start;
+        uint8_t* image = mOut.Zeros(schema.mRecordSize).data();
         for (const SchemaField* field = schema.mFields; field->mElementName[0] != '\0'; ++field)
         {
             const uint8_t* from = static_cast<const uint8_t*>(record) + field->mOffset;
@@ -145,14 +142,9 @@ public:
     }
 
 private:
-    void Float(float value)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof(bits));
-        Word(bits);
-    }
+    void Float(float value) { mOut.F32(value); }
 
-    std::vector<uint8_t>& mOut;
+    Tavo::ByteWriter mOut;
 };
 } // namespace
 
@@ -202,12 +194,11 @@ std::vector<uint8_t> CompileDefinitionBytes(const DefinitionSchema& schema, cons
         LogFormatted("Definition too large to compile: {} bytes", bodySize);
         return {};
     }
-    std::vector<uint8_t> body;
-    body.reserve(bodySize);
-    CacheBodyWriter writer(body);
+    CacheBodyWriter writer(static_cast<size_t>(bodySize));
     writer.Word(SchemaChecksum(schema));
     writer.RecordImage(schema, record);
     writer.OutOfLine(schema, record);
+    const std::vector<uint8_t> body = writer.Take();
 
     uLongf compressedSize = compressBound(static_cast<uLong>(body.size()));
     std::vector<uint8_t> file(8 + compressedSize);
@@ -217,11 +208,10 @@ std::vector<uint8_t> CompileDefinitionBytes(const DefinitionSchema& schema, cons
         return {};
     }
     file.resize(8 + compressedSize);
-    CacheBodyWriter header(body);
-    body.clear();
-    header.Word(kCompiledDefinitionMagic);
-    header.Word(static_cast<uint32_t>(bodySize));
-    std::memcpy(file.data(), body.data(), 8);
+    Tavo::ByteWriter header(8);
+    header.U32(kCompiledDefinitionMagic);
+    header.U32(static_cast<uint32_t>(bodySize));
+    std::memcpy(file.data(), header.Data().data(), 8);
     return file;
 }
 

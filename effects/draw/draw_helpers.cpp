@@ -8,13 +8,14 @@
 #include "framework/graphics/gl_interface.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
+#include "framework/graphics/screen_size.h"
 
 namespace
 {
-constexpr Tavo::Rect kScreenClip{0, 0, 800, 600};
+constexpr Tavo::Rect kScreenClip = Tavo::kScreenRect;
 // Off the GL screen a clip of exactly the screen gets a pixel more each way, matching the GL path,
 // which clips nothing there.
-constexpr Tavo::Rect kWidenedScreenClip{0, 0, 801, 601};
+constexpr Tavo::Rect kWidenedScreenClip{0, 0, Tavo::kScreenWidth + 1, Tavo::kScreenHeight + 1};
 constexpr float kDrawOffset = -0.5f;
 
 // The source rectangle of cel (column, row); false when the image has no such cel.

@@ -7,6 +7,7 @@
 
 #include "framework/app/tavo_app_base.h"
 #include "framework/util/byte_reader.h"
+#include "framework/util/byte_writer.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
 
@@ -123,10 +124,12 @@ bool CopyValueOut(const std::string& valueName, int32_t storedType, const std::v
     return true;
 }
 
-void NumberToBytes(int32_t value, uint8_t (&bytes)[4])
+// A number value: its four bytes, least significant first.
+std::vector<uint8_t> NumberBytes(int32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    ByteWriter out(4);
+    out.I32(value);
+    return out.Take();
 }
 } // namespace
 
@@ -229,9 +232,8 @@ bool TavoAppBase::WriteToRegistry()
     bool ok = true;
     for (const FrameworkSettingRow& row : kFrameworkSettings)
     {
-        uint8_t bytes[4];
-        NumberToBytes(StoredValue(*this, row.setting), bytes);
-        ok = RegistryWrite(row.name, kRegEmuTypeNumber, bytes, 4) && ok;
+        const std::vector<uint8_t> bytes = NumberBytes(StoredValue(*this, row.setting));
+        ok = RegistryWrite(row.name, kRegEmuTypeNumber, bytes.data(), 4) && ok;
     }
     return ok;
 }
@@ -267,9 +269,7 @@ void TavoAppBase::ReadFromRegistry()
     // A 1 found at the next start means this run ended without writing its settings.
     if (!screensaverMode)
     {
-        uint8_t one[4];
-        NumberToBytes(1, one);
-        RegistryWrite("InProgress", kRegEmuTypeNumber, one, 4);
+        RegistryWrite("InProgress", kRegEmuTypeNumber, NumberBytes(1).data(), 4);
     }
 }
 

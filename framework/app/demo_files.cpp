@@ -9,6 +9,7 @@
 
 #include "framework/util/atomic_write.h"
 #include "framework/util/byte_reader.h"
+#include "framework/util/byte_writer.h"
 #include "framework/util/file_read.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
@@ -22,24 +23,6 @@ constexpr const char* kInvalidDemo = "Invalid demo file.";
 constexpr const char* kDemoExtension = ".dmo";
 // The prefix, "-", eight date digits, "-" and six time digits.
 constexpr size_t kStampLength = 16;
-
-void AppendU16(std::vector<uint8_t>& out, uint16_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void AppendU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void AppendU64(std::vector<uint8_t>& out, uint64_t value)
-{
-    AppendU32(out, static_cast<uint32_t>(value));
-    AppendU32(out, static_cast<uint32_t>(value >> 32));
-}
 
 bool IsDigits(const std::string& text, size_t from, size_t count)
 {
@@ -90,23 +73,20 @@ std::vector<uint8_t> EncodeDemoFile(const DemoRecording& recording)
 
     // The tag's length field has 16 bits.
     const size_t tagLength = std::min<size_t>(recording.versionTag.size(), 0xFFFF);
-    std::vector<uint8_t> out;
-    out.reserve(34 + tagLength + static_cast<size_t>(block.GetDataLen()) +
-                static_cast<size_t>(recording.stream.GetDataLen()));
-    AppendU32(out, kDemoMagic);
-    AppendU32(out, kDemoVersion);
-    AppendU32(out, recording.randomSeed);
-    AppendU64(out, static_cast<uint64_t>(recording.baseTime));
-    AppendU32(out, static_cast<uint32_t>(recording.localTimeOffset));
-    AppendU16(out, static_cast<uint16_t>(tagLength));
-    out.insert(out.end(), recording.versionTag.begin(), recording.versionTag.begin() + static_cast<std::ptrdiff_t>(tagLength));
-    AppendU32(out, static_cast<uint32_t>(block.GetDataLen()));
-    if (block.GetDataLen() > 0)
-        out.insert(out.end(), block.GetData(), block.GetData() + block.GetDataLen());
-    AppendU32(out, recording.updateCount);
-    if (recording.stream.GetDataLen() > 0)
-        out.insert(out.end(), recording.stream.GetData(), recording.stream.GetData() + recording.stream.GetDataLen());
-    return out;
+    ByteWriter out(34 + tagLength + static_cast<size_t>(block.GetDataLen()) +
+                   static_cast<size_t>(recording.stream.GetDataLen()));
+    out.U32(kDemoMagic);
+    out.U32(kDemoVersion);
+    out.U32(recording.randomSeed);
+    out.I64(recording.baseTime);
+    out.I32(recording.localTimeOffset);
+    out.U16(static_cast<uint16_t>(tagLength));
+    out.String(std::string_view(recording.versionTag).substr(0, tagLength));
+    out.U32(static_cast<uint32_t>(block.GetDataLen()));
+    out.Bytes(block.GetData(), static_cast<size_t>(block.GetDataLen()));
+    out.U32(recording.updateCount);
+    out.Bytes(recording.stream.GetData(), static_cast<size_t>(recording.stream.GetDataLen()));
+    return out.Take();
 }
 
 bool DecodeDemoFile(std::span<const uint8_t> bytes, const std::string& programVersion, DemoRecording& recording,

@@ -4,6 +4,7 @@
 
 #include "framework/util/atomic_write.h"
 #include "framework/util/byte_reader.h"
+#include "framework/util/byte_writer.h"
 #include "framework/util/file_read.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
@@ -27,18 +28,11 @@ bool ReadName(Tavo::ByteReader& in, std::string& name)
     return true;
 }
 
-void AppendI32(std::vector<uint8_t>& out, int32_t value)
+void WriteName(Tavo::ByteWriter& out, const std::string& name)
 {
-    uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void AppendName(std::vector<uint8_t>& out, const std::string& name)
-{
-    AppendI32(out, static_cast<int32_t>(name.size() + 1));
-    out.insert(out.end(), name.begin(), name.end());
-    out.push_back(0);
+    out.I32(static_cast<int32_t>(name.size() + 1));
+    out.String(name);
+    out.U8(0);
 }
 } // namespace
 
@@ -124,23 +118,23 @@ bool RegEmu::LoadBytes(std::span<const uint8_t> bytes, const std::string& name)
 
 std::vector<uint8_t> RegEmu::ToBytes() const
 {
-    std::vector<uint8_t> out(kHeader, kHeader + sizeof kHeader);
-    out.push_back(static_cast<uint8_t>(kVersion & 0xFF));
-    out.push_back(static_cast<uint8_t>(kVersion >> 8));
-    AppendI32(out, static_cast<int32_t>(mKeys.size()));
+    Tavo::ByteWriter out;
+    out.Bytes(kHeader, sizeof kHeader);
+    out.U16(kVersion);
+    out.I32(static_cast<int32_t>(mKeys.size()));
     for (const auto& [keyPath, values] : mKeys)
     {
-        AppendName(out, keyPath);
-        AppendI32(out, static_cast<int32_t>(values.size()));
+        WriteName(out, keyPath);
+        out.I32(static_cast<int32_t>(values.size()));
         for (const auto& [valueName, value] : values)
         {
-            AppendName(out, valueName);
-            AppendI32(out, value.type);
-            AppendI32(out, static_cast<int32_t>(value.data.size()));
-            out.insert(out.end(), value.data.begin(), value.data.end());
+            WriteName(out, valueName);
+            out.I32(value.type);
+            out.I32(static_cast<int32_t>(value.data.size()));
+            out.Bytes(value.data);
         }
     }
-    return out;
+    return out.Take();
 }
 
 bool RegEmu::Save()

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
+#include "framework/util/ascii_case.h"
 #include "framework/util/byte_reader.h"
 #include "framework/util/file_read.h"
 #include "framework/util/log.h"
@@ -25,7 +25,8 @@ struct DirectoryEntry
 
 bool IsArchiveReadMode(const char* mode)
 {
-    return strcasecmp(mode, "r") == 0 || strcasecmp(mode, "rb") == 0 || strcasecmp(mode, "rt") == 0;
+    return Tavo::EqualsIgnoringCase(mode, "r") || Tavo::EqualsIgnoringCase(mode, "rb") ||
+           Tavo::EqualsIgnoringCase(mode, "rt");
 }
 
 void Descramble(std::vector<uint8_t>& bytes)

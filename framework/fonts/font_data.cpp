@@ -8,6 +8,7 @@
 #include "framework/files/pak_file_read.h"
 #include "framework/files/pak_interface.h"
 #include "framework/graphics/memory_image.h"
+#include "framework/util/ascii_case.h"
 #include "framework/util/paths.h"
 #include "framework/util/strings.h"
 #include "framework/util/utf8.h"
@@ -177,7 +178,7 @@ bool FontData::LoadLegacy(MemoryImage* image, const std::string& widthsPath)
     for (char letter = 'A'; letter <= 'Z'; ++letter)
     {
         const uint32_t upper = uint32_t(letter);
-        const uint32_t lower = uint32_t(letter - 'A' + 'a');
+        const uint32_t lower = uint32_t(AsciiToLower(letter));
         if (layer.GetCharData(upper).width == 0 && layer.GetCharData(lower).width != 0)
             charMap[upper] = lower;
         else if (layer.GetCharData(lower).width == 0 && layer.GetCharData(upper).width != 0)

@@ -7,6 +7,7 @@
 #include "framework/graphics/gl_functions.h"
 #include "framework/graphics/native_display.h"
 #include "framework/graphics/rect.h"
+#include "framework/graphics/screen_size.h"
 
 struct SDL_Window;
 
@@ -30,7 +31,8 @@ class GLInterface : public NativeDisplay
 {
 public:
     // window may be null (no viewport or swap calls then); width and height are the logical screen.
-    GLInterface(ImageRegistry* registry, SDL_Window* window, int width = 800, int height = 600);
+    GLInterface(ImageRegistry* registry, SDL_Window* window, int width = kScreenWidth,
+                int height = kScreenHeight);
     GLInterface(const GLInterface&) = delete;
     GLInterface& operator=(const GLInterface&) = delete;
     ~GLInterface() override;

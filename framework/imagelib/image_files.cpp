@@ -11,6 +11,7 @@
 #include "framework/files/pak_file_read.h"
 #include "framework/files/pak_interface.h"
 #include "framework/imagelib/image_decoders.h"
+#include "framework/util/ascii_case.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
 
@@ -64,21 +65,9 @@ void RememberMissing(const std::string& folderPath)
     gMissingImageFolders.folders.insert(folderPath);
 }
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool ExtensionMatches(const std::string& extension, const ImageLoaderRow& row)
 {
-    if (extension.size() != row.length)
-        return false;
-    for (size_t i = 0; i < row.length; ++i)
-    {
-        if (LowerAscii(extension[i]) != LowerAscii(row.extension[i]))
-            return false;
-    }
-    return true;
+    return Tavo::EqualsIgnoringCase(extension, std::string_view(row.extension, row.length));
 }
 
 std::unique_ptr<Image> LoadWith(const std::string& fileName, Decoder decode)

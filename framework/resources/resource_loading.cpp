@@ -11,6 +11,7 @@
 #include "framework/graphics/memory_image.h"
 #include "framework/imagelib/image_files.h"
 #include "framework/resources/resource_manager.h"
+#include "framework/util/ascii_case.h"
 #include "framework/util/log.h"
 
 namespace Tavo
@@ -33,14 +34,8 @@ std::string WithoutSoundExtension(const std::string& path)
     static constexpr std::string_view kExtensions[] = {".wav", ".mp3", ".ogg", ".au"};
     for (std::string_view extension : kExtensions)
     {
-        if (path.size() <= extension.size())
-            continue;
-        const size_t start = path.size() - extension.size();
-        bool same = true;
-        for (size_t i = 0; i < extension.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(path[start + i])) == extension[i];
-        if (same)
-            return path.substr(0, start);
+        if (path.size() > extension.size() && EndsWithIgnoringCase(path, extension))
+            return path.substr(0, path.size() - extension.size());
     }
     return path;
 }

@@ -1,12 +1,11 @@
 #include "framework/resources/resource_manager.h"
 
-#include <cctype>
-
 #include <fmt/format.h>
 
 #include "framework/audio/sound_manager.h"
 #include "framework/files/xml_parser.h"
 #include "framework/graphics/memory_image.h"
+#include "framework/util/ascii_case.h"
 
 namespace Tavo
 {
@@ -15,15 +14,7 @@ ResourceGroupHook gResourceGroupHook = nullptr;
 
 bool ResourceNameLess::operator()(const std::string& a, const std::string& b) const
 {
-    const size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < common; ++i)
-    {
-        const int x = std::tolower(static_cast<unsigned char>(a[i]));
-        const int y = std::tolower(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x < y;
-    }
-    return a.size() < b.size();
+    return CompareIgnoringCase(a, b) < 0;
 }
 
 ResourceManager::ImageRes::~ImageRes()

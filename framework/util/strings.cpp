@@ -12,11 +12,7 @@
 
 std::string StringToUpper(const std::string& text)
 {
-    std::string result = text;
-    for (char& c : result)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return result;
+    return Tavo::AsciiUppered(text);
 }
 
 namespace
@@ -156,27 +152,3 @@ bool Tavo::StringToDouble(const std::string& text, double& out)
     return true;
 }
 
-namespace
-{
-char LowerAsciiLetter(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-} // namespace
-
-bool Tavo::EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        if (LowerAsciiLetter(a[i]) != LowerAsciiLetter(b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool Tavo::StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}

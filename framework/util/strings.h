@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/util/ascii_case.h"
+
 // Upper-cases the ASCII letters only; every other byte, UTF-8 included, stays as it is.
 std::string StringToUpper(const std::string& text);
 
@@ -32,9 +34,5 @@ size_t ScanDecimal(std::string_view text, double& out);
 // Parses the whole text as strtod reads a decimal number, with "." as the decimal point whatever
 // the locale; leading white space and a sign accepted. Out stays untouched on failure.
 bool StringToDouble(const std::string& text, double& out);
-
-// Compare with the ASCII letters folded, whatever the C locale; other bytes compare as they are.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 
 } // namespace Tavo

@@ -1,6 +1,6 @@
 #include "game/app/typing_check.h"
 
-#include <cctype>
+#include "framework/util/ascii_case.h"
 
 namespace
 {
@@ -21,7 +21,7 @@ TypingCheck::TypingCheck(std::string_view phrase)
 
 void TypingCheck::AddKey(char character)
 {
-    const int code = std::toupper(std::tolower(static_cast<unsigned char>(character)));
+    const int code = static_cast<unsigned char>(Tavo::AsciiToUpper(character));
     int keyCode = 0;
     if (code >= '0' && code <= 'Z')
         keyCode = code;

@@ -14,6 +14,7 @@
 #include "framework/app/app_services.h"
 #include "framework/app/regemu.h"
 #include "framework/graphics/raster/triangle_raster.h"
+#include "framework/graphics/screen_size.h"
 #include "framework/resources/resource_manager.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
@@ -63,8 +64,8 @@ constexpr ReanimType kLoadBarTypes[] = {ReanimType(0), ReanimType(1)};
 YarvApp::YarvApp()
 {
     gYarvApp = this;
-    width = 800;
-    height = 600;
+    width = Tavo::kScreenWidth;
+    height = Tavo::kScreenHeight;
     musicVolume = kMusicVolume;
     sfxVolume = kSfxVolume;
     customCursors = false;

@@ -1,7 +1,5 @@
 #include "game/save/data_reader.h"
 
-#include <bit>
-
 void DataReader::ReadBytes(void* destination, size_t count)
 {
     if (!TryReadBytes(destination, count))
@@ -54,30 +52,25 @@ bool DataReader::TryReadFloat(float& value)
 
 void DataWriter::WriteBytes(const void* source, size_t count)
 {
-    const uint8_t* bytes = static_cast<const uint8_t*>(source);
-    if (count > 0)
-        mBytes.insert(mBytes.end(), bytes, bytes + count);
+    mBytes.Bytes(source, count);
 }
 
 void DataWriter::WriteInt32(int32_t value)
 {
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        mBytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    mBytes.I32(value);
 }
 
 void DataWriter::WriteUInt16(uint16_t value)
 {
-    mBytes.push_back(static_cast<uint8_t>(value));
-    mBytes.push_back(static_cast<uint8_t>(value >> 8));
+    mBytes.U16(value);
 }
 
 void DataWriter::WriteByte(uint8_t value)
 {
-    mBytes.push_back(value);
+    mBytes.U8(value);
 }
 
 void DataWriter::WriteFloat(float value)
 {
-    WriteInt32(static_cast<int32_t>(std::bit_cast<uint32_t>(value)));
+    mBytes.F32(value);
 }

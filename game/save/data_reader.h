@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/util/byte_reader.h"
+#include "framework/util/byte_writer.h"
 
 // Thrown by DataReader when fewer bytes remain than a read asks for. The player-file loaders catch
 // it and decide what survives of the record.
@@ -63,7 +64,7 @@ class DataWriter
 public:
     // The first capacity: 32 bytes for the player files, 256 for a board chunk or a tagged record,
     // 16384 for a saved-game section.
-    explicit DataWriter(size_t reserve = 32) { mBytes.reserve(reserve); }
+    explicit DataWriter(size_t reserve = 32) : mBytes(reserve) {}
     virtual ~DataWriter() = default;
 
     void WriteBytes(const void* source, size_t count);
@@ -72,8 +73,8 @@ public:
     void WriteByte(uint8_t value);
     void WriteFloat(float value);
 
-    const std::vector<uint8_t>& Bytes() const { return mBytes; }
+    const std::vector<uint8_t>& Bytes() const { return mBytes.Data(); }
 
 private:
-    std::vector<uint8_t> mBytes;
+    Tavo::ByteWriter mBytes;
 };

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "framework/util/ascii_case.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
 #include "game/save/data_sync.h"
@@ -11,11 +12,6 @@
 
 namespace
 {
-unsigned char LowerAscii(unsigned char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
 bool SameNameIgnoringCase(const std::string& left, const std::string& right)
 {
     ProfileNameLess less;
@@ -25,15 +21,7 @@ bool SameNameIgnoringCase(const std::string& left, const std::string& right)
 
 bool ProfileNameLess::operator()(const std::string& left, const std::string& right) const
 {
-    const size_t common = std::min(left.size(), right.size());
-    for (size_t i = 0; i < common; ++i)
-    {
-        const unsigned char a = LowerAscii(static_cast<unsigned char>(left[i]));
-        const unsigned char b = LowerAscii(static_cast<unsigned char>(right[i]));
-        if (a != b)
-            return a < b;
-    }
-    return left.size() < right.size();
+    return Tavo::CompareIgnoringCase(left, right) < 0;
 }
 
 void ProfileMgr::Clear()

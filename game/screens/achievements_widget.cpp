@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/graphics/memory_image.h"
+#include "framework/graphics/screen_size.h"
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
@@ -13,7 +14,7 @@
 
 namespace
 {
-constexpr int kPageWidth = 800;
+constexpr int kPageWidth = Tavo::kScreenWidth;
 // The shaft between the first screen and the last picture.
 constexpr int kShaftHeight = 15700;
 constexpr int kMoreButtonX = 710;

@@ -7,6 +7,7 @@
 #include "effects/core/reanimation.h"
 #include "effects/definitions/particle_definitions.h"
 #include "framework/graphics/memory_image.h"
+#include "framework/graphics/screen_size.h"
 #include "framework/resources/resource_manager.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
@@ -111,7 +112,7 @@ GameSelectorOverlay::GameSelectorOverlay(GameSelector* parent) : mParent(parent)
 {
     mouseVisible = false;
     hasTransparencies = true;
-    Resize(0, 0, 800, 600);
+    Resize(0, 0, Tavo::kScreenWidth, Tavo::kScreenHeight);
 }
 
 void GameSelectorOverlay::Draw(Tavo::Graphics* g)

@@ -9,6 +9,7 @@
 #include "framework/fonts/image_font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image.h"
+#include "framework/graphics/screen_size.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/game_selector.h"
@@ -135,7 +136,7 @@ void GameSelector::DrawOverlay(Tavo::Graphics* g)
     {
         g->PushState();
         Tavo::GraphicsStateGuard guard(g);
-        g->ClipRect(0, 0, 800, kHandClipBottom);
+        g->ClipRect(0, 0, Tavo::kScreenWidth, kHandClipBottom);
         hand->DrawRenderGroup(g, 0);
     }
 

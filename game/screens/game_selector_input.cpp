@@ -5,6 +5,7 @@
 #include "effects/core/reanimation.h"
 #include "effects/text/text_table.h"
 #include "framework/graphics/memory_image.h"
+#include "framework/graphics/screen_size.h"
 #include "framework/util/log.h"
 #include "framework/util/strings.h"
 #include "framework/widgets/dialog.h"
@@ -27,8 +28,8 @@ constexpr ReanimType kZombieHandReanimType = ReanimType(112);
 constexpr float kHandX = -70.0f;
 constexpr float kHandY = 10.0f;
 using Tavo::kKeyEscape;
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
+using Tavo::kScreenHeight;
+using Tavo::kScreenWidth;
 
 // The flowers by the path, in screen coordinates, and how near a click must come.
 constexpr float kFlowerPoints[GameSelector::kNumFlowers][2] = {{765, 483}, {663, 455}, {701, 439}};

@@ -4,11 +4,12 @@
 
 #include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
+#include "framework/graphics/screen_size.h"
 #include "game/data/resource_globals.h"
 
 namespace
 {
-constexpr int kScreenWidth = 800;
+using Tavo::kScreenWidth;
 constexpr int kMinLineWidth = 100;
 constexpr Tavo::Color kBoxColor{255, 255, 200, 255};
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/graphics/screen_size.h"
+
 namespace Tavo
 {
 class Graphics;
@@ -40,7 +42,7 @@ public:
     // Screen x the box never starts left of.
     int32_t mMinLeft = 0;
     // Screen y the box never ends below.
-    int32_t mMaxBottom = 600;
+    int32_t mMaxBottom = Tavo::kScreenHeight;
     int32_t mLineWidth = 0;
     // While positive the warning blinks; the owner counts it down.
     int32_t mWarningFlashCounter = 0;

@@ -3,6 +3,7 @@
 #include "effects/text/text_table.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
+#include "framework/graphics/screen_size.h"
 #include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
@@ -40,8 +41,8 @@ constexpr int kKeyY = 89;
 constexpr int kCursorPointer = 0;
 
 // The logical screen the dialogs are centred on.
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
+using Tavo::kScreenHeight;
+using Tavo::kScreenWidth;
 
 struct ButtonLabel
 {

@@ -2,21 +2,14 @@
 
 #include <string>
 
+#include "framework/util/ascii_case.h"
 #include "framework/widgets/input_codes.h"
 
 namespace
 {
+using Tavo::IsAsciiLower;
+using Tavo::IsAsciiUpper;
 using Tavo::kKeyEscape;
-
-bool IsLowerAscii(char c)
-{
-    return c >= 'a' && c <= 'z';
-}
-
-bool IsUpperAscii(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
 } // namespace
 
 YarvEditWidget::YarvEditWidget(int editId, Tavo::EditListener* editListener, Tavo::Widget* owner)
@@ -43,12 +36,12 @@ void YarvEditWidget::KeyChar(char c)
 {
     if (mCapitalise)
     {
-        if (IsLowerAscii(c))
+        if (IsAsciiLower(c))
         {
-            c = static_cast<char>(c - 'a' + 'A');
+            c = Tavo::AsciiToUpper(c);
             mCapitalise = false;
         }
-        else if (IsUpperAscii(c))
+        else if (IsAsciiUpper(c))
         {
             mCapitalise = false;
         }
@@ -68,9 +61,8 @@ void YarvEditWidget::TextInput(std::string_view input)
     std::string copy(input);
     for (char& c : copy)
     {
-        if (IsLowerAscii(c))
-            c = static_cast<char>(c - 'a' + 'A');
-        if (IsUpperAscii(c))
+        c = Tavo::AsciiToUpper(c);
+        if (IsAsciiUpper(c))
         {
             mCapitalise = false;
             break;

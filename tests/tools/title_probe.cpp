@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/graphics/screen_size.h"
 #include "framework/imagelib/image_decoders.h"
 #include "framework/imagelib/image_files.h"
 #include "tests/tools/x11_find_window.h"
@@ -40,8 +41,8 @@
 
 namespace
 {
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
+using Tavo::kScreenHeight;
+using Tavo::kScreenWidth;
 // Filtering and JPEG rounding move a channel by a few steps; a wrong picture is far off.
 constexpr int kTolerance = 24;
 

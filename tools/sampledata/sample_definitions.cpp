@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -7,6 +6,7 @@
 
 #include "effects/definitions/particle_definitions.h"
 #include "effects/definitions/reanim_definitions.h"
+#include "framework/util/ascii_case.h"
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
 
@@ -30,14 +30,6 @@ constexpr const char* kParticleImages[] = {
 };
 constexpr const char* kTrailImage = "IMAGE_ICE";
 
-std::string Upper(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 // The animation's name: its file name without folder and extension.
 std::string ReanimName(const char* fileName)
 {
@@ -56,7 +48,7 @@ bool IsTrackImage(const ResourceIdEntry& entry)
 // "Wallnut"); an animation without any shows two of the others, chosen by its type.
 std::vector<std::string> TrackImages(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name)
 {
-    const std::string stem = Upper(name);
+    const std::string stem = Tavo::AsciiUppered(name);
     std::vector<std::string> all;
     std::vector<std::string> named;
     for (const ResourceIdEntry& entry : ids)
@@ -77,9 +69,7 @@ std::vector<std::string> TrackImages(const std::vector<ResourceIdEntry>& ids, in
 // A picture that bobs up and down once per loop, each track a little out of step with the one before.
 SampleTrack ImageTrack(const std::string& image, int index, int frames)
 {
-    std::string name = image.substr(kReanimImagePrefix.size());
-    for (char& c : name)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = Tavo::AsciiLowered(std::string_view(image).substr(kReanimImagePrefix.size()));
     SampleTrack track{name, std::vector<SampleKeyframe>(size_t(frames))};
     for (int frame = 0; frame < frames; ++frame)
     {

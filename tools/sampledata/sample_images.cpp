@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "framework/graphics/screen_size.h"
 #include "tools/sampledata/pixel_font.h"
 #include "tools/sampledata/sample_set.h"
 #include "tools/writers/jpeg_writer.h"
@@ -12,8 +13,8 @@ namespace SampleData
 
 namespace
 {
-// Pictures this wide are backgrounds: stored as JPEG, as photographs would be.
-constexpr int kJpegWidth = 800;
+// Pictures as wide as the screen are backgrounds: stored as JPEG, as photographs would be.
+constexpr int kJpegWidth = Tavo::kScreenWidth;
 constexpr int kJpegQuality = 90;
 constexpr int kBorder = 2;
 constexpr int kMargin = 4;

@@ -2,6 +2,7 @@
 #include <numbers>
 #include <string>
 
+#include "framework/graphics/screen_size.h"
 #include "tools/sampledata/definition_xml.h"
 
 namespace SampleData
@@ -141,7 +142,7 @@ std::string SelectorScreen()
     {
         const FrameRange drift = {CloudRangeFirst(cloud), CloudRangeFirst(cloud) + kCloudFrames - 1};
         tracks.push_back(SceneTrack("cloud" + std::to_string(kCloudNumbers[cloud]), Picture(3), {drift}, [=](int frame) {
-            return Point{Ramp(frame, drift, -130, 800), 12.0 + 14 * cloud};
+            return Point{Ramp(frame, drift, -130, Tavo::kScreenWidth), 12.0 + 14 * cloud};
         }));
     }
 

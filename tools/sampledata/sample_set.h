@@ -58,7 +58,9 @@ void AddSongFiles(std::vector<SampleFile>& files);
 void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
 void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
 
-// Writes the files under folder, making the folders on the way; false with a reason in error.
+// Makes folder hold exactly the files: they are written into a fresh folder beside it, which then
+// takes its place. A folder that holds anything but an earlier set (loose or packed) is never
+// replaced. False with a reason in error; the folder is then left as it was.
 bool WriteSampleFolder(const std::string& folder, const std::vector<SampleFile>& files, std::string& error);
 // The files packed into one archive, scrambled as the program reads it, every file time 0.
 std::string BuildSamplePak(const std::vector<SampleFile>& files);

@@ -7,13 +7,14 @@ namespace Writers
 
 ByteBuilder& ByteBuilder::U8(uint8_t value)
 {
-    mBytes.push_back(value);
+    mBytes.U8(value);
     return *this;
 }
 
 ByteBuilder& ByteBuilder::U16Le(uint16_t value)
 {
-    return U8(static_cast<uint8_t>(value)).U8(static_cast<uint8_t>(value >> 8));
+    mBytes.U16(value);
+    return *this;
 }
 
 ByteBuilder& ByteBuilder::U16Be(uint16_t value)
@@ -23,7 +24,8 @@ ByteBuilder& ByteBuilder::U16Be(uint16_t value)
 
 ByteBuilder& ByteBuilder::U32Le(uint32_t value)
 {
-    return U16Le(static_cast<uint16_t>(value)).U16Le(static_cast<uint16_t>(value >> 16));
+    mBytes.U32(value);
+    return *this;
 }
 
 ByteBuilder& ByteBuilder::U32Be(uint32_t value)
@@ -38,20 +40,19 @@ ByteBuilder& ByteBuilder::Str(std::string_view text)
 
 ByteBuilder& ByteBuilder::Raw(const void* data, size_t count)
 {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    mBytes.insert(mBytes.end(), bytes, bytes + count);
+    mBytes.Bytes(data, count);
     return *this;
 }
 
 ByteBuilder& ByteBuilder::Raw(std::initializer_list<uint8_t> bytes)
 {
-    mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
+    mBytes.Bytes(bytes.begin(), bytes.size());
     return *this;
 }
 
 ByteBuilder& ByteBuilder::Raw(const std::vector<uint8_t>& bytes)
 {
-    mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
+    mBytes.Bytes(bytes);
     return *this;
 }
 
@@ -61,7 +62,8 @@ bool ByteBuilder::WriteToFile(const std::string& path) const
     if (file == nullptr)
         return false;
     // An empty builder still makes an empty file; fwrite may not be given a null pointer.
-    const bool written = mBytes.empty() || std::fwrite(mBytes.data(), 1, mBytes.size(), file) == mBytes.size();
+    const std::vector<uint8_t>& bytes = Bytes();
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/util/byte_writer.h"
+
 namespace Writers
 {
 
@@ -24,14 +26,14 @@ public:
     ByteBuilder& Raw(std::initializer_list<uint8_t> bytes);
     ByteBuilder& Raw(const std::vector<uint8_t>& bytes);
 
-    const std::vector<uint8_t>& Bytes() const { return mBytes; }
-    std::string AsString() const { return std::string(mBytes.begin(), mBytes.end()); }
-    size_t Size() const { return mBytes.size(); }
+    const std::vector<uint8_t>& Bytes() const { return mBytes.Data(); }
+    std::string AsString() const { return std::string(Bytes().begin(), Bytes().end()); }
+    size_t Size() const { return mBytes.Size(); }
     // Writes the bytes to a file, replacing it; false when it cannot be written.
     bool WriteToFile(const std::string& path) const;
 
 private:
-    std::vector<uint8_t> mBytes;
+    Tavo::ByteWriter mBytes;
 };
 
 } // namespace Writers

@@ -2,35 +2,35 @@
 
 #include <cstdio>
 
+#include "framework/util/byte_writer.h"
 
 namespace Writers
 {
 namespace
 {
-void AppendLe(std::string& out, uint64_t value, int bytes)
+std::string AsText(const Tavo::ByteWriter& out)
 {
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return std::string(out.Data().begin(), out.Data().end());
 }
 } // namespace
 
 std::string PakHeaderBytes(uint32_t magic, uint32_t version)
 {
-    std::string out;
-    AppendLe(out, magic, 4);
-    AppendLe(out, version, 4);
-    return out;
+    Tavo::ByteWriter out;
+    out.U32(magic);
+    out.U32(version);
+    return AsText(out);
 }
 
 std::string PakRecordBytes(const std::string& name, int32_t size, uint64_t fileTime)
 {
-    std::string out;
-    out += '\0';
-    out += static_cast<char>(name.size() & 0xFF);
-    out += name;
-    AppendLe(out, static_cast<uint32_t>(size), 4);
-    AppendLe(out, fileTime, 8);
-    return out;
+    Tavo::ByteWriter out;
+    out.U8(0);
+    out.U8(static_cast<uint8_t>(name.size()));
+    out.String(name);
+    out.I32(size);
+    out.U64(fileTime);
+    return AsText(out);
 }
 
 std::string PakEndFlagBytes()

@@ -243,6 +243,28 @@ TEST(DemoFiles, WriteThenLoad_GivesBackEveryField)
     EXPECT_EQ(read.stream.ReadLong(), 0x01020304);
 }
 
+TEST(DemoFiles, Encode_WritesEveryFieldLeastSignificantByteFirst)
+{
+    DemoRecording recording;
+    recording.randomSeed = 0xDEADBEEF;
+    recording.baseTime = -2;
+    recording.localTimeOffset = -3600;
+    recording.versionTag = "1.2";
+    recording.markers = {{"ab", -7}};
+    recording.updateCount = 0x01020304;
+    recording.stream.WriteLong(0x0A0B0C0D);
+    const std::vector<uint8_t> expected = {
+        0x78, 0xEF, 0xBE, 0x42, 6, 0, 0, 0,                   // magic, version
+        0xEF, 0xBE, 0xAD, 0xDE,                               // seed
+        0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,       // base time
+        0xF0, 0xF1, 0xFF, 0xFF,                               // local time offset
+        3, 0, '1', '.', '2',                                  // version tag
+        12, 0, 0, 0, 1, 0, 0, 0, 2, 0, 'a', 'b', 0xF9, 0xFF, 0xFF, 0xFF, // marker block
+        0x04, 0x03, 0x02, 0x01,                               // update count
+        0x0D, 0x0C, 0x0B, 0x0A};                              // event stream
+    EXPECT_EQ(Tavo::EncodeDemoFile(recording), expected);
+}
+
 TEST(DemoFiles, Decode_LogsAMissingOrDifferentVersionTagAndGoesOn)
 {
     struct Case

@@ -96,6 +96,14 @@ std::vector<MountCase> MountCases()
 }
 } // namespace
 
+TEST(PakArchive, TheWriterLaysOutHeaderAndRecordsLeastSignificantByteFirst)
+{
+    const std::string header = PakHeaderBytes();
+    EXPECT_EQ(header, std::string("\xC0\x4A\xC0\xBA\x00\x00\x00\x00", 8));
+    const std::string record = PakRecordBytes("ab", -2, 0x0102030405060708ull);
+    EXPECT_EQ(record, std::string("\x00\x02" "ab" "\xFE\xFF\xFF\xFF" "\x08\x07\x06\x05\x04\x03\x02\x01", 16));
+}
+
 TEST(PakArchive, MountsAndServesEntriesForEachArchiveShape)
 {
     for (const MountCase& c : MountCases())

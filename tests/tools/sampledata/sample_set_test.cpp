@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -49,6 +50,71 @@ TEST(SampleSet, TwoRunsWriteIdenticalBytes)
     ASSERT_EQ(firstFiles.size(), again.size());
     EXPECT_TRUE(firstFiles == FolderContents(second.Path()));
     EXPECT_EQ(BuildSamplePak(ProjectSampleSet()), BuildSamplePak(again));
+}
+
+// The names beside one another in a folder.
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        names.insert(item.path().filename().string());
+    return names;
+}
+
+TEST(SampleSet, ARegeneratedSetHoldsNoFileOfTheOlderOne)
+{
+    // An older id list made a PNG where the new one makes a JPEG; the image loader would still
+    // find the PNG first.
+    TempFolder root;
+    const std::string folder = root.Join("set");
+    std::string error;
+    ASSERT_TRUE(WriteSampleFolder(folder, {{"images/plant.png", "old"}, {"properties/resources.xml", "1"}}, error)) << error;
+    ASSERT_TRUE(WriteSampleFolder(folder, {{"images/plant.jpg", "new"}, {"properties/resources.xml", "2"}}, error)) << error;
+    const std::map<std::string, std::string> expected = {{"images/plant.jpg", "new"}, {"properties/resources.xml", "2"}};
+    EXPECT_EQ(FolderContents(folder), expected);
+    EXPECT_EQ(Names(root.Path()), std::set<std::string>{"set"});
+
+    // A folder named with a trailing separator is the same folder.
+    ASSERT_TRUE(WriteSampleFolder(folder + "/", {{"b.txt", "b"}}, error)) << error;
+    EXPECT_EQ(FolderContents(folder), (std::map<std::string, std::string>{{"b.txt", "b"}}));
+    EXPECT_EQ(Names(root.Path()), std::set<std::string>{"set"});
+}
+
+TEST(SampleSet, AFailedGenerationLeavesTheOlderSetWhole)
+{
+    TempFolder root;
+    const std::string folder = root.Join("set");
+    const std::vector<SampleFile> older = {{"images/plant.png", "old"}, {"properties/resources.xml", "1"}};
+    std::string error;
+    ASSERT_TRUE(WriteSampleFolder(folder, older, error)) << error;
+    // "x" is written as a file, so the folder "x" cannot be made for the file after it.
+    EXPECT_FALSE(WriteSampleFolder(folder, {{"properties/resources.xml", "2"}, {"x", "file"}, {"x/y", "under a file"}}, error));
+    EXPECT_NE(error.find("x"), std::string::npos) << error;
+    const std::map<std::string, std::string> expected = {{"images/plant.png", "old"}, {"properties/resources.xml", "1"}};
+    EXPECT_EQ(FolderContents(folder), expected);
+    EXPECT_EQ(Names(root.Path()), std::set<std::string>{"set"});
+}
+
+TEST(SampleSet, AFolderHoldingOtherFilesIsNeverReplaced)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("notes/todo.txt", "mine"));
+    std::string error;
+    EXPECT_FALSE(WriteSampleFolder(folder.Path(), {{"properties/resources.xml", "<x/>"}}, error));
+    EXPECT_NE(error.find("other files"), std::string::npos) << error;
+    EXPECT_EQ(FolderContents(folder.Path()), (std::map<std::string, std::string>{{"notes/todo.txt", "mine"}}));
+
+    // Empty folders are no files: the build makes the folder of its output before the generator runs.
+    TempFolder bare;
+    std::filesystem::create_directories(bare.Join("properties"));
+    ASSERT_TRUE(WriteSampleFolder(bare.Path(), {{"a.txt", "a"}}, error)) << error;
+    EXPECT_EQ(FolderContents(bare.Path()), (std::map<std::string, std::string>{{"a.txt", "a"}}));
+
+    // A packed set is an earlier set too.
+    TempFolder packed;
+    ASSERT_TRUE(packed.Write("main.pak", "old"));
+    ASSERT_TRUE(WriteSampleFolder(packed.Path(), {{"main.pak", "new"}}, error)) << error;
+    EXPECT_EQ(FolderContents(packed.Path()), (std::map<std::string, std::string>{{"main.pak", "new"}}));
 }
 
 TEST(SampleSet, ArchiveHoldsEveryFileWithTimeZero)
