@@ -20,6 +20,7 @@
 #include "framework/widgets/input_codes.h"
 #include "game/app/kerm_resource_manager.h"
 #include "game/app/music_player.h"
+#include "game/board/board.h"
 #include "game/board/pool_effect.h"
 #include "game/modes/player_progress.h"
 #include "game/screens/game_selector.h"
@@ -63,6 +64,7 @@ constexpr ReanimType kLoadBarTypes[] = {ReanimType(0), ReanimType(1)};
 YarvApp::YarvApp()
 {
     gYarvApp = this;
+    gBoardHost = &mBoardHost;
     width = 800;
     height = 600;
     musicVolume = kMusicVolume;
@@ -89,6 +91,8 @@ YarvApp::~YarvApp()
         SetEffectsHost(nullptr);
     if (gYarvApp == this)
         gYarvApp = nullptr;
+    if (gBoardHost == &mBoardHost)
+        gBoardHost = nullptr;
 }
 
 void YarvApp::Init()
@@ -207,7 +211,9 @@ void YarvApp::ResourceErrorExit(bool exitFlag)
 
 void YarvApp::UpdateFrames()
 {
-    // Restarting the board's frame-rate measurement while inactive comes with the board.
+    // An inactive window draws nothing, so the frame-rate measurement starts again.
+    if ((!windowHasFocus || minimised) && mBoard != nullptr)
+        mBoard->ResetFrameRateSample();
     int updates = 1;
     if (gSlowMo)
     {
@@ -232,8 +238,10 @@ void YarvApp::UpdateFrames()
         if (mMusicPlayer)
         {
             mMusicPlayer->UpdateFadeOut();
-            // waiting: Board::mPaused (no update while the board is paused), the level-won flow.
-            mMusicPlayer->Update();
+            // The music stands still while the board is paused.
+            if (mBoard == nullptr || !mBoard->mPaused)
+                mMusicPlayer->Update();
+            // waiting: the level-won flow (the board's level-complete flag).
         }
     }
 }
@@ -290,7 +298,13 @@ void YarvApp::Cleanup()
 
     while (!dialogMap.empty())
         KillDialogById(dialogMap.begin()->first);
-    // waiting: KillBoard (ending the board, its player saved first).
+    if (mBoard != nullptr)
+    {
+        mBoardResult = BOARDRESULT_QUIT_APP;
+        if (mProfile != nullptr)
+            mProfile->SaveDetails();
+        KillBoard();
+    }
     ProcessSafeDeleteList();
     if (mTitleScreen && widgetManager)
         widgetManager->RemoveWidget(mTitleScreen.get());
