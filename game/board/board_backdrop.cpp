@@ -167,8 +167,9 @@ void Board::DrawIce(Tavo::Graphics* g, int32_t row)
         int32_t x = start;
         while (x < kScreenRight)
         {
-            g->DrawImageStretched(ice, Tavo::Rect{x, y, tileWidth, iceHeight},
-                                  Tavo::Rect{iceWidth - tileWidth, 0, tileWidth, iceHeight});
+            // Tiles are never scaled, so a plain blit of the part is the stretched draw at its own
+            // size, and it keeps the fade's tint on every renderer.
+            g->DrawImageSrc(ice, x, y, Tavo::Rect{iceWidth - tileWidth, 0, tileWidth, iceHeight});
             x += tileWidth;
             tileWidth = iceWidth;
         }

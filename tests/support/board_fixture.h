@@ -118,6 +118,7 @@ protected:
         uint32_t* bits = image->GetBits();
         for (int i = 0; i < width * height; ++i)
             bits[i] = argb;
+        image->BitsChanged();
         image->celColumns = columns;
         global = image.get();
         images.push_back(std::move(image));
