@@ -27,7 +27,7 @@ class GameSelector;
 class MusicPlayer;
 struct ParticleSystem;
 struct PoolEffect;
-class Reanimation;
+struct Reanimation;
 class TitleScreen;
 
 // The debug speeds the board's cheat keys switch: slow motion runs one update in four calls, fast

@@ -163,7 +163,7 @@ int32_t Board::CountActiveZombies() const
     {
         if (zombie.mDead || !zombie.mHasHead || zombie.mHypnotized)
             continue;
-        if (zombie.mPhase >= PHASE_ZOMBIE_DYING && zombie.mPhase <= PHASE_ZOMBIE_MOWERED)
+        if (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED)
             continue;
         if (zombie.mFromWave == kZombieFromWaveStreet || zombie.mFromWave == kZombieFromWaveDisplay)
             continue;
@@ -181,7 +181,7 @@ int32_t Board::CountActiveGargantuars() const
             continue;
         if (zombie.mZombieType != GARGANTUAR && zombie.mZombieType != REDEYED_GARGANTUAR)
             continue;
-        if (zombie.mPhase >= PHASE_ZOMBIE_DYING && zombie.mPhase <= PHASE_ZOMBIE_MOWERED)
+        if (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED)
             continue;
         if (zombie.mFromWave == kZombieFromWaveStreet || zombie.mFromWave == kZombieFromWaveDisplay)
             continue;
@@ -195,8 +195,7 @@ int32_t Board::CountIdleZiroMowers() const
     int32_t count = 0;
     for (const ZiroMower& mower : mZiroMowers)
     {
-        // 2: driving, 3: squished.
-        if (mower.mState != 2 && mower.mState != 3)
+        if (mower.mState != MOWER_TRIGGERED && mower.mState != MOWER_SQUISHED)
             ++count;
     }
     return count;

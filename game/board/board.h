@@ -83,6 +83,8 @@ public:
     // Lowers the count to the free grass or high-ground cells of the column, then adds that many
     // grave stones in rows drawn from the generator. Stops early when the pool refuses a stone.
     void AddGraveStones(int32_t column, int32_t count, Tavo::MersenneTwister& generator);
+    // Puts a bought rake in a grass row at the start of a level.
+    void PlaceRake();
     bool ChooseSeedsOnThisLevel() const;
     GameMode Mode() const;
     void SetEffectsPaused(bool paused);

@@ -29,9 +29,18 @@ constexpr int32_t kBossPartBase = 304002;
 constexpr int32_t kBossLowerPartBase = 304003;
 constexpr int32_t kBossUpperPartOrder = 344002;
 // The zombie phases that draw no shadow: dying, rising, in the air, under ground or water.
-constexpr int32_t kShadowlessPhases[] = {1, 12, 14, 18, 32, 33, 34, 35, 50, 52, 58};
-// Height states with no shadow: dragged under, entering the house, held by a bungee.
-constexpr int32_t kShadowlessHeights[] = {3, 8, 9};
+constexpr int32_t kShadowlessPhases[] = {PHASE_DYING,
+                                         PHASE_POLE_VAULTING,
+                                         PHASE_RISING,
+                                         PHASE_BOBSLED_JUMPING_OFF,
+                                         PHASE_DIGGER_TUNNELING,
+                                         PHASE_DIGGER_SURFACING,
+                                         PHASE_DIGGER_STOPPED,
+                                         PHASE_DIGGER_SURFACING_EMPTY,
+                                         PHASE_BACKUP_RISING,
+                                         PHASE_DOLPHIN_INTO_POOL,
+                                         PHASE_SNORKEL_INTO_POOL};
+constexpr int32_t kShadowlessHeights[] = {HEIGHT_DRAGGED_UNDER, HEIGHT_IN_TO_HOUSE, HEIGHT_HELD_BY_BUNGEE};
 
 bool IsAmong(std::initializer_list<int32_t> values, int32_t value)
 {
@@ -241,9 +250,9 @@ void Board::AddBossRenderItems(RenderList& list, const Zombie& boss) const
     int32_t row0 = 1;
     int32_t row1 = 3;
     int32_t row3 = 4;
-    if (boss.mDead || (boss.mPhase >= 1 && boss.mPhase <= 3))
+    if (boss.mDead || (boss.mPhase >= PHASE_DYING && boss.mPhase <= PHASE_MOWED))
         row3 = 1;
-    else if (boss.mPhase == 81)
+    else if (boss.mPhase == PHASE_BOSS_ROW_ATTACK)
     {
         const Reanimation* body = FindReanimationById(boss.mBodyReanimId);
         if (body != nullptr && body->mAnimTime > 0.25f && body->mAnimTime < 0.75f)
@@ -381,32 +390,32 @@ void Board::DrawProjectileShadow(Tavo::Graphics* g, const Projectile& projectile
     float yScale = 1.0f;
     switch (projectile.mProjectileType)
     {
-    case 0:  // pea
-    case 13: // zombie pea
+    case PROJECTILE_PEA:
+    case PROJECTILE_ZOMBIE_PEA:
         dx += 3.0f;
         break;
-    case 1: // snow pea
+    case PROJECTILE_SNOWPEA:
         dx -= 1.0f;
         yScale = 1.3f;
         break;
-    case 2:  // cabbage
-    case 3:  // melon
-    case 5:  // winter melon
-    case 10: // kernel
-    case 12: // butter
+    case PROJECTILE_CABBAGE:
+    case PROJECTILE_MELON:
+    case PROJECTILE_WINTERMELON:
+    case PROJECTILE_KERNEL:
+    case PROJECTILE_BUTTER:
         dx += 3.0f;
         dy += 10.0f;
         yScale = 1.6f;
         break;
-    case 4: // puff: no shadow
+    case PROJECTILE_PUFF:
         return;
-    case 6: // fire pea
+    case PROJECTILE_FIREPEA:
         yScale = 1.4f;
         break;
-    case 7: // star
+    case PROJECTILE_STAR:
         dx += 7.0f;
         break;
-    case 11: // cob
+    case PROJECTILE_COB:
         dx += 57.0f;
         xFactor = 3.0f;
         break;
@@ -414,7 +423,7 @@ void Board::DrawProjectileShadow(Tavo::Graphics* g, const Projectile& projectile
         break;
     }
     // A lobbed shot's shadow shrinks as it rises.
-    if (projectile.mMotion == 1)
+    if (projectile.mMotion == PROJECTILE_MOTION_LOBBED)
     {
         const float height = std::clamp(-projectile.mPosZ, 0.0f, 200.0f);
         yScale *= 200.0f / (height + 200.0f);
@@ -427,12 +436,13 @@ void Board::DrawBungeeTarget(Tavo::Graphics* g, const Zombie& zombie)
     const GameMode mode = Mode();
     if (zombie.mFromWave == kZombieFromWaveStreet || zombie.mFromWave == kZombieFromWaveDisplay)
         return;
-    if (IsFinalBossLevel(mode, mLevel) || zombie.mPhase == 8 || zombie.mPhase == 9 || zombie.mPartnerId != 0)
+    if (IsFinalBossLevel(mode, mLevel) || zombie.mPhase == PHASE_BUNGEE_RISING || zombie.mPhase == PHASE_BUNGEE_GONE ||
+        zombie.mPartnerId != 0)
         return;
     // Waiting for the zombies' drawing: their draw position's offsets join here.
     float x = zombie.mPosX + 10.0f;
     float y = zombie.mPosY + 60.0f;
-    if (zombie.mPhase == 4 || zombie.mPhase == 5)
+    if (zombie.mPhase == PHASE_BUNGEE_DIVING || zombie.mPhase == PHASE_BUNGEE_DIVING_SCREAMING)
     {
         const float t = float(int32_t(zombie.mAltitude) - 3000) / -400.0f;
         if (t <= 0.0f)

@@ -36,6 +36,16 @@ constexpr int kItemWheelbarrow = 19;
 constexpr int kItemAquariumGarden = 25;
 constexpr int kItemChocolate = 26;
 constexpr int kItemTreeOfWisdom = 27;
+constexpr int kItemRake = 24;
+// The board's looping effects that pause with it: the grave buster's dust, the pool's sparkle and
+// the sleeping mushrooms' Zs.
+constexpr int32_t kGraveBusterParticle = 24;
+constexpr int32_t kPoolSparkleParticle = 34;
+constexpr int32_t kSleepingZsReanimType = 70;
+constexpr int32_t kRakeColumn = 7;
+constexpr int32_t kRakeRenderBase = 301009;
+constexpr int32_t kRakeWaitingState = 26;
+constexpr ReanimType kRakeReanimType = ReanimType(114);
 
 bool IsOneOf(int32_t value, std::initializer_list<int32_t> values)
 {
@@ -791,6 +801,75 @@ int32_t Board::PickZombieType(int32_t points, int32_t waveIndex) const
     return picked != nullptr ? picked->mZombieType : ZOMBIE_INVALID;
 }
 
+void Board::PlaceRake()
+{
+    PlayerProfile* profile = mHost.GetProfile();
+    if (profile == nullptr || profile->mPurchases[kItemRake] == 0)
+        return;
+    const GameMode mode = Mode();
+    const std::optional<int32_t> level = mLevel;
+    int32_t column = kRakeColumn;
+    if (IsSpookyPotsLevel(mode, level))
+    {
+        // Left of the leftmost vase; vases in the first column do not count.
+        int32_t leftmost = kMaxGridSizeX;
+        for (const GridItem& item : mGridItems)
+        {
+            if (!item.mDead && item.mType == GRIDITEM_SCARY_POT && item.mColumn >= 1 && item.mColumn <= kRakeColumn)
+                leftmost = std::min(leftmost, item.mColumn);
+        }
+        column = leftmost <= kRakeColumn ? leftmost - 1 : kRakeColumn;
+    }
+    else if (IsWhackAZombieLevel(mode, level) || (mode == GAMEMODE_ADVENTURE && mLevel == 50) ||
+             IsOneOf(mode, {20, 23, 24, 28, 35, 42, 43, 49, 50}) || IsIZombieMode(mode))
+        return;
+
+    std::array<int32_t, kMaxGridSizeY> rowNumbers{};
+    std::array<WeightedItem<int32_t>, kMaxGridSizeY> rows{};
+    int32_t count = 0;
+    for (int32_t row = 0; row < 5; ++row)
+    {
+        if (mRowTypes[row] != ROW_GRASS)
+            continue;
+        rowNumbers[size_t(count)] = row;
+        rows[size_t(count)] = {&rowNumbers[size_t(count)], 1};
+        ++count;
+    }
+    if (count == 0)
+        return;
+    const int32_t* picked = PickWeightedRandom(rows.data(), count);
+    if (picked == nullptr)
+        return;
+    const int32_t row = *picked;
+    GridItem* rake = mGridItems.Alloc();
+    // A full pool refuses the rake; the player keeps it for a later level.
+    if (rake == nullptr)
+    {
+        LogFormatted("Board: no room for the rake");
+        return;
+    }
+    --profile->mPurchases[kItemRake];
+    rake->mType = GRIDITEM_RAKE;
+    rake->mColumn = column;
+    rake->mRow = row;
+    rake->mPosX = float(GridToPixelX(column, row));
+    rake->mPosY = float(GridToPixelY(column, row));
+    rake->mRenderOrder = row * 10000 + kRakeRenderBase;
+    rake->mState = kRakeWaitingState;
+    EffectSystem* effects = g_effectSystem;
+    if (effects == nullptr || !effects->mReanimationHolder)
+        return;
+    Reanimation* animation = AllocReanimation(effects->mReanimationHolder.get(), rake->mPosX + 20.0f, rake->mPosY,
+                                              rake->mRenderOrder, kRakeReanimType);
+    if (animation == nullptr)
+        return;
+    animation->mAnimRate = 0.0f;
+    animation->mLoopType = LOOP_ONCE_THEN_HOLD;
+    // The rake's own step moves and draws it.
+    animation->mManualUpdate = true;
+    rake->mAnimationId = effects->mReanimationHolder->IdOf(animation);
+}
+
 bool Board::ChooseSeedsOnThisLevel() const
 {
     const GameMode mode = Mode();
@@ -816,8 +895,8 @@ void Board::SetEffectsPaused(bool paused)
         {
             if (system.mDead)
                 continue;
-            // 24: the grave buster's dust; 34: the pool's sparkle.
-            if (system.mParticleType == 24 || (system.mParticleType == 34 && mPoolSparkleHold == 0))
+            if (system.mParticleType == kGraveBusterParticle ||
+                (system.mParticleType == kPoolSparkleParticle && mPoolSparkleHold == 0))
                 system.mHeld = paused;
         }
     }
@@ -825,8 +904,7 @@ void Board::SetEffectsPaused(bool paused)
     {
         for (Reanimation& reanimation : *effects->mReanimationHolder)
         {
-            // 70: the sleeping mushrooms' Zs.
-            if (!reanimation.mDead && reanimation.mReanimationType == 70)
+            if (!reanimation.mDead && reanimation.mReanimationType == kSleepingZsReanimType)
                 reanimation.mAnimRate = paused ? 0.0f : 6.0f + RandomFloat(2.0f);
         }
     }

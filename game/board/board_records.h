@@ -10,6 +10,43 @@
 // The board's short-lived records besides plants and zombies, plain and in field order. Their
 // behaviour arrives with the code of each kind; the board makes, counts and draws them.
 
+enum ProjectileType : int32_t
+{
+    PROJECTILE_PEA = 0,
+    PROJECTILE_SNOWPEA = 1,
+    PROJECTILE_CABBAGE = 2,
+    PROJECTILE_MELON = 3,
+    PROJECTILE_PUFF = 4,
+    PROJECTILE_WINTERMELON = 5,
+    PROJECTILE_FIREPEA = 6,
+    PROJECTILE_STAR = 7,
+    PROJECTILE_SPIKE = 8,
+    PROJECTILE_BASKETBALL = 9,
+    PROJECTILE_KERNEL = 10,
+    PROJECTILE_COB = 11,
+    PROJECTILE_BUTTER = 12,
+    PROJECTILE_ZOMBIE_PEA = 13,
+};
+
+enum ProjectileMotion : int32_t
+{
+    PROJECTILE_MOTION_STRAIGHT = 0,
+    PROJECTILE_MOTION_LOBBED = 1,
+    PROJECTILE_MOTION_SIDEWAYS = 2,
+    PROJECTILE_MOTION_SHORT_RANGE = 5,
+    PROJECTILE_MOTION_BACKWARDS = 6,
+    PROJECTILE_MOTION_FREE = 7,
+    PROJECTILE_MOTION_HOMING = 9,
+};
+
+enum ZiroMowerState : int32_t
+{
+    MOWER_ROLLING_IN = 0,
+    MOWER_READY = 1,
+    MOWER_TRIGGERED = 2,
+    MOWER_SQUISHED = 3,
+};
+
 struct Projectile : GameObject
 {
     int32_t mFrame;

@@ -7,13 +7,39 @@
 #include "game/board/game_object.h"
 #include "game/data/zombie_definitions.h"
 
-// Phases the board's drawing and counting read; the zombie's own update gives the others.
+// The phases the board reads; the zombies' own code gives the rest of the list.
 enum ZombiePhase : int32_t
 {
-    PHASE_ZOMBIE_NORMAL = 0,
-    PHASE_ZOMBIE_DYING = 1,
-    PHASE_ZOMBIE_BURNED = 2,
-    PHASE_ZOMBIE_MOWERED = 3,
+    PHASE_NORMAL = 0,
+    PHASE_DYING = 1,
+    PHASE_BURNT = 2,
+    PHASE_MOWED = 3,
+    PHASE_BUNGEE_DIVING = 4,
+    PHASE_BUNGEE_DIVING_SCREAMING = 5,
+    PHASE_BUNGEE_RISING = 8,
+    // A bungee's last phase on its way out; it draws no target.
+    PHASE_BUNGEE_GONE = 9,
+    PHASE_POLE_VAULTING = 12,
+    PHASE_RISING = 14,
+    PHASE_BOBSLED_JUMPING_OFF = 18,
+    PHASE_DIGGER_TUNNELING = 32,
+    PHASE_DIGGER_SURFACING = 33,
+    PHASE_DIGGER_STOPPED = 34,
+    PHASE_DIGGER_SURFACING_EMPTY = 35,
+    PHASE_BACKUP_RISING = 50,
+    PHASE_DOLPHIN_INTO_POOL = 52,
+    PHASE_SNORKEL_INTO_POOL = 58,
+    // The boss's attack on a row, whose parts move down a row mid-swing.
+    PHASE_BOSS_ROW_ATTACK = 81,
+};
+
+// Height states the board reads.
+enum ZombieHeight : int32_t
+{
+    HEIGHT_NORMAL = 0,
+    HEIGHT_DRAGGED_UNDER = 3,
+    HEIGHT_IN_TO_HOUSE = 8,
+    HEIGHT_HELD_BY_BUNGEE = 9,
 };
 
 // Wave numbers of zombies that belong to no wave.

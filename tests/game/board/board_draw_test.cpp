@@ -215,7 +215,7 @@ TEST_F(BoardDrawTest, RenderList_TheBossIsFourPartsAndItsLowerPartDropsWhileItDi
     std::sort(orders.begin(), orders.end());
     EXPECT_EQ(orders, (std::vector<int32_t>{14000 + 300002, 34000 + 300002, 344002, 344003}));
     EXPECT_TRUE(ItemsOf(board.BuildRenderList(), RENDER_ITEM_ZOMBIE).empty());
-    boss.mPhase = PHASE_ZOMBIE_DYING;
+    boss.mPhase = PHASE_DYING;
     orders.clear();
     for (const RenderItem* item : ItemsOf(board.BuildRenderList(), RENDER_ITEM_BOSS_PART))
         orders.push_back(item->mRenderOrder);

@@ -9,6 +9,7 @@
 #include "game/data/adventure_tables.h"
 #include "game/screens/game_button.h"
 #include "tests/support/board_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace
 {
@@ -527,7 +528,7 @@ TEST_F(BoardSetupTest, CountActiveZombies_IgnoresTheHeadlessHypnotisedDyingAndWa
     add([](Zombie&) {});
     add([](Zombie& z) { z.mHasHead = false; });
     add([](Zombie& z) { z.mHypnotized = true; });
-    add([](Zombie& z) { z.mPhase = PHASE_ZOMBIE_BURNED; });
+    add([](Zombie& z) { z.mPhase = PHASE_BURNT; });
     add([](Zombie& z) { z.mFromWave = kZombieFromWaveStreet; });
     add([](Zombie& z) { z.mDead = true; });
     add([](Zombie& z) { z.mZombieType = GARGANTUAR; });
@@ -538,6 +539,46 @@ TEST_F(BoardSetupTest, CountActiveZombies_IgnoresTheHeadlessHypnotisedDyingAndWa
     EXPECT_EQ(board.CountActiveZombies(), 2);
     EXPECT_EQ(board.CountActiveGargantuars(), 2);
     EXPECT_EQ(board.GetBossZombie(), nullptr);
+}
+
+TEST_F(BoardSetupTest, PlaceRake_PutsABoughtRakeInAGrassRowOfColumnSeven)
+{
+    profile->mPurchases[24] = 2;
+    Board& board = NewAdventureBoard(1);
+    board.mGridItems.FreeAll();
+    board.PlaceRake();
+    std::vector<const GridItem*> rakes;
+    for (const GridItem& item : board.mGridItems)
+        rakes.push_back(&item);
+    ASSERT_EQ(rakes.size(), 1u);
+    // The first level has one grass row.
+    EXPECT_EQ(rakes[0]->mType, GRIDITEM_RAKE);
+    EXPECT_EQ(rakes[0]->mColumn, 7);
+    EXPECT_EQ(rakes[0]->mRow, 2);
+    EXPECT_EQ(rakes[0]->mState, 26);
+    EXPECT_EQ(rakes[0]->mRenderOrder, 2 * 10000 + 301009);
+    EXPECT_EQ(rakes[0]->mPosX, float(board.GridToPixelX(7, 2)));
+    EXPECT_EQ(profile->mPurchases[24], 1);
+}
+
+TEST_F(BoardSetupTest, PlaceRake_AFullPoolKeepsTheRakeForLaterAndNoRakeOnTheLevelsWithoutOne)
+{
+    profile->mPurchases[24] = 1;
+    Board& board = NewAdventureBoard(5, 1);
+    while (board.mGridItems.Alloc() != nullptr)
+    {
+    }
+    TestSupport::LogCapture log;
+    board.PlaceRake();
+    EXPECT_EQ(profile->mPurchases[24], 1);
+    EXPECT_TRUE(log.Contains("no room for the rake"));
+
+    SetProgress(15, 0);
+    Board& whack = NewBoard(GAMEMODE_ADVENTURE);
+    whack.mGridItems.FreeAll();
+    whack.PlaceRake();
+    EXPECT_EQ(whack.mGridItems.LiveCount(), 0u);
+    EXPECT_EQ(profile->mPurchases[24], 1);
 }
 
 } // namespace
