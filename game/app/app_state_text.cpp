@@ -1,6 +1,7 @@
 #include "game/app/app_state_text.h"
 
 #include "game/app/yarv_app.h"
+#include "game/board/board.h"
 #include "game/data/challenge_table.h"
 #include "game/modes/mode_rules.h"
 
@@ -37,5 +38,12 @@ std::string GetAppStateString()
     const YarvApp* app = gYarvApp;
     if (!app)
         return "Before App";
-    return AppStateText(app->mGameScene.load(), std::nullopt);
+    // The board belongs to the main thread; other threads name the scene only.
+    std::optional<LevelInPlay> level;
+    if (app->IsMainThread() && app->mBoard != nullptr)
+    {
+        const bool finished = app->mProfile != nullptr && app->mProfile->HasFinishedAdventure();
+        level = LevelInPlay{app->mGameMode, app->mBoard->mLevel, finished};
+    }
+    return AppStateText(app->mGameScene.load(), level);
 }

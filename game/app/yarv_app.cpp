@@ -21,6 +21,7 @@
 #include "framework/widgets/input_codes.h"
 #include "game/app/kerm_resource_manager.h"
 #include "game/app/music_player.h"
+#include "game/board/board.h"
 #include "game/board/pool_effect.h"
 #include "game/modes/player_progress.h"
 #include "game/screens/game_selector.h"
@@ -64,6 +65,7 @@ constexpr ReanimType kLoadBarTypes[] = {ReanimType(0), ReanimType(1)};
 YarvApp::YarvApp()
 {
     gYarvApp = this;
+    gBoardHost = &mBoardHost;
     width = Tavo::kScreenWidth;
     height = Tavo::kScreenHeight;
     musicVolume = kMusicVolume;
@@ -90,6 +92,8 @@ YarvApp::~YarvApp()
         SetEffectsHost(nullptr);
     if (gYarvApp == this)
         gYarvApp = nullptr;
+    if (gBoardHost == &mBoardHost)
+        gBoardHost = nullptr;
 }
 
 void YarvApp::Init()
@@ -208,7 +212,9 @@ void YarvApp::ResourceErrorExit(bool exitFlag)
 
 void YarvApp::UpdateFrames()
 {
-    // Restarting the board's frame-rate measurement while inactive comes with the board.
+    // An inactive window draws nothing, so the frame-rate measurement starts again.
+    if ((!windowHasFocus || minimised) && mBoard != nullptr)
+        mBoard->ResetFrameRateSample();
     int updates = 1;
     if (gSlowMo)
     {
@@ -233,8 +239,10 @@ void YarvApp::UpdateFrames()
         if (mMusicPlayer)
         {
             mMusicPlayer->UpdateFadeOut();
-            // waiting: Board::mPaused (no update while the board is paused), the level-won flow.
-            mMusicPlayer->Update();
+            // The music stands still while the board is paused.
+            if (mBoard == nullptr || !mBoard->mPaused)
+                mMusicPlayer->Update();
+            // waiting: the level-won flow (the board's level-complete flag).
         }
     }
 }
@@ -291,7 +299,13 @@ void YarvApp::Cleanup()
 
     while (!dialogMap.empty())
         KillDialogById(dialogMap.begin()->first);
-    // waiting: KillBoard (ending the board, its player saved first).
+    if (mBoard != nullptr)
+    {
+        mBoardResult = BOARDRESULT_QUIT_APP;
+        if (mProfile != nullptr)
+            mProfile->SaveDetails();
+        KillBoard();
+    }
     ProcessSafeDeleteList();
     if (mTitleScreen && widgetManager)
         widgetManager->RemoveWidget(mTitleScreen.get());

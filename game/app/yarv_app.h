@@ -13,6 +13,7 @@
 #include "game/app/sound_effects.h"
 #include "game/app/typing_check.h"
 #include "game/app/url_launcher.h"
+#include "game/app/yarv_board_host.h"
 #include "game/app/yarv_effects_host.h"
 #include "game/app/yarv_music_host.h"
 #include "game/app/yarv_title_host.h"
@@ -20,12 +21,13 @@
 #include "game/save/profile_mgr.h"
 #include "game/screens/yarv_dialog.h"
 
+class Board;
 class EffectSystem;
 class GameSelector;
 class MusicPlayer;
 struct ParticleSystem;
 struct PoolEffect;
-class Reanimation;
+struct Reanimation;
 class TitleScreen;
 
 // The debug speeds the board's cheat keys switch: slow motion runs one update in four calls, fast
@@ -213,8 +215,17 @@ public:
     void ShowGameSelector();
     // Takes the main menu out of the widget tree; it is deleted by the deferred delete list.
     void KillGameSelector();
-    // Closes the dialogs of a level and puts the normal pointer back.
+    // Ends the board (when there is one) and the dialogs of a level, and puts the normal pointer
+    // back. A won, lost, restarted or skipped level's saved games go with it.
     void KillBoard();
+    // Starts a level of the mode on a new board, focused, in the level's intro. Loading a saved game
+    // is not built yet: a resumed start plays a new level and keeps the saved files. The intro mode
+    // (72) is not built yet either: the adventure's first level plays instead. Both are logged.
+    void StartGame(GameMode mode, bool resume);
+    // Ends the current board and shows a new one, sized to the screen, behind the dialogs, focused.
+    void MakeNewBoard();
+    // The board of the level being played; null when there is none.
+    Board* mBoard = nullptr;
     // The main menu while it shows. Removing it clears this pointer and hands the menu to the
     // deferred delete list, so no path deletes it twice.
     GameSelector* mGameSelector = nullptr;
@@ -250,6 +261,7 @@ private:
     std::vector<int32_t> PreloadZombieTypes() const;
 
     YarvMusicHost mMusicHost{*this};
+    YarvBoardHost mBoardHost{*this};
     YarvTitleHost mTitleHost{*this};
     // Set by the loading thread before its loaded flag when its work ended in an error.
     std::atomic<bool> mLoadingFailed{false};

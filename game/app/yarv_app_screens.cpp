@@ -1,5 +1,10 @@
+#include "effects/core/effect_system.h"
+#include "framework/util/log.h"
 #include "framework/widgets/widget_manager.h"
+#include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
+#include "game/board/board.h"
+#include "game/save/player_files.h"
 #include "game/screens/game_selector.h"
 
 namespace
@@ -7,6 +12,14 @@ namespace
 // The dialogs that belong to a level.
 constexpr DialogId kLevelDialogs[] = {DIALOG_RESTART_CONFIRM, DIALOG_LEAVE_GAME, DIALOG_PAUSE, DIALOG_ALMANAC};
 constexpr int kNormalPointerCursor = 0;
+// The rain's looping sound.
+constexpr int32_t kRainSoundKind = 49;
+
+bool ResultDeletesSavedGame(BoardResult result)
+{
+    return result == BOARDRESULT_WON || result == BOARDRESULT_LOST || result == BOARDRESULT_RESTART ||
+           result == BOARDRESULT_CHEAT;
+}
 } // namespace
 
 void YarvApp::ShowGameSelector()
@@ -36,8 +49,65 @@ void YarvApp::KillBoard()
 {
     for (DialogId dialogId : kLevelDialogs)
         KillDialogById(dialogId);
-    // waiting: CloseOptionsDialog (the options dialog), the seed chooser's removal and the board's
-    // own end come with the board and the pre-level screens.
+    // waiting: CloseOptionsDialog (the options dialog) and the seed chooser's removal come with the
+    // pre-level screens.
+    if (mBoard != nullptr)
+    {
+        if (mProfile != nullptr && ResultDeletesSavedGame(mBoardResult))
+        {
+            DeletePlayerFile(GetSaveGameFileName(mGameMode, mProfile->mId));
+            DeletePlayerFile(GetLegacySaveGameFileName(mGameMode, mProfile->mId));
+        }
+        // waiting: ZenGarden::LeaveGarden (the zen garden) in its mode, and the tree of wisdom's
+        // growth for its tool animations.
+        if (mSoundEffects)
+            FindActiveSoundEffect(*mSoundEffects, kRainSoundKind);
+        // waiting: the zen garden's board pointer and GuideRemove (the guide) are cleared here.
+        if (mEffectSystem)
+            mEffectSystem->FreeAll();
+        Board* board = mBoard;
+        mBoard = nullptr;
+        widgetManager->RemoveWidget(board);
+        SafeDeleteWidget(board);
+    }
     SetCursor(kNormalPointerCursor);
     EnforceCursor();
+}
+
+void YarvApp::MakeNewBoard()
+{
+    KillBoard();
+    // The board makes itself the current board before anything else.
+    Board* board = new Board(mBoardHost);
+    mBoard = board;
+    board->Resize(0, 0, width, height);
+    widgetManager->AddWidget(board);
+    widgetManager->BringToBack(board);
+    widgetManager->SetFocus(board);
+}
+
+void YarvApp::StartGame(GameMode mode, bool resume)
+{
+    if (mode == GAMEMODE_INTRO)
+    {
+        LogFormatted("StartGame: the intro is not built yet; the adventure's first level plays instead");
+        mode = GAMEMODE_ADVENTURE;
+    }
+    mGameMode = mode;
+    if (resume)
+    {
+        // The saved files stay for the loader that will read them.
+        LogFormatted("StartGame: saved games cannot be loaded yet; a new level of mode {} starts", int32_t(mode));
+    }
+    else if (mProfile != nullptr)
+    {
+        DeletePlayerFile(GetSaveGameFileName(mode, mProfile->mId));
+        DeletePlayerFile(GetLegacySaveGameFileName(mode, mProfile->mId));
+    }
+    MakeNewBoard();
+    mBoard->InitLevel();
+    mBoardResult = BOARDRESULT_NONE;
+    mGameScene = SCENE_LEVEL_INTRO;
+    // waiting: ShowSeedChooserScreen (the seed chooser).
+    mBoard->mCutScene->StartLevelIntro();
 }

@@ -1,6 +1,7 @@
 #include "game/app/yarv_music_host.h"
 
 #include "game/app/yarv_app.h"
+#include "game/board/board.h"
 
 GameMode YarvMusicHost::GetGameMode() const
 {
@@ -12,19 +13,19 @@ int32_t YarvMusicHost::GetPlayerLevel() const
     return mApp.mProfile != nullptr ? mApp.mProfile->mLevel : 1;
 }
 
-// WAITING (board): the application holds no board yet, so no level is being played; once it does,
-// these answer from the board's level, backdrop and Board::CountActiveZombies.
 std::optional<int32_t> YarvMusicHost::GetBoardLevel() const
 {
-    return std::nullopt;
+    if (mApp.mBoard == nullptr)
+        return std::nullopt;
+    return mApp.mBoard->mLevel;
 }
 
 BackgroundType YarvMusicHost::GetBoardBackground() const
 {
-    return BACKGROUND_DAY;
+    return mApp.mBoard != nullptr ? mApp.mBoard->mBackground : BACKGROUND_DAY;
 }
 
 int32_t YarvMusicHost::CountActiveZombies() const
 {
-    return 0;
+    return mApp.mBoard != nullptr ? mApp.mBoard->CountActiveZombies() : 0;
 }

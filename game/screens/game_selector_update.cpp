@@ -53,12 +53,6 @@ void PlaySign(Reanimation& selector)
 {
     selector.PlayAnim("anim_sign", LOOP_ONCE_THEN_HOLD, 0, GameSelector::kSelectorFps);
 }
-
-// waiting: YarvApp::StartGame (the board and the level flow) takes the launch from here.
-void StartGame(GameMode mode, bool resume)
-{
-    LogFormatted("StartGame({}, {})", int32_t(mode), resume ? "resume" : "new");
-}
 } // namespace
 
 void GameSelector::PlaceButtonAtTrack(NewYarvButton* button, const char* trackName, int32_t offsetX, int32_t offsetY)
@@ -306,10 +300,20 @@ void GameSelector::LaunchAdventure()
     YarvApp* app = mApp;
     PlayerProfile* profile = app->mProfile;
     const int32_t level = mLevel;
+    if (profile == nullptr)
+    {
+        // The player went away during the countdown: nothing can start, so the menu stays and its
+        // buttons work again.
+        LogFormatted("Adventure launch without a player; the menu stays");
+        mStartingGame = false;
+        mStartingGameCounter = 0;
+        for (NewYarvButton* button : Buttons())
+            button->SetDisabled(false);
+        UpdateButtonStates();
+        return;
+    }
     // The menu is only queued for deletion here; nothing below reads it.
     app->KillGameSelector();
-    if (profile == nullptr)
-        return;
 
     const bool finished = profile->HasFinishedAdventure();
     if (app->mGameMode == GAMEMODE_ADVENTURE && !finished && level == 1)
@@ -317,22 +321,22 @@ void GameSelector::LaunchAdventure()
         if (!app->FileExists(GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId)) &&
             !app->FileExists(GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId)))
         {
-            StartGame(GAMEMODE_INTRO, false);
+            app->StartGame(GAMEMODE_INTRO, false);
             return;
         }
     }
     if (profile->mNeedsStoreVisit != 0 && level == kStorePendingLevel)
     {
         // waiting: ShowStoreScreen and StoreScreen::SetUpNextLevelButton (the store) run first.
-        StartGame(GAMEMODE_ADVENTURE, false);
+        app->StartGame(GAMEMODE_ADVENTURE, false);
         return;
     }
     if (!finished && level == kZenTutorialLevel && profile->mNumPottedPlants == 0)
     {
-        StartGame(GAMEMODE_ZEN_GARDEN, false);
+        app->StartGame(GAMEMODE_ZEN_GARDEN, false);
         // waiting: ZenGarden::SetupForZenTutorial (the zen garden).
         return;
     }
-    StartGame(GAMEMODE_ADVENTURE, true);
+    app->StartGame(GAMEMODE_ADVENTURE, true);
 }
 

@@ -6,6 +6,9 @@
 //   title_probe key TITLE SECONDS [KEY...]
 //       gives the window the keyboard focus and presses and releases each key in turn, named as X
 //       names keysyms ("b", "Return", "Escape"); the space bar when none is named.
+//   title_probe click TITLE SECONDS X Y
+//       gives the window the keyboard focus, moves the pointer to the game's screen point (X, Y)
+//       through the window's letterbox and clicks the left button there.
 //
 // Conditions address the game's 800 x 600 screen, mapped through the window's letterbox:
 //   match:FILE:OX:OY:X:Y   the screen pixel (X, Y) shows pixel (X - OX, Y - OY) of the picture FILE
@@ -241,13 +244,36 @@ int PressKeys(Display* display, const std::string& prefix, std::chrono::steady_c
     }
     return 0;
 }
+int Click(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline, int x, int y)
+{
+    const Window window = WaitForWindow(display, prefix, deadline);
+    if (window == 0)
+        return 1;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width <= 0 || attributes.height <= 0)
+        return 1;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XRaiseWindow(display, window);
+    const double scale = std::min(double(attributes.width) / kScreenWidth, double(attributes.height) / kScreenHeight);
+    const int wx = int((attributes.width - kScreenWidth * scale) / 2 + (x + 0.5) * scale);
+    const int wy = int((attributes.height - kScreenHeight * scale) / 2 + (y + 0.5) * scale);
+    XWarpPointer(display, None, window, 0, 0, 0, 0, wx, wy);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 50);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS [KEY...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS [KEY...] | "
+                             "click TITLE SECONDS X Y\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -273,6 +299,11 @@ int main(int argc, char** argv)
         if (keys.empty())
             keys.push_back("space");
         result = PressKeys(display, prefix, deadline, keys);
+    }
+    else if (command == "click" && argc >= 6)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
+        result = Click(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5]));
     }
     XCloseDisplay(display);
     return result;

@@ -142,6 +142,7 @@ GameSelectorFixture::GameSelectorFixture()
 
 GameSelectorFixture::~GameSelectorFixture()
 {
+    app.KillBoard();
     if (app.mGameSelector != nullptr)
         app.KillGameSelector();
     app.ProcessSafeDeleteList();

@@ -17,6 +17,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
+#include "game/board/board.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
 #include "game/screens/achievements_widget.h"
@@ -443,16 +444,21 @@ TEST_F(GameSelectorTest, Adventure_BlinksLaughsAndLaunchesOnUpdate451)
         int32_t pottedPlants;
         bool storePending;
         const char* savedFile; // "" none, "v4", "dat"
-        const char* launch;
+        GameMode mode;
+        int32_t boardLevel;
+        // A resumed start plays a new level until saved games can be loaded; its files stay.
+        bool resumed;
+        // The intro is not built yet: the adventure's first level plays instead.
+        bool introStandIn;
     };
     const Case cases[] = {
-        {"first game", 1, 0, false, "", "StartGame(72, new)"},
-        {"first game, saved", 1, 0, false, "v4", "StartGame(0, resume)"},
-        {"first game, old save", 1, 0, false, "dat", "StartGame(0, resume)"},
-        {"later level", 7, 0, false, "", "StartGame(0, resume)"},
-        {"store visit due", 35, 0, true, "", "StartGame(0, new)"},
-        {"garden tutorial", 45, 0, false, "", "StartGame(43, new)"},
-        {"garden with plants", 45, 1, false, "", "StartGame(0, resume)"},
+        {"first game", 1, 0, false, "", GAMEMODE_ADVENTURE, 1, false, true},
+        {"first game, saved", 1, 0, false, "v4", GAMEMODE_ADVENTURE, 1, true, false},
+        {"first game, old save", 1, 0, false, "dat", GAMEMODE_ADVENTURE, 1, true, false},
+        {"later level", 7, 0, false, "", GAMEMODE_ADVENTURE, 7, true, false},
+        {"store visit due", 35, 0, true, "", GAMEMODE_ADVENTURE, 35, false, false},
+        {"garden tutorial", 45, 0, false, "", GAMEMODE_ZEN_GARDEN, 0, false, false},
+        {"garden with plants", 45, 1, false, "", GAMEMODE_ADVENTURE, 45, true, false},
     };
     for (const Case& c : cases)
     {
@@ -492,10 +498,26 @@ TEST_F(GameSelectorTest, Adventure_BlinksLaughsAndLaunchesOnUpdate451)
             ASSERT_EQ(app.Count(Sample(SOUND_EVILLAUGH)), counter >= 125 ? 1 : 0) << counter;
         }
         EXPECT_EQ(app.mGameSelector, menu);
-        EXPECT_FALSE(log.Contains("StartGame"));
+        EXPECT_EQ(app.mBoard, nullptr);
         Update(1);
         EXPECT_EQ(app.mGameSelector, nullptr);
-        EXPECT_TRUE(log.Contains(c.launch));
+        // A focused board in the level's intro, on every branch.
+        ASSERT_NE(app.mBoard, nullptr);
+        EXPECT_EQ(app.widgetManager->focusWidget, app.mBoard);
+        EXPECT_EQ(app.mGameMode, c.mode);
+        EXPECT_EQ(app.mBoard->mLevel, c.boardLevel);
+        EXPECT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
+        EXPECT_EQ(log.Contains("saved games cannot be loaded yet"), c.resumed);
+        EXPECT_EQ(log.Contains("the intro is not built yet"), c.introStandIn);
+        if (std::string(c.savedFile) == "v4")
+        {
+            EXPECT_TRUE(std::filesystem::exists(v4));
+        }
+        if (std::string(c.savedFile) == "dat")
+        {
+            EXPECT_TRUE(std::filesystem::exists(dat));
+        }
+        app.KillBoard();
         app.ProcessSafeDeleteList();
         std::filesystem::remove(v4);
         std::filesystem::remove(dat);
@@ -512,6 +534,22 @@ TEST_F(GameSelectorTest, Adventure_WithoutAPlayerDoesNothing)
     EXPECT_EQ(app.Count(Sample(SOUND_LOSEMUSIC)), 0);
     EXPECT_EQ(app.Count(Kind(SFX_DIRT_RISE)), 0);
     EXPECT_FALSE(menu->mAdventureButton->disabled);
+}
+
+TEST_F(GameSelectorTest, Adventure_APlayerGoneDuringTheCountdownKeepsTheMenuUsable)
+{
+    AddPlayer("Tess", 4);
+    ShowMenu();
+    UpdateUntilOpen();
+    menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
+    app.mProfile = nullptr;
+    TestSupport::LogCapture log;
+    Update(451);
+    EXPECT_EQ(app.mGameSelector, menu);
+    EXPECT_EQ(app.mBoard, nullptr);
+    EXPECT_FALSE(menu->mStartingGame);
+    EXPECT_FALSE(menu->mAdventureButton->disabled);
+    EXPECT_TRUE(log.Contains("Adventure launch without a player; the menu stays"));
 }
 
 TEST_F(GameSelectorTest, Escape_IsIgnoredWhileTheHandRises)

@@ -1,0 +1,113 @@
+#include "game/app/yarv_board_host.h"
+
+#include "effects/core/effect_system.h"
+#include "framework/resources/resource_manager.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/widget_manager.h"
+#include "game/app/music_player.h"
+#include "game/app/yarv_app.h"
+
+Board* YarvBoardHost::GetCurrentBoard() const
+{
+    return mApp.mBoard;
+}
+
+void YarvBoardHost::SetCurrentBoard(Board* board)
+{
+    mApp.mBoard = board;
+}
+
+GameMode YarvBoardHost::GetGameMode() const
+{
+    return mApp.mGameMode;
+}
+
+GameScene YarvBoardHost::GetGameScene() const
+{
+    return mApp.mGameScene.load();
+}
+
+BoardResult YarvBoardHost::GetBoardResult() const
+{
+    return mApp.mBoardResult;
+}
+
+PlayerProfile* YarvBoardHost::GetProfile() const
+{
+    return mApp.mProfile;
+}
+
+int32_t YarvBoardHost::GetLevelSeed() const
+{
+    return mApp.mLevelSeed;
+}
+
+std::array<bool, kNumHiddenDisplayModes> YarvBoardHost::GetHiddenModes() const
+{
+    return mApp.mHiddenModes;
+}
+
+bool YarvBoardHost::IsYetiCarriedOver() const
+{
+    return mApp.mYetiCarryOver;
+}
+
+void YarvBoardHost::ClearYetiCarryOver()
+{
+    mApp.mYetiCarryOver = false;
+}
+
+int32_t YarvBoardHost::GetUnlockedSeedCount() const
+{
+    return mApp.GetUnlockedSeedCount();
+}
+
+int64_t YarvBoardHost::GetCurrentTime() const
+{
+    return mApp.GetCurrentTime();
+}
+
+int64_t YarvBoardHost::GetMilliseconds() const
+{
+    return mApp.clock != nullptr ? int64_t(mApp.clock->GetTicks()) : 0;
+}
+
+bool YarvBoardHost::IsDialogOpen(int32_t dialogId) const
+{
+    return mApp.dialogMap.count(dialogId) != 0;
+}
+
+void YarvBoardHost::BringDialogsToFront()
+{
+    Tavo::WidgetManager* manager = mApp.widgetManager.get();
+    if (manager == nullptr)
+        return;
+    for (Tavo::Dialog* dialog : mApp.dialogList)
+    {
+        manager->BringToFront(dialog);
+        dialog->MarkDirty();
+    }
+}
+
+void YarvBoardHost::LoadResourceGroup(const std::string& name)
+{
+    if (mApp.resourceManager)
+        Tavo::LoadResourceGroupTimed(mApp.resourceManager.get(), name);
+}
+
+void YarvBoardHost::StopAllMusic()
+{
+    if (mApp.mMusicPlayer)
+        mApp.mMusicPlayer->StopAll();
+}
+
+void YarvBoardHost::LeaveBoardForMenu()
+{
+    mApp.ShowGameSelector();
+}
+
+void YarvBoardHost::FreeAllEffects()
+{
+    if (mApp.mEffectSystem)
+        mApp.mEffectSystem->FreeAll();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/board/board_host.h"
+
+// The board's view of the game application.
+class YarvBoardHost final : public BoardHost
+{
+public:
+    explicit YarvBoardHost(YarvApp& app) : mApp(app) {}
+
+    YarvApp* GetApp() override { return &mApp; }
+    Board* GetCurrentBoard() const override;
+    void SetCurrentBoard(Board* board) override;
+    GameMode GetGameMode() const override;
+    GameScene GetGameScene() const override;
+    BoardResult GetBoardResult() const override;
+    PlayerProfile* GetProfile() const override;
+    int32_t GetLevelSeed() const override;
+    std::array<bool, kNumHiddenDisplayModes> GetHiddenModes() const override;
+    bool IsYetiCarriedOver() const override;
+    void ClearYetiCarryOver() override;
+    int32_t GetUnlockedSeedCount() const override;
+    int64_t GetCurrentTime() const override;
+    int64_t GetMilliseconds() const override;
+    bool IsDialogOpen(int32_t dialogId) const override;
+    void BringDialogsToFront() override;
+    void LoadResourceGroup(const std::string& name) override;
+    void StopAllMusic() override;
+    void LeaveBoardForMenu() override;
+    void FreeAllEffects() override;
+
+private:
+    YarvApp& mApp;
+};

@@ -1,0 +1,278 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "effects/core/weighted_random.h"
+#include "framework/graphics/rect.h"
+#include "framework/util/id_pool.h"
+#include "framework/util/random.h"
+#include "framework/widgets/button_listener.h"
+#include "framework/widgets/widget.h"
+#include "game/board/background_type.h"
+#include "game/board/board_interface.h"
+#include "game/board/board_records.h"
+#include "game/board/board_types.h"
+#include "game/board/challenge.h"
+#include "game/board/cut_scene.h"
+#include "game/board/render_list.h"
+#include "game/modes/game_mode.h"
+#include "game/units/plant.h"
+#include "game/units/zombie.h"
+
+class BoardHost;
+class GameButton;
+class PlayerProfile;
+class ToolTip;
+class YarvApp;
+
+// The highlight of the element a tutorial points at, from the play ticks: 55 to 255 and back every
+// 75 ticks.
+int32_t TutorialPulse(int32_t playTicks);
+
+// The playing field of one level: a widget that owns every record of the level in its pools, the
+// objects of the level's interface and the rules of the special levels, and keeps the level's
+// state. One board exists at a time; the application makes it when a level starts and deletes it
+// when the level ends.
+class Board : public Tavo::Widget, public Tavo::ButtonListener
+{
+public:
+    static constexpr uint32_t kZombieCapacity = 1024;
+    static constexpr uint32_t kPlantCapacity = 1024;
+    static constexpr uint32_t kProjectileCapacity = 1024;
+    static constexpr uint32_t kCoinCapacity = 1024;
+    static constexpr uint32_t kZiroMowerCapacity = 32;
+    static constexpr uint32_t kGridItemCapacity = 128;
+
+    explicit Board(BoardHost& host);
+    ~Board() override;
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    void Update() override;
+    void Draw(Tavo::Graphics* g) override;
+    void KeyDown(int key) override;
+
+    // Counting and lookups.
+    // Live zombies that still count for the level: not dead, with their head, not dying, not
+    // hypnotised and belonging to a wave.
+    int32_t CountActiveZombies() const;
+    int32_t CountActiveGargantuars() const;
+    int32_t CountIdleZiroMowers() const;
+    bool IsInPlayableLevel() const;
+    GridItem* GetGridItemAt(int32_t type, int32_t col, int32_t row) const;
+    bool CanAddGraveStoneAt(int32_t col, int32_t row) const;
+    Zombie* ZombieFromId(uint32_t id) const { return mZombies.Find(id); }
+    Zombie* GetBossZombie() const;
+    Plant* FindUmbrellaLeafNear(int32_t col, int32_t row) const;
+
+    // Level set-up.
+    void InitLevel();
+    void PickBackground();
+    void LoadBackgroundImages();
+    void InitZombieWaves();
+    int32_t GetNumWavesPerFlag() const;
+    bool IsFlagWave(int32_t waveIndex) const;
+    void PickZombieWaves();
+    // A kind for the points left in a wave, or -1 (nothing drawn) when no kind is a candidate.
+    int32_t PickZombieType(int32_t points, int32_t waveIndex) const;
+    // Lowers the count to the free grass or high-ground cells of the column, then adds that many
+    // grave stones in rows drawn from the generator. Stops early when the pool refuses a stone.
+    void AddGraveStones(int32_t column, int32_t count, Tavo::MersenneTwister& generator);
+    // Puts a bought rake in a grass row at the start of a level.
+    void PlaceRake();
+    bool ChooseSeedsOnThisLevel() const;
+    GameMode Mode() const;
+    void SetEffectsPaused(bool paused);
+    Tavo::Rect GetShovelButtonRect() const;
+    int32_t GetZenToolButtonX(int32_t tool) const;
+
+    // Grid geometry.
+    int32_t GridToPixelX(int32_t col, int32_t row) const;
+    int32_t GridToPixelY(int32_t col, int32_t row) const;
+    int32_t PixelToGridX(int32_t x, int32_t y) const;
+    int32_t PixelToGridY(int32_t x, int32_t y) const;
+    int32_t PlantingPixelToGridX(int32_t x, int32_t y, int32_t seedType) const;
+    int32_t PlantingPixelToGridY(int32_t x, int32_t y, int32_t seedType) const;
+    float RowYAtPixelX(float x, int32_t row) const;
+    int32_t GetSeedPacketPositionX(int32_t index) const;
+
+    // Level queries.
+    bool HasConveyorBeltSeedBank() const;
+    int32_t GetNumSeedsInBank() const;
+    bool StageHasGraveStones() const;
+    bool StageHasFog() const;
+    int32_t GetNumWavesPerSurvivalStage() const;
+    bool HasZenTool(int32_t hitKind) const;
+    bool CanDropLoot() const;
+    // The profile has not finished the adventure (or there is none): the first play-through.
+    bool IsFirstPlayThrough() const;
+    // The first fog column of the level.
+    int32_t LeftFogColumn() const;
+    int32_t GetSurvivalFlagsCompleted() const;
+
+    // Drawing.
+    void DrawGameObjects(Tavo::Graphics* g);
+    // Collects and sorts this frame's render list; the board keeps the list's storage.
+    const RenderList& BuildRenderList();
+    void AddBossRenderItems(RenderList& list, const Zombie& boss) const;
+    void RaiseDialogsAboveBoard();
+    void DrawBackdrop(Tavo::Graphics* g);
+    void DrawIce(Tavo::Graphics* g, int32_t row);
+    void DrawFog(Tavo::Graphics* g);
+    void ClearFogAroundPlant(const Plant& plant, int32_t radius);
+    // Restarts the frame-rate measurement (the application was inactive, or a game was loaded).
+    void ResetFrameRateSample();
+
+    BoardHost& mHost;
+    YarvApp* mApp;
+    Tavo::IdPool<Zombie> mZombies;
+    Tavo::IdPool<Plant> mPlants;
+    Tavo::IdPool<Projectile> mProjectiles;
+    Tavo::IdPool<Coin> mCoins;
+    Tavo::IdPool<ZiroMower> mZiroMowers;
+    Tavo::IdPool<GridItem> mGridItems;
+    std::unique_ptr<CursorObject> mCursorObject;
+    std::unique_ptr<CursorPreview> mCursorPreview;
+    std::unique_ptr<MessageBanner> mMessageBanner;
+    std::unique_ptr<SeedBank> mSeedBank;
+    std::unique_ptr<GameButton> mMenuButton;
+    // The store button of the zen garden and the tree of wisdom, the onslaught button of the last
+    // stand; null in other modes.
+    std::unique_ptr<GameButton> mSecondButton;
+    bool mButtonPressPending = false;
+    std::unique_ptr<ToolTip> mToolTip;
+    std::unique_ptr<CutScene> mCutScene;
+    std::unique_ptr<Challenge> mChallenge;
+    bool mPaused = false;
+    GridSquareType mGridSquares[kMaxGridSizeX][kMaxGridSizeY] = {};
+    int32_t mCellLook[kMaxGridSizeX][kMaxGridSizeY] = {};
+    int32_t mCellOffset[kMaxGridSizeX][kMaxGridSizeY][2] = {};
+    int32_t mFogDensity[kMaxGridSizeX][kMaxFogRows] = {};
+    bool mGravesGrowing = false;
+    int32_t mReservedIntA = -1;
+    int32_t mReservedIntB = -1;
+    float mFogOffset = 0;
+    int32_t mFogBlowCountdown = 0;
+    RowType mRowTypes[kMaxGridSizeY] = {};
+    int32_t mMowerWave[kMaxGridSizeY] = {};
+    int32_t mMowerRespawn = 0;
+    int32_t mIceX[kMaxGridSizeY] = {};
+    int32_t mIceCountdown[kMaxGridSizeY] = {};
+    uint32_t mIceSparkleId[kMaxGridSizeY] = {};
+    SmartRandomItem mRowPick[kMaxGridSizeY] = {};
+    int32_t mWaves[kMaxZombieWaves][kMaxZombiesInWave] = {};
+    bool mZombieAllowed[kNumZombieTypeSlots] = {};
+    int32_t mSunCountdown = 0;
+    int32_t mSunsFallen = 0;
+    int32_t mShakeCountdown = 0;
+    int32_t mShakeX = 0;
+    int32_t mShakeY = 0;
+    BackgroundType mBackground = BACKGROUND_DAY;
+    int32_t mLevel = 0;
+    // 0 to 1000: how far the interface, and on the first levels the sod, have rolled in.
+    int32_t mInterfaceSlide = 0;
+    int32_t mMouseX = -1;
+    int32_t mMouseY = -1;
+    int32_t mSun = 0;
+    int32_t mNumWaves = 0;
+    int32_t mPlayTicks = 0;
+    int32_t mRunningTicks = 0;
+    int32_t mUpdates = 0;
+    int32_t mFramesDrawn = 0;
+    int32_t mGroundSpawnCountdown = 0;
+    int32_t mSunFlashCountdown = 0;
+    int32_t mCurrentWave = 0;
+    int32_t mWavesSpawned = 0;
+    TutorialState mTutorialState = TUTORIAL_OFF;
+    uint32_t mTutorialArrowId = 0;
+    int32_t mTutorialCountdown = -1;
+    int32_t mReservedInt = 0;
+    int32_t mWaveHealthThreshold = 0;
+    int32_t mWaveHealth = 0;
+    int32_t mZombieCountdown = 0;
+    int32_t mZombieCountdownStart = 0;
+    int32_t mHugeWaveCountdown = 0;
+    bool mAdviceShownFlags[kNumAdvice] = {};
+    int32_t mAdviceShown = -1;
+    bool mReservedBool = false;
+    bool mMenuButtonShown = false;
+    int32_t mCoinBankCountdown = 0;
+    int32_t mDebugDisplay = 0;
+    bool mLevelComplete = false;
+    int32_t mLevelEndCountdown = -1;
+    int32_t mNextStageCountdown = 0;
+    int32_t mMowerBonusCountdown = 0;
+    bool mStageCleared = false;
+    int32_t mProgressMeter = 0;
+    int32_t mFlagRaiseCountdown = 0;
+    int32_t mPoolSparkleHold = 0;
+    int32_t mLevelSeed = 0;
+    uint32_t mPoolSparkleId = 0;
+    uint32_t mRowFireFlames[kMaxGridSizeY][12] = {};
+    int32_t mFlameOutCountdown = 0;
+    int32_t mFreezeCountdown = 0;
+    bool mLootGiftDropped = false;
+    int32_t mFinalWaveSoundCountdown = 0;
+    int32_t mPlantMoveCountdown = 0;
+    int32_t mPlantMoveX = 0;
+    int32_t mPlantMoveY = 0;
+    bool mYetiKilled = false;
+    std::array<bool, 7> mHiddenModes{};
+    int32_t mPreviousResult = 0;
+    int32_t mMowersTriggered = 0;
+    int32_t mReservedIntC = 0;
+    int32_t mReservedIntD = 0;
+    int32_t mMostSunProducers = 0;
+    int64_t mFrameSampleStart = 0;
+    int64_t mLastFrameSample = 0;
+    int32_t mFramesAtLastSample = 0;
+    float mLowestFrameRate = 1000.0f;
+    int32_t mPreloadTime = 0;
+    int64_t mStartTime = 0;
+    int32_t mGravesBusted = 0;
+    int32_t mPlantsLost = 0;
+    int32_t mPlantsDugUp = 0;
+    bool mPlantedPeaShooter = false;
+    bool mPlantedCatapult = false;
+    bool mOnlyMushrooms = true;
+    bool mPlantedMushroom = false;
+    int32_t mCoinsInARow = 0;
+    int32_t mGargantuarsByCob = 0;
+    int32_t mMoneyCollected = 0;
+    int32_t mDiamondsCollected = 0;
+    int32_t mGardenPlantsFound = 0;
+    int32_t mAwardItemsFound = 0;
+
+private:
+    // The board-wide render-list layers, and one record's items.
+    void DrawRenderItem(Tavo::Graphics* g, const RenderItem& item);
+    void DrawDoorMask(Tavo::Graphics* g);
+    void DrawFade(Tavo::Graphics* g);
+    void DrawProjectileShadow(Tavo::Graphics* g, const Projectile& projectile);
+    void DrawBungeeTarget(Tavo::Graphics* g, const Zombie& zombie);
+    void SampleFrameRate();
+    bool IsStormLevel() const;
+    bool HasMoreSurvivalStages() const;
+    // Appends a kind to the wave being built; false (nothing written) when its list is full.
+    bool AddZombieToWave(int32_t wave, int32_t type);
+    void PutEachAllowedTypeInWave(int32_t wave, int32_t& points);
+    int32_t NumWavesForLevel() const;
+    int32_t IntroducedZombieType() const;
+    bool IsYetiAllowed() const;
+    int32_t AdventuresFinished() const;
+    // The plant the coffee bean would wake on a cell, when it sleeps.
+    bool HasSleepingMainPlantAt(int32_t col, int32_t row) const;
+    void PlacePresetPackets();
+
+    RenderList mRenderList;
+    // While the waves are built: the entries of the wave being built, and how many of each kind it
+    // and all waves so far hold.
+    int32_t mBuildCount = 0;
+    std::array<int32_t, kNumZombieTypeSlots> mBuildInWave{};
+    std::array<int32_t, kNumZombieTypeSlots> mBuildSoFar{};
+};

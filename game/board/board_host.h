@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "game/app/game_scene.h"
+#include "game/modes/game_mode.h"
+
+class Board;
+class PlayerProfile;
+class YarvApp;
+
+inline constexpr int kNumHiddenDisplayModes = 7;
+
+// What the board asks of the application: the level being played, the player, the clock, the
+// resources of its backdrop and the dialogs above it.
+class BoardHost
+{
+public:
+    virtual ~BoardHost() = default;
+
+    // The application object the board's records point at.
+    virtual YarvApp* GetApp() = 0;
+    // The board the records of a new slot point at; the board sets itself before making its pools.
+    virtual Board* GetCurrentBoard() const = 0;
+    virtual void SetCurrentBoard(Board* board) = 0;
+
+    virtual GameMode GetGameMode() const = 0;
+    virtual GameScene GetGameScene() const = 0;
+    virtual BoardResult GetBoardResult() const = 0;
+    // Null when there is no current player.
+    virtual PlayerProfile* GetProfile() const = 0;
+    virtual int32_t GetLevelSeed() const = 0;
+    virtual std::array<bool, kNumHiddenDisplayModes> GetHiddenModes() const = 0;
+    // The yeti died in the level that is being replayed.
+    virtual bool IsYetiCarriedOver() const = 0;
+    virtual void ClearYetiCarryOver() = 0;
+    virtual int32_t GetUnlockedSeedCount() const = 0;
+    // Calendar seconds (a recording's own while one runs) and the frame-rate clock's milliseconds.
+    virtual int64_t GetCurrentTime() const = 0;
+    virtual int64_t GetMilliseconds() const = 0;
+    virtual bool IsDialogOpen(int32_t dialogId) const = 0;
+    // Moves every open dialog, in the order they were opened, to the front and marks it dirty.
+    virtual void BringDialogsToFront() = 0;
+    // Loads a resource group whole on the calling thread unless it is loaded; a group that cannot be
+    // loaded ends the program with the missing-data message.
+    virtual void LoadResourceGroup(const std::string& name) = 0;
+    virtual void StopAllMusic() = 0;
+    // Leaves the level for the main menu.
+    virtual void LeaveBoardForMenu() = 0;
+    // Frees every effect, so that none of an earlier level survives.
+    virtual void FreeAllEffects() = 0;
+};
+
+// The host of the application that runs; set by the application when it is made.
+extern BoardHost* gBoardHost;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/board/game_object.h"
+
+// The objects a board keeps for its interface, plain and in field order.
+
+struct SeedPacket : GameObject
+{
+    int32_t mRefreshCounter;
+    int32_t mRefreshTime;
+    int32_t mIndex;
+    int32_t mConveyorOffset;
+    int32_t mSeedType;
+    int32_t mImitaterType;
+    int32_t mReelCountdown;
+    int32_t mReelNextType;
+    float mReelPosition;
+    bool mActive;
+    bool mRefreshing;
+    int32_t mTimesUsed;
+
+    // Loads the packet: ready at once, or refreshing first by the plant's refresh time and the mode.
+    void SetPacketType(int32_t seedType, int32_t imitaterType);
+    // The imitated type of an imitater packet that has one, else the seed type.
+    int32_t EffectiveType() const;
+};
+
+inline constexpr int kNumSeedPackets = 10;
+
+struct SeedBank : GameObject
+{
+    int32_t mNumPackets;
+    std::array<SeedPacket, kNumSeedPackets> mSeedPackets;
+    int32_t mIntroBrightness;
+    int32_t mConveyorCounter;
+
+    // Made at the board's construction: at (0, 0), the size of the bank's picture, ten empty
+    // packets.
+    void Init();
+    // The number of packets the level's mode gives, the bank's width and each packet's x.
+    void SetPacketCountForMode();
+};
+
+struct CursorObject : GameObject
+{
+    int32_t mPacketIndex;
+    int32_t mSeedType;
+    int32_t mImitaterType;
+    int32_t mCursorType;
+    uint32_t mCoinId;
+    uint32_t mGlovePlantId;
+    uint32_t mSpareId;
+    uint32_t mCobCannonPlantId;
+    uint32_t mHammerAnimationId;
+
+    void Init();
+};
+
+struct CursorPreview : GameObject
+{
+    int32_t mColumn;
+    int32_t mRow;
+
+    void Init();
+};
+
+inline constexpr int kMessageBannerTextSize = 128;
+
+struct MessageBanner
+{
+    YarvApp* mApp;
+    char mText[kMessageBannerTextSize];
+    int32_t mDuration;
+    int32_t mCountdown;
+    int32_t mStyle;
+    uint32_t mLetterIds[kMessageBannerTextSize];
+    int32_t mLetterOffsets[kMessageBannerTextSize];
+    int32_t mLetterCount;
+    int32_t mLetterAnimation;
+    int32_t mLetterLeaveTime;
+    char mQueuedText[kMessageBannerTextSize];
+    int32_t mQueuedStyle;
+
+    // Empty, no letters.
+    void Init(YarvApp* app);
+    // Kills the letters' animations.
+    void ClearLetters();
+};

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/util/id_pool.h"
+#include "game/board/board_types.h"
+#include "game/board/game_object.h"
+#include "game/save/player_profile.h"
+
+// The board's short-lived records besides plants and zombies, plain and in field order. Their
+// behaviour arrives with the code of each kind; the board makes, counts and draws them.
+
+enum ProjectileType : int32_t
+{
+    PROJECTILE_PEA = 0,
+    PROJECTILE_SNOWPEA = 1,
+    PROJECTILE_CABBAGE = 2,
+    PROJECTILE_MELON = 3,
+    PROJECTILE_PUFF = 4,
+    PROJECTILE_WINTERMELON = 5,
+    PROJECTILE_FIREPEA = 6,
+    PROJECTILE_STAR = 7,
+    PROJECTILE_SPIKE = 8,
+    PROJECTILE_BASKETBALL = 9,
+    PROJECTILE_KERNEL = 10,
+    PROJECTILE_COB = 11,
+    PROJECTILE_BUTTER = 12,
+    PROJECTILE_ZOMBIE_PEA = 13,
+};
+
+enum ProjectileMotion : int32_t
+{
+    PROJECTILE_MOTION_STRAIGHT = 0,
+    PROJECTILE_MOTION_LOBBED = 1,
+    PROJECTILE_MOTION_SIDEWAYS = 2,
+    PROJECTILE_MOTION_SHORT_RANGE = 5,
+    PROJECTILE_MOTION_BACKWARDS = 6,
+    PROJECTILE_MOTION_FREE = 7,
+    PROJECTILE_MOTION_HOMING = 9,
+};
+
+enum ZiroMowerState : int32_t
+{
+    MOWER_ROLLING_IN = 0,
+    MOWER_READY = 1,
+    MOWER_TRIGGERED = 2,
+    MOWER_SQUISHED = 3,
+};
+
+struct Projectile : GameObject
+{
+    int32_t mFrame;
+    int32_t mFrameCount;
+    int32_t mFrameCounter;
+    float mPosX;
+    float mPosY;
+    float mPosZ;
+    float mVelX;
+    float mVelY;
+    float mVelZ;
+    float mAccZ;
+    float mShadowY;
+    bool mDead;
+    int32_t mTicksPerFrame;
+    int32_t mMotion;
+    int32_t mProjectileType;
+    int32_t mAge;
+    int32_t mHitDelay;
+    float mRotation;
+    float mRotationSpeed;
+    bool mOnHighGround;
+    int32_t mDamageFlags;
+    int32_t mLastTorchwoodColumn;
+    uint32_t mAttachmentId;
+    float mCobTargetX;
+    int32_t mCobTargetRow;
+    uint32_t mTargetZombieId;
+    int32_t mLastPortalColumn;
+};
+
+struct Coin : GameObject
+{
+    float mPosX;
+    float mPosY;
+    float mVelX;
+    float mVelY;
+    float mScale;
+    bool mDead;
+    int32_t mFadeCountdown;
+    float mFlightStartX;
+    float mFlightStartY;
+    int32_t mGroundY;
+    int32_t mAge;
+    bool mCollected;
+    int32_t mDisappearCounter;
+    int32_t mType;
+    int32_t mMotion;
+    uint32_t mAttachmentId;
+    float mFlightDistance;
+    int32_t mSeedType;
+    PottedPlant mPottedPlant;
+    bool mNeedsArrow;
+    bool mArrowShown;
+    bool mLanded;
+    int32_t mTimesReturned;
+};
+
+// No header of its own besides the two pointers.
+struct ZiroMower
+{
+    YarvApp* mApp;
+    Board* mBoard;
+    float mPosX;
+    float mPosY;
+    int32_t mRenderOrder;
+    int32_t mRow;
+    uint32_t mAnimationId;
+    int32_t mEaseCountdown;
+    int32_t mRollInCounter;
+    int32_t mSquishCountdown;
+    int32_t mState;
+    bool mDead;
+    bool mVisible;
+    int32_t mKind;
+    float mAltitude;
+    int32_t mPoolState;
+    int32_t mLastPortalColumn;
+};
+
+struct GridItemTrailPoint
+{
+    float mX;
+    float mY;
+    float mAnimTime;
+};
+
+struct GridItem
+{
+    YarvApp* mApp;
+    Board* mBoard;
+    int32_t mType;
+    int32_t mState;
+    int32_t mColumn;
+    int32_t mRow;
+    int32_t mCounter;
+    int32_t mRenderOrder;
+    bool mDead;
+    float mPosX;
+    float mPosY;
+    float mGoalX;
+    float mGoalY;
+    uint32_t mAnimationId;
+    uint32_t mParticleSystemId;
+    int32_t mZombieType;
+    int32_t mSeedType;
+    int32_t mVaseContent;
+    bool mHighlighted;
+    int32_t mSeeThroughCounter;
+    int32_t mSunCount;
+    GridItemTrailPoint mMotionTrail[12];
+    int32_t mTrailLength;
+};
+
+// A grave stone drawn with its own picture.
+inline constexpr int32_t kGraveStoneSpecialState = 1;
+
+namespace Tavo
+{
+template <>
+void IdPool<Projectile>::ResetSlot(Projectile& record);
+template <>
+void IdPool<Projectile>::ReleaseSlot(Projectile& record);
+template <>
+void IdPool<Coin>::ResetSlot(Coin& record);
+template <>
+void IdPool<Coin>::ReleaseSlot(Coin& record);
+// Every byte zero, the pointers too: the mower's own set-up fills them.
+template <>
+void IdPool<ZiroMower>::ResetSlot(ZiroMower& record);
+// Zero, the pointers of the current board, and no zombie and no seed in it.
+template <>
+void IdPool<GridItem>::ResetSlot(GridItem& record);
+} // namespace Tavo

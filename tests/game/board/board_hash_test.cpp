@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "game/board/board.h"
+#include "game/board/board_hash.h"
+#include "tests/support/board_fixture.h"
+
+namespace
+{
+
+using TestSupport::BoardFixture;
+
+class BoardHashTest : public BoardFixture
+{
+protected:
+    // One run from a fresh generator and effect system: a night level played for a while, with a
+    // record in each pool.
+    uint64_t Run(bool changeOneCellLook)
+    {
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+        SeedRandom(kSeed);
+        app.mEffectSystem = std::make_unique<EffectSystem>();
+        app.mEffectSystem->Init();
+        Board& board = NewAdventureBoard(14, 1);
+        if (changeOneCellLook)
+            board.mCellLook[4][2] = (board.mCellLook[4][2] + 1) % 20;
+        BeginPlay();
+        Zombie* zombie = board.mZombies.Alloc();
+        zombie->mPosX = 700.5f;
+        board.mCoins.Alloc()->mPosY = 33.25f;
+        board.mPlants.Alloc()->mSeedType = SUNFLOWER;
+        Tick(120);
+        return StateHash();
+    }
+};
+
+TEST_F(BoardHashTest, TwoRunsGiveOneHashAndOneChangedCellLookAnother)
+{
+    const uint64_t first = Run(false);
+    const uint64_t second = Run(false);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(Run(true), first);
+}
+
+TEST_F(BoardHashTest, TheFrameRateAndClockFieldsDoNotCount)
+{
+    Board& board = NewAdventureBoard(3);
+    const uint64_t before = StateHash();
+    board.mFramesDrawn += 10;
+    board.mLowestFrameRate = 12.0f;
+    board.mStartTime += 99;
+    board.mLastFrameSample += 5000;
+    EXPECT_EQ(StateHash(), before);
+    board.mSun += 25;
+    EXPECT_NE(StateHash(), before);
+    board.mSun -= 25;
+    gRandom.Next();
+    EXPECT_NE(StateHash(), before);
+}
+
+TEST_F(BoardHashTest, FnvOfKnownBytes)
+{
+    ::StateHash empty;
+    EXPECT_EQ(empty.Value(), 14695981039346656037ull);
+    ::StateHash letter;
+    letter.AddBytes("a", 1);
+    EXPECT_EQ(letter.Value(), 0xAF63DC4C8601EC8Cull);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#pragma once
+
+// The fixture of every board test: an application without a window on the shared application
+// fixture, a seeded generator, a fixed level seed, one player kept in memory, an effect system, and
+// boards started the way the game starts them. Header-only: only the game's tests include it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/core/effect_system.h"
+#include "framework/graphics/memory_image.h"
+#include "framework/resources/resource_manager.h"
+#include "framework/audio/music_interface.h"
+#include "framework/audio/sound_manager.h"
+#include "framework/util/random.h"
+#include "framework/widgets/widget_manager.h"
+#include "game/app/yarv_app.h"
+#include "game/board/board.h"
+#include "game/board/board_hash.h"
+#include "game/save/player_profile.h"
+#include "tests/game/data/resource_globals_guard.h"
+#include "tests/support/app_fixture.h"
+
+namespace TestSupport
+{
+
+// The game's application with its sounds recorded instead of played and no nested main loop.
+class BoardTestApp : public YarvApp
+{
+public:
+    BoardTestApp()
+    {
+        widgetManager->width = 800;
+        widgetManager->height = 600;
+    }
+    void PlaySoundEffect(int32_t kind) override { sounds.push_back(kind); }
+    void PlaySample(int) override {}
+    bool RunMainLoopStep() override { return false; }
+
+    std::vector<int32_t> sounds;
+};
+
+class BoardFixture : public AppFixture
+{
+protected:
+    static constexpr uint32_t kSeed = 20261215;
+    static constexpr int32_t kLevelSeed = 777;
+
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        Attach(app);
+        SeedRandom(kSeed);
+        app.mLevelSeed = kLevelSeed;
+        profile = app.mProfileMgr->AddProfile("Board Tester");
+        ASSERT_NE(profile, nullptr);
+        app.mProfile = profile;
+        app.mEffectSystem = std::make_unique<EffectSystem>();
+        app.mEffectSystem->Init();
+    }
+
+    void TearDown() override
+    {
+        app.KillBoard();
+        app.KillGameSelector();
+        app.ProcessSafeDeleteList();
+        // The application's destructor shuts the mixer down, which needs SDL still running.
+        app.resourceManager.reset();
+        app.musicInterface.reset();
+        app.soundManager.reset();
+        AppFixture::TearDown();
+    }
+
+    // The player's progress: the adventure level, and how often the adventure was finished.
+    void SetProgress(int32_t level, int32_t finished)
+    {
+        profile->mLevel = level;
+        profile->FinishedAdventure() = finished;
+    }
+
+    // A new level of the mode, as the game starts one; sounds stay quiet on it.
+    Board& NewBoard(GameMode mode)
+    {
+        app.StartGame(mode, false);
+        app.mSoundEffectsMuted = true;
+        EXPECT_NE(app.mBoard, nullptr);
+        return *app.mBoard;
+    }
+
+    Board& NewAdventureBoard(int32_t level, int32_t finished = 0)
+    {
+        SetProgress(level, finished);
+        return NewBoard(GAMEMODE_ADVENTURE);
+    }
+
+    // Play begins (the intro's own ending comes with the cut-scene).
+    void BeginPlay() { app.mGameScene = SCENE_PLAYING; }
+
+    // Updates of the whole game, as the main loop runs them.
+    void Tick(int updates = 1)
+    {
+        for (int i = 0; i < updates; ++i)
+            app.UpdateFrames();
+    }
+
+    uint64_t StateHash() const { return app.mBoard != nullptr ? BoardStateHash(*app.mBoard) : 0; }
+
+    // A plain image of one colour for a resource global, kept for the test's lifetime.
+    Tavo::MemoryImage* MakeImage(Tavo::MemoryImage*& global, int width, int height, uint32_t argb,
+                                 int columns = 1)
+    {
+        auto image = std::make_unique<Tavo::MemoryImage>();
+        image->Create(width, height);
+        uint32_t* bits = image->GetBits();
+        for (int i = 0; i < width * height; ++i)
+            bits[i] = argb;
+        image->BitsChanged();
+        image->celColumns = columns;
+        global = image.get();
+        images.push_back(std::move(image));
+        return global;
+    }
+
+    ScopedResourceGlobals globals;
+    BoardTestApp app;
+    PlayerProfile* profile = nullptr;
+    std::vector<std::unique_ptr<Tavo::MemoryImage>> images;
+};
+
+} // namespace TestSupport

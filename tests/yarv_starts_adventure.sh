@@ -1,0 +1,42 @@
+#!/bin/sh
+# Starts the program on the sample data set with an empty save folder, names a new player and starts
+# the adventure from the menu: after the launch the ziro of the first level shows, unsodded. Escape
+# leaves the level for the menu, and the quit dialog ends the program with exit code 0. Every wait
+# is for a condition, with a bound that only catches a hang. The screenshots stay in the output
+# folder.
+# Arguments: the program, the resource folder, the probe, the output folder for the screenshots.
+# shellcheck source=tests/yarv_run.sh
+. "$(dirname "$0")/yarv_run.sh"
+title=$(picture image_titlescreen)
+background=$(picture image_reanim_selectorscreen_bg)
+unsodded=$(picture image_background1unsodded)
+frame=$(picture image_dialog_centermiddle)
+menu="match:$background:0:0:200:300 match:$background:0:0:250:420 match:$background:0:0:300:580"
+# The unsodded ziro is drawn 220 pixels left of the screen; the menu's picture is nowhere.
+ziro="match:$unsodded:-220:0:400:300 match:$unsodded:-220:0:700:520 match:$unsodded:-220:0:60:560 nomatch:$background:0:0:200:300"
+dialog="tint:$frame:200:150:400:300:400"
+
+start_program
+wait_for_loading
+"$probe" shot "Yarv " "$shots/title.png" 240 "match:$title:0:0:400:300" "colour:DAB821:298:545:27:25:8" \
+  || fail "the title never read click to start"
+"$probe" key "Yarv " 60 || fail "no window to press a key in"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/new_player_dialog.png" 240 $dialog || fail "the new-player dialog never showed"
+"$probe" key "Yarv " 60 b o b Return || fail "could not type the name"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "colour:CE7D42:50:60:240:30:2000" \
+  || fail "the menu never greeted the player"
+# The adventure's tombstone; the hand rises and the level starts 4.5 seconds later.
+"$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/ziro.png" 240 $ziro || fail "the ziro of the first level never showed"
+"$probe" key "Yarv " 60 Escape || fail "could not press Escape on the ziro"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/menu_again.png" 240 $menu || fail "Escape did not lead back to the menu"
+grep -q 'Board: Escape returns to the main menu' "$work/out.txt" || fail "the interim Escape was not logged"
+"$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"
+"$probe" key "Yarv " 60 y || fail "could not answer the quit dialog"
+wait_for_exit
