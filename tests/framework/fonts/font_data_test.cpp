@@ -287,6 +287,89 @@ TEST_F(FontDataTest, NestingPastTheLimitIsReportedWithItsCommand)
                                                 command});
 }
 
+// Each use of a defined name copies its value, so a few short lines that repeat the name before
+// them would expand to millions of elements. The copy that passes the bound fails its command with
+// the line and command text; whatever ran before it keeps its effect.
+struct BombCase
+{
+    const char* name;
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> NestingBomb()
+{
+    // Ten of the define before on every line: ten million elements from under 300 bytes.
+    std::vector<std::string> lines = {"Define a0 (1 2 3 4 5 6 7 8 9 0)"};
+    for (int level = 1; level <= 7; ++level)
+    {
+        std::string line = "Define a" + std::to_string(level) + " (";
+        for (int i = 0; i < 10; ++i)
+            line += " a" + std::to_string(level - 1);
+        lines.push_back(line + ")");
+    }
+    return lines;
+}
+
+std::vector<std::string> RepeatedUse()
+{
+    // Ten thousand elements, then copied whole by one short line after another.
+    std::vector<std::string> lines = NestingBomb();
+    lines.resize(5);
+    for (int copy = 0; copy < 120; ++copy)
+        lines.push_back("Define c" + std::to_string(copy) + " (a4)");
+    return lines;
+}
+
+std::vector<std::string> RepeatedRectangleLists()
+{
+    // A rectangle list from a long list of widths, made again and again under new names.
+    std::string widths = "Define w (";
+    for (int i = 0; i < 5000; ++i)
+        widths += " 1";
+    std::vector<std::string> lines = {widths + ")"};
+    for (int copy = 0; copy < 120; ++copy)
+        lines.push_back("CreateHorzSpanRectList r" + std::to_string(copy) + " (0 0 1 1) w");
+    return lines;
+}
+
+class DefineBombs : public testing::TestWithParam<BombCase>
+{
+};
+
+TEST_P(DefineBombs, TheCommandThatPassesTheBoundFailsWithItsLine)
+{
+    const BombCase& c = GetParam();
+    FontResources resources;
+    FontData data;
+    resources.Attach(data);
+    std::string text;
+    for (const std::string& line : c.lines)
+        text += line + ";\n";
+
+    EXPECT_FALSE(data.RunDescriptorText(text));
+    const std::vector<std::string> boxes = resources.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string head = kPrefix + std::string("Expanded Size Too Large on Line ");
+    ASSERT_EQ(boxes[0].rfind(head, 0), 0u) << boxes[0];
+    const size_t line = std::stoul(boxes[0].substr(head.size()));
+    ASSERT_GE(line, 2u);
+    ASSERT_LE(line, c.lines.size());
+    EXPECT_EQ(boxes[0].substr(head.size()), std::to_string(line) + ":\r\n\r\n" + c.lines[line - 1]);
+    // Every line before the failing one ran.
+    const std::string before = c.lines[line - 2];
+    const std::string name = before.substr(before.find(' ') + 1, before.find(' ', before.find(' ') + 1) - before.find(' ') - 1);
+    EXPECT_NE(data.FindDefine(name), nullptr) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FontData, DefineBombs,
+                         testing::Values(BombCase{"nesting", NestingBomb()}, BombCase{"repeated use", RepeatedUse()},
+                                         BombCase{"repeated rectangle lists", RepeatedRectangleLists()}),
+                         [](const testing::TestParamInfo<BombCase>& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
 TEST_F(FontDataTest, ImageMapSetsDefaultHeightFromTheOffsetsKnownThen)
 {
     ASSERT_TRUE(data.RunDescriptorText("CreateLayer a; LayerSetImage a glyphs.png;"
