@@ -505,4 +505,68 @@ TEST(FontDataFiles, StripFontLoadsWithItsWidthsFileFromAnArchive)
     EXPECT_FALSE(shortFile.loaded);
 }
 
+// Widths files are read as the C library's "%d%d" and then " %1s%d" pairs read them.
+TEST(FontDataFiles, StripWidthsFilesReadLikeTheirFormat)
+{
+    struct Glyph
+    {
+        uint32_t code;
+        int x;
+        int width;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool ok;
+        int ascent;
+        std::vector<Glyph> glyphs;
+    };
+    const Case cases[] = {
+        {"blanks of every kind and signs", "\t5\n\n9\r\na\t3\vb\f+4", true, 9, {{'a', 0, 3}, {'b', 3, 4}}},
+        {"a digit is a glyph", "5 9 12 3 a", true, 9, {{'1', 0, 2}}},
+        {"a glyph without a width ends the list", "5 9 a 3 b", true, 9, {{'a', 0, 3}}},
+        {"a glyph followed by text ends the list", "5 9 a 3 bx 4", true, 9, {{'a', 0, 3}}},
+        {"a zero byte ends the text", std::string("5 9 a 3\0b 4", 12), true, 9, {{'a', 0, 3}}},
+        {"a glyph given again is moved", "5 9 a 3 b 4 a 2", true, 9, {{'a', 7, 2}, {'b', 3, 4}}},
+        {"a sign alone is no number", "5 9 a + 3", true, 9, {}},
+        {"a negative ascent", "5 -2", true, -2, {}},
+        {"one number", "5", false, 0, {}},
+        {"no numbers", "x 9", false, 0, {}},
+        {"a negative width", "5 9 a -1", false, 0, {}},
+        {"a width past the int range", "5 9 a 99999999999", false, 0, {}},
+        {"an ascent past the int range", "5 99999999999 a 1", false, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        ScopedPakInterface pak;
+        ScopedResourceFolder resources(folder.Path());
+        ASSERT_TRUE(folder.Write("strip.txt", c.text));
+        MemoryImage image(nullptr);
+        image.Create(40, 12);
+        FontData data;
+        ASSERT_EQ(data.LoadLegacy(&image, "strip.txt"), c.ok);
+        if (!c.ok)
+            continue;
+        const FontLayer& layer = data.layers.front();
+        EXPECT_EQ(layer.GetCharData(' ').width, 5);
+        EXPECT_EQ(layer.ascent, c.ascent);
+        size_t records = 1; // the space
+        for (const Glyph& glyph : c.glyphs)
+        {
+            SCOPED_TRACE(char(glyph.code));
+            EXPECT_EQ(layer.GetCharData(glyph.code).imageRect, (Rect{glyph.x, 0, glyph.width, 12}));
+            EXPECT_EQ(layer.GetCharData(glyph.code).width, glyph.width);
+            records += glyph.code == ' ' ? 0 : 1;
+        }
+        // The capital and small letter of each glyph may be looked at by the case mapping.
+        size_t found = 0;
+        for (const auto& [code, record] : layer.chars)
+            found += record.width != 0 || code == ' ' ? 1 : 0;
+        EXPECT_EQ(found, records);
+    }
+}
+
 } // namespace
