@@ -216,11 +216,12 @@ bool FileExists(const std::string& fileName)
 {
     if (fileName.empty())
         return false;
-    if (gPakInterface != nullptr && gPakInterface->FindRecord(NormalisePakPath(fileName)) != nullptr)
-        return true;
-    // Absolute names open as given, as the file system opens them.
+    // Absolute names open from the disk as given, never from the archive, even when they lie
+    // under the resource folder and the archive holds an entry of that name.
     if (IsAbsolutePath(fileName))
         return PathExists(fileName);
+    if (gPakInterface != nullptr && gPakInterface->FindRecord(NormalisePakPath(fileName)) != nullptr)
+        return true;
 
     const std::string folder = GetParentPath(fileName);
     const std::string folderPath = ResolveResourcePath(folder);
