@@ -26,8 +26,9 @@ std::string UpperCase(std::string text)
 class LoaderImageReloader final : public ImageReloader
 {
 public:
-    bool Reload(const std::string& path, int width, int height, uint32_t* pixels) override
+    bool Reload(const std::string& path, uint32_t alphaColour, int width, int height, uint32_t* pixels) override
     {
+        ImageLib::ScopedAlphaColour colour(alphaColour);
         std::unique_ptr<ImageLib::Image> image = ImageLib::GetImage(path, true);
         // The file may have changed since: anything else would not fit the pixel array.
         if (!image || image->width != width || image->height != height)
@@ -101,6 +102,7 @@ GLImage* TavoAppBase::GetImage(const std::string& fileName, bool commitBits)
     image->SetBits(loaded->pixels.get(), loaded->width, loaded->height, commitBits);
     // After SetBits, which forgets any file: the pixels are the file's and can be reloaded from it.
     image->filePath = fileName;
+    image->fileAlphaColour = ImageLib::gImageAlphaColour;
     return image;
 }
 

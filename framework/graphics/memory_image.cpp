@@ -376,7 +376,7 @@ uint32_t* MemoryImage::GetBits()
     }
     if (!filePath.empty() && registry != nullptr && registry->reloader != nullptr)
     {
-        if (registry->reloader->Reload(filePath, width, height, pixels.get()))
+        if (registry->reloader->Reload(filePath, fileAlphaColour, width, height, pixels.get()))
         {
             pixels[count] = kPixelGuardWord;
             return pixels.get();

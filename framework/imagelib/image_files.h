@@ -55,4 +55,17 @@ bool FileExists(const std::string& fileName);
 // thread load images at the same time, each for its own resource.
 extern thread_local uint32_t gImageAlphaColour;
 
+// gImageAlphaColour holds a colour for exactly one load, whatever leaves it.
+class ScopedAlphaColour
+{
+public:
+    explicit ScopedAlphaColour(uint32_t colour) : mPrevious(gImageAlphaColour) { gImageAlphaColour = colour; }
+    ~ScopedAlphaColour() { gImageAlphaColour = mPrevious; }
+    ScopedAlphaColour(const ScopedAlphaColour&) = delete;
+    ScopedAlphaColour& operator=(const ScopedAlphaColour&) = delete;
+
+private:
+    uint32_t mPrevious;
+};
+
 } // namespace ImageLib
