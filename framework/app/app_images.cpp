@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "framework/app/tavo_app_base.h"
@@ -99,7 +100,7 @@ GLImage* TavoAppBase::GetImage(const std::string& fileName, bool commitBits)
     if (!loaded)
         return nullptr;
     auto* image = new GLImage(glInterface.get());
-    image->SetBits(loaded->pixels.get(), loaded->width, loaded->height, commitBits);
+    image->TakeBits(std::move(loaded->pixels), loaded->width, loaded->height, commitBits);
     // After SetBits, which forgets any file: the pixels are the file's and can be reloaded from it.
     image->filePath = fileName;
     image->fileAlphaColour = ImageLib::gImageAlphaColour;

@@ -109,14 +109,6 @@ MemoryImage::~MemoryImage()
     ReleaseTextures();
 }
 
-std::unique_ptr<uint32_t[]> MemoryImage::NewPixelArray() const
-{
-    size_t count = PixelCount();
-    auto array = std::make_unique<uint32_t[]>(count + 1);
-    array[count] = kPixelGuardWord;
-    return array;
-}
-
 void MemoryImage::ReleaseTextures()
 {
     if (!textureData)
@@ -323,6 +315,19 @@ void MemoryImage::SetBits(const uint32_t* bits, int newWidth, int newHeight, boo
     if (bits != nullptr)
         std::memcpy(pixels.get(), bits, count * sizeof(uint32_t));
     pixels[count] = kPixelGuardWord;
+    BitsChanged();
+    if (commit)
+        CommitBits();
+}
+
+void MemoryImage::TakeBits(PixelArray bits, int newWidth, int newHeight, bool commit)
+{
+    paletteIndices.reset();
+    palette.reset();
+    width = std::max(newWidth, 0);
+    height = std::max(newHeight, 0);
+    pixels = bits ? std::move(bits) : NewPixelArray();
+    pixels[PixelCount()] = kPixelGuardWord;
     BitsChanged();
     if (commit)
         CommitBits();
