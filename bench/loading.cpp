@@ -1,7 +1,8 @@
 // The loading thread's whole work on the sample data set from its "main.pak" (the load-bar group,
 // the text tables and properties, the image, font and sound groups with their progress, the songs,
 // the pool effect, the trail and 105 particle definitions and the preloaded animations), beside the
-// floor: libpng's and libjpeg's own decode of the picture files of the groups it loads.
+// floor: libpng's and libjpeg's own decode of the picture files of the groups it loads, and the
+// making of those pictures into drawable images beside that floor.
 #include <benchmark/benchmark.h>
 
 
@@ -15,7 +16,9 @@
 #include "bench/bench_yarv_app.h"
 #include "bench/library_decoders.h"
 #include "bench/sample_set_files.h"
+#include "framework/app/tavo_app_base.h"
 #include "framework/files/pak_interface.h"
+#include "framework/graphics/gl_image.h"
 #include "framework/resources/resource_manager.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_table.h"
@@ -59,17 +62,25 @@ void LoadingThreadWork(benchmark::State& state)
 }
 BENCHMARK(LoadingThreadWork)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The picture files of the image records the loading work loads, and their alpha companions.
+// The names of the image records the loading work loads, without an extension.
+std::vector<std::string> LoadedImageNames()
+{
+    std::vector<std::string> names;
+    for (const SampleData::ResourceIdEntry& entry : BenchSampleSet::Ids())
+        if (entry.kind == SampleData::ResourceKind::kImage &&
+            (entry.group == "LoaderBar" || entry.group == "LoadingImages"))
+            names.push_back("images/" + SampleData::FileStem(entry));
+    return names;
+}
+
+// The picture files of those images, and their alpha companions.
 std::vector<const SampleData::SampleFile*> LoadedPictures()
 {
     std::set<std::string> names;
-    for (const SampleData::ResourceIdEntry& entry : BenchSampleSet::Ids())
+    for (const std::string& image : LoadedImageNames())
     {
-        if (entry.kind != SampleData::ResourceKind::kImage ||
-            (entry.group != "LoaderBar" && entry.group != "LoadingImages"))
-            continue;
-        const std::string stem = SampleData::FileStem(entry);
-        for (const std::string& name : {"images/" + stem + ".png", "images/" + stem + ".jpg", "images/_" + stem + ".png"})
+        const std::string stem = image.substr(image.find('/') + 1);
+        for (const std::string& name : {image + ".png", image + ".jpg", "images/_" + stem + ".png"})
             names.insert(name);
     }
     std::vector<const SampleData::SampleFile*> pictures;
@@ -97,5 +108,36 @@ void DecodeItsPicturesWithLibraries(benchmark::State& state)
     }
 }
 BENCHMARK(DecodeItsPicturesWithLibraries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same pictures made into drawable images as the loading work makes them (the loaders' decode,
+// the alpha companion merged, the image made from the decoded pixels), beside the floor above.
+void MakeItsPicturesIntoImages(benchmark::State& state)
+{
+    const std::string pak = SampleData::BuildSamplePak(BenchSampleSet::Files());
+    PakInterface files;
+    if (!files.MountPakBytes(std::vector<uint8_t>(pak.begin(), pak.end()), "main.pak"))
+        std::abort();
+    PakInterface* previous = gPakInterface;
+    gPakInterface = &files;
+    {
+        Tavo::TavoAppBase app;
+        const std::vector<std::string> names = LoadedImageNames();
+        for (auto _ : state)
+        {
+            for (const std::string& name : names)
+            {
+                std::unique_ptr<Tavo::GLImage> image(app.GetImage(name, false));
+                if (!image)
+                {
+                    state.SkipWithError("a picture did not load");
+                    break;
+                }
+                benchmark::DoNotOptimize(image->pixels.get());
+            }
+        }
+    }
+    gPakInterface = previous;
+}
+BENCHMARK(MakeItsPicturesIntoImages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -50,7 +50,8 @@ void DrawImageMatrix(Tavo::Graphics* g, Tavo::Image* image, const Tavo::Matrix3&
 
 // Draws a text (a key is looked up first) in an image font through the matrix, the pen starting
 // at the origin on the baseline. Glyphs are drawn in the order of their layer's base order plus
-// their own, then in text order. Uses fixed scratch tables: not re-entrant.
+// their own, then in text order. Lays out in the image font's glyph table under its lock, so it
+// may not be called from inside another text drawing.
 void DrawStringTransformed(Tavo::Graphics* g, Tavo::ImageFont* font, const Tavo::Matrix3& matrix,
                            std::string_view text, const Tavo::Color& color);
 

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "framework/app/tavo_app_base.h"
@@ -26,8 +27,9 @@ std::string UpperCase(std::string text)
 class LoaderImageReloader final : public ImageReloader
 {
 public:
-    bool Reload(const std::string& path, int width, int height, uint32_t* pixels) override
+    bool Reload(const std::string& path, uint32_t alphaColour, int width, int height, uint32_t* pixels) override
     {
+        ImageLib::ScopedAlphaColour colour(alphaColour);
         std::unique_ptr<ImageLib::Image> image = ImageLib::GetImage(path, true);
         // The file may have changed since: anything else would not fit the pixel array.
         if (!image || image->width != width || image->height != height)
@@ -98,9 +100,10 @@ GLImage* TavoAppBase::GetImage(const std::string& fileName, bool commitBits)
     if (!loaded)
         return nullptr;
     auto* image = new GLImage(glInterface.get());
-    image->SetBits(loaded->pixels.get(), loaded->width, loaded->height, commitBits);
+    image->TakeBits(std::move(loaded->pixels), loaded->width, loaded->height, commitBits);
     // After SetBits, which forgets any file: the pixels are the file's and can be reloaded from it.
     image->filePath = fileName;
+    image->fileAlphaColour = ImageLib::gImageAlphaColour;
     return image;
 }
 

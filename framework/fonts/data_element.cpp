@@ -29,4 +29,14 @@ int ListDepth(const DataElement& element)
     return deepest + 1;
 }
 
+int64_t ExpandedBytes(const DataElement& element)
+{
+    if (!element.isList)
+        return kElementBytes + int64_t(static_cast<const SingleDataElement&>(element).text.size());
+    int64_t total = kElementBytes;
+    for (const auto& child : static_cast<const ListDataElement&>(element).elements)
+        total += ExpandedBytes(*child);
+    return total;
+}
+
 } // namespace Tavo

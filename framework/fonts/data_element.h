@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,5 +45,9 @@ public:
 
 // Levels of lists inside lists of an element; a single is 0.
 int ListDepth(const DataElement& element);
+// What an element and everything in it take in memory, roughly and alike on every platform: a
+// fixed cost per element plus the bytes of its text.
+int64_t ExpandedBytes(const DataElement& element);
+inline constexpr int64_t kElementBytes = 64;
 
 } // namespace Tavo

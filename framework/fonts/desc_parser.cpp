@@ -73,6 +73,7 @@ bool DescParser::LoadDescriptor(const std::string& path)
 
 bool DescParser::RunDescriptorText(std::string_view text)
 {
+    mExpandedBytes = 0;
     currentLine = 0;
     currentCommand.clear();
     int lineFeeds = 0;
@@ -167,6 +168,21 @@ bool DescParser::RunDescriptorText(std::string_view text)
     currentCommand.clear();
     currentLine = 0;
     return true;
+}
+
+bool DescParser::ChargeExpansion(int64_t bytes)
+{
+    if (bytes > kMaxExpandedBytes - mExpandedBytes)
+        return Error("Expanded Size Too Large");
+    mExpandedBytes += bytes;
+    return true;
+}
+
+std::unique_ptr<DataElement> DescParser::DuplicateDefine(const DataElement& define)
+{
+    if (!ChargeExpansion(ExpandedBytes(define)))
+        return nullptr;
+    return define.Duplicate();
 }
 
 bool DescParser::ParseCommand(const std::string& command)
@@ -335,7 +351,10 @@ bool DescParser::DereferenceListAt(const ListDataElement& in, ListDataElement& o
         // the result deeper than a command could be written.
         if (depth + ListDepth(*define) > kMaxListNesting)
             return Error("List Nesting Too Deep");
-        out.elements.push_back(define->Duplicate());
+        std::unique_ptr<DataElement> copy = DuplicateDefine(*define);
+        if (!copy)
+            return false;
+        out.elements.push_back(std::move(copy));
     }
     return true;
 }
@@ -390,7 +409,7 @@ bool DescParser::DataToStringVector(const DataElement& element, std::vector<std:
         const DataElement* define = FindDefine(name);
         if (define == nullptr)
             return Error("Unable to Dereference \"" + name + "\"");
-        if (!define->isList)
+        if (!define->isList || !ChargeExpansion(ExpandedBytes(*define)))
             return false;
         source = &AsList(*define);
     }
@@ -411,7 +430,7 @@ bool DescParser::DataToList(const DataElement& element, ListDataElement& out)
     if (element.isList)
         return DereferenceList(AsList(element), out);
     const DataElement* define = FindDefine(AsSingle(element).text);
-    if (define == nullptr || !define->isList)
+    if (define == nullptr || !define->isList || !ChargeExpansion(ExpandedBytes(*define)))
         return false;
     out.elements.clear();
     for (const auto& child : AsList(*define).elements)

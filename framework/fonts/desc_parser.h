@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,11 @@ namespace Tavo
 // Lists may nest this deep and no deeper, in a command and in a define built from others, so that
 // a crafted description cannot exhaust the stack of the recursive readers.
 inline constexpr int kMaxListNesting = 64;
+
+// Every use of a defined name copies its whole value, so a few short lines that each repeat the
+// name before them would expand to gigabytes. The copies made from defines during one description
+// may add up to this many bytes (counted by ExpandedBytes) and no more.
+inline constexpr int64_t kMaxExpandedBytes = int64_t{16} << 20;
 
 // Reads the font description language: cuts a file into commands at ";", splits each command into
 // values, resolves defined names and hands each command to HandleCommand as a list whose first
@@ -63,8 +69,15 @@ public:
 protected:
     // The whole description as UTF-8 text; false when it cannot be read.
     virtual bool ReadDescriptorText(const std::string& path, std::string& text);
+    // Counts bytes about to be made from defines; past kMaxExpandedBytes for this description it
+    // reports "Expanded Size Too Large" and gives false.
+    bool ChargeExpansion(int64_t bytes);
+    // A copy of a define's value, charged first; null (reported) past the bound.
+    std::unique_ptr<DataElement> DuplicateDefine(const DataElement& define);
 
 private:
+    int64_t mExpandedBytes = 0;
+
     bool ParseListAt(std::string_view text, ListDataElement& out, bool expectListEnd, size_t& position, int depth);
     bool DereferenceListAt(const ListDataElement& in, ListDataElement& out, int depth);
     // Each text of a string list parsed whole; any failure empties out and fails.

@@ -1,7 +1,8 @@
 #include "framework/fonts/font_data.h"
 
-#include <cstdio>
+#include <charconv>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "framework/app/tavo_app_base.h"
@@ -22,6 +23,75 @@ const FontCharData& FontLayer::GetCharData(uint32_t codePoint) const
     auto found = chars.find(codePoint);
     return found == chars.end() ? kEmpty : found->second;
 }
+
+namespace
+{
+
+// Reads a strip font's widths file in one pass, as the C library's "%d" and "%1s" read a text:
+// blanks before each item are skipped, the text ends at its first zero byte. Scanning the text
+// again for every entry would take time in the square of the file's length.
+class WidthsReader
+{
+public:
+    explicit WidthsReader(const std::vector<uint8_t>& bytes)
+        : mText(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+    {
+        mText = mText.substr(0, mText.find('\0'));
+    }
+
+    // An optionally signed decimal number that fits an int; false (and the reader at its end)
+    // otherwise, OutOfRange telling a number too large from a missing one.
+    bool Number(int& value)
+    {
+        SkipBlanks();
+        const char* first = mText.data() + mPosition;
+        const char* last = mText.data() + mText.size();
+        // from_chars takes a minus sign only.
+        if (last - first >= 2 && first[0] == '+' && first[1] >= '0' && first[1] <= '9')
+            ++first;
+        const auto [end, result] = std::from_chars(first, last, value);
+        if (result != std::errc())
+        {
+            mOutOfRange = result == std::errc::result_out_of_range;
+            return Stop();
+        }
+        mPosition = size_t(end - mText.data());
+        return true;
+    }
+
+    // One byte that is not a blank.
+    bool Glyph(char& glyph)
+    {
+        SkipBlanks();
+        if (mPosition == mText.size())
+            return false;
+        glyph = mText[mPosition++];
+        return true;
+    }
+
+    bool OutOfRange() const { return mOutOfRange; }
+
+private:
+    static bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+    void SkipBlanks()
+    {
+        while (mPosition < mText.size() && IsBlank(mText[mPosition]))
+            ++mPosition;
+    }
+
+    bool Stop()
+    {
+        mPosition = mText.size();
+        return false;
+    }
+
+    std::string_view mText;
+    size_t mPosition = 0;
+    bool mOutOfRange = false;
+};
+
+} // namespace
 
 uint32_t Utf8ToCodePoint(const std::string& text)
 {
@@ -145,35 +215,32 @@ bool FontData::LoadLegacy(MemoryImage* image, const std::string& widthsPath)
     if (ReadPakFile(widthsPath, bytes) != FileReadResult::kOk)
         return false;
     sourcePath = widthsPath;
-    const std::string text(bytes.begin(), bytes.end());
-    const char* cursor = text.c_str();
+    WidthsReader widths(bytes);
 
     int spaceWidth = 0;
     int ascent = 0;
-    int used = 0;
-    if (std::sscanf(cursor, "%d%d%n", &spaceWidth, &ascent, &used) < 2)
+    if (!widths.Number(spaceWidth) || !widths.Number(ascent))
         return false;
-    cursor += used;
     layer.CharDataForWrite(' ').width = spaceWidth;
     layer.ascent = ascent;
 
     int64_t x = 0;
     for (;;)
     {
-        char glyph[2] = {};
+        char glyph = 0;
         int width = 0;
-        used = 0;
-        if (std::sscanf(cursor, " %1s%d%n", glyph, &width, &used) < 2 || glyph[0] == 0 || used == 0)
+        if (!widths.Glyph(glyph) || !widths.Number(width))
             break;
-        cursor += used;
         // A strip is at most as wide as an int; a negative width would overlap the glyph before.
         if (width < 0 || x + width > std::numeric_limits<int>::max())
             return false;
-        FontCharData& record = layer.CharDataForWrite(uint32_t(int32_t(int8_t(glyph[0]))));
+        FontCharData& record = layer.CharDataForWrite(uint32_t(int32_t(int8_t(glyph))));
         record.imageRect = Rect{int(x), 0, width, image->GetHeight()};
         record.width = width;
         x += width;
     }
+    if (widths.OutOfRange())
+        return false;
 
     for (char letter = 'A'; letter <= 'Z'; ++letter)
     {

@@ -409,7 +409,11 @@ bool FontData::Define(const ListDataElement& command)
         stored = std::move(list);
     }
     else if (const DataElement* other = FindDefine(*SingleText(value)))
-        stored = other->Duplicate();
+    {
+        stored = DuplicateDefine(*other);
+        if (!stored)
+            return false;
+    }
     else
         stored = value.Duplicate();
     defines[key] = std::move(stored);
@@ -424,6 +428,10 @@ bool FontData::CreateHorzSpanRectList(const ListDataElement& command)
     if (name == nullptr || !DataToIntVector(*command.elements[2], rect) || rect.size() != 4 ||
         !DataToIntVector(*command.elements[3], widths))
         return Error(kInvalidType);
+    // Counted as a copy of a define is: a short line can turn a long width list into five times as
+    // many elements, again and again. Each entry is a list of four numbers of up to 11 characters.
+    if (!ChargeExpansion(kElementBytes + int64_t(widths.size()) * (5 * kElementBytes + 4 * 11)))
+        return false;
     auto list = std::make_unique<ListDataElement>();
     int64_t x = rect[0];
     for (int width : widths)

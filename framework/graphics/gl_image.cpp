@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "framework/graphics/gl_batch.h"
 #include "framework/graphics/gl_clip.h"
@@ -137,26 +139,43 @@ void GLImage::FillScanLinesWithCoverage(ScanSpan* spans, int spanCount, const Co
                                         const uint8_t* coverage, int coverageX, int coverageY, int coverageWidth,
                                         int coverageHeight)
 {
-    if (spanCount <= 0 || spans == nullptr)
+    if (spanCount <= 0 || spans == nullptr || coverage == nullptr)
         return;
-    int left = spans[0].x, top = spans[0].y, bottom = spans[0].y, right = spans[0].x + spans[0].width - 1;
+    // Only what lies inside this image and the coverage block can show. Clipping before sizing the
+    // scratch image keeps far-off spans from making it huge or overflowing its size; the spans are
+    // then moved into its corner, in a copy of their own.
+    const int64_t clipLeft = std::max<int64_t>(0, coverageX);
+    const int64_t clipTop = std::max<int64_t>(0, coverageY);
+    const int64_t clipRight = std::min<int64_t>(width, int64_t(coverageX) + std::max(coverageWidth, 0));
+    const int64_t clipBottom = std::min<int64_t>(height, int64_t(coverageY) + std::max(coverageHeight, 0));
+    std::vector<ScanSpan> clipped;
+    int64_t left = clipRight, top = clipBottom, right = clipLeft, bottom = clipTop;
     for (int i = 0; i < spanCount; ++i)
     {
-        left = std::min(left, spans[i].x);
-        top = std::min(top, spans[i].y);
-        bottom = std::max(bottom, spans[i].y);
-        right = std::max(right, spans[i].x + spans[i].width - 1);
+        const ScanSpan& span = spans[i];
+        const int64_t first = std::max<int64_t>(span.x, clipLeft);
+        const int64_t end = std::min<int64_t>(int64_t(span.x) + span.width, clipRight);
+        if (span.y < clipTop || span.y >= clipBottom || first >= end)
+            continue;
+        clipped.push_back(ScanSpan{span.y, int(first), int(end - first)});
+        left = std::min(left, first);
+        right = std::max(right, end);
+        top = std::min<int64_t>(top, span.y);
+        bottom = std::max<int64_t>(bottom, int64_t(span.y) + 1);
     }
-    for (int i = 0; i < spanCount; ++i)
+    if (clipped.empty())
+        return;
+    for (ScanSpan& span : clipped)
     {
-        spans[i].x -= left;
-        spans[i].y -= top;
+        span.x -= int(left);
+        span.y -= int(top);
     }
     MemoryImage scratch(registry);
-    scratch.Create(right - left + 1, bottom - top + 1);
-    scratch.MemoryImage::FillScanLinesWithCoverage(spans, spanCount, color, drawMode, coverage, coverageX - left,
-                                                   coverageY - top, coverageWidth, coverageHeight);
-    DrawImage(&scratch, left, top, Rect{0, 0, scratch.width, scratch.height}, kColorWhite, drawMode, true);
+    scratch.Create(int(right - left), int(bottom - top));
+    scratch.MemoryImage::FillScanLinesWithCoverage(clipped.data(), int(clipped.size()), color, drawMode, coverage,
+                                                   int(coverageX - left), int(coverageY - top), coverageWidth,
+                                                   coverageHeight);
+    DrawImage(&scratch, int(left), int(top), Rect{0, 0, scratch.width, scratch.height}, kColorWhite, drawMode, true);
 }
 
 void GLImage::DrawImageAt(MemoryImage* source, float x, float y, const Rect& srcRect, const Color& color,

@@ -16,7 +16,8 @@ void SetImageDestroyedListener(ImageDestroyedListener listener)
 }
 
 Image::Image(const Image& other)
-    : drawn(other.drawn), filePath(other.filePath), width(other.width), height(other.height),
+    : drawn(other.drawn), filePath(other.filePath), fileAlphaColour(other.fileAlphaColour), width(other.width),
+      height(other.height),
       celRows(other.celRows), celColumns(other.celColumns),
       animation(other.animation ? std::make_unique<ImageAnimation>(*other.animation) : nullptr)
 {
@@ -28,6 +29,7 @@ Image& Image::operator=(const Image& other)
         return *this;
     drawn = other.drawn;
     filePath = other.filePath;
+    fileAlphaColour = other.fileAlphaColour;
     width = other.width;
     height = other.height;
     celRows = other.celRows;

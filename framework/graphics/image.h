@@ -97,6 +97,9 @@ public:
 
     bool drawn = false;
     std::string filePath;
+    // The colour (ImageLib::gImageAlphaColour) an image made only from an alpha file was loaded
+    // with; a reload from filePath needs it again to give the same pixels.
+    uint32_t fileAlphaColour = 0xFFFFFF;
     int width = 0;
     int height = 0;
     int celRows = 1;

@@ -21,8 +21,9 @@ class ImageReloader
 {
 public:
     virtual ~ImageReloader() = default;
-    // Fills width * height pixels; false when the file does not load or has another size.
-    virtual bool Reload(const std::string& path, int width, int height, uint32_t* pixels) = 0;
+    // Fills width * height pixels, an image made only from an alpha file in alphaColour; false
+    // when the file does not load or has another size.
+    virtual bool Reload(const std::string& path, uint32_t alphaColour, int width, int height, uint32_t* pixels) = 0;
 };
 
 // The sets of live images and the lock that guards them. It belongs to the application and exists

@@ -109,14 +109,6 @@ MemoryImage::~MemoryImage()
     ReleaseTextures();
 }
 
-std::unique_ptr<uint32_t[]> MemoryImage::NewPixelArray() const
-{
-    size_t count = PixelCount();
-    auto array = std::make_unique<uint32_t[]>(count + 1);
-    array[count] = kPixelGuardWord;
-    return array;
-}
-
 void MemoryImage::ReleaseTextures()
 {
     if (!textureData)
@@ -328,6 +320,19 @@ void MemoryImage::SetBits(const uint32_t* bits, int newWidth, int newHeight, boo
         CommitBits();
 }
 
+void MemoryImage::TakeBits(PixelArray bits, int newWidth, int newHeight, bool commit)
+{
+    paletteIndices.reset();
+    palette.reset();
+    width = std::max(newWidth, 0);
+    height = std::max(newHeight, 0);
+    pixels = bits ? std::move(bits) : NewPixelArray();
+    pixels[PixelCount()] = kPixelGuardWord;
+    BitsChanged();
+    if (commit)
+        CommitBits();
+}
+
 void MemoryImage::Create(int newWidth, int newHeight)
 {
     // A palette form left behind would be read by GetBits as the new content, with indices for
@@ -376,7 +381,7 @@ uint32_t* MemoryImage::GetBits()
     }
     if (!filePath.empty() && registry != nullptr && registry->reloader != nullptr)
     {
-        if (registry->reloader->Reload(filePath, width, height, pixels.get()))
+        if (registry->reloader->Reload(filePath, fileAlphaColour, width, height, pixels.get()))
         {
             pixels[count] = kPixelGuardWord;
             return pixels.get();

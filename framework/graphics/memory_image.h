@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/graphics/image.h"
+#include "framework/util/pixel_array.h"
 
 namespace Tavo
 {
@@ -11,9 +12,6 @@ namespace Tavo
 class ImageRegistry;
 class NativeDisplay;
 class GLTextureData;
-
-// Written after the last pixel of every pixel array; nothing reads it, it only shows overruns.
-inline constexpr uint32_t kPixelGuardWord = 0x4BEEFADE;
 
 // Bits of MemoryImage::storageFlags.
 enum ImageStorageFlags : uint32_t
@@ -51,6 +49,9 @@ public:
     virtual void DeleteNativeData();
     virtual void ClearBits();
     virtual void SetBits(const uint32_t* bits, int newWidth, int newHeight, bool commit);
+    // As SetBits, but the image takes bits, a block of newWidth * newHeight pixels, instead of
+    // copying it: a decoded picture becomes an image without a second block.
+    void TakeBits(PixelArray bits, int newWidth, int newHeight, bool commit);
     virtual void Create(int newWidth, int newHeight);
     // Never null: with no content anywhere it gives transparent black.
     virtual uint32_t* GetBits();
@@ -102,7 +103,7 @@ public:
     void UploadTileRGB565(int x, int y, int coveredWidth, int coveredHeight, int textureWidth,
                           int textureHeight, bool padRight, bool padBottom, bool newTexture);
 
-    std::unique_ptr<uint32_t[]> pixels;
+    PixelArray pixels;
     int changeCount = 0;
     std::unique_ptr<GLTextureData> textureData;
     uint32_t storageFlags = 0;
@@ -127,7 +128,7 @@ protected:
 
 private:
     size_t PixelCount() const { return size_t(width > 0 ? width : 0) * size_t(height > 0 ? height : 0); }
-    std::unique_ptr<uint32_t[]> NewPixelArray() const;
+    PixelArray NewPixelArray() const { return Tavo::NewPixelArray(PixelCount()); }
     void Register();
 };
 

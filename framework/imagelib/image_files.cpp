@@ -1,8 +1,6 @@
 #include "framework/imagelib/image_files.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <mutex>
 #include <set>
 #include <span>
@@ -104,19 +102,12 @@ std::unique_ptr<Image> LoadAlphaCompanion(const std::string& name)
 
 } // namespace
 
-Image::Image(int imageWidth, int imageHeight) : width(imageWidth), height(imageHeight)
+Image::Image(int imageWidth, int imageHeight)
+    : width(imageWidth), height(imageHeight),
+      // Cleared pages that a short or broken file never reaches are never touched, so a small file
+      // that claims a large size costs no memory.
+      pixels(Tavo::NewPixelArray(size_t(imageWidth > 0 ? imageWidth : 0) * size_t(imageHeight > 0 ? imageHeight : 0)))
 {
-    // Zeroed by calloc: the pages of a large image that a short or broken file never reaches are
-    // then never touched, so a small file that claims a large size costs no memory.
-    const size_t count = size_t(imageWidth > 0 ? imageWidth : 0) * size_t(imageHeight > 0 ? imageHeight : 0);
-    pixels.reset(static_cast<uint32_t*>(std::calloc(count > 0 ? count : 1, sizeof(uint32_t))));
-    if (!pixels)
-        throw std::bad_alloc();
-}
-
-void Image::FreePixels::operator()(uint32_t* pixels) const
-{
-    std::free(pixels);
 }
 
 std::unique_ptr<Image> GetPNGImage(const std::string& fileName)
@@ -205,11 +196,12 @@ bool FileExists(const std::string& fileName)
 {
     if (fileName.empty())
         return false;
-    if (gPakInterface != nullptr && gPakInterface->FindRecord(NormalisePakPath(fileName)) != nullptr)
-        return true;
-    // Absolute names open as given, as the file system opens them.
+    // Absolute names open from the disk as given, never from the archive, even when they lie
+    // under the resource folder and the archive holds an entry of that name.
     if (IsAbsolutePath(fileName))
         return PathExists(fileName);
+    if (gPakInterface != nullptr && gPakInterface->FindRecord(NormalisePakPath(fileName)) != nullptr)
+        return true;
 
     const std::string folder = GetParentPath(fileName);
     const std::string folderPath = ResolveResourcePath(folder);

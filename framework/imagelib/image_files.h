@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/util/pixel_array.h"
+
 // Every image the program shows starts here: a file decoded into plain 32-bit pixels, which the
 // caller copies into a drawable image. Files are found through gPakInterface, so an image in the
 // data archive wins over one on disk.
@@ -20,14 +22,10 @@ public:
     Image& operator=(const Image&) = delete;
     virtual ~Image() = default;
 
-    struct FreePixels
-    {
-        void operator()(uint32_t* pixels) const;
-    };
-
     int width = 0;
     int height = 0;
-    std::unique_ptr<uint32_t[], FreePixels> pixels;
+    // With the guard word after the last pixel, so that a drawable image can take the block.
+    Tavo::PixelArray pixels;
 };
 
 // Loads name, with or without its extension (".png", ".jpg", ".gif" and ".tga" are tried in that
@@ -54,5 +52,18 @@ bool FileExists(const std::string& fileName);
 // sets it around one load and puts back 0xFFFFFF. Per thread: the main thread and the loading
 // thread load images at the same time, each for its own resource.
 extern thread_local uint32_t gImageAlphaColour;
+
+// gImageAlphaColour holds a colour for exactly one load, whatever leaves it.
+class ScopedAlphaColour
+{
+public:
+    explicit ScopedAlphaColour(uint32_t colour) : mPrevious(gImageAlphaColour) { gImageAlphaColour = colour; }
+    ~ScopedAlphaColour() { gImageAlphaColour = mPrevious; }
+    ScopedAlphaColour(const ScopedAlphaColour&) = delete;
+    ScopedAlphaColour& operator=(const ScopedAlphaColour&) = delete;
+
+private:
+    uint32_t mPrevious;
+};
 
 } // namespace ImageLib

@@ -33,17 +33,21 @@ std::unique_ptr<Image> DecodeTGAImage(std::span<const uint8_t> bytes, std::strin
     uint16_t yOrigin = 0;
     uint16_t width = 0;
     uint16_t height = 0;
-    uint8_t pixelDepth = 0;
-    uint8_t descriptor = 0;
-    const bool whole = reader.U8(identifierLength) && reader.U8(colourMapType) && reader.U8(imageType) &&
+    // A file that ends after the size keeps these: it reads as the one form that loads, with no
+    // pixels, so it gives a cleared image of that size.
+    uint8_t pixelDepth = kPixelDepth;
+    uint8_t descriptor = kTopDownWithAlpha;
+    const bool sized = reader.U8(identifierLength) && reader.U8(colourMapType) && reader.U8(imageType) &&
                        reader.U16(colourMapFirst) && reader.U16(colourMapLength) &&
                        reader.U8(colourMapEntrySize) && reader.U16(xOrigin) && reader.U16(yOrigin) &&
-                       reader.U16(width) && reader.U16(height) && reader.U8(pixelDepth) && reader.U8(descriptor);
-    if (!whole)
+                       reader.U16(width) && reader.U16(height);
+    if (!sized)
     {
         error = "the header is cut short";
         return nullptr;
     }
+    if (reader.U8(pixelDepth))
+        reader.U8(descriptor);
     if (identifierLength != 0 || colourMapType != 0 || imageType != kUncompressedTrueColour ||
         pixelDepth != kPixelDepth || descriptor != kTopDownWithAlpha)
     {

@@ -40,15 +40,7 @@ std::string WithoutSoundExtension(const std::string& path)
     return path;
 }
 
-// gImageAlphaColour holds the record's colour for exactly one fetch, whatever leaves it.
-class ScopedAlphaColour
-{
-public:
-    explicit ScopedAlphaColour(uint32_t colour) { ImageLib::gImageAlphaColour = colour; }
-    ~ScopedAlphaColour() { ImageLib::gImageAlphaColour = 0xFFFFFF; }
-    ScopedAlphaColour(const ScopedAlphaColour&) = delete;
-    ScopedAlphaColour& operator=(const ScopedAlphaColour&) = delete;
-};
+using ImageLib::ScopedAlphaColour;
 
 void CopyAnimation(const CelAnimation& from, Image& image)
 {

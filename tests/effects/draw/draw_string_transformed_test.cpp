@@ -160,6 +160,77 @@ TEST_F(DrawStringTransformedTest, AHigherBaseOrderIsDrawnAfterEveryLowerOne)
     }
 }
 
+TEST_F(DrawStringTransformedTest, ThePenTakesTheLargestAdvanceEvenBackwards)
+{
+    // A kerning of -20 after A's 12 and the spacing of 1: every layer's advance is -7.
+    Tavo::ImageFont* font =
+        mFonts.Make(std::string(kOneLayer) + "LayerSetKerningPairs Main ('AB') (-20); CreateLayerFrom Top Main;");
+    const std::vector<Drawn> drawn = Draw(font, "AB", Tavo::Matrix3());
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_FLOAT_EQ(drawn[2].centreX, -7 + 3);
+    EXPECT_FLOAT_EQ(drawn[3].centreX, -7 + 3);
+
+    // The font's own drawing never moves its pen back.
+    std::vector<Tavo::Rect> rects;
+    int width = 0;
+    font->DrawStringEx(&mGraphics, 0, 0, "AB", mInk, &rects, &width);
+    ASSERT_EQ(rects.size(), 4u);
+    EXPECT_EQ(rects[2].x, 0);
+    EXPECT_EQ(width, 6);
+}
+
+// Where the two ways of placing glyphs agree (no scaled kerning or spacing, no scaled negative
+// offsets, a later layer above every earlier one), the font's own drawing and the drawing through
+// a translation put every glyph in the same place, in the same order, in the same colour.
+TEST_F(DrawStringTransformedTest, BothDrawingsPlaceGlyphsAlikeWhereTheirRulesAgree)
+{
+    struct Case
+    {
+        const char* name;
+        const char* extra;
+        int pointSize;
+    };
+    const Case cases[] = {
+        {"native size with kerning and spacing", "", 12},
+        {"a character order", "LayerSetCharOrders Main ('B') (3);", 12},
+        {"double size without kerning",
+         "LayerSetKerningPairs Main ('AB') (0); LayerSetKerningPairs Top ('AB') (0);"
+         "LayerSetSpacing Main 0; LayerSetSpacing Top 0;",
+         24},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Tavo::ImageFont* font = mFonts.Make(std::string(kOneLayer) +
+                                            "CreateLayerFrom Top Main; LayerSetOffset Top (2 1); LayerSetBaseOrder Top 1;"
+                                            "LayerSetColorMult Top 0x80FF0000; LayerSetDrawMode Top 1;" +
+                                            c.extra);
+        font->SetPointSize(c.pointSize);
+
+        mScreen.calls.clear();
+        font->DrawString(&mGraphics, 300, 200, "ABcAB", mInk);
+        const std::vector<RecordingImage::Call> own = mScreen.calls;
+        mScreen.calls.clear();
+        DrawStringTransformed(&mGraphics, font, Translation(300, 200), "ABcAB", mInk);
+        const std::vector<RecordingImage::Call> transformed = mScreen.calls;
+
+        ASSERT_EQ(own.size(), 10u);
+        ASSERT_EQ(transformed.size(), own.size());
+        for (size_t i = 0; i < own.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(own[i].op, "DrawImage");
+            const RecordingImage::Call& t = transformed[i];
+            EXPECT_FLOAT_EQ(t.matrix.m[0][2] - float(t.srcRect.width) / 2, float(own[i].rect.x));
+            EXPECT_FLOAT_EQ(t.matrix.m[1][2] - float(t.srcRect.height) / 2, float(own[i].rect.y));
+            EXPECT_EQ(t.srcRect, own[i].srcRect);
+            EXPECT_EQ(t.source, own[i].source);
+            EXPECT_EQ(t.color, own[i].color);
+            EXPECT_EQ(t.drawMode, own[i].drawMode);
+        }
+    }
+}
+
 TEST_F(DrawStringTransformedTest, TextEndsAtABrokenSequenceAndUnknownCharactersAddNothing)
 {
     Tavo::ImageFont* font = mFonts.Make(kOneLayer);

@@ -14,6 +14,7 @@
 #include "framework/graphics/gl_image.h"
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/memory_image.h"
+#include "framework/imagelib/image_files.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/log_capture.h"
@@ -79,6 +80,21 @@ TEST_F(AppImages, ImageReloader_RebuildsPixelsFromTheFileWithItsCompanion)
     LogCapture log;
     EXPECT_EQ(image->GetBits()[0], 0u);
     EXPECT_TRUE(log.Contains("failed to recover bits for image 'images/x'"));
+}
+
+TEST_F(AppImages, ImageReloader_GivesAnAlphaOnlyImageTheColourItWasLoadedWith)
+{
+    Put("images/_glow.png", FlatPng(2, 2, 0xFF000080));
+    const uint32_t previous = ImageLib::gImageAlphaColour;
+    ImageLib::gImageAlphaColour = 0x3366CC;
+    std::unique_ptr<Tavo::GLImage> image(app->GetImage("images/glow", false));
+    ImageLib::gImageAlphaColour = previous;
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetBits()[3], 0x803366CCu);
+
+    image->pixels.reset();
+    EXPECT_EQ(image->GetBits()[3], 0x803366CCu);
+    EXPECT_EQ(ImageLib::gImageAlphaColour, previous);
 }
 
 TEST_F(AppImages, GetSharedImage_OneEntryPerNameAndVariantIgnoringCase)

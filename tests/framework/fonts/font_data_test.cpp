@@ -287,6 +287,89 @@ TEST_F(FontDataTest, NestingPastTheLimitIsReportedWithItsCommand)
                                                 command});
 }
 
+// Each use of a defined name copies its value, so a few short lines that repeat the name before
+// them would expand to millions of elements. The copy that passes the bound fails its command with
+// the line and command text; whatever ran before it keeps its effect.
+struct BombCase
+{
+    const char* name;
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> NestingBomb()
+{
+    // Ten of the define before on every line: ten million elements from under 300 bytes.
+    std::vector<std::string> lines = {"Define a0 (1 2 3 4 5 6 7 8 9 0)"};
+    for (int level = 1; level <= 7; ++level)
+    {
+        std::string line = "Define a" + std::to_string(level) + " (";
+        for (int i = 0; i < 10; ++i)
+            line += " a" + std::to_string(level - 1);
+        lines.push_back(line + ")");
+    }
+    return lines;
+}
+
+std::vector<std::string> RepeatedUse()
+{
+    // Ten thousand elements, then copied whole by one short line after another.
+    std::vector<std::string> lines = NestingBomb();
+    lines.resize(5);
+    for (int copy = 0; copy < 120; ++copy)
+        lines.push_back("Define c" + std::to_string(copy) + " (a4)");
+    return lines;
+}
+
+std::vector<std::string> RepeatedRectangleLists()
+{
+    // A rectangle list from a long list of widths, made again and again under new names.
+    std::string widths = "Define w (";
+    for (int i = 0; i < 5000; ++i)
+        widths += " 1";
+    std::vector<std::string> lines = {widths + ")"};
+    for (int copy = 0; copy < 120; ++copy)
+        lines.push_back("CreateHorzSpanRectList r" + std::to_string(copy) + " (0 0 1 1) w");
+    return lines;
+}
+
+class DefineBombs : public testing::TestWithParam<BombCase>
+{
+};
+
+TEST_P(DefineBombs, TheCommandThatPassesTheBoundFailsWithItsLine)
+{
+    const BombCase& c = GetParam();
+    FontResources resources;
+    FontData data;
+    resources.Attach(data);
+    std::string text;
+    for (const std::string& line : c.lines)
+        text += line + ";\n";
+
+    EXPECT_FALSE(data.RunDescriptorText(text));
+    const std::vector<std::string> boxes = resources.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string head = kPrefix + std::string("Expanded Size Too Large on Line ");
+    ASSERT_EQ(boxes[0].rfind(head, 0), 0u) << boxes[0];
+    const size_t line = std::stoul(boxes[0].substr(head.size()));
+    ASSERT_GE(line, 2u);
+    ASSERT_LE(line, c.lines.size());
+    EXPECT_EQ(boxes[0].substr(head.size()), std::to_string(line) + ":\r\n\r\n" + c.lines[line - 1]);
+    // Every line before the failing one ran.
+    const std::string before = c.lines[line - 2];
+    const std::string name = before.substr(before.find(' ') + 1, before.find(' ', before.find(' ') + 1) - before.find(' ') - 1);
+    EXPECT_NE(data.FindDefine(name), nullptr) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FontData, DefineBombs,
+                         testing::Values(BombCase{"nesting", NestingBomb()}, BombCase{"repeated use", RepeatedUse()},
+                                         BombCase{"repeated rectangle lists", RepeatedRectangleLists()}),
+                         [](const testing::TestParamInfo<BombCase>& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
 TEST_F(FontDataTest, ImageMapSetsDefaultHeightFromTheOffsetsKnownThen)
 {
     ASSERT_TRUE(data.RunDescriptorText("CreateLayer a; LayerSetImage a glyphs.png;"
@@ -420,6 +503,70 @@ TEST(FontDataFiles, StripFontLoadsWithItsWidthsFileFromAnArchive)
     FontData shortFile;
     EXPECT_FALSE(shortFile.LoadLegacy(&image, "fonts/short.txt"));
     EXPECT_FALSE(shortFile.loaded);
+}
+
+// Widths files are read as the C library's "%d%d" and then " %1s%d" pairs read them.
+TEST(FontDataFiles, StripWidthsFilesReadLikeTheirFormat)
+{
+    struct Glyph
+    {
+        uint32_t code;
+        int x;
+        int width;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool ok;
+        int ascent;
+        std::vector<Glyph> glyphs;
+    };
+    const Case cases[] = {
+        {"blanks of every kind and signs", "\t5\n\n9\r\na\t3\vb\f+4", true, 9, {{'a', 0, 3}, {'b', 3, 4}}},
+        {"a digit is a glyph", "5 9 12 3 a", true, 9, {{'1', 0, 2}}},
+        {"a glyph without a width ends the list", "5 9 a 3 b", true, 9, {{'a', 0, 3}}},
+        {"a glyph followed by text ends the list", "5 9 a 3 bx 4", true, 9, {{'a', 0, 3}}},
+        {"a zero byte ends the text", std::string("5 9 a 3\0b 4", 12), true, 9, {{'a', 0, 3}}},
+        {"a glyph given again is moved", "5 9 a 3 b 4 a 2", true, 9, {{'a', 7, 2}, {'b', 3, 4}}},
+        {"a sign alone is no number", "5 9 a + 3", true, 9, {}},
+        {"a negative ascent", "5 -2", true, -2, {}},
+        {"one number", "5", false, 0, {}},
+        {"no numbers", "x 9", false, 0, {}},
+        {"a negative width", "5 9 a -1", false, 0, {}},
+        {"a width past the int range", "5 9 a 99999999999", false, 0, {}},
+        {"an ascent past the int range", "5 99999999999 a 1", false, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        ScopedPakInterface pak;
+        ScopedResourceFolder resources(folder.Path());
+        ASSERT_TRUE(folder.Write("strip.txt", c.text));
+        MemoryImage image(nullptr);
+        image.Create(40, 12);
+        FontData data;
+        ASSERT_EQ(data.LoadLegacy(&image, "strip.txt"), c.ok);
+        if (!c.ok)
+            continue;
+        const FontLayer& layer = data.layers.front();
+        EXPECT_EQ(layer.GetCharData(' ').width, 5);
+        EXPECT_EQ(layer.ascent, c.ascent);
+        size_t records = 1; // the space
+        for (const Glyph& glyph : c.glyphs)
+        {
+            SCOPED_TRACE(char(glyph.code));
+            EXPECT_EQ(layer.GetCharData(glyph.code).imageRect, (Rect{glyph.x, 0, glyph.width, 12}));
+            EXPECT_EQ(layer.GetCharData(glyph.code).width, glyph.width);
+            records += glyph.code == ' ' ? 0 : 1;
+        }
+        // The capital and small letter of each glyph may be looked at by the case mapping.
+        size_t found = 0;
+        for (const auto& [code, record] : layer.chars)
+            found += record.width != 0 || code == ' ' ? 1 : 0;
+        EXPECT_EQ(found, records);
+    }
 }
 
 } // namespace

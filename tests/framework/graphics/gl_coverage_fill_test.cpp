@@ -27,10 +27,12 @@ TEST(GLCoverageFill, CoverageSpansShowOnTheScreen)
     GLImage* screen = gl->GetScreenImage();
     screen->FillRect(Rect{0, 0, 800, 600}, kColorBlack, DRAWMODE_NORMAL);
 
-    // Two rows of eight pixels at (100, 200): full coverage, nothing, then a ramp.
+    // Two rows of eight pixels at (100, 200): full coverage, nothing, then a ramp. The spans
+    // beside them reach far outside the screen and the block and draw nothing, however far.
     std::vector<uint8_t> coverage = {255, 255, 255, 255, 0, 0, 0, 0, 0, 36, 72, 109, 145, 182, 218, 255};
-    ScanSpan spans[] = {{200, 100, 8}, {201, 100, 8}};
-    screen->FillScanLinesWithCoverage(spans, 2, Color{255, 255, 255, 255}, DRAWMODE_NORMAL, coverage.data(), 100, 200,
+    ScanSpan spans[] = {{-2000000000, -2000000000, 8}, {200, 96, 12},      {201, 100, 8},
+                        {201, 2000000000, 2000000000}, {2000000000, 100, 8}, {200, -2000000000, 8}};
+    screen->FillScanLinesWithCoverage(spans, 6, Color{255, 255, 255, 255}, DRAWMODE_NORMAL, coverage.data(), 100, 200,
                                       8, 2);
     GLFlushBatch();
     std::vector<uint32_t> pixels = window.ReadScreen();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "framework/graphics/gl_texture_data.h"
@@ -53,6 +54,32 @@ TEST(MemoryImage, EveryPixelArrayEndsWithTheGuardWord)
     EXPECT_EQ(image.GetBits()[19], 0u);
     const uint32_t* native = image.GetNativeData(StandardDisplay());
     EXPECT_EQ(native[20], kPixelGuardWord);
+}
+
+TEST(MemoryImage, TakeBitsKeepsTheGivenBlockAsThePixels)
+{
+    MemoryImage image(nullptr);
+    image.Create(2, 2);
+    ASSERT_TRUE(image.Palettize());
+    image.filePath = "images/x";
+    const int before = image.changeCount;
+
+    PixelArray block = NewPixelArray(6);
+    for (uint32_t i = 0; i < 6; ++i)
+        block[i] = 0x80000000u | i;
+    const uint32_t* address = block.get();
+    image.TakeBits(std::move(block), 3, 2, true);
+    EXPECT_EQ(image.pixels.get(), address);
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_FALSE(image.palette); // the old palette form would be read as the new content
+    EXPECT_EQ(image.changeCount, before + 1);
+    EXPECT_EQ(image.filePath, "");
+    EXPECT_TRUE(image.hasPartialAlpha); // committed
+    const uint32_t* bits = image.GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(bits, bits + 7),
+              (std::vector<uint32_t>{0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005,
+                                     kPixelGuardWord}));
 }
 
 TEST(MemoryImage, SetBitsWithItsOwnArrayChangesNothing)

@@ -229,9 +229,15 @@ TEST_F(ImageFiles, FileExists_AnswersAsTheOpenDoes)
         {"", false},
         {resources.Join("images/Dust.png"), true},
         {resources.Join("images/dust.png"), false},
+        // The open reads absolute names from the disk only.
+        {resources.Join("packed/Only.tga"), false},
     };
     for (const Exists& c : cases)
-        EXPECT_EQ(ImageLib::FileExists(c.name), c.exists) << c.name;
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImageLib::FileExists(c.name), c.exists);
+        EXPECT_EQ(ImageLib::GetImage(c.name, false) != nullptr, c.exists);
+    }
 }
 
 TEST_F(ImageFiles, ImageFileExists_TriesEachExtensionWhenThereIsNone)

@@ -98,9 +98,32 @@ TEST(TgaDecoder, Decode_RefusesEveryOtherForm)
     std::string error;
     const ByteBuilder header = Tga(TgaHeader{});
     ByteBuilder cut;
-    cut.Raw(header.Bytes().data(), header.Size() - 1);
+    cut.Raw(header.Bytes().data(), 15); // inside the height
     EXPECT_FALSE(Decode(cut, &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(TgaDecoder, Decode_HeaderCutAfterTheSizeGivesAClearedImage)
+{
+    // The depth and descriptor a file does not hold are those of the form that loads.
+    const ByteBuilder header = Tga(TgaHeader{});
+    for (size_t length : {16u, 17u})
+    {
+        SCOPED_TRACE(length);
+        ByteBuilder cut;
+        cut.Raw(header.Bytes().data(), length);
+        auto image = Decode(cut);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, 3);
+        EXPECT_EQ(image->height, 2);
+        EXPECT_EQ(PixelsOf(*image), std::vector<uint32_t>(6, 0u));
+    }
+    // A depth that is there still has to be 32.
+    TgaHeader grey;
+    grey.pixelDepth = 24;
+    ByteBuilder cut;
+    cut.Raw(Tga(grey).Bytes().data(), 17);
+    EXPECT_FALSE(Decode(cut));
 }
 
 } // namespace
