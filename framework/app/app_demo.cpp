@@ -1,9 +1,5 @@
 #include <ctime>
 
-#include <SDL3/SDL_mouse.h>
-
-#include "framework/app/demo_record.h"
-#include "framework/app/pointer_mapping.h"
 #include "framework/app/tavo_app_base.h"
 #include "framework/util/log.h"
 #include "framework/util/random.h"
@@ -87,35 +83,6 @@ int64_t TavoAppBase::GetCalendarTime() const
     return static_cast<int64_t>(std::time(nullptr));
 }
 
-void TavoAppBase::MapPointer(float windowX, float windowY, int& x, int& y) const
-{
-    const Rect& dest = widgetManager->mouseDestRect;
-    const Rect& source = widgetManager->mouseSourceRect;
-    // The stream keeps coordinates modulo 4096: unclamped, a drag into a letterbox bar at -5 would
-    // replay at 4091. Clamped before both recording and dispatch, the replay sees what the run saw.
-    if (demoRecording)
-        MapPointerForDemo(dest, source, windowX, windowY, x, y);
-    else
-        MapWindowToLogical(dest, source, windowX, windowY, x, y);
-}
-
-void TavoAppBase::RecordDemoEvent(const SDL_Event& event)
-{
-    DemoRecordContext context;
-    context.updateCount = updateCount;
-    context.pointerDest = widgetManager->mouseDestRect;
-    context.pointerSource = widgetManager->mouseSourceRect;
-    context.pointerInside = mouseInWindow;
-    if (event.type == SDL_EVENT_WINDOW_MOUSE_ENTER)
-    {
-        float fx = 0.0f;
-        float fy = 0.0f;
-        SDL_GetMouseState(&fx, &fy);
-        MapPointerForDemo(context.pointerDest, context.pointerSource, fx, fy, context.enterX, context.enterY);
-    }
-    RecordPlatformEvent(mDemoWriter, event, context);
-}
-
 void TavoAppBase::ProcessDemo()
 {
     if (!demoPlaying || mDemoEnded)
@@ -140,94 +107,9 @@ void TavoAppBase::ProcessDemo()
             Shutdown();
             return;
         case DemoStep::kEvent:
-            ReplayDemoEvent(event);
+            ApplyInput(event);
             break;
         }
-    }
-}
-
-void TavoAppBase::ReplayDemoEvent(const DemoEvent& event)
-{
-    WidgetManager& widgets = *widgetManager;
-    if (event.shortForm)
-    {
-        widgets.MouseMove(event.x, event.y);
-        if (event.kind == static_cast<int>(DemoShortKind::kButton))
-        {
-            // The live handler moves the pointer before every press and release; so does the replay.
-            if (event.on)
-                widgets.MouseDown(event.x, event.y, event.value);
-            else
-                widgets.MouseUp(event.x, event.y, event.value);
-        }
-        return;
-    }
-
-    switch (static_cast<DemoKind>(event.kind))
-    {
-    case DemoKind::kPointerPosition:
-        widgets.MouseMove(event.x, event.y);
-        break;
-    case DemoKind::kFocus:
-        windowHasFocus = event.on;
-        RehupFocus();
-        if (event.on && !windowed)
-            widgets.MarkAllDirty();
-        if (!event.on && urlPending)
-            URLOpenSucceeded(pendingUrl);
-        break;
-    case DemoKind::kMinimised:
-        if (!shutdownFlag && event.on != minimised)
-        {
-            minimised = event.on;
-            if (minimised)
-            {
-                Mute(true);
-            }
-            else
-            {
-                Unmute(true);
-                widgets.MarkAllDirty();
-            }
-        }
-        RehupFocus();
-        break;
-    case DemoKind::kKeyDown:
-        widgets.KeyDown(event.value);
-        break;
-    case DemoKind::kKeyUp:
-        widgets.KeyUp(event.value);
-        break;
-    case DemoKind::kKeyChar:
-        widgets.KeyChar(static_cast<char>(event.value));
-        break;
-    case DemoKind::kShutdown:
-        Shutdown();
-        break;
-    case DemoKind::kPointerEnter:
-        mouseInWindow = true;
-        EnforceCursor();
-        break;
-    case DemoKind::kPointerLeave:
-        widgets.MouseExit();
-        mouseInWindow = false;
-        EnforceCursor();
-        break;
-    case DemoKind::kWheel:
-        widgets.MouseWheel(event.value);
-        break;
-    case DemoKind::kWindowMode:
-        // The window itself stays as it is.
-        windowed = event.on;
-        refreshRate = event.value;
-        break;
-    case DemoKind::kTextInput:
-        if (!event.text.empty())
-            widgets.TextInput(event.text);
-        break;
-    default:
-        // Loading completed is kept by the reader; idle and unknown kinds do nothing.
-        break;
     }
 }
 

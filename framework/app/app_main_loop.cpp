@@ -193,6 +193,10 @@ void TavoAppBase::CompleteLoading()
 {
     loadingCompleted = true;
     loadingThrottle = false;
+    // Written before the step runs: a replay gives the step only once it has replayed this event,
+    // so whatever the step records (a file read, a setting) must follow it in the stream.
+    if (demoRecording)
+        mDemoWriter.Event(updateCount, DemoKind::kLoadingCompleted);
     LoadingThreadCompleted();
 }
 
@@ -208,11 +212,7 @@ bool TavoAppBase::DoUpdateFrames()
             return false;
     }
     else if (loadingThreadDone && !loadingCompleted)
-    {
         CompleteLoading();
-        if (demoRecording)
-            mDemoWriter.Event(updateCount, DemoKind::kLoadingCompleted);
-    }
     UpdateFrames();
     return true;
 }

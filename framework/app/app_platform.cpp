@@ -2,8 +2,7 @@
 #include <SDL3/SDL_init.h>
 
 #include "framework/app/cursors.h"
-#include "framework/app/demo_record.h"
-#include "framework/app/key_codes.h"
+#include "framework/app/platform_input.h"
 #include "framework/app/tavo_app_base.h"
 #include "framework/graphics/gl_image.h"
 #include "framework/util/log.h"
@@ -135,123 +134,149 @@ bool TavoAppBase::ProcessEvents()
     SDL_Event event;
     if (SDL_PollEvent(&event))
     {
+        // Translated once: the run applies what the recording keeps, so its replay takes the same
+        // path. While a demo plays the input comes from the recording instead.
+        std::vector<DemoEvent> input;
+        if (!demoPlaying)
+            TranslateEvent(event, input);
         // Recorded before it is handled: the handler may record answers of its own.
         if (demoRecording && !shutdownFlag)
-            RecordDemoEvent(event);
-        DispatchEvent(event);
+        {
+            for (const DemoEvent& e : input)
+                mDemoWriter.Input(updateCount, e);
+        }
+        DispatchWindowEvent(event);
+        for (const DemoEvent& e : input)
+            ApplyInput(e);
     }
     return SDL_HasEvents(0, 0xFFFF);
 }
 
-void TavoAppBase::DispatchEvent(const SDL_Event& event)
+void TavoAppBase::TranslateEvent(const SDL_Event& event, std::vector<DemoEvent>& input) const
 {
-    WidgetManager& widgets = *widgetManager;
-    int x = 0;
-    int y = 0;
-    // Input comes from the recording while a demo plays; only closing and resizing act.
-    const bool closeOrResize = event.type == SDL_EVENT_QUIT || event.type == SDL_EVENT_WINDOW_CLOSE_REQUESTED ||
-                               event.type == SDL_EVENT_WINDOW_RESIZED ||
-                               event.type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED;
-    if (demoPlaying && !closeOrResize)
-        return;
+    PlatformInputContext context;
+    context.pointerDest = widgetManager->mouseDestRect;
+    context.pointerSource = widgetManager->mouseSourceRect;
+    context.pointerInside = mouseInWindow;
+    context.lastX = mPointerX;
+    context.lastY = mPointerY;
+    // The stream keeps coordinates modulo 4096: unclamped, a drag into a letterbox bar at -5 would
+    // replay at 4091. Clamped before both recording and dispatch, the replay sees what the run saw.
+    context.fitStream = demoRecording;
+    if (event.type == SDL_EVENT_WINDOW_MOUSE_ENTER)
+        SDL_GetMouseState(&context.enterX, &context.enterY);
+    TranslatePlatformEvent(event, context, input);
+}
 
+void TavoAppBase::DispatchWindowEvent(const SDL_Event& event)
+{
     switch (event.type)
     {
     case SDL_EVENT_QUIT:
     case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
         CloseRequest();
         break;
-    case SDL_EVENT_WILL_ENTER_BACKGROUND:
-    case SDL_EVENT_WINDOW_MINIMIZED:
-        minimised = true;
-        RehupFocus();
-        break;
-    case SDL_EVENT_DID_ENTER_FOREGROUND:
-    case SDL_EVENT_WINDOW_RESTORED:
-        minimised = false;
-        RehupFocus();
-        widgets.MarkAllDirty();
-        break;
     case SDL_EVENT_WINDOW_RESIZED:
     case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
         RefitViewport();
-        widgets.MarkAllDirty();
-        break;
-    case SDL_EVENT_WINDOW_FOCUS_GAINED:
-        windowHasFocus = true;
-        RehupFocus();
-        break;
-    case SDL_EVENT_WINDOW_FOCUS_LOST:
-        windowHasFocus = false;
-        RehupFocus();
-        break;
-    case SDL_EVENT_WINDOW_MOUSE_ENTER:
-        if (!mouseInWindow)
-        {
-            float fx = 0.0f;
-            float fy = 0.0f;
-            SDL_GetMouseState(&fx, &fy);
-            MapPointer(fx, fy, x, y);
-            mouseInWindow = true;
-            widgets.MouseMove(x, y);
-            EnforceCursor();
-        }
-        break;
-    case SDL_EVENT_WINDOW_MOUSE_LEAVE:
-        if (mouseInWindow)
-        {
-            widgets.MouseExit();
-            mouseInWindow = false;
-            EnforceCursor();
-        }
-        break;
-    case SDL_EVENT_MOUSE_MOTION:
-        mouseInWindow = true;
-        MapPointer(event.motion.x, event.motion.y, x, y);
-        widgets.MouseMove(x, y);
-        break;
-    case SDL_EVENT_MOUSE_BUTTON_DOWN:
-        mouseInWindow = true;
-        MapPointer(event.button.x, event.button.y, x, y);
-        widgets.MouseMove(x, y);
-        widgets.MouseDown(x, y, ClickCodeFromSdl(event.button.button, true, event.button.clicks));
-        break;
-    case SDL_EVENT_MOUSE_BUTTON_UP:
-        mouseInWindow = true;
-        MapPointer(event.button.x, event.button.y, x, y);
-        widgets.MouseMove(x, y);
-        widgets.MouseUp(x, y, ClickCodeFromSdl(event.button.button, false, 0));
-        break;
-    case SDL_EVENT_MOUSE_WHEEL:
-        // While recording, as the stream keeps it.
-        widgets.MouseWheel(demoRecording ? ClampWheelForDemo(event.wheel.integer_y) : event.wheel.integer_y);
+        widgetManager->MarkAllDirty();
         break;
     case SDL_EVENT_KEY_DOWN:
-        DispatchKeyDown(event.key);
-        break;
-    case SDL_EVENT_KEY_UP:
-        widgets.KeyUp(KeyCodeFromSdl(event.key.key));
-        break;
-    case SDL_EVENT_TEXT_INPUT:
-        if (event.text.text)
-            widgets.TextInput(event.text.text);
+        if (!demoPlaying && IsFullScreenToggle(event.key))
+            SwitchScreenMode(!windowed);
         break;
     default:
         break;
     }
 }
 
-void TavoAppBase::DispatchKeyDown(const SDL_KeyboardEvent& key)
+void TavoAppBase::ApplyInput(const DemoEvent& event)
 {
-    if (IsFullScreenToggle(key))
+    WidgetManager& widgets = *widgetManager;
+    if (event.shortForm)
     {
-        SwitchScreenMode(!windowed);
+        mPointerX = event.x;
+        mPointerY = event.y;
+        // The pointer moves to every press and release before it acts.
+        widgets.MouseMove(event.x, event.y);
+        if (event.kind == static_cast<int>(DemoShortKind::kButton))
+        {
+            if (event.on)
+                widgets.MouseDown(event.x, event.y, event.value);
+            else
+                widgets.MouseUp(event.x, event.y, event.value);
+        }
         return;
     }
-    widgetManager->KeyDown(KeyCodeFromSdl(key.key));
-    int character = 0;
-    if (KeyToChar(key, character))
-        widgetManager->KeyChar(static_cast<char>(character));
+
+    switch (static_cast<DemoKind>(event.kind))
+    {
+    case DemoKind::kPointerPosition:
+        mPointerX = event.x;
+        mPointerY = event.y;
+        widgets.MouseMove(event.x, event.y);
+        break;
+    case DemoKind::kFocus:
+        windowHasFocus = event.on;
+        RehupFocus();
+        if (event.on && !windowed)
+            widgets.MarkAllDirty();
+        if (!event.on && urlPending)
+            URLOpenSucceeded(pendingUrl);
+        break;
+    case DemoKind::kMinimised:
+        if (!shutdownFlag && event.on != minimised)
+        {
+            minimised = event.on;
+            if (minimised)
+            {
+                Mute(true);
+            }
+            else
+            {
+                Unmute(true);
+                widgets.MarkAllDirty();
+            }
+        }
+        RehupFocus();
+        break;
+    case DemoKind::kKeyDown:
+        widgets.KeyDown(event.value);
+        break;
+    case DemoKind::kKeyUp:
+        widgets.KeyUp(event.value);
+        break;
+    case DemoKind::kKeyChar:
+        widgets.KeyChar(static_cast<char>(event.value));
+        break;
+    case DemoKind::kShutdown:
+        Shutdown();
+        break;
+    case DemoKind::kPointerEnter:
+        mouseInWindow = true;
+        EnforceCursor();
+        break;
+    case DemoKind::kPointerLeave:
+        widgets.MouseExit();
+        mouseInWindow = false;
+        EnforceCursor();
+        break;
+    case DemoKind::kWheel:
+        widgets.MouseWheel(event.value);
+        break;
+    case DemoKind::kWindowMode:
+        // The window itself stays as it is.
+        windowed = event.on;
+        refreshRate = event.value;
+        break;
+    case DemoKind::kTextInput:
+        if (!event.text.empty())
+            widgets.TextInput(event.text);
+        break;
+    default:
+        // Loading completed is kept by the reader; idle and unknown kinds do nothing.
+        break;
+    }
 }
 
 void TavoAppBase::SetCursor(int number)

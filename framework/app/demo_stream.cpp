@@ -177,6 +177,51 @@ void DemoStreamWriter::TextInput(uint32_t updateCount, const std::string& text)
     mStream.WriteString(text.substr(0, Buffer::kMaxStringBytes));
 }
 
+void DemoStreamWriter::Input(uint32_t updateCount, const DemoEvent& event)
+{
+    if (event.shortForm)
+    {
+        if (event.kind == static_cast<int>(DemoShortKind::kPointerStep))
+            PointerMoved(updateCount, event.x, event.y);
+        else
+            Button(updateCount, event.on, event.value);
+        return;
+    }
+    switch (static_cast<DemoKind>(event.kind))
+    {
+    case DemoKind::kPointerPosition:
+        PointerPosition(updateCount, event.x, event.y);
+        break;
+    case DemoKind::kFocus:
+        Focus(updateCount, event.on);
+        break;
+    case DemoKind::kMinimised:
+        Minimised(updateCount, event.on);
+        break;
+    case DemoKind::kKeyDown:
+        KeyDown(updateCount, event.value);
+        break;
+    case DemoKind::kKeyUp:
+        KeyUp(updateCount, event.value);
+        break;
+    case DemoKind::kKeyChar:
+        KeyChar(updateCount, event.value);
+        break;
+    case DemoKind::kPointerEnter:
+    case DemoKind::kPointerLeave:
+        Event(updateCount, static_cast<DemoKind>(event.kind));
+        break;
+    case DemoKind::kWheel:
+        Wheel(updateCount, event.value);
+        break;
+    case DemoKind::kTextInput:
+        TextInput(updateCount, event.text);
+        break;
+    default:
+        break;
+    }
+}
+
 bool DemoStreamReader::ReadTimingMarker(uint32_t updateCount, bool reset)
 {
     if (!mHeaderNeeded)

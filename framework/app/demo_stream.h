@@ -42,6 +42,22 @@ enum class DemoShortKind : int
     kButton = 1,
 };
 
+// One event of the stream: platform input as it is applied live and replayed, and the other
+// kinds as they are replayed. Which fields mean something depends on the kind.
+struct DemoEvent
+{
+    bool shortForm = false;
+    int kind = 0;
+    // Pointer events: the position after the event.
+    int x = 0;
+    int y = 0;
+    // Button pressed, focus gained, minimised, windowed.
+    bool on = false;
+    // Click code, key code, character (low 8 bits), wheel amount, refresh rate.
+    int value = 0;
+    std::string text;
+};
+
 // Appends events to a recording stream. Every event starts with the updates passed since the
 // previous one; a gap of 16 or more is bridged by idle events.
 class DemoStreamWriter
@@ -70,6 +86,10 @@ public:
     void Wheel(uint32_t updateCount, int amount);
     void WindowMode(uint32_t updateCount, bool windowed, int refreshRate);
     void TextInput(uint32_t updateCount, const std::string& text);
+    // One input event as the platform translation gives it: a pointer move takes the form its
+    // distance needs, or none when the position did not change. Kinds that are not platform input
+    // write nothing.
+    void Input(uint32_t updateCount, const DemoEvent& event);
 
     int LastX() const { return mLastX; }
     int LastY() const { return mLastY; }
@@ -83,21 +103,6 @@ private:
     uint32_t mEventUpdateCount = 0;
     int mLastX = 0;
     int mLastY = 0;
-};
-
-// One replayed event. Which fields mean something depends on the kind.
-struct DemoEvent
-{
-    bool shortForm = false;
-    int kind = 0;
-    // Pointer events: the position after the event.
-    int x = 0;
-    int y = 0;
-    // Button pressed, focus gained, minimised, windowed.
-    bool on = false;
-    // Click code, key code, character (low 8 bits), wheel amount, refresh rate.
-    int value = 0;
-    std::string text;
 };
 
 enum class DemoStep

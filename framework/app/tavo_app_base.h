@@ -134,8 +134,6 @@ public:
     // follow from the program itself is appended to demoBuffer at the update count at which it
     // happened; while playing, the same inputs come back from it at the same update counts and the
     // platform's input is ignored.
-    // A polled platform event, before it is handled.
-    void RecordDemoEvent(const SDL_Event& event);
     // Replays the recorded events due at this update. Ends the run (Shutdown) when the recording is
     // used up or the replay no longer follows it.
     void ProcessDemo();
@@ -441,8 +439,8 @@ public:
 
 protected:
     void AccountOwedTime();
-    void DispatchEvent(const SDL_Event& event);
-    void DispatchKeyDown(const SDL_KeyboardEvent& key);
+    // What a polled event does besides its input: closing, refitting, the full-screen toggle.
+    void DispatchWindowEvent(const SDL_Event& event);
     void RefitViewport();
     // Sizes the widget manager to the screen around the letterbox and sets its pointer mapping.
     void FitWidgetManager();
@@ -461,14 +459,18 @@ protected:
 private:
     bool PlaysDemoHere() const { return demoPlaying && IsMainThread(); }
     bool RecordsDemoHere() const { return demoRecording && IsMainThread(); }
-    void ReplayDemoEvent(const DemoEvent& event);
+    // The input a platform event carries, in its recorded form, from the state before it acts.
+    void TranslateEvent(const SDL_Event& event, std::vector<DemoEvent>& input) const;
+    // Applies one event of the recorded form: live input and replayed input alike.
+    void ApplyInput(const DemoEvent& event);
     // Takes the outcome of consuming a recorded answer: a replay that no longer follows the
     // recording ends at once, and later operations fail without reading on.
     bool DemoAnswerConsumed(bool consumed);
     void CompleteLoading();
-    // Maps a window position as the live handlers see it; clamped into what a recording keeps.
-    void MapPointer(float windowX, float windowY, int& x, int& y) const;
 
+    // The logical pointer position last applied; a move that does not change it is no input.
+    int mPointerX = 0;
+    int mPointerY = 0;
     DemoStreamWriter mDemoWriter{demoBuffer};
     DemoStreamReader mDemoReader{demoBuffer};
     // The replay has ended or diverged: nothing more is read from the stream.

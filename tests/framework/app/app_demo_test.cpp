@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,6 +158,107 @@ TEST_F(DemoAppFixture, Recording_EventsAreRecordedBeforeDispatchAndReplayAsTheRu
     // After the last event the next call ends the run.
     player.ProcessDemo();
     EXPECT_TRUE(player.shutdownFlag);
+}
+
+// What the widgets saw and the state the input left behind, to compare a run with its replay.
+struct InputOutcome
+{
+    Calls calls;
+    bool mouseInWindow = false;
+    bool active = false;
+    bool minimised = false;
+    bool urlPending = false;
+    int muteCount = 0;
+    int lastMouseX = 0;
+    int lastMouseY = 0;
+
+    bool operator==(const InputOutcome&) const = default;
+};
+
+void PrintTo(const InputOutcome& o, std::ostream* out)
+{
+    for (const std::string& call : o.calls)
+        *out << call << " ";
+    *out << "| inside " << o.mouseInWindow << " active " << o.active << " minimised " << o.minimised << " url "
+         << o.urlPending << " mutes " << o.muteCount << " at " << o.lastMouseX << "," << o.lastMouseY;
+}
+
+InputOutcome Outcome(const Rig& rig)
+{
+    const DemoApp& app = rig.app;
+    return {rig.log.entries, app.mouseInWindow, app.active,     app.minimised,
+            app.urlPending,  app.muteCount,     app.widgetManager->lastMouseX, app.widgetManager->lastMouseY};
+}
+
+TEST_F(DemoAppFixture, Recording_LiveAndReplayedInputReachTheWidgetsAlike)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SDL_Event> events;
+        // The run opens an address first, which the loss of focus answers.
+        bool urlPending = false;
+    };
+    // 1.8 window units per logical pixel: window x 600 and 601 are both logical x 200.
+    const Case cases[] = {
+        {"a drag that stays on one logical pixel",
+         {Button(SDL_EVENT_MOUSE_BUTTON_DOWN, 600, 540), MouseMotionEvent(601, 540), MouseMotionEvent(600, 541),
+          Button(SDL_EVENT_MOUSE_BUTTON_UP, 601, 540)}},
+        {"a release away from the press with no motion before it",
+         {Button(SDL_EVENT_MOUSE_BUTTON_DOWN, 600, 540), Button(SDL_EVENT_MOUSE_BUTTON_UP, 700, 300)}},
+        {"clicks of every button, double and triple",
+         {MouseButtonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, SDL_BUTTON_RIGHT, 500, 500, 2),
+          MouseButtonEvent(SDL_EVENT_MOUSE_BUTTON_UP, SDL_BUTTON_RIGHT, 500, 500, 2),
+          MouseButtonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, SDL_BUTTON_MIDDLE, 520, 500, 1),
+          MouseButtonEvent(SDL_EVENT_MOUSE_BUTTON_UP, SDL_BUTTON_MIDDLE, 520, 500, 1),
+          MouseButtonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, SDL_BUTTON_LEFT, 520, 500, 3),
+          MouseButtonEvent(SDL_EVENT_MOUSE_BUTTON_UP, SDL_BUTTON_LEFT, 520, 500, 3)}},
+        {"the pointer leaves, comes back moving and enters again",
+         {WindowEvent(SDL_EVENT_WINDOW_MOUSE_ENTER), MouseMotionEvent(600, 540),
+          WindowEvent(SDL_EVENT_WINDOW_MOUSE_LEAVE), WindowEvent(SDL_EVENT_WINDOW_MOUSE_LEAVE),
+          MouseMotionEvent(640, 540), WindowEvent(SDL_EVENT_WINDOW_MOUSE_ENTER)}},
+        {"keys, characters and texts, an empty one among them",
+         {KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_2, SDL_KMOD_LSHIFT), KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_C, SDL_KMOD_LCTRL),
+          KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_LEFT, SDL_KMOD_NONE, true), KeyEvent(SDL_EVENT_KEY_UP, SDLK_LEFT),
+          KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_RETURN, SDL_KMOD_LALT), TextInputEvent(""), TextInputEvent("h\xC3\xA9!")}},
+        {"wheel turns beyond what the stream keeps", {MouseWheelEvent(300), MouseWheelEvent(-2)}},
+        {"minimised and restored while a key and a button are held",
+         {KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_A), Button(SDL_EVENT_MOUSE_BUTTON_DOWN, 600, 540),
+          WindowEvent(SDL_EVENT_WINDOW_MINIMIZED), WindowEvent(SDL_EVENT_WINDOW_MINIMIZED),
+          WindowEvent(SDL_EVENT_WINDOW_RESTORED), WindowEvent(SDL_EVENT_WINDOW_RESTORED)}},
+        {"minimised while a key is held", {KeyEvent(SDL_EVENT_KEY_DOWN, SDLK_A), WindowEvent(SDL_EVENT_WINDOW_MINIMIZED)}},
+        {"focus lost with an address being opened",
+         {WindowEvent(SDL_EVENT_WINDOW_FOCUS_LOST), WindowEvent(SDL_EVENT_WINDOW_FOCUS_GAINED)},
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SDL_FlushEvents(0, 0xFFFFFFFF);
+        Rig recorderRig;
+        Prepare(recorderRig);
+        DemoApp& recorder = recorderRig.app;
+        recorder.demoRecording = true;
+        if (c.urlPending)
+            recorder.OpenURL("https://example.com/", false);
+        for (SDL_Event e : c.events)
+            ASSERT_TRUE(SDL_PushEvent(&e));
+        for (int i = 0; i < 100 && recorder.ProcessEvents(); ++i)
+        {
+        }
+        const InputOutcome live = Outcome(recorderRig);
+        EXPECT_FALSE(live.calls.empty());
+
+        Rig playerRig;
+        Prepare(playerRig);
+        DemoApp& player = playerRig.app;
+        if (c.urlPending)
+            player.OpenURL("https://example.com/", false);
+        PlayBack(recorder, player);
+        player.ProcessDemo();
+        EXPECT_EQ(Outcome(playerRig), live);
+        EXPECT_FALSE(player.shutdownFlag);
+    }
 }
 
 TEST_F(DemoAppFixture, Recording_LoadingCompletionAndShutdownAreRecordedAndShutdownComesFirst)

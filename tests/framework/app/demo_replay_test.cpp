@@ -63,6 +63,15 @@ public:
         loadingTasksTotal += 1;
         loadingTasksDone += 1;
     }
+    void LoadingThreadCompleted() override
+    {
+        if (!readWhenLoaded)
+            return;
+        // The game's own completion step may read its files on the main thread as well.
+        Tavo::Buffer bytes;
+        log->Add(fmt::format("loaded {} at {}", ReadBufferFromFile("properties/extra.xml", bytes), updateCount));
+        log->Add(fmt::format("loaded {} bytes", bytes.GetDataLen()));
+    }
     void UpdateFrames() override
     {
         TavoApp::UpdateFrames();
@@ -72,6 +81,7 @@ public:
 
     CallLog* log = nullptr;
     Variant variant = Variant::kSame;
+    bool readWhenLoaded = false;
     std::string playerFile;
     // The calendar time seen at the last update of the script, and at which update.
     int64_t calendarTime = 0;
@@ -166,8 +176,10 @@ struct ReplayFixture : AppFixture
 
     // Runs one whole program on the application: command line, start-up, main loop, shut-down.
     // False when no window could be made.
-    bool Run(ScriptedApp& app, CallLog& log, const std::vector<std::string>& switches, uint32_t laterStart = 0)
+    bool Run(ScriptedApp& app, CallLog& log, const std::vector<std::string>& switches, uint32_t laterStart = 0,
+             bool readWhenLoaded = false)
     {
+        app.readWhenLoaded = readWhenLoaded;
         Attach(app);
         clock->Advance(laterStart);
         app.log = &log;
@@ -293,6 +305,31 @@ TEST_F(ReplayFixture, Replay_RepeatsTheRecordedRunUpdateByUpdate)
     uint8_t area[4] = {};
     ASSERT_TRUE(Tavo::RegistryReadValue(store, "Tavo\\Replay", "MusicVolume", type, area, 4, length));
     EXPECT_EQ(area[0], 90);
+}
+
+TEST_F(ReplayFixture, Replay_FollowsAFileReadOfTheLoadingCompletedStep)
+{
+    Calls recorded;
+    uint32_t recordedUpdates = 0;
+    {
+        ScriptedApp app;
+        if (!Run(app, buttonLog, {"-record", demoPath}, 0, true))
+            TAVO_PLATFORM_MISSING("no window or OpenGL context under this display");
+        recordedUpdates = app.updateCount;
+        recorded = WithoutDraws(buttonLog);
+    }
+    const std::string bytesEntry = fmt::format("loaded {} bytes", std::strlen(kExtra));
+    ASSERT_NE(std::find(recorded.begin(), recorded.end(), bytesEntry), recorded.end());
+    std::filesystem::remove_all(resources.Join("properties"));
+
+    LogCapture logLines;
+    buttonLog.Clear();
+    ScriptedApp app;
+    ASSERT_TRUE(Run(app, buttonLog, {"-play", demoPath}, 0, true));
+    EXPECT_FALSE(logLines.Contains("Demo playback diverged"));
+    EXPECT_EQ(WithoutDraws(buttonLog), recorded);
+    EXPECT_EQ(app.updateCount, recordedUpdates);
+    EXPECT_TRUE(app.loadingCompleted);
 }
 
 TEST_F(ReplayFixture, Replay_ThatTakesAnotherPathEndsAtTheNextUpdate)

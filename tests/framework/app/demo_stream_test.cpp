@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/app/demo_record.h"
+#include <vector>
+
+#include "framework/app/platform_input.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sdl_events.h"
 
@@ -47,14 +49,25 @@ std::string ShortHeader(int delta, int kind)
 
 const std::string kIdle = LongHeader(15, DemoKind::kIdle);
 
-Tavo::DemoRecordContext Context(uint32_t updateCount, bool inside = true)
+// A recording's context: positions kept within what the stream holds.
+Tavo::PlatformInputContext Context(bool inside = true)
 {
-    Tavo::DemoRecordContext context;
-    context.updateCount = updateCount;
+    Tavo::PlatformInputContext context;
     context.pointerDest = {0, 0, 800, 600};
     context.pointerSource = {0, 0, 800, 600};
     context.pointerInside = inside;
+    context.fitStream = true;
     return context;
+}
+
+// Records a platform event as the application does: translated, then every input written.
+void Record(DemoStreamWriter& writer, uint32_t updateCount, const SDL_Event& event,
+            const Tavo::PlatformInputContext& context)
+{
+    std::vector<DemoEvent> input;
+    Tavo::TranslatePlatformEvent(event, context, input);
+    for (const DemoEvent& e : input)
+        writer.Input(updateCount, e);
 }
 } // namespace
 
@@ -110,7 +123,7 @@ TEST(DemoStream, Writer_StoresSmallPointerStepsShortAndLargeOnesAbsolute)
     EXPECT_EQ(stream.GetBitLength(), end);
 }
 
-TEST(DemoStream, RecordPlatformEvent_WritesTheTableOfEachEventBitExact)
+TEST(DemoStream, Record_WritesTheTableOfEachEventBitExact)
 {
     const SDL_Event rightDouble = MouseButtonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, SDL_BUTTON_RIGHT, 0, 0, 2);
     const SDL_Event leftDouble = MouseButtonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, SDL_BUTTON_LEFT, 0, 0, 2);
@@ -155,22 +168,22 @@ TEST(DemoStream, RecordPlatformEvent_WritesTheTableOfEachEventBitExact)
         SCOPED_TRACE(c.what);
         Buffer stream;
         DemoStreamWriter writer(stream);
-        Tavo::DemoRecordContext context = Context(0, c.inside);
-        context.enterX = 7;
-        context.enterY = 9;
-        Tavo::RecordPlatformEvent(writer, c.event, context);
+        Tavo::PlatformInputContext context = Context(c.inside);
+        context.enterX = 7.0f;
+        context.enterY = 9.0f;
+        Record(writer, 0, c.event, context);
         EXPECT_EQ(Bits(stream), c.bits);
     }
 }
 
-TEST(DemoStream, RecordPlatformEvent_ClampsADragIntoTheLetterbox)
+TEST(DemoStream, Record_ClampsADragIntoTheLetterbox)
 {
     // A 100-pixel bar left of the drawn area: window x 95 is logical -5.
     Buffer stream;
     DemoStreamWriter writer(stream);
-    Tavo::DemoRecordContext context = Context(3);
+    Tavo::PlatformInputContext context = Context();
     context.pointerSource = {100, 0, 800, 600};
-    Tavo::RecordPlatformEvent(writer, MouseMotionEvent(95.0f, 50.0f), context);
+    Record(writer, 3, MouseMotionEvent(95.0f, 50.0f), context);
     EXPECT_EQ(Bits(stream), LongHeader(3, DemoKind::kPointerPosition) + F(0, 12) + F(50, 12));
 
     DemoStreamReader reader(stream);
