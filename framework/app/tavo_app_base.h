@@ -344,6 +344,8 @@ public:
     std::string registryKey;
     std::string resourceFolderArg;
     std::string saveFolderArg;
+    // The path of a "main.pak" that is there but did not mount; empty when it mounted or is absent.
+    std::string damagedArchive;
     std::string versionString;
     int preferredX = -1;
     int preferredY = -1;
