@@ -97,6 +97,7 @@ bool ResourceManager::FailLoad(const std::string& text)
 
 void ResourceManager::BeginGroupLoad(const std::string& name)
 {
+    std::lock_guard guard(recordLock);
     errorText.clear();
     failed = false;
     currentGroupName = name;
@@ -106,6 +107,7 @@ void ResourceManager::BeginGroupLoad(const std::string& name)
 
 bool ResourceManager::LoadNextInGroup()
 {
+    std::lock_guard guard(recordLock);
     if (failed || currentGroup == nullptr)
         return false;
     while (cursor < currentGroup->size())
@@ -128,6 +130,7 @@ bool ResourceManager::LoadNextInGroup()
 
 bool ResourceManager::LoadGroup(const std::string& name)
 {
+    std::lock_guard guard(recordLock);
     errorText.clear();
     failed = false;
     BeginGroupLoad(name);
@@ -142,6 +145,7 @@ bool ResourceManager::LoadGroup(const std::string& name)
 
 void ResourceManager::UnloadGroup(const std::string& name)
 {
+    std::lock_guard guard(recordLock);
     UnloadGroupInMap(imageMap, name);
     UnloadGroupInMap(soundMap, name);
     UnloadGroupInMap(fontMap, name);

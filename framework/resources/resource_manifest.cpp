@@ -380,6 +380,7 @@ bool ResourceManager::ParseDefaultsElement(const XMLElement& element)
 
 bool ResourceManager::Fail(const std::string& text)
 {
+    std::lock_guard guard(recordLock);
     if (failed)
         return false;
     failed = true;
