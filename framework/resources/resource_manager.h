@@ -186,6 +186,9 @@ public:
     virtual int64_t GetSoundOrThrow(const std::string& id);
     virtual _Font* GetFontOrThrow(const std::string& id);
 
+    // The record's alpha image and alpha grid into a newly loaded image; false, recorded, when one
+    // does not load or fit.
+    bool MergeAlphaImage(ImageRes* record, MemoryImage* image);
     bool ApplyAlphaGrid(ImageRes* record, MemoryImage* image);
 
     // Records an error (only the first one since the last clear) and returns false.
