@@ -6,10 +6,7 @@
 
 namespace
 {
-constexpr uint32_t kRegistryItemsPerBlock = 16;
 constexpr size_t kBlockHeaderSize = 8;
-// Far above any block the program makes; a size past it comes from damaged numbers.
-constexpr uint64_t kMaxBlockBytes = uint64_t{1} << 30;
 
 std::mutex gBlockPoolRegistryMutex;
 // A deque, so that growing it never moves a pool: lists and records keep pool pointers.
@@ -41,7 +38,7 @@ void BlockPool::Reset(uint32_t itemSize, uint32_t itemsPerBlock)
 bool BlockPool::AddBlock()
 {
     const uint64_t stride = StrideOf(mItemSize);
-    if (mItemsPerBlock == 0 || stride > kMaxBlockBytes / mItemsPerBlock)
+    if (mItemsPerBlock == 0 || stride > kMaxBlockPoolBlockBytes / mItemsPerBlock)
         return false;
     const uint64_t bytes = stride * mItemsPerBlock + kBlockHeaderSize;
     auto* block = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(bytes)));
@@ -150,7 +147,7 @@ BlockPool* BlockPoolForSize(uint32_t itemSize)
     for (BlockPool& pool : Registry())
         if (pool.ItemSize() == itemSize)
             return &pool;
-    return &Registry().emplace_back(itemSize, kRegistryItemsPerBlock, &gBlockPoolRegistryMutex);
+    return &Registry().emplace_back(itemSize, kSharedPoolItemsPerBlock, &gBlockPoolRegistryMutex);
 }
 
 void FreeBlockPoolRegistry()

@@ -63,6 +63,12 @@ private:
     std::mutex* mLock = nullptr;
 };
 
+// No block of a pool is larger than this; a size past it comes from damaged numbers.
+inline constexpr uint64_t kMaxBlockPoolBlockBytes = uint64_t{1} << 30;
+inline constexpr uint32_t kSharedPoolItemsPerBlock = 16;
+// The largest item a shared pool serves: a block of its items stays within the largest block.
+inline constexpr uint64_t kMaxSharedPoolItemBytes = kMaxBlockPoolBlockBytes / kSharedPoolItemsPerBlock;
+
 // The shared pool for items of this size (16 items per block), made on first use. Pools are never
 // moved or removed while the program runs, so callers keep the pointer; the registry and its pools
 // are safe to use from the main and the loading thread at once.

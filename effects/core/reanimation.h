@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "effects/core/block_pool.h"
 #include "effects/core/effect_definitions.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "framework/graphics/color.h"
@@ -188,8 +189,11 @@ Tavo::Matrix3 KeyframeMatrix(const ReanimKeyframe& keyframe);
 // The inverse of an affine matrix; a singular one inverts as the identity.
 Tavo::Matrix3 InvertAffine(const Tavo::Matrix3& matrix);
 
-// The shared block pool that holds track-state arrays for this many tracks.
-class BlockPool;
+// The most tracks an instance can hold states for: the states of one instance are one item of a
+// shared block pool. A definition with more is refused when it loads.
+inline constexpr int32_t kMaxReanimTracks = static_cast<int32_t>(kMaxSharedPoolItemBytes / sizeof(ReanimTrackState));
+
+// The shared block pool that holds track-state arrays for this many tracks (1..kMaxReanimTracks).
 BlockPool* TrackStatePool(int32_t trackCount);
 
 namespace Tavo

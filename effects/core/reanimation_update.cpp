@@ -7,6 +7,7 @@
 #include "effects/core/block_pool.h"
 #include "effects/core/effect_lookup.h"
 #include "effects/core/reanimation.h"
+#include "framework/util/log.h"
 #include "framework/util/random.h"
 #include "framework/util/strings.h"
 
@@ -106,9 +107,22 @@ void Reanimation::StartDefinition(float x, float y, ReanimDefinition* definition
         mFrameCount = 0;
         return;
     }
+    // The loader refuses definitions with more tracks than a pool item holds; the block can still
+    // be refused for want of memory, and the animation then plays nothing instead of writing
+    // through null.
+    if (tracks <= kMaxReanimTracks)
+    {
+        const uint32_t bytes = static_cast<uint32_t>(tracks) * static_cast<uint32_t>(sizeof(ReanimTrackState));
+        mTrackInstances = static_cast<ReanimTrackState*>(TrackStatePool(tracks)->Alloc(bytes));
+    }
+    if (mTrackInstances == nullptr)
+    {
+        LogFormatted("No memory for the states of {} animation tracks", tracks);
+        mDefinition = nullptr;
+        mFrameCount = 0;
+        return;
+    }
     mFrameCount = definition->mTracks.mItems[0].mTransforms.mCount;
-    const uint32_t bytes = static_cast<uint32_t>(tracks) * sizeof(ReanimTrackState);
-    mTrackInstances = static_cast<ReanimTrackState*>(TrackStatePool(tracks)->Alloc(bytes));
     for (int32_t i = 0; i < tracks; ++i)
     {
         ReanimTrackState& state = mTrackInstances[i];

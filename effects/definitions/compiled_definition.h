@@ -32,7 +32,7 @@ bool IsCompiledDefinitionCurrent(const std::string& sourcePath);
 
 // Fills the record from the cache or, when there is no usable cache, from the XML source, and
 // writes the cache. True on success; when the source cannot be opened or read, ends the program
-// with the error box "missing resource {compiled path}".
+// with the error box "missing resource {source path}".
 bool LoadDefinition(const std::string& sourcePath, const DefinitionSchema& schema, void* record);
 
 // Reads the cache of a compiled path: the per-user cache, else the compiled path through the data

@@ -1,9 +1,8 @@
 #include "effects/definitions/definition_resources.h"
 
 #include <atomic>
-#include <string_view>
-
 #include <mutex>
+#include <string_view>
 
 #include "framework/app/tavo_app_base.h"
 #include "framework/files/pak_interface.h"
@@ -13,16 +12,17 @@
 namespace
 {
 // The application's resource manager and shared-image cache; with no application or manager it
-// finds nothing.
+// finds nothing. Definitions load on the loading thread and the main thread at once, beside the
+// loading thread's group loads: every lookup and registration holds the manager's record lock.
 class AppDefinitionResources final : public DefinitionResources
 {
 public:
     Tavo::Image* FindImage(const std::string& id) override
     {
-        std::lock_guard<std::mutex> guard(mLock);
         Tavo::ResourceManager* manager = Manager();
         if (manager == nullptr)
             return nullptr;
+        std::lock_guard guard(manager->recordLock);
         auto found = manager->imageMap.find(id);
         if (found == manager->imageMap.end())
             return nullptr;
@@ -41,10 +41,10 @@ public:
         Tavo::MemoryImage* loaded = image.GetImage();
         if (loaded == nullptr)
             return nullptr;
-        std::lock_guard<std::mutex> guard(mLock);
         Tavo::ResourceManager* manager = Manager();
         if (manager == nullptr)
             return nullptr;
+        std::lock_guard guard(manager->recordLock);
         auto found = manager->imageMap.find(id);
         if (found != manager->imageMap.end())
         {
@@ -68,10 +68,10 @@ public:
 
     Tavo::_Font* FindFont(const std::string& id) override
     {
-        std::lock_guard<std::mutex> guard(mLock);
         Tavo::ResourceManager* manager = Manager();
         if (manager == nullptr)
             return nullptr;
+        std::lock_guard guard(manager->recordLock);
         auto found = manager->fontMap.find(id);
         if (found == manager->fontMap.end())
             return nullptr;
@@ -81,27 +81,16 @@ public:
         return record->font.get();
     }
 
-    bool FindImageId(const Tavo::Image* image, std::string& id) override
-    {
-        std::lock_guard<std::mutex> guard(mLock);
-        return Tavo::FindImageResourceId(image, id);
-    }
+    // The reverse lookups take the manager's record lock themselves.
+    bool FindImageId(const Tavo::Image* image, std::string& id) override { return Tavo::FindImageResourceId(image, id); }
 
-    bool FindFontId(const Tavo::_Font* font, std::string& id) override
-    {
-        std::lock_guard<std::mutex> guard(mLock);
-        return Tavo::FindFontResourceId(font, id);
-    }
+    bool FindFontId(const Tavo::_Font* font, std::string& id) override { return Tavo::FindFontResourceId(font, id); }
 
 private:
     static Tavo::ResourceManager* Manager()
     {
         return gTavoAppBase == nullptr ? nullptr : gTavoAppBase->resourceManager.get();
     }
-
-    // Definitions load on the loading thread and the main thread at once; their lookups and
-    // registrations in the manager's maps take turns here.
-    std::mutex mLock;
 };
 
 AppDefinitionResources gAppDefinitionResources;

@@ -183,7 +183,8 @@ bool LoadDefinition(const std::string& sourcePath, const DefinitionSchema& schem
         schema.SetDefaults(record);
     }
     LogFormatted("compile {} ms:'{}'", host.ElapsedMilliseconds(start), compiledPath);
+    // The source is named: it is the file the player can mend; the cache is the program's own.
     if (!loaded)
-        ThrowErrorBox("Error", fmt::format("missing resource {}", compiledPath));
+        ThrowErrorBox("Error", fmt::format("missing resource {}", sourcePath));
     return true;
 }

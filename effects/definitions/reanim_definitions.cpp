@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "effects/core/effects_host.h"
+#include "effects/core/reanimation.h"
 #include "effects/core/reanim_atlas.h"
 #include "effects/definitions/compiled_definition.h"
 #include "effects/definitions/definition_schema.h"
@@ -165,6 +166,15 @@ void EnsureReanimDefinitionLoaded(ReanimType type, bool preload)
         FreeDefinition(ReanimDefinitionSchema, &definition);
         ReanimDefinitionSchema.SetDefaults(&definition);
         ThrowErrorBox("Error", fmt::format("Failed to load reanim '{}'", fileName));
+    }
+    if (definition.mTracks.mCount > kMaxReanimTracks)
+    {
+        // No instance could hold states for so many tracks. The animation stays empty and counts as
+        // loaded, so it plays nothing and its file (or the cache made of it) is not read again.
+        LogFormatted("Reanim '{}' has {} tracks, more than the {} an animation may have", fileName,
+                     definition.mTracks.mCount, kMaxReanimTracks);
+        FreeDefinition(ReanimDefinitionSchema, &definition);
+        ReanimDefinitionSchema.SetDefaults(&definition);
     }
     FillReanimKeyframes(definition);
     gReanimLoaded[type].store(true, std::memory_order_release);

@@ -186,3 +186,13 @@ void FreeFilteredImages()
         map.clear();
     }
 }
+
+size_t FilteredImageCount()
+{
+    FilteredImageCache& cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    size_t count = 0;
+    for (const auto& map : cache.copies)
+        count += map.size();
+    return count;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace Tavo
 {
 class Image;
@@ -22,3 +24,5 @@ Tavo::MemoryImage* GetFilteredImage(Tavo::MemoryImage* image, int filterIndex);
 
 // Deletes every cached copy (the application's clean-up).
 void FreeFilteredImages();
+// The number of cached copies over every filter.
+size_t FilteredImageCount();

@@ -124,7 +124,8 @@ bool TavoAppBase::LoadProperties(const std::string& fileName)
 
 void TavoAppBase::ShowMissingDataError(bool exitFlag)
 {
-    const std::string message = MissingDataMessage(resourceManager ? resourceManager->GetErrorText() : std::string());
+    const std::string message =
+        MissingDataMessage(resourceManager ? resourceManager->GetErrorText() : std::string(), damagedArchive);
     if (IsMainThread())
     {
         FatalErrorPopup(message);

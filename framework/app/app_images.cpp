@@ -1,4 +1,5 @@
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -154,7 +155,8 @@ SharedImageRef TavoAppBase::GetSharedImageEntry(const std::string& fileName, con
     return ref;
 }
 
-SharedImageRef TavoAppBase::GetSharedImage(const std::string& fileName, const std::string& variant, bool* created)
+SharedImageRef TavoAppBase::GetSharedImage(const std::string& fileName, const std::string& variant, bool* created,
+                                           const SharedImagePrepare& prepare)
 {
     bool isNew = false;
     SharedImageRef ref = FindOrAddSharedImage(fileName, variant, &isNew);
@@ -166,14 +168,17 @@ SharedImageRef TavoAppBase::GetSharedImage(const std::string& fileName, const st
         return ref;
     }
 
-    // Loaded outside the registry's lock, so the other thread can go on making images meanwhile.
-    MemoryImage* image = nullptr;
+    // Loaded and prepared outside the registry's lock, so the other thread can go on making images
+    // meanwhile; filled only then, so that a requester waiting for it gets it complete.
+    std::unique_ptr<MemoryImage> image;
     try
     {
         if (!fileName.empty() && fileName[0] == '!')
-            image = new GLImage(glInterface.get());
+            image.reset(new GLImage(glInterface.get()));
         else
-            image = GetImage(fileName, false);
+            image.reset(GetImage(fileName, false));
+        if (image && prepare && !prepare(*image))
+            image.reset();
     }
     catch (...)
     {
@@ -181,7 +186,7 @@ SharedImageRef TavoAppBase::GetSharedImage(const std::string& fileName, const st
         FillSharedImage(ref.shared, nullptr);
         throw;
     }
-    FillSharedImage(ref.shared, image);
+    FillSharedImage(ref.shared, image.release());
     return ref;
 }
 

@@ -29,11 +29,13 @@ bool ParseProperties(const Buffer& bytes, PropertyMaps& maps, std::string& error
     return false;
 }
 
-std::string MissingDataMessage(const std::string& resourceError)
+std::string MissingDataMessage(const std::string& resourceError, const std::string& damagedArchive)
 {
     std::string message;
+    if (!damagedArchive.empty())
+        message = "The archive '" + damagedArchive + "' is damaged\n\n";
     if (!resourceError.empty())
-        message = resourceError + "\n\n";
+        message += resourceError + "\n\n";
     return message + "Please place main.pak and the properties/ folder into:\n" + gResourceFolder;
 }
 

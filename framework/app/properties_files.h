@@ -18,6 +18,8 @@ bool ParseProperties(const Buffer& bytes, PropertyMaps& maps, std::string& error
 
 // The resource manager's error text (when there is one) and two line feeds, then where the data
 // files belong: "Please place main.pak and the properties/ folder into:\n" and the resource folder.
-std::string MissingDataMessage(const std::string& resourceError);
+// An archive that is there but did not mount (damagedArchive, its path; empty when none) is named
+// first: every file it should have held then seems to be missing.
+std::string MissingDataMessage(const std::string& resourceError, const std::string& damagedArchive);
 
 } // namespace Tavo

@@ -161,8 +161,12 @@ void TavoAppBase::Init()
     if (!OverrideResourceFolder(resourceFolderArg))
         gResourceFolder = resourceFolderArg;
 
-    // Without an archive every file is read from the disk; that is not an error.
-    gPakInterface->MountPakFile(ResolveResourcePath("main.pak"));
+    // Without an archive every file is read from the disk; that is not an error. An archive that is
+    // there but does not mount is remembered: the missing-data message names it.
+    const std::string archive = ResolveResourcePath("main.pak");
+    damagedArchive.clear();
+    if (!gPakInterface->MountPakFile(archive) && PathExists(archive))
+        damagedArchive = archive;
 
     if (demoPlaying)
     {

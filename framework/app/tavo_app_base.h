@@ -293,8 +293,11 @@ public:
     virtual SharedImageRef GetSharedImageEntry(const std::string& fileName, const std::string& variant,
                                                MemoryImage* image, bool* created);
     // As GetSharedImageEntry; a new entry gets an empty GL image for a name starting with "!" (the
-    // program fills it), otherwise the file loaded by GetImage (null when it does not load).
-    virtual SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* created);
+    // program fills it), otherwise the file loaded by GetImage (null when it does not load). The
+    // creator's prepare runs on the new image before the entry is filled, so a thread waiting for
+    // the same entry never sees the image half done.
+    virtual SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* created,
+                                          const SharedImagePrepare& prepare = nullptr);
     // Removes the entries no reference holds any more, when a reference has asked for it.
     void PurgeSharedImages();
 
@@ -342,6 +345,8 @@ public:
     std::string registryKey;
     std::string resourceFolderArg;
     std::string saveFolderArg;
+    // The path of a "main.pak" that is there but did not mount; empty when it mounted or is absent.
+    std::string damagedArchive;
     std::string versionString;
     int preferredX = -1;
     int preferredY = -1;

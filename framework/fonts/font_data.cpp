@@ -188,14 +188,14 @@ bool FontData::SetLayerImage(FontLayer& layer, const std::string& fileName)
     // Without an application there is no image cache to load from.
     if (app == nullptr)
         return Error("Failed to Load Image");
-    bool created = false;
-    SharedImageRef image = app->GetSharedImage(path, "", &created);
-    MemoryImage* loaded = image.GetImage();
-    if (loaded == nullptr)
+    // Converted once, by whoever puts the image into the cache, before another thread can have it;
+    // later fonts find it converted.
+    SharedImageRef image = app->GetSharedImage(path, "", nullptr, [](MemoryImage& made) {
+        made.Palettize();
+        return true;
+    });
+    if (image.GetImage() == nullptr)
         return Error("Failed to Load Image");
-    // Converted once, by whoever put the image into the cache; later fonts find it converted.
-    if (created)
-        loaded->Palettize();
     layer.image = std::move(image);
     return true;
 }

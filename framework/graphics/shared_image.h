@@ -2,11 +2,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace Tavo
 {
 
 class MemoryImage;
+
+// The work the creator of a new cache entry does on its image before any other thread may have
+// it (an alpha merge, a palette conversion); false drops the image, and the entry holds none.
+using SharedImagePrepare = std::function<bool(MemoryImage& image)>;
 
 // A record of the application's shared-image cache: an image loaded once and handed out through
 // counted references. The cache owns the image and removes records whose count has dropped to 0 at

@@ -289,7 +289,7 @@ std::unique_ptr<Image> DecodeGIFImage(std::span<const uint8_t> bytes, std::strin
     const uint8_t flags = descriptor[8];
     if (!ImageSizeAllowed(width, height))
     {
-        error = fmt::format("{} by {} pixels is outside the allowed size", width, height);
+        error = ImageSizeRefusal(width, height);
         return nullptr;
     }
     if (flags & kColourTableFlag)

@@ -24,6 +24,8 @@ inline constexpr int64_t kMaxImagePixels = int64_t{1} << 26;
 
 // Whether an image of that size may be made.
 bool ImageSizeAllowed(int64_t width, int64_t height);
+// Why an image of that size is refused, with the limits it breaks.
+std::string ImageSizeRefusal(int64_t width, int64_t height);
 
 std::unique_ptr<Image> DecodePNGImage(std::span<const uint8_t> bytes, std::string& error);
 std::unique_ptr<Image> DecodeJPEGImage(std::span<const uint8_t> bytes, std::string& error);

@@ -140,8 +140,7 @@ std::unique_ptr<Image> DecodeJPEGImage(std::span<const uint8_t> bytes, std::stri
     if (!JpegStart(&jpeg.info, &jpeg.errors, bytes.data(), bytes.size(), &refusal))
     {
         if (refusal == JpegRefusal::kSize)
-            error = fmt::format("{} by {} pixels is outside the allowed size", jpeg.info.image_width,
-                                jpeg.info.image_height);
+            error = ImageSizeRefusal(jpeg.info.image_width, jpeg.info.image_height);
         else if (refusal == JpegRefusal::kComponents)
             error = fmt::format("{} colour components (only grey and colour images load)",
                                 jpeg.info.num_components);

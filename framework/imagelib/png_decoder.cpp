@@ -1,7 +1,6 @@
 #include <csetjmp>
 #include <vector>
 
-#include <fmt/format.h>
 #include <png.h>
 
 #include "framework/imagelib/image_decoders.h"
@@ -91,7 +90,8 @@ std::unique_ptr<Image> DecodePNGImage(std::span<const uint8_t> bytes, std::strin
     if (structs.info == nullptr)
         return nullptr;
     png_set_read_fn(structs.png, &reader, PngReadData);
-    png_set_user_limits(structs.png, kMaxImageSide, kMaxImageSide);
+    // No user limits: libpng would refuse a large side itself, silently as far as the log goes. The
+    // header check below refuses it before any row is allocated and says why.
 
     int width = 0;
     int height = 0;
@@ -99,7 +99,7 @@ std::unique_ptr<Image> DecodePNGImage(std::span<const uint8_t> bytes, std::strin
     if (!PngReadHeader(structs.png, structs.info, &width, &height, &sizeRefused))
     {
         if (sizeRefused)
-            error = fmt::format("{} by {} pixels is outside the allowed size", width, height);
+            error = ImageSizeRefusal(width, height);
         return nullptr;
     }
 

@@ -58,7 +58,7 @@ std::unique_ptr<Image> DecodeTGAImage(std::span<const uint8_t> bytes, std::strin
     }
     if (!ImageSizeAllowed(width, height))
     {
-        error = fmt::format("{} by {} pixels is outside the allowed size", width, height);
+        error = ImageSizeRefusal(width, height);
         return nullptr;
     }
 

@@ -50,7 +50,10 @@ bool LoadResourceGroupTimed(ResourceManager* manager, const std::string& name)
             app->ShowMissingDataError(true);
         return false;
     }
-    manager->loadedGroups.insert(name);
+    {
+        std::lock_guard guard(manager->recordLock);
+        manager->loadedGroups.insert(name);
+    }
 
     if (app != nullptr)
     {
@@ -63,6 +66,7 @@ bool LoadResourceGroupTimed(ResourceManager* manager, const std::string& name)
 
 bool LoadNextGroupResource(ResourceManager* manager)
 {
+    std::lock_guard guard(manager->recordLock);
     // Past the records that need no load, so that the step below loads the one at the cursor.
     while (ResourceManager::BaseRes* record = manager->CurrentRecord())
     {
@@ -111,8 +115,10 @@ ResourceManager* ApplicationManager()
 bool FindImageResourceId(const Image* image, std::string& id)
 {
     ResourceManager* manager = ApplicationManager();
-    return manager != nullptr &&
-           FindLoadedId<ResourceManager::ImageRes>(
+    if (manager == nullptr)
+        return false;
+    std::lock_guard guard(manager->recordLock);
+    return FindLoadedId<ResourceManager::ImageRes>(
                manager->imageMap, image, [](const ResourceManager::ImageRes& r) -> const Image* { return r.image.GetImage(); },
                id);
 }
@@ -120,8 +126,10 @@ bool FindImageResourceId(const Image* image, std::string& id)
 bool FindFontResourceId(const _Font* font, std::string& id)
 {
     ResourceManager* manager = ApplicationManager();
-    return manager != nullptr &&
-           FindLoadedId<ResourceManager::FontRes>(
+    if (manager == nullptr)
+        return false;
+    std::lock_guard guard(manager->recordLock);
+    return FindLoadedId<ResourceManager::FontRes>(
                manager->fontMap, font, [](const ResourceManager::FontRes& r) -> const _Font* { return r.font.get(); }, id);
 }
 

@@ -84,6 +84,7 @@ bool ResourceManager::FailLoad(const std::string& text)
 
 void ResourceManager::BeginGroupLoad(const std::string& name)
 {
+    std::lock_guard guard(recordLock);
     errorText.clear();
     failed = false;
     currentGroupName = name;
@@ -93,6 +94,7 @@ void ResourceManager::BeginGroupLoad(const std::string& name)
 
 bool ResourceManager::LoadNextInGroup()
 {
+    std::lock_guard guard(recordLock);
     if (failed || currentGroup == nullptr)
         return false;
     while (cursor < currentGroup->size())
@@ -115,6 +117,7 @@ bool ResourceManager::LoadNextInGroup()
 
 bool ResourceManager::LoadGroup(const std::string& name)
 {
+    std::lock_guard guard(recordLock);
     errorText.clear();
     failed = false;
     BeginGroupLoad(name);
@@ -129,6 +132,7 @@ bool ResourceManager::LoadGroup(const std::string& name)
 
 void ResourceManager::UnloadGroup(const std::string& name)
 {
+    std::lock_guard guard(recordLock);
     UnloadGroupInMap(imageMap, name);
     UnloadGroupInMap(soundMap, name);
     UnloadGroupInMap(fontMap, name);
@@ -148,34 +152,28 @@ bool ResourceManager::LoadImageRecord(ImageRes* record)
     if (app == nullptr || !IsDataPath(record->path))
         return FailLoad(failedText);
 
-    bool isNew = false;
+    // Only the creator of the cache entry merges the alpha; it does so before the entry is filled,
+    // since a thread waiting for the same file gets the image as soon as it is.
+    bool prepared = true;
+    const SharedImagePrepare mergeAlpha = [this, record, &prepared](MemoryImage& image) {
+        // The record's colour is for the image's own alpha companion, not for the merged files.
+        ScopedAlphaColour white(0xFFFFFF);
+        prepared = MergeAlphaImage(record, &image) &&
+                   (record->alphaGridPath.empty() || ApplyAlphaGrid(record, &image));
+        if (prepared)
+            image.CommitBits();
+        return prepared;
+    };
     SharedImageRef ref;
     {
         ScopedAlphaColour colour(record->alphaColor);
-        ref = app->GetSharedImage(record->path, record->variant, &isNew);
+        ref = app->GetSharedImage(record->path, record->variant, nullptr, mergeAlpha);
     }
+    if (!prepared)
+        return false;
     MemoryImage* image = ref.GetImage();
     if (image == nullptr)
         return FailLoad(failedText);
-
-    if (isNew && !record->alphaImagePath.empty())
-    {
-        if (!IsDataPath(record->alphaImagePath))
-            return FailLoad(fmt::format("Failed to load image: {}", record->alphaImagePath));
-        std::unique_ptr<ImageLib::Image> alpha = ImageLib::GetImage(record->alphaImagePath, true);
-        if (!alpha)
-            return FailLoad(fmt::format("Failed to load image: {}", record->alphaImagePath));
-        if (alpha->width != image->width || alpha->height != image->height)
-            return FailLoad(fmt::format("AlphaImage size mismatch between {} and {}", record->path,
-                                        record->alphaImagePath));
-        uint32_t* bits = image->GetBits();
-        const size_t count = static_cast<size_t>(image->width) * static_cast<size_t>(image->height);
-        for (size_t i = 0; i < count; ++i)
-            bits[i] = (bits[i] & 0x00FFFFFFu) | ((alpha->pixels[i] & 0xFFu) << 24);
-        image->BitsChanged();
-    }
-    if (isNew && !record->alphaGridPath.empty() && !ApplyAlphaGrid(record, image))
-        return false;
 
     image->CommitBits();
     record->image = std::move(ref);
@@ -199,6 +197,26 @@ bool ResourceManager::LoadImageRecord(ImageRes* record)
     if (image->purgeWanted)
         image->PurgeBits();
     OnResourceLoaded(record);
+    return true;
+}
+
+bool ResourceManager::MergeAlphaImage(ImageRes* record, MemoryImage* image)
+{
+    if (record->alphaImagePath.empty())
+        return true;
+    std::unique_ptr<ImageLib::Image> alpha;
+    if (IsDataPath(record->alphaImagePath))
+        alpha = ImageLib::GetImage(record->alphaImagePath, true);
+    if (!alpha)
+        return FailLoad(fmt::format("Failed to load image: {}", record->alphaImagePath));
+    if (alpha->width != image->width || alpha->height != image->height)
+        return FailLoad(
+            fmt::format("AlphaImage size mismatch between {} and {}", record->path, record->alphaImagePath));
+    uint32_t* bits = image->GetBits();
+    const size_t count = static_cast<size_t>(image->width) * static_cast<size_t>(image->height);
+    for (size_t i = 0; i < count; ++i)
+        bits[i] = (bits[i] & 0x00FFFFFFu) | ((alpha->pixels[i] & 0xFFu) << 24);
+    image->BitsChanged();
     return true;
 }
 

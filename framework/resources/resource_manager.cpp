@@ -65,6 +65,7 @@ ResourceManager::BaseRes* ResourceManager::CurrentRecord() const
 
 SharedImageRef ResourceManager::GetImageOrThrow(const std::string& id)
 {
+    std::lock_guard guard(recordLock);
     auto found = imageMap.find(id);
     if (found != imageMap.end())
     {
@@ -81,6 +82,7 @@ SharedImageRef ResourceManager::GetImageOrThrow(const std::string& id)
 
 int64_t ResourceManager::GetSoundOrThrow(const std::string& id)
 {
+    std::lock_guard guard(recordLock);
     auto found = soundMap.find(id);
     if (found != soundMap.end())
     {
@@ -94,6 +96,7 @@ int64_t ResourceManager::GetSoundOrThrow(const std::string& id)
 
 _Font* ResourceManager::GetFontOrThrow(const std::string& id)
 {
+    std::lock_guard guard(recordLock);
     auto found = fontMap.find(id);
     if (found != fontMap.end())
     {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,8 +71,9 @@ struct ResourceNameLess
 // The catalogue of images, sounds and fonts read from the resource manifest, sorted into named
 // groups that load one record per step. Lookups by id throw ResourceManagerException.
 //
-// No lock: only one thread reads the manifest, loads groups or calls the getters at a time (the
-// main thread before and after the loading thread, the loading thread while it runs).
+// The manifest is read on the main thread before the loading thread exists. Afterwards the loading
+// thread's group loads and the definition loaders (on the loading thread and, for an animation
+// nobody preloaded, on the main thread) use the manager at once; recordLock keeps them apart.
 class ResourceManager
 {
 public:
@@ -184,6 +186,9 @@ public:
     virtual int64_t GetSoundOrThrow(const std::string& id);
     virtual _Font* GetFontOrThrow(const std::string& id);
 
+    // The record's alpha image and alpha grid into a newly loaded image; false, recorded, when one
+    // does not load or fit.
+    bool MergeAlphaImage(ImageRes* record, MemoryImage* image);
     bool ApplyAlphaGrid(ImageRes* record, MemoryImage* image);
 
     // Records an error (only the first one since the last clear) and returns false.
@@ -191,13 +196,31 @@ public:
     // Fail for an error of loading a record, which is also logged.
     bool FailLoad(const std::string& text);
     static bool IsRecordLoaded(const BaseRes& record);
-    std::string GetErrorText() const { return errorText; }
-    bool HadError() const { return failed; }
+    std::string GetErrorText() const
+    {
+        std::lock_guard guard(recordLock);
+        return errorText;
+    }
+    bool HadError() const
+    {
+        std::lock_guard guard(recordLock);
+        return failed;
+    }
     // Whether the group was loaded by LoadGroup or LoadResourceGroupTimed (letter case ignored).
-    bool IsGroupLoaded(const std::string& name) const { return loadedGroups.count(name) != 0; }
+    bool IsGroupLoaded(const std::string& name) const
+    {
+        std::lock_guard guard(recordLock);
+        return loadedGroups.count(name) != 0;
+    }
     // The record at the cursor of the current group, or null at its end.
     BaseRes* CurrentRecord() const;
 
+    // Guards the records and what they hold (the kind maps, the group lists, each record's loaded
+    // data), the current group with its cursor, the error text and flag, and the loaded-group set:
+    // a group load holds it for each step, a definition loader for each lookup or registration,
+    // the getters and the reverse lookups for their search. Recursive, since a step records its
+    // error and a whole-group load takes its steps under it.
+    mutable std::recursive_mutex recordLock;
     std::set<std::string, ResourceNameLess> loadedGroups;
     ResMap imageMap;
     ResMap soundMap;

@@ -129,10 +129,10 @@ bool ResourceManager::ParseManifestRoot()
 
 bool ResourceManager::ParseResourceGroups()
 {
-    // After an error nothing more is read: records of a manifest already known to be bad would only
-    // be registered to be thrown away with the program.
+    // An unexpected root does not stop the reading: only a reader that failed has nothing more to
+    // give. An error found in the groups below ends the reading where it was found.
     XMLElement element;
-    while (manifestReader && !failed && !manifestReader->HasFailed())
+    while (manifestReader && !manifestReader->HasFailed())
     {
         if (!manifestReader->NextElement(&element))
             break;
@@ -145,12 +145,13 @@ bool ResourceManager::ParseResourceGroups()
             }
             const std::string* id = FindAttribute(element, "id");
             currentGroupName = id ? *id : std::string();
+            // Found or made before the name is checked, so even a nameless group exists afterwards.
+            currentGroup = &groupMap[currentGroupName];
             if (currentGroupName.empty())
             {
                 Fail("No id specified.");
                 break;
             }
-            currentGroup = &groupMap[currentGroupName];
             if (!ParseGroupElement())
                 break;
         }
@@ -379,6 +380,7 @@ bool ResourceManager::ParseDefaultsElement(const XMLElement& element)
 
 bool ResourceManager::Fail(const std::string& text)
 {
+    std::lock_guard guard(recordLock);
     if (failed)
         return false;
     failed = true;

@@ -11,6 +11,7 @@
 #include "effects/definitions/compiled_definition.h"
 #include "effects/definitions/particle_definitions.h"
 #include "effects/definitions/reanim_definitions.h"
+#include "effects/draw/filtered_images.h"
 #include "framework/app/app_services.h"
 #include "framework/app/regemu.h"
 #include "framework/graphics/raster/triangle_raster.h"
@@ -318,6 +319,9 @@ void YarvApp::Cleanup()
     }
 
     mEffectSystem.reset();
+    // Copies of images that outlive the application (the atlases of the definitions below go only
+    // with them) would otherwise stay in the caches after it.
+    FreeFilteredImages();
     FreeParticleDefinitions();
     FreeTrailDefinitions();
     FreeReanimDefinitions();

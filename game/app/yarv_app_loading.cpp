@@ -1,5 +1,6 @@
 #include <exception>
 #include <string>
+#include <mutex>
 #include <vector>
 
 #include <fmt/format.h>
@@ -79,6 +80,7 @@ constexpr FixedPreload kPreloadAfterBulk = {ReanimType(112), true}; // Zombie_ha
 
 int32_t CountGroupRecords(const Tavo::ResourceManager& manager, const std::string& groupName)
 {
+    std::lock_guard guard(manager.recordLock);
     const auto group = manager.groupMap.find(groupName);
     if (group == manager.groupMap.end())
         return 0;
@@ -92,6 +94,7 @@ int32_t CountGroupRecords(const Tavo::ResourceManager& manager, const std::strin
 // The loaded picture of an image record; null when there is none or it is not loaded.
 Tavo::MemoryImage* FindLoadedImage(Tavo::ResourceManager& manager, const std::string& id)
 {
+    std::lock_guard guard(manager.recordLock);
     const auto record = manager.imageMap.find(id);
     if (record == manager.imageMap.end())
         return nullptr;
@@ -230,6 +233,8 @@ void YarvApp::LoadGroupWithProgress(const std::string& groupName, int32_t weight
     manager->BeginGroupLoad(groupName);
     while (!IsLoadingStopRequested())
     {
+        // A definition loaded on the main thread may load a record of this group meanwhile.
+        std::lock_guard guard(manager->recordLock);
         Tavo::ResourceManager::BaseRes* record = manager->CurrentRecord();
         if (record == nullptr)
             break;
@@ -265,6 +270,7 @@ void YarvApp::LoadGroupWithProgress(const std::string& groupName, int32_t weight
         ResourceErrorExit(true);
         return;
     }
+    std::lock_guard guard(manager->recordLock);
     manager->loadedGroups.insert(groupName);
 }
 

@@ -175,7 +175,7 @@ void PlayerProfile::LoadDetails()
     }
     catch (const DataReaderException&)
     {
-        LogFormatted("Failed to player data, resetting it");
+        LogFormatted("Failed to read player data, resetting it");
         Reset();
         problem = "ends early or holds more than 200 plants";
     }

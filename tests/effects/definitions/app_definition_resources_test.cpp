@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "effects/definitions/definition_resources.h"
@@ -19,6 +20,28 @@ std::string FlatPng(int width, int height, uint32_t argb)
 {
     return TestSupport::EncodeArgbPng(width, height, std::vector<uint32_t>(size_t(width) * size_t(height), argb));
 }
+
+// After each record it loads, asks from another thread whether the record lock is free: it must
+// not be while a group step or a definition lookup is under way on this one.
+class LockProbeManager : public Tavo::ResourceManager
+{
+public:
+    using Tavo::ResourceManager::ResourceManager;
+    void OnResourceLoaded(BaseRes* record) override
+    {
+        bool available = false;
+        std::thread other([&] {
+            available = recordLock.try_lock();
+            if (available)
+                recordLock.unlock();
+        });
+        other.join();
+        (available ? loadedUnlocked : loadedLocked).push_back(record->id);
+    }
+
+    std::vector<std::string> loadedLocked;
+    std::vector<std::string> loadedUnlocked;
+};
 
 // An application without a window, whose resource manager and shared-image cache the default
 // definition resources use.
@@ -89,4 +112,23 @@ TEST_F(AppDefinitionResourcesTest, FontsAreTheManagersLoadedFonts)
     std::string id;
     ASSERT_TRUE(GetDefinitionResources().FindFontId(font, id));
     EXPECT_EQ(id, "FONT_TINY");
+}
+
+TEST_F(AppDefinitionResourcesTest, GroupStepsAndDefinitionLookupsHoldTheRecordLock)
+{
+    Put("images/Glow.png", FlatPng(1, 1, 0xFF102030));
+    Put("images/Spark.png", FlatPng(1, 1, 0xFF405060));
+    auto probe = std::make_unique<LockProbeManager>(app.get());
+    LockProbeManager& manager = *probe;
+    app->resourceManager = std::move(probe);
+    ASSERT_TRUE(manager.ParseManifestText("<ResourceManifest><Resources id=\"Group\">"
+                                          "<Image id=\"IMAGE_GLOW\" path=\"images/Glow\"/></Resources>"
+                                          "<Resources id=\"Definitions\"><Image id=\"IMAGE_SPARK\" path=\"images/Spark\"/>"
+                                          "</Resources></ResourceManifest>"));
+    manager.BeginGroupLoad("Group");
+    EXPECT_TRUE(Tavo::LoadNextGroupResource(&manager));
+    Tavo::Image* spark = nullptr;
+    ASSERT_TRUE(ResolveDefinitionImage(spark, "IMAGE_SPARK"));
+    EXPECT_EQ(manager.loadedLocked, (std::vector<std::string>{"IMAGE_GLOW", "IMAGE_SPARK"}));
+    EXPECT_TRUE(manager.loadedUnlocked.empty());
 }

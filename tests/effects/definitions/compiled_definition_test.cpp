@@ -408,10 +408,12 @@ TEST_F(CompiledDefinitionTest, AMissingOrBrokenSourceEndsTheProgramWithMissingRe
         const char* mFirstLine;
     };
     ASSERT_TRUE(mFolders.WriteData("particles/Broken.xml", "<Emitter><Bogus>1</Bogus></Emitter>"));
+    ASSERT_TRUE(mFolders.WriteData("particles/Cut.xml", "<Emitter><Name>Cut</Name><SpawnRate>1"));
     const Case cases[] = {
         {"missing", "particles/Nowhere.xml", "XML file not found: particles/Nowhere.xml"},
         {"broken", "particles/Broken.xml",
          "particles/Broken.xml(1): XML Definition Error: Ignoring unknown element 'Bogus'"},
+        {"cut", "particles/Cut.xml", ""},
     };
     for (const Case& test : cases)
     {
@@ -426,10 +428,18 @@ TEST_F(CompiledDefinitionTest, AMissingOrBrokenSourceEndsTheProgramWithMissingRe
         catch (const ErrorBoxError& error)
         {
             EXPECT_EQ(error.Title(), "Error");
-            EXPECT_EQ(error.Message(), "missing resource " + CompiledDefinitionPath(test.mSource));
+            // The player can mend the source; the cache is the program's own business.
+            EXPECT_EQ(error.Message(), "missing resource " + std::string(test.mSource));
         }
         ASSERT_FALSE(log.Texts().empty());
-        EXPECT_EQ(log.Texts().front(), test.mFirstLine);
+        if (*test.mFirstLine != '\0')
+        {
+            EXPECT_EQ(log.Texts().front(), test.mFirstLine);
+        }
+        else
+        {
+            EXPECT_NE(log.Texts().front().find(test.mSource), std::string::npos) << log.Texts().front();
+        }
         EXPECT_TRUE(log.Texts().back().starts_with("compile "));
         EXPECT_FALSE(std::filesystem::exists(CachePath(CompiledDefinitionPath(test.mSource))));
     }

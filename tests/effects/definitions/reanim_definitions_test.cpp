@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "effects/core/reanimation.h"
 #include "effects/definitions/compiled_definition.h"
 #include "effects/definitions/definition_schema.h"
 #include "effects/definitions/error_box.h"
@@ -203,6 +204,50 @@ TEST_F(ReanimDefinitionsTest, TracksOfUnequalFrameCountsFailTheLoadNamingTheTrac
     EXPECT_TRUE(log.Contains("Track 'b' of 'reanim/SunFlower.reanim' has 1 frames, the first track 2"));
     EXPECT_FALSE(IsReanimDefinitionLoaded(kSunFlower));
     EXPECT_EQ(g_reanimDefinitions[kSunFlower].mTracks.mItems, nullptr);
+}
+
+// The states of this many tracks make one item larger than the largest a shared pool serves.
+TEST_F(ReanimDefinitionsTest, MoreTracksThanAnInstanceMayHoldAreRefusedFromTheSourceAndFromItsCache)
+{
+    const int32_t tracks = kMaxReanimTracks + 1;
+    std::string text = "<fps>12</fps>";
+    text.reserve(text.size() + static_cast<size_t>(tracks) * 8);
+    for (int32_t i = 0; i < tracks; ++i)
+        text += "<track/>";
+    ASSERT_TRUE(mFolders.WriteData(kSunFlowerFile, text));
+    const std::string refusal = "Reanim 'reanim/SunFlower.reanim' has " + std::to_string(tracks) +
+                                " tracks, more than the " + std::to_string(kMaxReanimTracks) + " an animation may have";
+    const std::string cache = CachePath(CompiledDefinitionPath(kSunFlowerFile));
+
+    for (const char* from : {"source", "cache"})
+    {
+        SCOPED_TRACE(from);
+        if (std::string(from) == "cache")
+        {
+            // The next start: the definitions are empty again and only the cache holds the tracks.
+            ASSERT_TRUE(std::filesystem::exists(cache));
+            ASSERT_TRUE(std::filesystem::remove(mFolders.DataPath(kSunFlowerFile)));
+            FreeReanimDefinitions();
+            InitReanimDefinitions();
+        }
+        TestSupport::LogCapture log;
+        EnsureReanimDefinitionLoaded(kSunFlower, true);
+        EXPECT_EQ(log.Texts().size(), std::string(from) == "source" ? 3u : 2u);
+        EXPECT_EQ(log.Texts().back(), refusal);
+        ASSERT_TRUE(IsReanimDefinitionLoaded(kSunFlower));
+        EXPECT_EQ(g_reanimDefinitions[kSunFlower].mTracks.mCount, 0);
+
+        // An instance of the refused animation plays nothing, and no second line is written.
+        log.Clear();
+        Reanimation instance;
+        instance.Reset();
+        instance.InitType(10.0f, 20.0f, kSunFlower);
+        EXPECT_EQ(instance.TrackCount(), 0);
+        EXPECT_EQ(instance.mFrameCount, 0);
+        instance.Update();
+        instance.FreeTrackStates();
+        EXPECT_TRUE(log.Texts().empty());
+    }
 }
 
 TEST_F(ReanimDefinitionsTest, AMissingFileEndsTheProgram)

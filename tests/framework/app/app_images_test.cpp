@@ -188,6 +188,46 @@ TEST_F(AppImages, TwoThreadsAskingForOneNewKey_LoadItOnceAndGetTheSameImage)
     }
 }
 
+// The creator's preparation runs while a second thread already waits for the entry (its count
+// taken): the second thread must get the image only as prepared, and a failed preparation hands
+// nobody an image.
+TEST_F(AppImages, GetSharedImage_AWaitingThreadGetsTheImageOnlyOnceItsCreatorPreparedIt)
+{
+    Put("images/pic.png", FlatPng(2, 2, 0xFF808080));
+    for (const bool succeeds : {true, false})
+    {
+        SCOPED_TRACE(succeeds);
+        const std::string variant = succeeds ? "prepared" : "refused";
+        const std::pair<std::string, std::string> key{"IMAGES/PIC", succeeds ? "PREPARED" : "REFUSED"};
+        uint32_t seen = 0;
+        bool seenImage = false;
+        std::atomic<bool> secondDone{false};
+        std::thread second;
+        Tavo::SharedImageRef first = app->GetSharedImage("images/pic", variant, nullptr, [&](Tavo::MemoryImage& image) {
+            Tavo::SharedImage* entry = app->sharedImages.at(key).get();
+            second = std::thread([&] {
+                Tavo::SharedImageRef ref = app->GetSharedImage("images/pic", variant, nullptr);
+                seenImage = ref.GetImage() != nullptr;
+                if (seenImage)
+                    seen = ref.GetImage()->GetBits()[0];
+                secondDone = true;
+            });
+            // A second thread that got the image at once is the fault itself: no waiting then.
+            while (entry->refCount.load() < 2 && !secondDone.load())
+                std::this_thread::yield();
+            image.GetBits()[0] = 0x12345678;
+            return succeeds;
+        });
+        second.join();
+        EXPECT_EQ(first.GetImage() != nullptr, succeeds);
+        EXPECT_EQ(seenImage, succeeds);
+        if (succeeds)
+        {
+            EXPECT_EQ(seen, 0x12345678u);
+        }
+    }
+}
+
 TEST_F(AppImages, Purge_RemovesOnlyUnreferencedEntriesOnceAsked)
 {
     Put("images/a.png", FlatPng(1, 1, 0xFF000001));

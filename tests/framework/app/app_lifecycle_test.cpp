@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -520,6 +521,54 @@ TEST_F(LifecycleFixture, Startup_ReadsPartnerPropertiesFromArchiveElseDisk)
         EXPECT_EQ(app.registryKey, c.archive ? "Tavo\\Pak" : "");
         EXPECT_EQ(std::filesystem::exists(saves.Join("registry.regemu")), c.archive);
         EXPECT_TRUE(presenter->Boxes().empty());
+    }
+}
+
+TEST_F(LifecycleFixture, Startup_ADamagedArchiveIsNamedByTheMissingDataMessage)
+{
+    struct Case
+    {
+        const char* name;
+        // Empty: no archive.
+        std::string archive;
+        bool damaged;
+    };
+    std::string good;
+    {
+        TempFolder scratch;
+        ASSERT_TRUE(WritePak(scratch.Join("main.pak"), {{"a.txt", "a"}}));
+        std::ifstream in(scratch.Join("main.pak"), std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const Case cases[] = {
+        {"no archive", "", false},
+        {"a good archive", good, false},
+        {"junk", "this is no archive at all", true},
+        {"cut inside the header", good.substr(0, 5), true},
+    };
+    WithoutVideo();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedPakInterface pak;
+        TempFolder resources;
+        if (!c.archive.empty())
+        {
+            ASSERT_TRUE(resources.Write("main.pak", c.archive));
+        }
+        TempFolder saves;
+        TestApp app;
+        Attach(app);
+        app.resourceFolderArg = resources.Path() + "/";
+        app.saveFolderArg = saves.Path();
+        app.Init();
+        LogCapture log;
+        app.ShowMissingDataError(false);
+        const std::string damaged = "The archive '" + resources.Join("main.pak") + "' is damaged";
+        const std::vector<std::string> lines = log.Texts();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].find(damaged) != std::string::npos, c.damaged) << lines[0];
+        EXPECT_NE(lines[0].find("Please place main.pak and the properties/ folder into:"), std::string::npos);
     }
 }
 

@@ -192,16 +192,20 @@ TEST(MissingData, MessageNamesTheResourceFolder)
     struct Case
     {
         const char* error;
+        const char* archive;
         const char* message;
     };
     const Case cases[] = {
-        {"", "Please place main.pak and the properties/ folder into:\n/opt/game/"},
-        {"Failed to load image: x.png",
+        {"", "", "Please place main.pak and the properties/ folder into:\n/opt/game/"},
+        {"Failed to load image: x.png", "",
          "Failed to load image: x.png\n\nPlease place main.pak and the properties/ folder into:\n/opt/game/"},
+        {"Resource file not found: properties/resources.xml", "/opt/game/main.pak",
+         "The archive '/opt/game/main.pak' is damaged\n\nResource file not found: properties/resources.xml\n\n"
+         "Please place main.pak and the properties/ folder into:\n/opt/game/"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(Tavo::MissingDataMessage(c.error), c.message);
+        EXPECT_EQ(Tavo::MissingDataMessage(c.error, c.archive), c.message);
     }
 }

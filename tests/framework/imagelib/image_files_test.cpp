@@ -8,6 +8,7 @@
 #include "framework/imagelib/image_files.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/gif_writer.h"
+#include "tests/support/image_bytes.h"
 #include "tests/support/jpeg_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pak_writer.h"
@@ -203,6 +204,30 @@ TEST_F(ImageFiles, GetImage_RefusedFormIsLoggedOnce)
     const std::vector<std::string> lines = log.Texts();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Can't load image 'images/x.tga': unsupported form", 0), 0u) << lines[0];
+}
+
+TEST_F(ImageFiles, GetImage_ASizeBeyondTheLimitIsLoggedWithTheSizeAndTheLimit)
+{
+    ByteBuilder tga;
+    tga.U8(0).U8(0).U8(2).U16Le(0).U16Le(0).U8(0).U16Le(0).U16Le(0).U16Le(60000).U16Le(60000).U8(32).U8(0x28);
+    ByteBuilder gif;
+    gif.Str("GIF89a").U16Le(1).U16Le(1).U8(0).U8(0).U8(0);
+    gif.U8(0x2C).U16Le(0).U16Le(0).U16Le(60000).U16Le(60000).U8(0);
+    const std::map<std::string, std::string> files = {
+        {"png", PngHeaderOnly(60000, 60000)},
+        {"tga", tga.AsString()},
+        {"gif", gif.AsString()},
+    };
+    for (const auto& [extension, bytes] : files)
+    {
+        SCOPED_TRACE(extension);
+        Put("images/big." + extension, bytes);
+        LogCapture log;
+        EXPECT_FALSE(ImageLib::GetImage("images/big." + extension, false));
+        EXPECT_EQ(log.Texts(), std::vector<std::string>{"Can't load image 'images/big." + extension +
+                                                        "': 60000 by 60000 pixels is outside the allowed size (1 to "
+                                                        "16384 pixels a side, 67108864 pixels in all)"});
+    }
 }
 
 TEST_F(ImageFiles, FileExists_AnswersAsTheOpenDoes)

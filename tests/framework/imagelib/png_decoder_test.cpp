@@ -21,23 +21,6 @@ std::unique_ptr<ImageLib::Image> Decode(const std::string& bytes, std::string* e
     return DecodeBytes(ImageLib::DecodePNGImage, bytes, error);
 }
 
-void PutChunk(ByteBuilder& file, const ByteBuilder& typeAndData)
-{
-    const std::vector<uint8_t>& body = typeAndData.Bytes();
-    file.U32Be(uint32_t(body.size() - 4)).Raw(body).U32Be(uint32_t(crc32(0, body.data(), uInt(body.size()))));
-}
-
-// A PNG signature, an IHDR chunk and an empty IDAT: enough for the header checks, which come before
-// any pixel data is read.
-std::string HeaderOnly(uint32_t width, uint32_t height)
-{
-    ByteBuilder file;
-    file.Raw({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
-    PutChunk(file, ByteBuilder().Str("IHDR").U32Be(width).U32Be(height).U8(8).U8(6).U8(0).U8(0).U8(0));
-    PutChunk(file, ByteBuilder().Str("IDAT"));
-    return file.AsString();
-}
-
 struct PngCase
 {
     const char* name;
@@ -153,10 +136,9 @@ TEST(PngDecoder, Decode_RefusesDamagedAndOversizedFiles)
         {"signature only", good.substr(0, 8), false},
         {"cut in the data", good.substr(0, good.size() - 20), false},
         {"not a PNG", "GIF89a and more bytes than a signature", false},
-        // libpng refuses sides over the limit itself; the pixel count is checked here.
-        {"too wide", HeaderOnly(16385, 1), false},
-        {"too many pixels", HeaderOnly(16384, 4097), true},
-        {"zero width", HeaderOnly(0, 4), false},
+        {"too wide", PngHeaderOnly(16385, 1), true},
+        {"too many pixels", PngHeaderOnly(16384, 4097), true},
+        {"zero width", PngHeaderOnly(0, 4), false},
     };
     for (const Refused& c : cases)
     {

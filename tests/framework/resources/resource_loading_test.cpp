@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,11 +36,19 @@ namespace
 
 constexpr const char* kDataFolderMessage = "Please place main.pak and the properties/ folder into:\n";
 
-// An application whose loading thread loads one group, and whose state has a name.
+// An application whose loading thread loads one group, and whose state has a name. A test may
+// look at each file it has just read, before the caller does anything with it.
 class LoadingApp : public TavoAppBase
 {
 public:
     std::string GetAppStateString() const override { return "TESTING"; }
+    GLImage* GetImage(const std::string& fileName, bool commitBits) override
+    {
+        GLImage* image = TavoAppBase::GetImage(fileName, commitBits);
+        if (afterImageRead)
+            afterImageRead(fileName);
+        return image;
+    }
     void LoadingThreadProc() override
     {
         LoadResourceGroupTimed(resourceManager.get(), loadingGroup);
@@ -48,6 +57,7 @@ public:
 
     std::string loadingGroup;
     std::atomic<bool> continuedAfterLoad{false};
+    std::function<void(const std::string&)> afterImageRead;
 };
 
 // Runs a step of the test after each record that loads.
@@ -459,6 +469,47 @@ TEST_F(ResourceLoadingTest, LoadImageRecord_AlphaOnlyImagesTakeTheirOwnColourOnE
         EXPECT_EQ(green.image.GetImage()->GetBits()[0], 0x8000FF00u);
     }
     other.UnloadGroup("");
+}
+
+// A second thread asks for the image while its record is loading, once the file is read and
+// before anything else is done with it: it must get the image with the alpha and the grid merged.
+TEST_F(ResourceLoadingTest, LoadImageRecord_AThreadWaitingForTheImageGetsItMerged)
+{
+    Png("images/pic.png", 4, 2, 0xFF808080);
+    Png("images/pic_alpha.png", 4, 2, 0xFF404040);
+    Png("images/pic_grid.png", 2, 2, 0xFF202020);
+    Manifest("<Resources id=\"G\"><Image id=\"PIC\" path=\"images/pic\" alphaimage=\"images/pic_alpha\"/>"
+             "<Image id=\"GRID\" path=\"images/pic\" variant=\"grid\" alphagrid=\"images/pic_grid\" cols=\"2\"/>"
+             "</Resources>");
+    struct Seen
+    {
+        std::thread thread;
+        uint32_t pixel = 0;
+        std::atomic<bool> done{false};
+    };
+    std::map<std::string, Seen> seen;
+    app.afterImageRead = [&](const std::string& fileName) {
+        const std::string variant = seen.empty() ? "" : "grid";
+        if (fileName != "images/pic" || seen.count(variant) != 0)
+            return;
+        SharedImage* entry = app.sharedImages.at({"IMAGES/PIC", variant == "grid" ? "GRID" : ""}).get();
+        Seen& mine = seen[variant];
+        mine.thread = std::thread([this, variant, &mine] {
+            SharedImageRef ref = app.GetSharedImage("images/pic", variant, nullptr);
+            mine.pixel = ref.GetImage() != nullptr ? ref.GetImage()->GetBits()[0] : 0;
+            mine.done = true;
+        });
+        // A second thread that got the image at once is the fault itself: no waiting then.
+        while (entry->refCount.load() < 2 && !mine.done.load())
+            std::this_thread::yield();
+    };
+    EXPECT_TRUE(manager->LoadGroup("G"));
+    ASSERT_EQ(seen.size(), 2u);
+    for (auto& [variant, mine] : seen)
+        mine.thread.join();
+    EXPECT_EQ(seen[""].pixel, 0x40808080u);
+    EXPECT_EQ(seen["grid"].pixel, 0x20808080u);
+    app.afterImageRead = nullptr;
 }
 
 TEST_F(ResourceLoadingTest, FindImageResourceId_GivesTheFirstIdOfASharedImage)

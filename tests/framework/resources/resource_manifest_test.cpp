@@ -5,6 +5,7 @@
 #include <clocale>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,56 @@ TEST(Manifest, ParseManifestFile_MissingFileHasNoSuffix)
     EXPECT_FALSE(manager.ParseManifestFile(kManifestName));
     EXPECT_EQ(manager.GetErrorText(), "Resource file not found: properties/resources.xml");
     EXPECT_EQ(manager.manifestReader, nullptr);
+}
+
+// The order of reading: an unexpected root is recorded and the groups after it are still read, a
+// reader that failed reads nothing more, a group is found or made before its name is checked, and
+// an error inside the groups stops the reading where it was found.
+TEST(Manifest, ParseManifestText_ReadsOnInTheOrderOfItsSteps)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        std::string error;
+        // Group name to the ids it holds after reading; a group absent here must not exist.
+        std::map<std::string, std::vector<std::string>> groups;
+    };
+    const Case cases[] = {
+        {"another root, then a group", "<Manifest>\n<Resources id=\"G\"><Image path=\"a.png\"/></Resources>\n</Manifest>",
+         "Expecting ResourceManifest tag on Line 1", {{"G", {"a"}}}},
+        {"a group as the root is no group",
+         "<Resources id=\"G\"><Image path=\"a.png\"/></Resources>", "Expecting ResourceManifest tag on Line 1", {}},
+        {"another root, then a group without a name", "<Manifest><Resources><Image path=\"a.png\"/></Resources></Manifest>",
+         "Expecting ResourceManifest tag on Line 1", {{"", {}}}},
+        {"a broken root reads nothing more", "<Manifest\n<Resources id=\"G\"><Image path=\"a.png\"/></Resources>", "", {}},
+        {"a group without an id is made before the error",
+         "<ResourceManifest><Resources id=\"A\"><Image path=\"a.png\"/></Resources>\n<Resources>"
+         "<Image path=\"b.png\"/></Resources></ResourceManifest>",
+         "No id specified. on Line 2", {{"A", {"a"}}, {"", {}}}},
+        {"a group with an empty id is made before the error",
+         "<ResourceManifest><Resources id=\"\"><Image path=\"b.png\"/></Resources></ResourceManifest>",
+         "No id specified. on Line 1", {{"", {}}}},
+        {"an error inside a group stops the reading",
+         "<ResourceManifest><Resources id=\"A\"><Foo/></Resources><Resources id=\"B\"><Image path=\"b.png\"/>"
+         "</Resources></ResourceManifest>",
+         "Invalid Section 'Foo' on Line 1", {{"A", {}}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResourceManager manager(nullptr);
+        EXPECT_FALSE(manager.ParseManifestText(c.text));
+        if (!c.error.empty())
+        {
+            EXPECT_EQ(manager.GetErrorText(), c.error);
+        }
+        EXPECT_EQ(manager.manifestReader, nullptr);
+        std::map<std::string, std::vector<std::string>> groups;
+        for (const auto& [name, records] : manager.groupMap)
+            groups[name] = GroupIds(manager, name);
+        EXPECT_EQ(groups, c.groups);
+    }
 }
 
 TEST(Manifest, Fail_KeepsTheFirstErrorUntilAGroupLoadClearsIt)

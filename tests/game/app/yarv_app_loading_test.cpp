@@ -305,11 +305,9 @@ TEST_F(YarvLoadingTest, Failures_ShowTheirBoxEndWithCodeOneAndNeverHandOver)
         {"load bar image missing", "images/bar.png", false, "Failed to load image: images/bar", false},
         {"no string table", kStringsFile, false,
          "Error Box\n--Error--\nFailed to load string list file 'Properties/YarvStrings.txt'", false},
-        // The definition loader's own box comes first: it names the cache it could not make.
-        {"a particle missing", particle, false,
-         "Error Box\n--Error--\nmissing resource compiled/" + particle + ".compiled", true},
-        {"trail missing", kTrailFile, false,
-         "Error Box\n--Error--\nmissing resource compiled/particles/IceTrail.trail.compiled", true},
+        // The definition loader's own box comes first: it names the file it could not read.
+        {"a particle missing", particle, false, "Error Box\n--Error--\nmissing resource " + particle, true},
+        {"trail missing", kTrailFile, false, "Error Box\n--Error--\nmissing resource particles/IceTrail.trail", true},
         {"caustic 16 x 16", "", true, "IMAGE_POOL_CAUSTIC_EFFECT is missing or smaller than 256 x 256", true},
         {"default font missing", "fonts/tiko.txt", false, "Failed to load font: fonts/tiko.txt", true},
     };

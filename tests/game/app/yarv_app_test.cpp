@@ -3,6 +3,8 @@
 #include <SDL3/SDL_init.h>
 
 #include "effects/core/effect_system.h"
+#include "effects/draw/filtered_images.h"
+#include "framework/graphics/memory_image.h"
 #include "framework/app/app_services.h"
 #include "game/app/yarv_app.h"
 #include "tests/support/app_fakes.h"
@@ -40,6 +42,20 @@ TEST(YarvApp, Constructor_SetsGameScreenAndProductFields)
         EXPECT_EQ(app.mUpdateCount, 0);
     }
     EXPECT_EQ(gYarvApp, nullptr);
+}
+
+TEST(YarvApp, Cleanup_EmptiesTheFilteredImageCaches)
+{
+    // A source that outlives the application would keep its copies unless the clean-up drops them.
+    Tavo::MemoryImage source;
+    source.Create(2, 2);
+    {
+        YarvApp app;
+        EXPECT_NE(GetFilteredImage(&source, 0), &source);
+        EXPECT_NE(GetFilteredImage(&source, 2), &source);
+        EXPECT_EQ(FilteredImageCount(), 2u);
+    }
+    EXPECT_EQ(FilteredImageCount(), 0u);
 }
 
 // A close request ends the loop at the next step through the shut-down; while the loading thread

@@ -195,7 +195,7 @@ TEST_F(YarvStartFixture, Init_WithoutTheLoadingBarAnimationShowsItsErrorBoxAndEn
     const std::vector<std::string> boxes = presenter->Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].starts_with("FATAL ERROR|Error Box\n--Error--\n")) << boxes[0];
-    EXPECT_EQ(boxes[0], "FATAL ERROR|Error Box\n--Error--\nmissing resource compiled/reanim/LoadBar_sprout.reanim.compiled");
+    EXPECT_EQ(boxes[0], "FATAL ERROR|Error Box\n--Error--\nmissing resource reanim/LoadBar_sprout.reanim");
     EXPECT_FALSE(SettingsWritten());
 }
 

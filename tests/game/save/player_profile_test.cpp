@@ -273,7 +273,7 @@ TEST_F(PlayerProfileFile, LoadingEdgeCases)
     std::vector<uint8_t> cutInAchievements = full.Bytes();
     cutInAchievements.resize(tailStart - 1);
 
-    const char* reset = "Failed to player data, resetting it";
+    const char* reset = "Failed to read player data, resetting it";
     const Case cases[] = {
         {"complete", full.Bytes(), 30, 250, 2, true, nullptr, false},
         {"860 bytes without a tail", noTail.Bytes(), 30, 250, 0, false, nullptr, false},
