@@ -110,17 +110,17 @@ std::string KeepPlayerFileAside(const std::string& name, const std::string& prob
     return {};
 }
 
-uint32_t HighestPlayerFileId()
+std::set<uint32_t> PlayerFileIds()
 {
-    uint32_t highest = 0;
+    std::set<uint32_t> ids;
     std::error_code error;
     std::filesystem::directory_iterator it(ResolveUserDataPath(kPlayerFolder), error);
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
     {
         const std::string name = it->path().filename().string();
         uint32_t id = 0;
-        if ((IdAfterPrefix(name, "user", ".dat", id) || IdAfterPrefix(name, "game", "_", id)) && id > highest)
-            highest = id;
+        if (IdAfterPrefix(name, "user", ".dat", id) || IdAfterPrefix(name, "game", "_", id))
+            ids.insert(id);
     }
-    return highest;
+    return ids;
 }
