@@ -101,7 +101,7 @@ public:
 
     // Loading thread. LoadingThreadProc runs on the loading thread; LoadingThreadCompleted is called
     // once, on the main thread, after it has ended.
-    void StartLoadingThread();
+    virtual void StartLoadingThread();
     virtual void LoadingThreadProc() {}
     virtual void LoadingThreadCompleted() {}
 

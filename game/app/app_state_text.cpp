@@ -37,5 +37,11 @@ std::string GetAppStateString()
     const YarvApp* app = gYarvApp;
     if (!app)
         return "Before App";
-    return AppStateText(app->mGameScene.load(), std::nullopt);
+    return app->GetAppStateString();
+}
+
+std::string YarvApp::GetAppStateString() const
+{
+    // waiting: the board's level in play, once there is a board.
+    return AppStateText(mGameScene.load(), std::nullopt);
 }
