@@ -216,7 +216,8 @@ public:
     // Main thread: stop at once (before or instead of the main loop) and let main return code.
     void EndProcess(int code);
     int GetExitCode() const { return exitCode; }
-    // Main thread: shuts down, stops the loading thread and ends the process with code at once.
+    // Main thread: shuts down, stops the loading thread, destroys the application as a normal close
+    // does (it must not be used again) and ends the process with code at once.
     [[noreturn]] void ExitProgram(int code);
     // Ends the process with exit code 0 while exitRequested is set (Init clears it in screensaver
     // mode). The framework never calls it.
