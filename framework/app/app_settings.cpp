@@ -244,7 +244,11 @@ void TavoAppBase::ReadFromRegistry()
     if (propertyMaps.HasString("RegistryKey"))
         registryKey = propertyMaps.GetString("RegistryKey", registryKey);
     if (registryKey.empty())
+    {
+        LogFormatted("Settings: no \"RegistryKey\" in \"properties/partner.xml\"; settings are neither read nor "
+                     "written");
         return;
+    }
 
     gRegEmu.Load(ResolveUserDataPath(kRegistryFileName));
 

@@ -1,10 +1,9 @@
 #include "framework/app/regemu.h"
 
-#include <cstdio>
-
 #include "framework/util/atomic_write.h"
 #include "framework/util/byte_reader.h"
 #include "framework/util/byte_writer.h"
+#include "framework/util/file_aside.h"
 #include "framework/util/file_read.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
@@ -149,9 +148,11 @@ bool RegEmu::Save()
     // The player's damaged file is kept for inspection rather than silently replaced.
     if (mFileDamaged)
     {
-        std::string aside = mFileName + ".bad";
-        if (std::rename(mFileName.c_str(), aside.c_str()) == 0)
+        const std::string aside = KeepFileAside(mFileName);
+        if (!aside.empty())
             LogFormatted("RegEmu: Kept the unreadable '{}' as '{}'", mFileName, aside);
+        else
+            LogFormatted("RegEmu: Couldn't keep the unreadable '{}' aside; it is replaced", mFileName);
         mFileDamaged = false;
     }
 

@@ -338,6 +338,11 @@ void TavoAppBase::ExitProgram(int code)
     shutdownFlag = true;
     if (loadingThread.joinable() && loadingThread.get_id() != std::this_thread::get_id())
         loadingThread.join();
+    // Torn down as a normal close does, the whole application before SDL_Quit: SDL closing the
+    // display while the OpenGL context lives can deadlock the driver. The object is never touched
+    // again, since the process ends here, so it is destroyed without being freed; that also holds
+    // for an application that does not live on the heap.
+    this->~TavoAppBase();
     SDL_Quit();
     std::exit(code);
 }

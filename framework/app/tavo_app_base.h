@@ -101,7 +101,7 @@ public:
 
     // Loading thread. LoadingThreadProc runs on the loading thread; LoadingThreadCompleted is called
     // once, on the main thread, after it has ended.
-    void StartLoadingThread();
+    virtual void StartLoadingThread();
     virtual void LoadingThreadProc() {}
     virtual void LoadingThreadCompleted() {}
 
@@ -214,7 +214,8 @@ public:
     // Main thread: stop at once (before or instead of the main loop) and let main return code.
     void EndProcess(int code);
     int GetExitCode() const { return exitCode; }
-    // Main thread: shuts down, stops the loading thread and ends the process with code at once.
+    // Main thread: shuts down, stops the loading thread, destroys the application as a normal close
+    // does (it must not be used again) and ends the process with code at once.
     [[noreturn]] void ExitProgram(int code);
     // Ends the process with exit code 0 while exitRequested is set (Init clears it in screensaver
     // mode). The framework never calls it.

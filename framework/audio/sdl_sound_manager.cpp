@@ -109,9 +109,12 @@ void SDLSoundManager::ReleaseSounds()
 
 void SDLSoundManager::TakeOutAudio(int id)
 {
+    // The audio leaves its slot before the generation moves on: an instance made in between reads
+    // the old generation and turns stale, and one that reads the new generation finds no audio.
+    MIX_Audio* audio = mAudio[id].exchange(nullptr);
     mGeneration[id].fetch_add(1);
     mDuration[id] = 0;
-    Retire(mAudio[id].exchange(nullptr));
+    Retire(audio);
 }
 
 void SDLSoundManager::Publish(int id, MIX_Audio* audio, int32_t duration)

@@ -123,7 +123,7 @@ private:
     // Decodes the first of name + ".wav", ".mp3", ".ogg", ".au" that loads into the id's slot.
     bool LoadSoundFile(int id, const std::string& name);
     void Publish(int id, MIX_Audio* audio, int32_t duration);
-    // Raises the id's generation, then takes its audio out. Audio taken out on another thread is
+    // Takes the id's audio out, then raises its generation. Audio taken out on another thread is
     // destroyed by the main thread, which may be handing it to a track at this moment.
     void TakeOutAudio(int id);
     void Retire(MIX_Audio* audio);

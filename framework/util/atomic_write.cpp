@@ -1,11 +1,16 @@
 #include "framework/util/atomic_write.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +18,14 @@
 
 namespace
 {
-// mkstemp replaces these six characters.
-constexpr char kTempSuffix[] = ".tmpXXXXXX";
+// mkstemp replaces the six X. The writer's process id is in the name, so that another copy of the
+// program writing into the same folder can tell its live temporary file from one a killed writer left.
+constexpr char kTempMark[] = ".tmp";
+constexpr char kTempRandom[] = "XXXXXX";
 constexpr size_t kTempRandomChars = 6;
+// A temporary file this old is left over whoever named it: a write takes moments, and a process id
+// can be taken again by an unrelated process once its writer is gone.
+constexpr auto kStaleTemporaryAge = std::chrono::hours(1);
 
 std::string FolderOf(const std::string& path)
 {
@@ -49,24 +59,56 @@ bool IsAlphanumeric(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Removes "<target>.tmp" plus six characters, as mkstemp names them, left by a write that was
-// killed between creating its temporary file and renaming it.
+bool EndsInRandomChars(std::string_view text)
+{
+    return text.size() == kTempRandomChars && std::all_of(text.begin(), text.end(), IsAlphanumeric);
+}
+
+bool ProcessIsAlive(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// True for the temporary files of writes of this target that can no longer finish: those named
+// after a process that has ended, and any that is older than a write can take. A name without a
+// process id (six random characters right after ".tmp") counts by its age alone.
+bool IsStaleTemporary(const std::filesystem::directory_entry& entry, std::string_view name, std::string_view prefix)
+{
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+        return false;
+    std::string_view rest = name.substr(prefix.size());
+    pid_t writer = 0;
+    if (!EndsInRandomChars(rest))
+    {
+        if (rest.size() < 2 + kTempRandomChars || rest.front() != '.' || rest[rest.size() - kTempRandomChars - 1] != '.')
+            return false;
+        const std::string_view digits = rest.substr(1, rest.size() - kTempRandomChars - 2);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), writer);
+        if (error != std::errc() || end != digits.data() + digits.size() || writer <= 0 ||
+            !EndsInRandomChars(rest.substr(rest.size() - kTempRandomChars)))
+            return false;
+    }
+    std::error_code error;
+    if (!entry.is_regular_file(error))
+        return false;
+    if (writer > 0 && !ProcessIsAlive(writer))
+        return true;
+    const auto written = entry.last_write_time(error);
+    return !error && std::filesystem::file_time_type::clock::now() - written > kStaleTemporaryAge;
+}
+
+// Removes the temporary files of this target that a killed write left behind; a write in progress
+// in another process keeps its own.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& path)
 {
-    const std::string target = std::filesystem::path(path).filename().string();
-    const std::string prefix = target + ".tmp";
+    const std::string prefix = std::filesystem::path(path).filename().string() + kTempMark;
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
     {
         const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + kTempRandomChars || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        bool random = true;
-        for (size_t i = prefix.size(); i < name.size(); ++i)
-            random = random && IsAlphanumeric(name[i]);
         std::error_code ignored;
-        if (random && it->is_regular_file(ignored))
+        if (IsStaleTemporary(*it, name, prefix))
             std::filesystem::remove(it->path(), ignored);
     }
 }
@@ -97,7 +139,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t lengt
 
     const std::string folder = FolderOf(path);
     RemoveStaleTemporaries(folder, path);
-    std::string temp = path + kTempSuffix;
+    std::string temp = path + kTempMark + "." + std::to_string(::getpid()) + "." + kTempRandom;
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return fail("can't create a temporary file for '" + path + "': " + std::strerror(errno));

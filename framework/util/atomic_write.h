@@ -8,6 +8,7 @@
 // disk at any moment leaves either the old file or the new one, never a mix of both.
 // Returns false and logs one line when any step fails; the target is then untouched. A caller that
 // logs the failure in its own words passes failure: the reason goes there instead of the log.
-// Temporary files that an earlier write of the same target left behind (the process was killed
-// before its rename) are removed.
+// The temporary file is named "<target>.tmp.<process id>.XXXXXX". Temporary files of the same
+// target that a killed write left behind are removed: those of processes that have ended and those
+// older than an hour. Another copy of the program writing the same file keeps its own.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t length, std::string* failure = nullptr);

@@ -38,12 +38,17 @@ std::string GetAppStateString()
     const YarvApp* app = gYarvApp;
     if (!app)
         return "Before App";
+    return app->GetAppStateString();
+}
+
+std::string YarvApp::GetAppStateString() const
+{
     // The board belongs to the main thread; other threads name the scene only.
     std::optional<LevelInPlay> level;
-    if (app->IsMainThread() && app->mBoard != nullptr)
+    if (IsMainThread() && mBoard != nullptr)
     {
-        const bool finished = app->mProfile != nullptr && app->mProfile->HasFinishedAdventure();
-        level = LevelInPlay{app->mGameMode, app->mBoard->mLevel, finished};
+        const bool finished = mProfile != nullptr && mProfile->HasFinishedAdventure();
+        level = LevelInPlay{mGameMode, mBoard->mLevel, finished};
     }
-    return AppStateText(app->mGameScene.load(), level);
+    return AppStateText(mGameScene.load(), level);
 }

@@ -192,7 +192,8 @@ bool YarvApp::WriteToRegistry()
     {
         const std::string& name = mProfile->mName;
         ok = RegistryWrite(kCurUserSetting, kRegEmuTypeText, reinterpret_cast<const uint8_t*>(name.data()),
-                           static_cast<int32_t>(name.size()));
+                           static_cast<int32_t>(name.size())) &&
+             ok;
         ok = mProfile->SaveDetails() && ok;
     }
     return TavoApp::WriteToRegistry() && ok;

@@ -58,6 +58,8 @@ public:
     // settings. False when anything could not be written.
     bool WriteToRegistry() override;
     void HandleCmdLineParam(const std::string& name, const std::string& value) override;
+    // The state text that ends the framework's load lines ("LOADED: '...' ... ms on ...").
+    std::string GetAppStateString() const override;
     // Shows the missing-data error; with exitFlag set the program ends with exit code 1.
     void ResourceErrorExit(bool exitFlag);
 
@@ -105,8 +107,13 @@ public:
     // Loading thread: loads the data the game needs after the title screen. Every error it meets
     // is handed to the main thread before the loaded flag is set, and no hand-over follows it.
     void LoadingThreadProc() override;
+    // Notes the current player's cheat flag for the loading thread, then starts it.
+    void StartLoadingThread() override;
     // The title screen hands over instead.
     void LoadingThreadCompleted() override {}
+    // The cheat flag of the player who was current when the loading thread started: that thread
+    // may not follow the player pointer the main thread changes.
+    bool LoadingPlayerUsedCheats() const { return mLoadingPlayerUsedCheats.load(); }
     // Main thread, once loading is done: removes the title screen and shows the main menu. Acts
     // once, and never after a failed load.
     virtual void LoadingCompleted();
@@ -265,6 +272,7 @@ private:
     YarvTitleHost mTitleHost{*this};
     // Set by the loading thread before its loaded flag when its work ended in an error.
     std::atomic<bool> mLoadingFailed{false};
+    std::atomic<bool> mLoadingPlayerUsedCheats{false};
     bool mLoadingHandedOver = false;
 };
 

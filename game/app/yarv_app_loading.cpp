@@ -107,6 +107,12 @@ bool YarvApp::IsLoadingStopRequested() const
     return shutdownRequest || shutdownFlag || mCloseRequested;
 }
 
+void YarvApp::StartLoadingThread()
+{
+    mLoadingPlayerUsedCheats = mProfile != nullptr && mProfile->mHasUsedCheatKeys != 0;
+    TavoApp::StartLoadingThread();
+}
+
 void YarvApp::LoadingThreadProc()
 {
     // Every way this work can fail reaches the main thread as one fatal error, raised before the

@@ -11,7 +11,11 @@ std::string YarvEffectsHost::GetAppStateString() const
 bool YarvEffectsHost::HasUsedCheats() const
 {
     const YarvApp* app = gYarvApp;
-    return app && app->IsMainThread() && app->mProfile && app->mProfile->mHasUsedCheatKeys != 0;
+    if (app == nullptr)
+        return false;
+    if (!app->IsMainThread())
+        return app->LoadingPlayerUsedCheats();
+    return app->mProfile && app->mProfile->mHasUsedCheatKeys != 0;
 }
 
 bool YarvEffectsHost::IsLoadingStopped() const

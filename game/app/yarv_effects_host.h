@@ -10,7 +10,8 @@ class YarvEffectsHost : public EffectsHost
 {
 public:
     std::string GetAppStateString() const override;
-    // The player is changed on the main thread only; other threads are told no.
+    // The player is changed on the main thread only; the loading thread is told the flag of the
+    // player who was current when it started.
     bool HasUsedCheats() const override;
     // The application's stop request, raised by a shut-down while the loading thread runs.
     bool IsLoadingStopped() const override;

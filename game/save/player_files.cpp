@@ -8,14 +8,13 @@
 
 #include "framework/app/tavo_app_base.h"
 #include "framework/util/atomic_write.h"
+#include "framework/util/file_aside.h"
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
 
 namespace
 {
 constexpr char kPlayerFolder[] = "userdata";
-// Beyond this many kept files something else is wrong; the file then stays where it is.
-constexpr int kMaxKeptAside = 1000;
 
 bool IsPlayingBackInput()
 {
@@ -94,33 +93,27 @@ std::string KeepPlayerFileAside(const std::string& name, const std::string& prob
         LogFormatted("Player file '{}' {}", path, problem);
         return {};
     }
-    for (int number = 1; number <= kMaxKeptAside; ++number)
+    const std::string aside = KeepFileAside(path);
+    if (!aside.empty())
     {
-        const std::string suffix = number == 1 ? ".bad" : fmt::format(".bad{}", number);
-        std::error_code error;
-        if (std::filesystem::symlink_status(path + suffix, error).type() != std::filesystem::file_type::not_found)
-            continue;
-        std::filesystem::rename(path, path + suffix, error);
-        if (error)
-            break;
-        LogFormatted("Player file '{}' {}; kept it as '{}'", path, problem, path + suffix);
-        return name + suffix;
+        LogFormatted("Player file '{}' {}; kept it as '{}'", path, problem, aside);
+        return name + aside.substr(path.size());
     }
     LogFormatted("Player file '{}' {}; could not keep it aside", path, problem);
     return {};
 }
 
-uint32_t HighestPlayerFileId()
+std::set<uint32_t> PlayerFileIds()
 {
-    uint32_t highest = 0;
+    std::set<uint32_t> ids;
     std::error_code error;
     std::filesystem::directory_iterator it(ResolveUserDataPath(kPlayerFolder), error);
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
     {
         const std::string name = it->path().filename().string();
         uint32_t id = 0;
-        if ((IdAfterPrefix(name, "user", ".dat", id) || IdAfterPrefix(name, "game", "_", id)) && id > highest)
-            highest = id;
+        if (IdAfterPrefix(name, "user", ".dat", id) || IdAfterPrefix(name, "game", "_", id))
+            ids.insert(id);
     }
-    return highest;
+    return ids;
 }

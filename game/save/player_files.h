@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,5 @@ void DeletePlayerFile(const std::string& path);
 // what is wrong with it (problem) and where it went. Returns the new name relative to the per-user
 // data folder, or empty when it could not be renamed.
 std::string KeepPlayerFileAside(const std::string& name, const std::string& problem);
-// The highest player id that names a file in the player folder ("user{N}.dat", "game{N}_..."),
-// 0 when there is none.
-uint32_t HighestPlayerFileId();
+// The player ids that name a file in the player folder ("user{N}.dat", "game{N}_...").
+std::set<uint32_t> PlayerFileIds();

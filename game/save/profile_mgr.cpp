@@ -60,6 +60,9 @@ bool ProfileMgr::Sync(DataSync& sync)
     uint32_t highestId = 0;
     uint32_t highestUseSeq = 0;
     std::set<uint32_t> ids;
+    // Entries whose id an earlier entry holds: sharing it would hand them that player's progress
+    // file and saved games, so they get ids of their own once every listed id is known.
+    std::set<std::string, ProfileNameLess> repeated;
     for (uint16_t i = 0; i < count; ++i)
     {
         PlayerProfile profile;
@@ -70,28 +73,34 @@ bool ProfileMgr::Sync(DataSync& sync)
         highestUseSeq = std::max(highestUseSeq, profile.mUseSeq);
 
         auto existing = mProfileMap.find(profile.mName);
-        // Two entries with one id would share one progress file and one set of saved games.
         const bool idTaken = ids.count(profile.mId) != 0 &&
                              (existing == mProfileMap.end() || existing->second.mId != profile.mId);
-        if (idTaken)
-        {
-            LogFormatted("Player list: '{}' repeats id {}; dropped", profile.mName, profile.mId);
-            continue;
-        }
+        ids.insert(profile.mId);
         if (existing != mProfileMap.end())
         {
             // The entry keeps the name it was first written under; the profile takes the later one.
-            ids.erase(existing->second.mId);
             existing->second = std::move(profile);
-            ids.insert(existing->second.mId);
-            continue;
+            repeated.erase(existing->first);
         }
-        ids.insert(profile.mId);
-        const std::string key = profile.mName;
-        mProfileMap.emplace(key, std::move(profile));
+        else
+        {
+            const std::string key = profile.mName;
+            existing = mProfileMap.emplace(key, std::move(profile)).first;
+        }
+        if (idTaken)
+            repeated.insert(existing->first);
     }
+    // Past the top id the next one wraps to 0, which NewProfileId never hands out.
     mNextProfileId = highestId + 1;
     mNextProfileUseSeq = highestUseSeq + 1;
+    mIdsRenumbered = !repeated.empty();
+    for (const std::string& key : repeated)
+    {
+        PlayerProfile& profile = mProfileMap.find(key)->second;
+        const uint32_t id = NewProfileId();
+        LogFormatted("Player list: '{}' repeats id {}; it gets id {}", profile.mName, profile.mId, id);
+        profile.mId = id;
+    }
     return true;
 }
 
@@ -105,7 +114,13 @@ void ProfileMgr::Load()
     try
     {
         if (Sync(sync))
+        {
+            // A renumbered player must keep its new id in the next run, or the progress it saves
+            // under that id would be taken for another player's file.
+            if (mIdsRenumbered)
+                Save();
             return;
+        }
         KeepPlayerFileAside(kUserListFileName, "has version " + std::to_string(sync.GetVersion()) + " instead of 14");
     }
     catch (const DataReaderException&)
@@ -150,12 +165,41 @@ PlayerProfile* ProfileMgr::AddProfile(const std::string& name)
         return nullptr;
     PlayerProfile& profile = entry->second;
     profile.mName = name;
-    // Files of players the list no longer knows (a lost or damaged list) must not be inherited.
-    profile.mId = std::max(mNextProfileId, HighestPlayerFileId() + 1);
-    mNextProfileId = profile.mId + 1;
+    profile.mId = NewProfileId();
     profile.mUseSeq = mNextProfileUseSeq++;
     DeleteOldestProfiles();
     return &profile;
+}
+
+uint32_t ProfileMgr::NewProfileId()
+{
+    // Files of players the list no longer knows (a lost or damaged list) must not be inherited,
+    // and 0 means "no player".
+    std::set<uint32_t> used = PlayerFileIds();
+    for (const auto& [key, profile] : mProfileMap)
+        used.insert(profile.mId);
+    used.insert(0);
+    const uint32_t highest = *used.rbegin();
+    uint32_t id = 0;
+    if (highest != UINT32_MAX)
+    {
+        id = std::max(mNextProfileId, highest + 1);
+    }
+    else
+    {
+        // The top id is taken: counting on would wrap into the ids of existing players, so the
+        // lowest id that nothing uses is taken instead.
+        id = 1;
+        for (uint32_t usedId : used)
+        {
+            if (usedId > id)
+                break;
+            if (usedId == id)
+                ++id;
+        }
+    }
+    mNextProfileId = id + 1;
+    return id;
 }
 
 void ProfileMgr::DeleteOldestProfiles()

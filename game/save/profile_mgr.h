@@ -68,7 +68,10 @@ public:
 
 private:
     PlayerProfile* HandOut(ProfileMap::iterator entry);
+    // An id above 0 that no listed player and no player file uses; it never wraps around.
+    uint32_t NewProfileId();
     void DeleteOldestProfiles();
 
     ProfileMap mProfileMap;
+    bool mIdsRenumbered = false;
 };

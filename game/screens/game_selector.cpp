@@ -1,5 +1,8 @@
 #include "game/screens/game_selector.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include "effects/core/effect_system.h"
@@ -416,6 +419,8 @@ void GameSelector::SyncProfile(bool showLoading)
 
     if (profile == nullptr)
         return;
+    bool earnedBefore[PlayerProfile::kNumAchievements];
+    std::copy(std::begin(profile->mAchievements), std::end(profile->mAchievements), earnedBefore);
     const bool finished = profile->HasFinishedAdventure();
     if (finished)
         mApp->GrantAchievement(ACHIEVEMENT_HOME_SECURITY, true);
@@ -429,6 +434,10 @@ void GameSelector::SyncProfile(bool showLoading)
     // Every plant counts, not only the purchasable ones.
     if (mApp->HasAllPlants())
         mApp->GrantAchievement(ACHIEVEMENT_MORTICULTURALIST, true);
+    // The player's file is read again whenever the player is chosen: what was earned here must be
+    // in it.
+    if (!std::equal(std::begin(earnedBefore), std::end(earnedBefore), std::begin(profile->mAchievements)))
+        profile->SaveDetails();
 }
 
 void GameSelector::StartTrophySparkle()

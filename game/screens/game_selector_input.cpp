@@ -265,7 +265,11 @@ void GameSelector::HandleTypedPhrase(int key)
         mApp->PlaySoundEffect(SFX_POLEVAULT);
         modes[0] = !modes[0];
         if (profile != nullptr && !profile->mAchievements[kFaceDecorationAchievement])
+        {
             profile->mAchievements[kFaceDecorationAchievement] = true;
+            // The player's file is read again whenever the player is chosen.
+            profile->SaveDetails();
+        }
         break;
     case 3:
     case 4:
@@ -336,6 +340,7 @@ void GameSelector::ApplyCheatUnlockAll()
             profile->mChallengeRecords[mode] = kCheatRecord;
     }
     SyncProfile(true);
+    profile->SaveDetails();
     // Not while a recording plays back: the recorded run still had the files.
     DeletePlayerFile(GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId));
     DeletePlayerFile(GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId));

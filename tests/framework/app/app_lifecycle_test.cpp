@@ -510,12 +510,18 @@ TEST_F(LifecycleFixture, Startup_ReadsPartnerPropertiesFromArchiveElseDisk)
             std::ofstream(resources.Join("properties/partner.xml")) << kPartnerFromDisk;
         }
         TempFolder saves;
+        LogCapture log;
         TestApp app;
         Attach(app);
         app.resourceFolderArg = resources.Path() + "/";
         app.saveFolderArg = saves.Path();
         app.Init();
         EXPECT_EQ(app.productName, c.productName);
+        // Without a registry key the settings are neither read nor written, and the log says so once.
+        size_t noKeyLines = 0;
+        for (const std::string& line : log.Texts())
+            noKeyLines += line.find("no \"RegistryKey\" in \"properties/partner.xml\"") != std::string::npos;
+        EXPECT_EQ(noKeyLines, c.archive ? 0u : 1u);
         EXPECT_EQ(app.GetString("ProdName", "Product"), c.productName);
         // The archive's registry key selects the settings store.
         EXPECT_EQ(app.registryKey, c.archive ? "Tavo\\Pak" : "");

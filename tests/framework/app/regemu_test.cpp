@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -126,6 +127,9 @@ TEST_F(RegEmuTest, FirstRunLogsTheMissingFileAndWritesOneValue)
 TEST_F(RegEmuTest, SaveRemovesTemporaryFilesThatAKilledSaveLeft)
 {
     std::ofstream(Path() + ".tmpA1b2C3") << "half a file";
+    // Old enough that no write still working on it can be alive.
+    std::filesystem::last_write_time(Path() + ".tmpA1b2C3",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     mStore.Load(Path());
     const uint8_t one[4] = {1, 0, 0, 0};
     ASSERT_TRUE(RegistryWriteValue(mStore, "Game", "InProgress", kRegEmuTypeNumber, one, 4));
@@ -332,6 +336,21 @@ TEST_F(RegEmuTest, UnreadableFileIsKeptAsideBeforeItIsReplaced)
     Name(expected, "SOFTWARE\\Game").U32Le(1);
     Value(expected, "InProgress", 4, {1, 0, 0, 0});
     EXPECT_EQ(FileBytes(Path()), expected.Bytes());
+}
+
+TEST_F(RegEmuTest, EachDamagedFileIsKeptUnderANameOfItsOwn)
+{
+    const std::vector<uint8_t> first = {'N', 'O', 'T', 'R', 'E', 'G', 1};
+    const std::vector<uint8_t> second = {'N', 'O', 'T', 'R', 'E', 'G', 2};
+    const uint8_t one[4] = {1, 0, 0, 0};
+    for (const std::vector<uint8_t>& damaged : {first, second})
+    {
+        ASSERT_TRUE(WriteBytes(Path(), damaged));
+        mStore.Load(Path());
+        ASSERT_TRUE(RegistryWriteValue(mStore, "Game", "InProgress", kRegEmuTypeNumber, one, 4));
+    }
+    EXPECT_EQ(FileBytes(Path() + ".bad"), first);
+    EXPECT_EQ(FileBytes(Path() + ".bad2"), second);
 }
 
 TEST_F(RegEmuTest, FileThatWillNotOpenIsKeptAsideBeforeItIsReplaced)

@@ -5,10 +5,12 @@
 #include <SDL3/SDL_hints.h>
 #include <SDL3_mixer/SDL_mixer.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/audio/sdl_music_interface.h"
 #include "tests/support/byte_builder.h"
@@ -359,3 +361,38 @@ TEST(SoundWithoutDevice, EverythingIsSilentAndNamesAreKept)
 }
 
 } // namespace
+
+// An instance takes the id's generation, then its audio. Were the generation a release raises ever
+// to show beside the audio the release takes out, an instance made at that moment would pass the
+// staleness check and play freed audio. The main thread watches the pair while the loading thread
+// releases and reloads the sound.
+TEST_F(SoundManagerTest, Release_NeverShowsTheNewGenerationBesideTheAudioItTakesOut)
+{
+    const int id = LoadWav(0, 20);
+    // No generation yet: the sound holds its audio until the first release.
+    std::atomic<uint32_t> releasedGeneration{UINT32_MAX};
+    std::atomic<bool> done{false};
+    std::atomic<bool> reloaded{true};
+    std::thread loader([&] {
+        for (int round = 0; round < 2000 && reloaded; ++round)
+        {
+            releasedGeneration = manager->GetGeneration(id) + 1;
+            manager->ReleaseSound(id);
+            reloaded = manager->LoadSound(id, "sounds/s0_20");
+        }
+        done = true;
+    });
+    int seen = 0;
+    while (!done.load())
+    {
+        // Read again after the audio: a reload raises it before it puts new audio in.
+        const uint32_t before = manager->GetGeneration(id);
+        const bool holdsAudio = manager->GetFreeSoundId() != id;
+        const uint32_t after = manager->GetGeneration(id);
+        if (holdsAudio && before == after && before == releasedGeneration.load())
+            ++seen;
+    }
+    loader.join();
+    EXPECT_TRUE(reloaded.load());
+    EXPECT_EQ(seen, 0);
+}

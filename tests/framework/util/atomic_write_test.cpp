@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <fmt/format.h>
 
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -22,6 +28,17 @@ std::string ReadAll(const std::string& path)
 size_t EntriesIn(const std::string& folder)
 {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// The id of a process that has ended and been reaped.
+pid_t EndedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
 }
 } // namespace
 
@@ -65,25 +82,55 @@ TEST(AtomicWrite, FailureReturnsFalseAndLeavesTheTargetAlone)
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }
 
-TEST(AtomicWrite, RemovesTemporariesThatAKilledWriteOfTheSameTargetLeft)
+// Two copies of the program may write into one folder: a write removes only the temporary files of
+// its target that no write can finish any more.
+TEST(AtomicWrite, RemovesTemporariesOfEndedOrOldWritesAndKeepsThoseOfLiveOnes)
 {
     TempFolder folder;
     const std::string path = folder.Join("registry.regemu");
-    const char* stale[] = {"registry.regemu.tmpAb12Cd", "registry.regemu.tmpZZZZZZ"};
-    const char* kept[] = {"registry.regemu.tmpshort", "registry.regemu.tmpAb12Cd.x", "other.tmpAb12Cd",
-                          "registry.regemu.bad"};
-    for (const char* name : stale)
-        std::ofstream(folder.Join(name)) << "partial";
-    for (const char* name : kept)
-        std::ofstream(folder.Join(name)) << "kept";
+    const pid_t ended = EndedProcessId();
+    const pid_t live = ::getppid();
+    struct Case
+    {
+        std::string name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {fmt::format("registry.regemu.tmp.{}.Ab12Cd", ended), false, true},
+        {fmt::format("registry.regemu.tmp.{}.Ab12Cd", live), false, false},
+        {fmt::format("registry.regemu.tmp.{}.Zz99Yy", ::getpid()), false, false},
+        // An id taken again by an unrelated process keeps nothing alive for long.
+        {fmt::format("registry.regemu.tmp.{}.Ab12Ce", live), true, true},
+        // Named without a process id: only its age tells.
+        {"registry.regemu.tmpAb12Cd", false, false},
+        {"registry.regemu.tmpZZZZZZ", true, true},
+        // Not temporary files of this target.
+        {"registry.regemu.tmpshort", true, false},
+        {"registry.regemu.tmpAb12Cd.x", true, false},
+        {fmt::format("registry.regemu.tmp.{}.Ab12", ended), true, false},
+        {"registry.regemu.tmp.0.Ab12Cd", true, false},
+        {"registry.regemu.tmp.-1.Ab12Cd", true, false},
+        {"other.tmpAb12Cd", true, false},
+        {"registry.regemu.bad", true, false},
+    };
+    for (const Case& c : cases)
+    {
+        std::ofstream(folder.Join(c.name)) << "partial";
+        if (c.old)
+            std::filesystem::last_write_time(folder.Join(c.name),
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    }
 
     ASSERT_TRUE(WriteFileAtomically(path, "new", 3));
     EXPECT_EQ(ReadAll(path), "new");
-    for (const char* name : stale)
-        EXPECT_FALSE(std::filesystem::exists(folder.Join(name))) << name;
-    for (const char* name : kept)
-        EXPECT_EQ(ReadAll(folder.Join(name)), "kept") << name;
-    EXPECT_EQ(EntriesIn(folder.Path()), 1u + std::size(kept));
+    size_t kept = 0;
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(std::filesystem::exists(folder.Join(c.name)), !c.removed) << c.name;
+        kept += c.removed ? 0 : 1;
+    }
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u + kept);
 }
 
 TEST(AtomicWrite, CallerThatAsksForTheReasonGetsItInsteadOfALogLine)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "game/app/app_state_text.h"
 #include "game/app/yarv_app.h"
+#include "tests/support/wait_for.h"
 
 namespace
 {
@@ -65,10 +67,19 @@ TEST(AppStateText, GetAppStateStringReadsTheApplicationFromAnyThread)
     EXPECT_EQ(GetAppStateString(), "Before App");
 }
 
+// Notes what the effects host tells the loading thread.
+class CheatProbeApp : public YarvApp
+{
+public:
+    void LoadingThreadProc() override { cheatsOnLoadingThread = GetEffectsHost().HasUsedCheats(); }
+
+    std::atomic<bool> cheatsOnLoadingThread{false};
+};
+
 TEST(AppStateText, EffectsHostTellsStateAndCheatsOfTheCurrentPlayer)
 {
     {
-        YarvApp app;
+        CheatProbeApp app;
         EffectsHost& host = GetEffectsHost();
         EXPECT_EQ(host.GetAppStateString(), "Game Loading");
         EXPECT_FALSE(host.HasUsedCheats());
@@ -79,14 +90,24 @@ TEST(AppStateText, EffectsHostTellsStateAndCheatsOfTheCurrentPlayer)
         player.mHasUsedCheatKeys = 1;
         EXPECT_TRUE(host.HasUsedCheats());
 
-        // Another thread may not follow the player pointer the main thread changes.
-        bool cheatsFromOtherThread = true;
-        std::thread([&] { cheatsFromOtherThread = GetEffectsHost().HasUsedCheats(); }).join();
-        EXPECT_FALSE(cheatsFromOtherThread);
+        // The loading thread is told the flag of the player who was current when it started.
+        app.StartLoadingThread();
+        ASSERT_TRUE(TestSupport::WaitFor([&app] { return app.loadingThreadDone.load(); }));
+        EXPECT_TRUE(app.cheatsOnLoadingThread.load());
         app.mProfile = nullptr;
     }
     // The default host is back once the application is gone.
     EXPECT_EQ(GetEffectsHost().GetAppStateString(), "");
+}
+
+// The framework's load lines ("LOADED: ... ms on ...") end with the application's state text.
+TEST(AppStateText, TheApplicationGivesTheFrameworkItsStateText)
+{
+    YarvApp app;
+    const Tavo::TavoAppBase& framework = app;
+    EXPECT_EQ(framework.GetAppStateString(), "Game Loading");
+    app.mGameScene = SCENE_MENU;
+    EXPECT_EQ(framework.GetAppStateString(), "Game Selector");
 }
 
 } // namespace

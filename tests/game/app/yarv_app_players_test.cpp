@@ -191,6 +191,20 @@ TEST_F(YarvAppPlayersTest, ExitReportsProgressThatCouldNotBeWritten)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)), "Anna");
 }
 
+TEST_F(YarvAppPlayersTest, ExitReportsAPlayerListThatCouldNotBeWrittenAgain)
+{
+    WritePlayers({"Anna"});
+    YarvApp app;
+    StartRun(app);
+    ASSERT_NE(app.mProfile, nullptr);
+    // A folder holds the list's name: the list cannot be written, the progress beside it can.
+    std::filesystem::remove(mFolder.Join("userdata/users.dat"));
+    std::filesystem::create_directories(mFolder.Join("userdata/users.dat/in the way"));
+    EXPECT_FALSE(app.SavePlayerList());
+    EXPECT_FALSE(app.WriteToRegistry());
+    EXPECT_TRUE(app.mPlayerListSaveOwed);
+}
+
 TEST_F(YarvAppPlayersTest, ProgressQuestionsAskTheCurrentPlayer)
 {
     YarvApp app;

@@ -98,8 +98,10 @@ TEST_F(ProfileMgrFile, LoadingEdgeCases)
         {"count 0", ListBytes({}), {}, 1, 1, nullptr, false},
         {"use-order compared unsigned", ListBytes({{"Al", 0xFFFFFFF0u, 0x80000000u}}),
          {{"Al", 0xFFFFFFF0u, 0x80000000u}}, 0x80000001u, 0xFFFFFFF1u, nullptr, false},
-        {"repeated id", ListBytes({{"Ann", 1, 5}, {"Bob", 2, 5}, {"Cy", 3, 6}}), {{"Ann", 1, 5}, {"Cy", 3, 6}}, 7,
-         4, "'Bob' repeats id 5", false},
+        {"repeated id", ListBytes({{"Ann", 1, 5}, {"Bob", 2, 5}, {"Cy", 3, 6}}),
+         {{"Ann", 1, 5}, {"Bob", 2, 7}, {"Cy", 3, 6}}, 8, 4, "'Bob' repeats id 5; it gets id 7", false},
+        {"id repeated by a later entry of a listed name", ListBytes({{"Al", 1, 1}, {"Bo", 2, 2}, {"AL", 3, 2}}),
+         {{"AL", 3, 3}, {"Bo", 2, 2}}, 4, 4, "'AL' repeats id 2; it gets id 3", false},
         {"version 14 and count 1 only", ByteBuilder().U32Le(14).U16Le(1).Bytes(), {}, 1, 1, "ends inside an entry",
          true},
         {"cut inside an entry", cutInEntry, {}, 1, 1, "ends inside an entry", true},
@@ -197,6 +199,63 @@ TEST_F(ProfileMgrFile, NewIdsAreAboveEveryListedIdAndEveryPlayerFile)
         EXPECT_EQ(mMgr.mNextProfileId, item.expectedId + 1);
         mMgr.Clear();
     }
+}
+
+// Past the top id new ids do not wrap to 0, 1, 2 ... into the ids of existing players: they take the
+// lowest id above 0 that no listed player and no player file uses.
+TEST_F(ProfileMgrFile, NewIdsAtTheTopOfTheIdSpaceTakeTheLowestFreeId)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Entry> list;
+        std::vector<const char*> files;
+        std::vector<uint32_t> expectedIds; // of three players added one after another
+    };
+    const Case cases[] = {
+        {"listed top id", {{"Top", 1, 0xFFFFFFFFu}, {"Ann", 2, 1}, {"Bob", 3, 2}}, {}, {3, 4, 5}},
+        {"listed top id and files of lost players",
+         {{"Top", 1, 0xFFFFFFFFu}, {"Ann", 2, 1}},
+         {"userdata/user2.dat", "userdata/game3_0.v4", "userdata/user5.dat.bad"},
+         {4, 6, 7}},
+        {"file with the top id", {{"Ann", 1, 1}}, {"userdata/user4294967295.dat"}, {2, 3, 4}},
+        {"one below the top", {{"Ann", 1, 0xFFFFFFFEu}}, {}, {0xFFFFFFFFu, 1, 2}},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        std::filesystem::remove_all(UserPath("userdata"));
+        mMgr.Clear();
+        for (const char* file : item.files)
+            WriteBytes(file, {0});
+        LoadList(ListBytes(item.list));
+        for (size_t i = 0; i < item.expectedIds.size(); ++i)
+        {
+            PlayerProfile* added = mMgr.AddProfile(fmt::format("New{}", i));
+            ASSERT_NE(added, nullptr);
+            EXPECT_EQ(added->mId, item.expectedIds[i]) << "player " << i;
+        }
+    }
+}
+
+// A renumbered player keeps its new id in the next run, where its progress file then lives.
+TEST_F(ProfileMgrFile, RepeatedIdIsRenumberedInTheSavedList)
+{
+    LoadList(ListBytes({{"Ann", 1, 5}, {"Bob", 2, 5}}));
+    EXPECT_EQ(FileBytes("userdata/users.dat"), ListBytes({{"Ann", 1, 5}, {"Bob", 2, 6}}));
+    PlayerProfile* bob = mMgr.GetProfile("Bob");
+    ASSERT_NE(bob, nullptr);
+    bob->mLevel = 3;
+    ASSERT_TRUE(bob->SaveDetails());
+
+    mLog.Clear();
+    ProfileMgr second;
+    second.Load();
+    EXPECT_EQ(LogLineCount(), 0u);
+    PlayerProfile* bobAgain = second.GetProfile("Bob");
+    ASSERT_NE(bobAgain, nullptr);
+    EXPECT_EQ(bobAgain->mLevel, 3);
+    EXPECT_EQ(bobAgain->mId, 6u);
 }
 
 TEST_F(ProfileMgrFile, AddingATakenNameIgnoringCaseChangesNothing)

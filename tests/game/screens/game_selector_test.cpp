@@ -467,6 +467,7 @@ TEST_F(GameSelectorTest, Adventure_BlinksLaughsAndLaunchesOnUpdate451)
         PlayerProfile* profile = AddPlayer(c.name, c.level);
         profile->mNumPottedPlants = c.pottedPlants;
         profile->mNeedsStoreVisit = c.storePending ? 1 : 0;
+        ASSERT_TRUE(profile->SaveDetails());
         const std::string v4 = GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
         const std::string dat = GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
         if (std::string(c.savedFile) == "v4")
@@ -620,6 +621,7 @@ TEST_F(GameSelectorTest, Phrases_SwitchTheirModesAndTheTreePhrasesBuzzBelowTheir
     for (size_t i = 0; i < std::size(phrases); ++i)
         app.mTypingChecks[i + 1] = std::make_unique<TypingCheck>(phrases[i]);
     PlayerProfile* profile = AddPlayer("Tess", 4);
+    ASSERT_TRUE(profile->SaveDetails());
     ShowMenu();
     for (const Case& c : cases)
     {
@@ -633,6 +635,9 @@ TEST_F(GameSelectorTest, Phrases_SwitchTheirModesAndTheTreePhrasesBuzzBelowTheir
                 << mode;
         EXPECT_EQ(app.sounds, std::vector<std::string>{c.sound});
     }
+    EXPECT_TRUE(profile->mAchievements[19]);
+    // Chosen again, the player is read from its file: the achievement was written there.
+    ASSERT_EQ(app.mProfileMgr->GetProfile("Tess"), profile);
     EXPECT_TRUE(profile->mAchievements[19]);
 }
 
@@ -667,6 +672,7 @@ TEST_F(GameSelectorTest, CheatKeyU_UnlocksAllButKeepsTheEndlessRecordsAndCapsThe
         profile->mMoney = c.money;
         for (int32_t mode = 0; mode < PlayerProfile::kNumChallengeRecords; ++mode)
             profile->mChallengeRecords[mode] = 7;
+        ASSERT_TRUE(profile->SaveDetails());
         const std::string v4 = GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
         WriteFile(v4, "saved");
         app.mCheatKeysEnabled = true;
@@ -692,6 +698,11 @@ TEST_F(GameSelectorTest, CheatKeyU_UnlocksAllButKeepsTheEndlessRecordsAndCapsThe
         for (const std::string& line : log.Texts())
             logged += line.find("Selector cheat key 'u'") != std::string::npos;
         EXPECT_EQ(logged, 2);
+        // Chosen again, the player is read from its file: the unlock was written there.
+        ASSERT_EQ(app.mProfileMgr->GetProfile(profile->mName), profile);
+        EXPECT_EQ(profile->mMoney, c.expected);
+        EXPECT_EQ(profile->mHasUsedCheatKeys, 1);
+        EXPECT_EQ(profile->mSurvivalUnlocked, 1);
         app.KillGameSelector();
         app.ProcessSafeDeleteList();
     }
@@ -865,11 +876,21 @@ TEST_F(GameSelectorTest, SyncProfile_GrantsTheProgressAchievements)
         profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM] = c.tree;
         for (int32_t i = 0; i <= 8; ++i)
             profile->mPurchases[i] = c.purchases ? 1 : 0;
+        ASSERT_TRUE(profile->SaveDetails());
         ShowMenu();
-        for (int id = 0; id < PlayerProfile::kNumAchievements; ++id)
+        // Chosen again, the player is read from its file: the grants were written there.
+        for (bool reread : {false, true})
         {
-            const bool expected = std::find(c.earned.begin(), c.earned.end(), id) != c.earned.end();
-            EXPECT_EQ(profile->mAchievements[id], expected) << id;
+            SCOPED_TRACE(reread ? "read again" : "in memory");
+            if (reread)
+            {
+                ASSERT_EQ(app.mProfileMgr->GetProfile(c.name), profile);
+            }
+            for (int id = 0; id < PlayerProfile::kNumAchievements; ++id)
+            {
+                const bool expected = std::find(c.earned.begin(), c.earned.end(), id) != c.earned.end();
+                EXPECT_EQ(profile->mAchievements[id], expected) << id;
+            }
         }
         app.KillGameSelector();
         app.ProcessSafeDeleteList();
