@@ -20,9 +20,11 @@ picture() { # the sample set's file of an image id, PNG or JPEG
 
 fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; }
 
-# Starts the program on the set with the temporary save folder; its output goes to out.txt.
+# Starts the program on the set with the save folder (savedata, by default a temporary one) and
+# any further switches given; its output goes to out.txt.
+savedata="$work/savedata"
 start_program() {
-  "$program" -resdir="$resources" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
+  "$program" -resdir="$resources" -savedir "$savedata" "$@" > "$work/out.txt" 2>&1 &
   pid=$!
 }
 

@@ -6,6 +6,8 @@
 //   title_probe key TITLE SECONDS [KEY...]
 //       gives the window the keyboard focus and presses and releases each key in turn, named as X
 //       names keysyms ("b", "Return", "Escape"); the space bar when none is named.
+//   title_probe click TITLE SECONDS X Y
+//       moves the pointer to the screen point (X, Y) and clicks the left button there.
 //
 // Conditions address the game's 800 x 600 screen, mapped through the window's letterbox:
 //   match:FILE:OX:OY:X:Y   the screen pixel (X, Y) shows pixel (X - OX, Y - OY) of the picture FILE
@@ -15,6 +17,8 @@
 //   tint:FILE:X:Y:W:H:MIN  at least MIN pixels of the rectangle are near the colour at the middle of
 //                          the picture FILE, wherever the picture was drawn
 //   notint:FILE:X:Y:W:H:MIN fewer than MIN are
+//   same:FILE:X:Y:W:H:MAX  at most MAX pixels of the rectangle differ from the same screen pixels of
+//                          FILE, an earlier grab of a window of the same size
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -165,6 +169,25 @@ bool Holds(const Grab& grab, const std::string& condition)
         const uint32_t colour = 0xFF000000u | uint32_t(std::strtoul(parts[1].c_str(), nullptr, 16));
         return CountNear(grab, colour, parts) >= std::atoi(parts[6].c_str());
     }
+    if (parts[0] == "same" && parts.size() == 7)
+    {
+        const ImageLib::Image* picture = Picture(parts[1]);
+        if (picture == nullptr || picture->width != grab.width || picture->height != grab.height)
+        {
+            std::fprintf(stderr, "title_probe: %s is not a grab of this window's size\n", parts[1].c_str());
+            return false;
+        }
+        Grab reference{picture->width, picture->height, {}};
+        reference.pixels.assign(picture->pixels.get(),
+                                picture->pixels.get() + size_t(picture->width) * size_t(picture->height));
+        const int x = std::atoi(parts[2].c_str());
+        const int y = std::atoi(parts[3].c_str());
+        int differ = 0;
+        for (int row = y; row < y + std::atoi(parts[5].c_str()); ++row)
+            for (int column = x; column < x + std::atoi(parts[4].c_str()); ++column)
+                differ += Near(grab.AtScreen(column, row), reference.AtScreen(column, row)) ? 0 : 1;
+        return differ <= std::atoi(parts[6].c_str());
+    }
     if ((parts[0] == "tint" || parts[0] == "notint") && parts.size() == 7)
     {
         const ImageLib::Image* picture = Picture(parts[1]);
@@ -240,13 +263,38 @@ int PressKeys(Display* display, const std::string& prefix, std::chrono::steady_c
     }
     return 0;
 }
+int Click(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline, int x, int y)
+{
+    const Window window = WaitForWindow(display, prefix, deadline);
+    XWindowAttributes attributes;
+    if (window == 0 || !XGetWindowAttributes(display, window, &attributes))
+        return 1;
+    XRaiseWindow(display, window);
+    const Grab size{attributes.width, attributes.height, {}};
+    const double scale = std::min(double(size.width) / kScreenWidth, double(size.height) / kScreenHeight);
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display),
+                          int((size.width - kScreenWidth * scale) / 2 + (x + 0.5) * scale),
+                          int((size.height - kScreenHeight * scale) / 2 + (y + 0.5) * scale), &rootX, &rootY, &child);
+    // Moved first and pressed apart in time, as a hand would.
+    XTestFakeMotionEvent(display, -1, rootX, rootY, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 50);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS [KEY...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS [KEY...] | click TITLE SECONDS X Y\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -272,6 +320,11 @@ int main(int argc, char** argv)
         if (keys.empty())
             keys.push_back("space");
         result = PressKeys(display, prefix, deadline, keys);
+    }
+    else if (command == "click" && argc == 6)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
+        result = Click(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5]));
     }
     XCloseDisplay(display);
     return result;
