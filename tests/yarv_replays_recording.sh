@@ -10,15 +10,6 @@
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots.
 # shellcheck source=tests/yarv_run.sh
 . "$(dirname "$0")/yarv_run.sh"
-title=$(picture image_titlescreen)
-kol=$(picture image_kol_logo)
-background=$(picture image_reanim_selectorscreen_bg)
-frame=$(picture image_dialog_centermiddle)
-corner=$(picture image_dialog_topleft)
-dialog="tint:$frame:200:150:400:300:400 tint:$corner:100:50:600:500:200"
-nodialog="notint:$frame:200:150:400:300:400"
-menu="match:$background:0:0:200:300 match:$background:0:0:250:420 match:$background:0:0:300:580"
-sign="colour:CE7D42:50:60:240:30:2000"
 demo="$work/session.dmo"
 
 # Each point of the session where the screen waits for input: its screenshot, the part of the
@@ -28,11 +19,11 @@ demo="$work/session.dmo"
 points="title:0:0:800:480:0 new_player:200:150:400:300:200 players:150:110:460:420:200
 menu_again:45:42:250:60:0 quit_dialog:240:210:320:220:0"
 
-start_program -record="$demo"
+switches="-record=$demo"
+start_program
 wait_for_loading
-"$probe" shot "Yarv " "$shots/recorded_title.png" 240 \
-  "match:$title:0:0:400:300" "match:$kol:352:15:380:45" "colour:DAB821:298:545:27:25:8" \
-  || fail "the title never read click to start"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/recorded_title.png" 240 $click_to_start || fail "the title never read click to start"
 "$probe" key "Yarv " 60 || fail "no window to press a key in"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/recorded_new_player.png" 240 $dialog || fail "the new-player dialog never showed"
@@ -59,7 +50,8 @@ recorded_files="$savedata"
 
 # The playback: no input but the recording's.
 savedata="$work/replay"
-start_program -play="$demo"
+switches="-play=$demo"
+start_program
 for point in $points; do
   name=${point%%:*}
   "$probe" shot "Yarv " "$shots/replayed_$name.png" 240 "same:$shots/recorded_$name.png:${point#*:}" \
