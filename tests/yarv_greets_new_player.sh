@@ -7,26 +7,12 @@
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots.
 # shellcheck source=tests/yarv_run.sh
 . "$(dirname "$0")/yarv_run.sh"
-title=$(picture image_titlescreen)
-kol=$(picture image_kol_logo)
-background=$(picture image_reanim_selectorscreen_bg)
-frame=$(picture image_dialog_centermiddle)
-corner=$(picture image_dialog_topleft)
-# The dialogs stand in the middle of the screen; their frame's flat colours show there and nowhere
-# else in the menu.
-dialog="tint:$frame:200:150:400:300:400 tint:$corner:100:50:600:500:200"
-nodialog="notint:$frame:200:150:400:300:400"
-# The menu's sky and lawn, where no button, sign or cloud of the scene ever stands.
-menu="match:$background:0:0:200:300 match:$background:0:0:250:420 match:$background:0:0:300:580"
-# The first wooden sign, which drops in with the player's greeting once no dialog is open.
-sign="colour:CE7D42:50:60:240:30:2000"
 # Starts the program and waits for the title to read "Click to start!", as the title test does.
 start_to_title() {
   start_program
   wait_for_loading
-  "$probe" shot "Yarv " "$shots/$1" 240 \
-    "match:$title:0:0:400:300" "match:$kol:352:15:380:45" "colour:DAB821:298:545:27:25:8" \
-    || fail "the title never read click to start"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$1" 240 $click_to_start || fail "the title never read click to start"
 }
 
 # Escape asks whether to quit; the key given answers yes, and the program ends by itself.

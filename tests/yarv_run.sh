@@ -18,11 +18,32 @@ picture() { # the sample set's file of an image id, PNG or JPEG
   echo "$resources/images/$1.missing"
 }
 
+# The pictures and screen conditions of the runs that go past the title.
+title=$(picture image_titlescreen)
+kol=$(picture image_kol_logo)
+background=$(picture image_reanim_selectorscreen_bg)
+frame=$(picture image_dialog_centermiddle)
+corner=$(picture image_dialog_topleft)
+# The dialogs stand in the middle of the screen; their frame's flat colours show there and nowhere
+# else in the menu.
+dialog="tint:$frame:200:150:400:300:400 tint:$corner:100:50:600:500:200"
+nodialog="notint:$frame:200:150:400:300:400"
+# The menu's sky and lawn, where no button, sign or cloud of the scene ever stands.
+menu="match:$background:0:0:200:300 match:$background:0:0:250:420 match:$background:0:0:300:580"
+# The first wooden sign, which drops in with the player's greeting once no dialog is open.
+sign="colour:CE7D42:50:60:240:30:2000"
+# The title once loading is done, its link reading "Click to start!".
+click_to_start="match:$title:0:0:400:300 match:$kol:352:15:380:45 colour:DAB821:298:545:27:25:8"
+
 fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; }
 
-# Starts the program on the set with the temporary save folder; its output goes to out.txt.
+# Starts the program on the set with the save folder (savedata, by default a temporary one) and
+# the further switches in switches; its output goes to out.txt.
+savedata="$work/savedata"
+switches=""
 start_program() {
-  "$program" -resdir="$resources" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
+  # shellcheck disable=SC2086
+  "$program" -resdir="$resources" -savedir "$savedata" $switches > "$work/out.txt" 2>&1 &
   pid=$!
 }
 

@@ -18,6 +18,8 @@
 //   tint:FILE:X:Y:W:H:MIN  at least MIN pixels of the rectangle are near the colour at the middle of
 //                          the picture FILE, wherever the picture was drawn
 //   notint:FILE:X:Y:W:H:MIN fewer than MIN are
+//   same:FILE:X:Y:W:H:MAX  at most MAX pixels of the rectangle differ from the same screen pixels of
+//                          FILE, an earlier grab of a window of the same size
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -169,6 +171,25 @@ bool Holds(const Grab& grab, const std::string& condition)
         const uint32_t colour = 0xFF000000u | uint32_t(std::strtoul(parts[1].c_str(), nullptr, 16));
         return CountNear(grab, colour, parts) >= std::atoi(parts[6].c_str());
     }
+    if (parts[0] == "same" && parts.size() == 7)
+    {
+        const ImageLib::Image* picture = Picture(parts[1]);
+        if (picture == nullptr || picture->width != grab.width || picture->height != grab.height)
+        {
+            std::fprintf(stderr, "title_probe: %s is not a grab of this window's size\n", parts[1].c_str());
+            return false;
+        }
+        Grab reference{picture->width, picture->height, {}};
+        reference.pixels.assign(picture->pixels.get(),
+                                picture->pixels.get() + size_t(picture->width) * size_t(picture->height));
+        const int x = std::atoi(parts[2].c_str());
+        const int y = std::atoi(parts[3].c_str());
+        int differ = 0;
+        for (int row = y; row < y + std::atoi(parts[5].c_str()); ++row)
+            for (int column = x; column < x + std::atoi(parts[4].c_str()); ++column)
+                differ += Near(grab.AtScreen(column, row), reference.AtScreen(column, row)) ? 0 : 1;
+        return differ <= std::atoi(parts[6].c_str());
+    }
     if ((parts[0] == "tint" || parts[0] == "notint") && parts.size() == 7)
     {
         const ImageLib::Image* picture = Picture(parts[1]);
@@ -247,17 +268,21 @@ int PressKeys(Display* display, const std::string& prefix, std::chrono::steady_c
 int Click(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline, int x, int y)
 {
     const Window window = WaitForWindow(display, prefix, deadline);
-    if (window == 0)
-        return 1;
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width <= 0 || attributes.height <= 0)
+    XWindowAttributes attributes;
+    if (window == 0 || !XGetWindowAttributes(display, window, &attributes))
         return 1;
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XRaiseWindow(display, window);
-    const double scale = std::min(double(attributes.width) / kScreenWidth, double(attributes.height) / kScreenHeight);
-    const int wx = int((attributes.width - kScreenWidth * scale) / 2 + (x + 0.5) * scale);
-    const int wy = int((attributes.height - kScreenHeight * scale) / 2 + (y + 0.5) * scale);
-    XWarpPointer(display, None, window, 0, 0, 0, 0, wx, wy);
+    const Grab size{attributes.width, attributes.height, {}};
+    const double scale = std::min(double(size.width) / kScreenWidth, double(size.height) / kScreenHeight);
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display),
+                          int((size.width - kScreenWidth * scale) / 2 + (x + 0.5) * scale),
+                          int((size.height - kScreenHeight * scale) / 2 + (y + 0.5) * scale), &rootX, &rootY, &child);
+    // Moved first and pressed apart in time, as a hand would.
+    XTestFakeMotionEvent(display, -1, rootX, rootY, 0);
     XSync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     XTestFakeButtonEvent(display, 1, True, 0);
