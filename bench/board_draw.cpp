@@ -21,6 +21,10 @@ namespace
 std::atomic<int64_t> gAllocations{0};
 } // namespace
 
+// Counts every allocation of the program. The replacement hands out malloc's memory, so free is its
+// match; GCC cannot see that across the replaced operators.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size)
 {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -38,6 +42,7 @@ void operator delete(void* memory, size_t) noexcept
 {
     std::free(memory);
 }
+#pragma GCC diagnostic pop
 
 namespace
 {

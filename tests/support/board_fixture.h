@@ -16,6 +16,7 @@
 #include "framework/resources/resource_manager.h"
 #include "framework/audio/music_interface.h"
 #include "framework/audio/sound_manager.h"
+#include "framework/util/paths.h"
 #include "framework/util/random.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
@@ -54,6 +55,8 @@ protected:
     {
         AppFixture::SetUp();
         Attach(app);
+        // The player's files of this test alone: tests run side by side in one working folder.
+        gUserDataFolder = saves.Path() + "/";
         SeedRandom(kSeed);
         app.mLevelSeed = kLevelSeed;
         profile = app.mProfileMgr->AddProfile("Board Tester");

@@ -44,6 +44,14 @@ TEST_F(BoardHashTest, TwoRunsGiveOneHashAndOneChangedCellLookAnother)
     EXPECT_NE(Run(true), first);
 }
 
+// The value both builds reach: the plain and the sanitized build must play a level alike.
+TEST_F(BoardHashTest, APlayedLevelHashesToTheRecordedValueInEveryBuild)
+{
+    constexpr uint64_t kRecorded = 0x791fbbf0d1ff225aull;
+    const uint64_t value = Run(false);
+    EXPECT_EQ(value, kRecorded) << std::hex << value;
+}
+
 TEST_F(BoardHashTest, TheFrameRateAndClockFieldsDoNotCount)
 {
     Board& board = NewAdventureBoard(3);
