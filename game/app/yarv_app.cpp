@@ -320,8 +320,8 @@ void YarvApp::Cleanup()
     }
 
     mEffectSystem.reset();
-    // Copies of images that outlive the application (the atlases of the definitions below go only
-    // with them) would otherwise stay in the caches after it.
+    // A copy goes by itself only when its source is destroyed; sources that outlive the
+    // application would otherwise leave their copies behind it.
     FreeFilteredImages();
     FreeParticleDefinitions();
     FreeTrailDefinitions();
