@@ -1,6 +1,7 @@
 #include "game/save/profile_mgr.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -59,7 +60,8 @@ bool ProfileMgr::Sync(DataSync& sync)
     sync.SyncUInt16(count);
     uint32_t highestId = 0;
     uint32_t highestUseSeq = 0;
-    std::set<uint32_t> ids;
+    // The entry (by key) that listed each id first.
+    std::map<uint32_t, std::string> owners;
     // Entries whose id an earlier entry holds: sharing it would hand them that player's progress
     // file and saved games, so they get ids of their own once every listed id is known.
     std::set<std::string, ProfileNameLess> repeated;
@@ -72,23 +74,23 @@ bool ProfileMgr::Sync(DataSync& sync)
         highestId = std::max(highestId, profile.mId);
         highestUseSeq = std::max(highestUseSeq, profile.mUseSeq);
 
-        auto existing = mProfileMap.find(profile.mName);
-        const bool idTaken = ids.count(profile.mId) != 0 &&
-                             (existing == mProfileMap.end() || existing->second.mId != profile.mId);
-        ids.insert(profile.mId);
-        if (existing != mProfileMap.end())
+        const uint32_t id = profile.mId;
+        auto entry = mProfileMap.find(profile.mName);
+        if (entry != mProfileMap.end())
         {
             // The entry keeps the name it was first written under; the profile takes the later one.
-            existing->second = std::move(profile);
-            repeated.erase(existing->first);
+            entry->second = std::move(profile);
         }
         else
         {
             const std::string key = profile.mName;
-            existing = mProfileMap.emplace(key, std::move(profile)).first;
+            entry = mProfileMap.emplace(key, std::move(profile)).first;
         }
-        if (idTaken)
-            repeated.insert(existing->first);
+        const auto [owner, first] = owners.emplace(id, entry->first);
+        if (!first && !SameNameIgnoringCase(owner->second, entry->first))
+            repeated.insert(entry->first);
+        else
+            repeated.erase(entry->first);
     }
     // Past the top id the next one wraps to 0, which NewProfileId never hands out.
     mNextProfileId = highestId + 1;

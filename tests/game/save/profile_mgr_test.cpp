@@ -100,6 +100,8 @@ TEST_F(ProfileMgrFile, LoadingEdgeCases)
          {{"Al", 0xFFFFFFF0u, 0x80000000u}}, 0x80000001u, 0xFFFFFFF1u, nullptr, false},
         {"repeated id", ListBytes({{"Ann", 1, 5}, {"Bob", 2, 5}, {"Cy", 3, 6}}),
          {{"Ann", 1, 5}, {"Bob", 2, 7}, {"Cy", 3, 6}}, 8, 4, "'Bob' repeats id 5; it gets id 7", false},
+        {"repeating entry written again under its id", ListBytes({{"Al", 1, 1}, {"Bo", 2, 1}, {"BO", 3, 1}}),
+         {{"Al", 1, 1}, {"BO", 3, 2}}, 3, 4, "'BO' repeats id 1; it gets id 2", false},
         {"id repeated by a later entry of a listed name", ListBytes({{"Al", 1, 1}, {"Bo", 2, 2}, {"AL", 3, 2}}),
          {{"AL", 3, 3}, {"Bo", 2, 2}}, 4, 4, "'AL' repeats id 2; it gets id 3", false},
         {"version 14 and count 1 only", ByteBuilder().U32Le(14).U16Le(1).Bytes(), {}, 1, 1, "ends inside an entry",
