@@ -6,6 +6,7 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/graphics/image.h"
+#include "framework/graphics/screen_size.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/data/resource_globals.h"
@@ -13,7 +14,7 @@
 
 namespace
 {
-constexpr int32_t kScreenRight = 800;
+constexpr int32_t kScreenRight = Tavo::kScreenWidth;
 constexpr int32_t kBackdropX = -220;
 constexpr int32_t kSodRowX = 19;
 constexpr int32_t kSodRowY = 265;
