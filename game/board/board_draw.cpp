@@ -23,7 +23,6 @@ constexpr int64_t kFrameSampleInterval = 10000;
 constexpr int32_t kZombieShadowBase = 200003;
 constexpr int32_t kBungeeTargetBase = 305001;
 constexpr int32_t kIceBase = 200002;
-constexpr int32_t kMagnetItemsOrder = 399999;
 constexpr int32_t kNeedBubbleBase = 307000;
 constexpr int32_t kBossPartBase = 304002;
 constexpr int32_t kBossLowerPartBase = 304003;
