@@ -156,18 +156,26 @@ void Board::KeyDown(int key)
     mHost.LeaveBoardForMenu();
 }
 
+namespace
+{
+// A live zombie that still counts for the level: it has its head, is not dying and belongs to a wave.
+bool CountsForTheLevel(const Zombie& zombie)
+{
+    if (zombie.mDead || !zombie.mHasHead)
+        return false;
+    if (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED)
+        return false;
+    return zombie.mFromWave != kZombieFromWaveStreet && zombie.mFromWave != kZombieFromWaveDisplay;
+}
+} // namespace
+
 int32_t Board::CountActiveZombies() const
 {
     int32_t count = 0;
     for (const Zombie& zombie : mZombies)
     {
-        if (zombie.mDead || !zombie.mHasHead || zombie.mHypnotized)
-            continue;
-        if (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED)
-            continue;
-        if (zombie.mFromWave == kZombieFromWaveStreet || zombie.mFromWave == kZombieFromWaveDisplay)
-            continue;
-        ++count;
+        if (CountsForTheLevel(zombie) && !zombie.mHypnotized)
+            ++count;
     }
     return count;
 }
@@ -177,15 +185,9 @@ int32_t Board::CountActiveGargantuars() const
     int32_t count = 0;
     for (const Zombie& zombie : mZombies)
     {
-        if (zombie.mDead || !zombie.mHasHead)
-            continue;
-        if (zombie.mZombieType != GARGANTUAR && zombie.mZombieType != REDEYED_GARGANTUAR)
-            continue;
-        if (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED)
-            continue;
-        if (zombie.mFromWave == kZombieFromWaveStreet || zombie.mFromWave == kZombieFromWaveDisplay)
-            continue;
-        ++count;
+        const bool gargantuar = zombie.mZombieType == GARGANTUAR || zombie.mZombieType == REDEYED_GARGANTUAR;
+        if (gargantuar && CountsForTheLevel(zombie))
+            ++count;
     }
     return count;
 }
