@@ -222,12 +222,17 @@ int DrawWrappedTextLines(Tavo::Graphics* g, std::string_view text, const Tavo::R
 void DrawTextInRect(Tavo::Graphics* g, std::string_view text, const Tavo::Rect& rect, Tavo::_Font* font,
                     const Tavo::Color& color, int justification)
 {
-    const std::string translated = LookupText(text);
+    DrawLiteralTextInRect(g, LookupText(text), rect, font, color, justification);
+}
+
+void DrawLiteralTextInRect(Tavo::Graphics* g, std::string_view text, const Tavo::Rect& rect, Tavo::_Font* font,
+                           const Tavo::Color& color, int justification)
+{
     Tavo::Rect placed = rect;
     if (justification >= TEXT_JUSTIFY_LEFT_VCENTRE && justification <= TEXT_JUSTIFY_CENTRE_VCENTRE)
     {
-        const int height = DrawWrappedTextLines(g, translated, rect, font, color, justification, false);
+        const int height = DrawWrappedTextLines(g, text, rect, font, color, justification, false);
         placed.y += JustifiedTextOffset(justification, rect.height, height);
     }
-    DrawWrappedTextLines(g, translated, placed, font, color, justification, true);
+    DrawWrappedTextLines(g, text, placed, font, color, justification, true);
 }

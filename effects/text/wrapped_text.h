@@ -20,6 +20,10 @@ class _Font;
 // and move the rectangle down by half the room left (negative when the text is taller).
 void DrawTextInRect(Tavo::Graphics* g, std::string_view text, const Tavo::Rect& rect, Tavo::_Font* font,
                     const Tavo::Color& color, int justification);
+// As DrawTextInRect, with the text as it stands: a text that holds a player's words may begin with
+// "[" and must not be read as a key.
+void DrawLiteralTextInRect(Tavo::Graphics* g, std::string_view text, const Tavo::Rect& rect, Tavo::_Font* font,
+                           const Tavo::Color& color, int justification);
 
 // Lays the text out in lines no wider than the rectangle, draws them when asked, and returns the
 // height used: the last baseline's offset from the rectangle's top plus the final font's descent.

@@ -320,6 +320,8 @@ void YarvApp::Cleanup()
     }
 
     mEffectSystem.reset();
+    // Its variant entries come from a shared block pool, released with the registry below.
+    mReanimImageCache.reset();
     // A copy goes by itself only when its source is destroyed; sources that outlive the
     // application would otherwise leave their copies behind it.
     FreeFilteredImages();

@@ -10,11 +10,14 @@
 #include "framework/app/tavo_app.h"
 #include "game/app/dialog_id.h"
 #include "game/app/game_scene.h"
+#include "game/app/guide.h"
+#include "game/app/reanim_image_cache.h"
 #include "game/app/sound_effects.h"
 #include "game/app/typing_check.h"
 #include "game/app/url_launcher.h"
 #include "game/app/yarv_board_host.h"
 #include "game/app/yarv_effects_host.h"
+#include "game/app/yarv_guide_host.h"
 #include "game/app/yarv_music_host.h"
 #include "game/app/yarv_title_host.h"
 #include "game/modes/game_mode.h"
@@ -250,6 +253,27 @@ public:
     // The player may use every plant type 0 to 48: the 49 plants achievement 6 asks for, the
     // adventure's and the store's upgrades alike. The store and the menu's profile check grant on it.
     bool HasAllPlants() const;
+
+    // The guide character (guide.h): one at a time, entered, made to talk and sent away by the
+    // level intros, the board, the store and the zen garden.
+    void GuideEnter() { mGuide.Enter(); }
+    void GuideRemove() { mGuide.Remove(); }
+    void GuideLeave() { mGuide.Leave(); }
+    bool GuideHasMessage() { return mGuide.HasMessage(); }
+    void GuideTalkIndex(int32_t index) { mGuide.TalkIndex(index); }
+    std::string GetGuideMessage(int32_t index) const { return mGuide.GetMessage(index); }
+    void GuideTalk(const std::string& text) { mGuide.Talk(text); }
+    void GuideStopTalking() { mGuide.StopTalking(); }
+    void GuideStopVoice() { mGuide.StopVoice(); }
+    void GuideDropItem() { mGuide.DropItem(); }
+    void GuideUpdate() { mGuide.Update(); }
+    void GuideDrawMessage(Tavo::Graphics* g) { mGuide.DrawMessage(g); }
+    YarvGuideHost mGuideHost{*this};
+    Guide mGuide{mGuideHost};
+
+    // Still pictures of plants, zombies and ziro mowers; made by the loading thread, published to
+    // the main thread by the loaded flag.
+    std::unique_ptr<ReanimImageCache> mReanimImageCache;
 
 private:
     void Cleanup();

@@ -179,7 +179,7 @@ void YarvApp::LoadingThreadWork()
     const uint32_t stuffStart = clock->GetTicks();
     MakePoolEffect();
     // waiting: ZenGarden (made here with the application, no board, page 0 and the calendar time).
-    // waiting: ReanimImageCache (made here with its 53 plant, 4 ziro-mower and 35 zombie slots).
+    mReanimImageCache = std::make_unique<ReanimImageCache>();
     InstallSoundEffectParams();
     LogFormatted("loading '{}' {} ms", "stuff", clock->GetTicks() - stuffStart);
 

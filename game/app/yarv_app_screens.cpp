@@ -62,7 +62,8 @@ void YarvApp::KillBoard()
         // growth for its tool animations.
         if (mSoundEffects)
             FindActiveSoundEffect(*mSoundEffects, kRainSoundKind);
-        // waiting: the zen garden's board pointer and GuideRemove (the guide) are cleared here.
+        // waiting: the zen garden's board pointer is cleared here.
+        GuideRemove();
         if (mEffectSystem)
             mEffectSystem->FreeAll();
         Board* board = mBoard;
