@@ -165,8 +165,9 @@ static_assert(sizeof(Reanimation) == 176);
 Reanimation* AllocReanimation(Tavo::IdPool<Reanimation>* pool, float x, float y, int32_t renderOrder, ReanimType type);
 // Carries the child on the parent's named track (track 0 for a missing name): its overlay matrix
 // then follows the track every update. Nothing when the parent has no tracks or the child is not
-// in a pool. A parent whose rest pose is its range's first frame has that frame fixed first.
-void AttachReanimToTrack(Reanimation* child, Reanimation* parent, const char* trackName);
+// in a pool. A parent whose rest pose is its range's first frame has that frame fixed first. Gives
+// the entry, whose offset the caller may set; null when nothing was attached.
+AttachedEffect* AttachReanimToTrack(Reanimation* child, Reanimation* parent, const char* trackName);
 
 // What an attacher keyframe text asks for.
 struct ReanimAttacherInfo

@@ -63,20 +63,22 @@ Reanimation* AllocReanimation(Tavo::IdPool<Reanimation>* pool, float x, float y,
     return reanimation;
 }
 
-void AttachReanimToTrack(Reanimation* child, Reanimation* parent, const char* trackName)
+AttachedEffect* AttachReanimToTrack(Reanimation* child, Reanimation* parent, const char* trackName)
 {
     if (child == nullptr || parent == nullptr || parent->TrackCount() == 0 || parent->mTrackInstances == nullptr)
-        return;
+        return nullptr;
     const uint32_t childId = IdInPool(child);
     if (childId == 0)
-        return;
+        return nullptr;
     const int32_t track = parent->TrackIndexByName(trackName);
     if (track < 0)
-        return;
+        return nullptr;
     if (parent->mFrameBasePose == -1)
         parent->mFrameBasePose = parent->mFrameStart;
-    AddAttachedEffect(parent->mTrackInstances[track].mAttachmentId, EFFECT_REANIM, childId, 0.0f, 0.0f);
+    AttachedEffect* entry =
+        AddAttachedEffect(parent->mTrackInstances[track].mAttachmentId, EFFECT_REANIM, childId, 0.0f, 0.0f);
     child->mManualUpdate = true;
+    return entry;
 }
 
 AttachedEffect* Reanimation::AttachParticleToTrack(const char* trackName, ParticleSystem* system, float x, float y)

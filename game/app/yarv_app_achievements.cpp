@@ -1,6 +1,9 @@
 #include <string>
 
+#include "effects/text/text_table.h"
 #include "framework/util/log.h"
+#include "game/board/board.h"
+#include "game/data/resource_globals.h"
 #include "game/app/yarv_app.h"
 #include "game/data/achievement_table.h"
 #include "game/modes/player_progress.h"
@@ -28,9 +31,13 @@ void YarvApp::GrantAchievement(int32_t id, bool show)
     if (!show)
         return;
     // Without a board the shown flag stays clear, so the next award screen lists the achievement.
-    // waiting: YarvApp::mBoard and Board::DisplayAdvice. During play the banner shows
-    // GetAchievementMessage(id) in message style 18 with no advice id, then the shown flag is set and
-    // SOUND_ACHIEVEMENT plays.
+    if (mBoard == nullptr || !mBoard->mMessageBanner)
+        return;
+    // Shown as advice without an id: every time, and the board's last advice becomes none.
+    mBoard->mMessageBanner->SetText(LookupText(GetAchievementMessage(id)), MESSAGE_STYLE_ACHIEVEMENT);
+    mBoard->mAdviceShown = -1;
+    mProfile->mAchievementsShown[id] = true;
+    PlaySample(int(SOUND_ACHIEVEMENT));
 }
 
 std::string YarvApp::GetAchievementMessage(int32_t id) const

@@ -5,6 +5,7 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/music_player.h"
+#include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
 
 Board* YarvBoardHost::GetCurrentBoard() const
@@ -35,6 +36,17 @@ BoardResult YarvBoardHost::GetBoardResult() const
 PlayerProfile* YarvBoardHost::GetProfile() const
 {
     return mApp.mProfile;
+}
+
+void YarvBoardHost::PlaySoundEffect(int32_t kind)
+{
+    mApp.PlaySoundEffect(kind);
+}
+
+void YarvBoardHost::StopSoundEffect(int32_t kind)
+{
+    if (mApp.mSoundEffects)
+        FindActiveSoundEffect(*mApp.mSoundEffects, kind);
 }
 
 int32_t YarvBoardHost::GetLevelSeed() const

@@ -15,6 +15,8 @@ public:
     GameScene GetGameScene() const override;
     BoardResult GetBoardResult() const override;
     PlayerProfile* GetProfile() const override;
+    void PlaySoundEffect(int32_t kind) override;
+    void StopSoundEffect(int32_t kind) override;
     int32_t GetLevelSeed() const override;
     std::array<bool, kNumHiddenDisplayModes> GetHiddenModes() const override;
     bool IsYetiCarriedOver() const override;

@@ -122,7 +122,7 @@ Board::~Board()
     mMenuButton.reset();
     mSeedBank.reset();
     if (mMessageBanner)
-        mMessageBanner->ClearLetters();
+        mMessageBanner->ClearReanimations();
     mMessageBanner.reset();
     mCursorPreview.reset();
     mCursorObject.reset();

@@ -31,6 +31,9 @@ public:
     virtual BoardResult GetBoardResult() const = 0;
     // Null when there is no current player.
     virtual PlayerProfile* GetProfile() const = 0;
+    // Sound effects of a kind of the application's table; a stop takes one user off a playing one.
+    virtual void PlaySoundEffect(int32_t kind) = 0;
+    virtual void StopSoundEffect(int32_t kind) = 0;
     virtual int32_t GetLevelSeed() const = 0;
     virtual std::array<bool, kNumHiddenDisplayModes> GetHiddenModes() const = 0;
     // The yeti died in the level that is being replayed.

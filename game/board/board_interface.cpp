@@ -136,22 +136,3 @@ void CursorPreview::Init()
     mHeight = 80;
     mVisible = false;
 }
-
-void MessageBanner::Init(YarvApp* app)
-{
-    std::memset(static_cast<void*>(this), 0, sizeof *this);
-    mApp = app;
-    mLetterAnimation = -1;
-    mLetterLeaveTime = 100;
-}
-
-void MessageBanner::ClearLetters()
-{
-    for (int32_t i = 0; i < mLetterCount && i < kMessageBannerTextSize; ++i)
-    {
-        if (Reanimation* letter = FindReanimationById(mLetterIds[i]))
-            letter->Die();
-        mLetterIds[i] = 0;
-    }
-    mLetterCount = 0;
-}

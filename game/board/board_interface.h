@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/board/game_object.h"
+#include "game/board/message_banner.h"
 
 // The objects a board keeps for its interface, plain and in field order.
 
@@ -65,27 +66,4 @@ struct CursorPreview : GameObject
     int32_t mRow;
 
     void Init();
-};
-
-inline constexpr int kMessageBannerTextSize = 128;
-
-struct MessageBanner
-{
-    YarvApp* mApp;
-    char mText[kMessageBannerTextSize];
-    int32_t mDuration;
-    int32_t mCountdown;
-    int32_t mStyle;
-    uint32_t mLetterIds[kMessageBannerTextSize];
-    int32_t mLetterOffsets[kMessageBannerTextSize];
-    int32_t mLetterCount;
-    int32_t mLetterAnimation;
-    int32_t mLetterLeaveTime;
-    char mQueuedText[kMessageBannerTextSize];
-    int32_t mQueuedStyle;
-
-    // Empty, no letters.
-    void Init(YarvApp* app);
-    // Kills the letters' animations.
-    void ClearLetters();
 };

@@ -5,9 +5,10 @@
 #include "framework/graphics/rect.h"
 #include "framework/util/id_pool.h"
 #include "game/board/game_object.h"
+#include "game/modes/game_mode.h"
 #include "game/data/zombie_definitions.h"
 
-// The phases the board reads; the zombies' own code gives the rest of the list.
+// The state of a zombie's phase machine. 78 to 90 belong to the boss.
 enum ZombiePhase : int32_t
 {
     PHASE_NORMAL = 0,
@@ -16,30 +17,144 @@ enum ZombiePhase : int32_t
     PHASE_MOWED = 3,
     PHASE_BUNGEE_DIVING = 4,
     PHASE_BUNGEE_DIVING_SCREAMING = 5,
+    PHASE_BUNGEE_HANGING = 6,
+    PHASE_BUNGEE_GRABBING = 7,
     PHASE_BUNGEE_RISING = 8,
     // A bungee's last phase on its way out; it draws no target.
     PHASE_BUNGEE_GONE = 9,
+    PHASE_BUNGEE_DISPLAY = 10,
+    PHASE_POLE_RUNNING = 11,
     PHASE_POLE_VAULTING = 12,
+    PHASE_POLE_WALKING = 13,
     PHASE_RISING = 14,
+    PHASE_JACK_RUNNING = 15,
+    PHASE_JACK_POPPING = 16,
+    PHASE_BOBSLED_SLIDING = 17,
     PHASE_BOBSLED_JUMPING_OFF = 18,
+    PHASE_BOBSLED_CRASHED = 19,
+    PHASE_POGO_BOUNCING = 20,
+    PHASE_POGO_HIGH_BOUNCE = 21,
+    PHASE_POGO_JUMP_OVER = 27,
+    PHASE_NEWSPAPER_READING = 29,
+    PHASE_NEWSPAPER_LOST = 30,
+    PHASE_NEWSPAPER_ANGRY = 31,
     PHASE_DIGGER_TUNNELING = 32,
     PHASE_DIGGER_SURFACING = 33,
     PHASE_DIGGER_STOPPED = 34,
     PHASE_DIGGER_SURFACING_EMPTY = 35,
+    PHASE_DIGGER_DIZZY = 36,
+    PHASE_DIGGER_WALKING_RIGHT = 37,
+    PHASE_DIGGER_WALKING = 38,
+    PHASE_DIGGER_DISPLAY = 39,
+    PHASE_DANCER_MOONWALK = 40,
+    PHASE_DANCER_POINTING = 41,
+    PHASE_DANCER_POINTING_AGAIN = 42,
+    PHASE_DANCER_SUMMONED = 43,
+    PHASE_DANCE_WALK = 44,
+    PHASE_DANCE_ARMS_UP_1 = 45,
+    PHASE_DANCE_ARMS_UP_2 = 46,
+    PHASE_DANCE_ARMS_UP_3 = 48,
     PHASE_BACKUP_RISING = 50,
+    PHASE_DOLPHIN_WALKING = 51,
     PHASE_DOLPHIN_INTO_POOL = 52,
+    PHASE_DOLPHIN_RIDING = 53,
+    PHASE_DOLPHIN_JUMPING = 54,
+    PHASE_DOLPHIN_WALKING_IN_POOL = 55,
+    PHASE_DOLPHIN_WALKING_WITHOUT_DOLPHIN = 56,
+    PHASE_SNORKEL_WALKING = 57,
     PHASE_SNORKEL_INTO_POOL = 58,
+    PHASE_SNORKEL_SWIMMING = 59,
+    PHASE_SNORKEL_UP_TO_EAT = 60,
+    PHASE_SNORKEL_EATING = 61,
+    PHASE_SNORKEL_DOWN_FROM_EAT = 62,
+    PHASE_AQUARIUM_SEEKING = 63,
+    PHASE_AQUARIUM_SWIMMING = 64,
+    PHASE_AQUARIUM_DRIFTING = 65,
+    PHASE_AQUARIUM_BITING = 66,
+    PHASE_CATAPULT_SHOOTING = 67,
+    PHASE_CATAPULT_RELOADING = 68,
+    PHASE_GARGANTUAR_THROWING = 69,
+    PHASE_GARGANTUAR_SMASHING = 70,
+    PHASE_IMP_FLYING = 71,
+    PHASE_IMP_LANDING = 72,
+    PHASE_BALLOON_FLYING = 73,
+    PHASE_BALLOON_POPPING = 74,
+    PHASE_BALLOON_WALKING = 75,
+    PHASE_LADDER_CARRYING = 76,
+    PHASE_LADDER_PLACING = 77,
+    PHASE_BOSS_ARRIVING = 78,
     // The boss's attack on a row, whose parts move down a row mid-swing.
     PHASE_BOSS_ROW_ATTACK = 81,
+    PHASE_YETI_FLEEING = 91,
+    PHASE_SQUASH_WALKING = 92,
+    PHASE_SQUASH_RISING = 93,
+    PHASE_SQUASH_FALLING = 94,
+    PHASE_SQUASH_DONE = 95,
 };
 
-// Height states the board reads.
+// A zombie's vertical situation.
 enum ZombieHeight : int32_t
 {
     HEIGHT_NORMAL = 0,
+    HEIGHT_INTO_POOL = 1,
+    HEIGHT_OUT_OF_POOL = 2,
     HEIGHT_DRAGGED_UNDER = 3,
+    HEIGHT_UP_TO_HIGH_GROUND = 4,
+    HEIGHT_DOWN_OFF_HIGH_GROUND = 5,
+    HEIGHT_CLIMBING_LADDER = 6,
+    HEIGHT_FALLING = 7,
     HEIGHT_IN_TO_HOUSE = 8,
     HEIGHT_HELD_BY_BUNGEE = 9,
+    HEIGHT_AQUARIUM = 10,
+};
+
+// The armour a zombie wears on its head. 5 and 6 are never given.
+enum HelmType : int32_t
+{
+    HELMTYPE_NONE = 0,
+    HELMTYPE_TRAFFIC_CONE = 1,
+    HELMTYPE_PAIL = 2,
+    HELMTYPE_FOOTBALL = 3,
+    HELMTYPE_DIGGER = 4,
+    HELMTYPE_BOBSLED = 7,
+    HELMTYPE_WALLNUT = 8,
+    HELMTYPE_TALLNUT = 9,
+};
+
+// The armour a zombie carries in front.
+enum ShieldType : int32_t
+{
+    SHIELDTYPE_NONE = 0,
+    SHIELDTYPE_DOOR = 1,
+    SHIELDTYPE_NEWSPAPER = 2,
+    SHIELDTYPE_LADDER = 3,
+};
+
+// Render groups of a zombie body's tracks: hidden, the body, the shield pass, and the two groups
+// drawn in front of the load or the shield.
+inline constexpr int32_t kRenderGroupHidden = -1;
+inline constexpr int32_t kRenderGroupNormal = 0;
+inline constexpr int32_t kRenderGroupShield = 1;
+inline constexpr int32_t kRenderGroupOverShield = 2;
+inline constexpr int32_t kRenderGroupArms = 3;
+
+// Where a zombie's body is drawn, made afresh for each draw and for the hit and attack rectangles.
+struct ZombieDrawPosition
+{
+    int32_t mHeadX;
+    int32_t mHeadY;
+    float mBodyOffsetY;
+    float mOffsetX;
+    float mOffsetY;
+    // -200: no clipping; otherwise the body is cut off this far above the frame's ground line.
+    float mClipHeight;
+};
+
+// A point of the board in floating pixels.
+struct ZombiePoint
+{
+    float mX;
+    float mY;
 };
 
 // Wave numbers of zombies that belong to no wave.
@@ -47,10 +162,89 @@ inline constexpr int32_t kZombieFromWaveStreet = -2;
 inline constexpr int32_t kZombieFromWaveDisplay = -3;
 inline constexpr int32_t kZombieFromWaveHouse = -4;
 
-// One zombie of the board's pool, a plain record. Its behaviour arrives with the zombies' own code;
-// the board reads and counts the fields.
+struct Reanimation;
+struct ParticleSystem;
+
+// One zombie of the board's pool, a plain record driven by the member functions below, which switch
+// on its kind. Display zombies (almanac, avatar editor, picture cache) have no board.
 struct Zombie : GameObject
 {
+    // Set-up. Called on a zeroed slot whose header is set; the record may come back dead (a bungee
+    // with no target), and the caller then drops it.
+    void ZombieInitialize(int32_t row, int32_t zombieType, bool tongueVariant, Zombie* parentZombie,
+                          int32_t fromWave);
+    // The look of the ordinary zombie body: layers, hidden-mode decorations and the ducky tube.
+    void SetupDefaultLook();
+    // Hides the wearable layers the kind does not wear; also used by the zombie picture cache.
+    static void SetupReanimLayers(Reanimation* reanim, int32_t zombieType);
+    static void ShowScreenDoorArms(Reanimation* reanim, bool holdingDoor);
+    void SetArmLayers(bool holdingDoor);
+    // Sets the ignore-clip flag of every body track of exactly that name (any case).
+    void SetTrackIgnoreClip(const char* trackName, bool flag);
+    // Draws the body track without the clip, the colour and the additive pass.
+    void SetTrackNoColors(const char* trackName);
+    void PickRandomSpeed();
+
+    // Animation.
+    // A non-zero rate becomes the base rate; the rate is then recomputed.
+    void PlayZombieReanim(const char* trackName, int32_t playMode, int32_t blendUpdates, float rate);
+    // Places and advances the body animation for one update.
+    void UpdateReanim();
+    void StartWalkAnim(int32_t blendUpdates);
+    void UpdateAnimSpeed();
+    void SetAnimRate(float rate);
+    // Chilled itself, or a dancer whose dance group has a chilled member.
+    bool IsGroupChilled() const;
+    bool IsImmobilized() const;
+    bool IsWalkingBackwards() const;
+    ZombieDrawPosition GetDrawPos() const;
+
+    // Armour and reach.
+    void AttachShield();
+    Tavo::Rect GetHitRect() const;
+    Tavo::Rect GetAttackRect() const;
+
+    // Placement and attached effects.
+    bool IsOnHighGround() const;
+    // The ground line of the row for this zombie; steps onto high ground as a side effect.
+    float GetPosYForRow(int32_t row);
+    void RiseFromGrave(int32_t column, int32_t row);
+    void PoolSplash(bool entering);
+    // Null for a dead zombie or a full attachment.
+    ParticleSystem* AddAttachedParticle(int32_t dx, int32_t dy, int32_t particleType);
+    Reanimation* AddAttachedReanim(int32_t dx, int32_t dy, int32_t reanimType);
+    ZombiePoint GetTrackPosition(const char* trackName) const;
+    // 0 the front of a team, 1 to 3 the riders, -1 no team.
+    int32_t GetBobsledPosition() const;
+    bool IsBobsledTeamMember() const { return GetBobsledPosition() != -1; }
+    void UpdateRoofWinAltitude(int32_t cutSceneMilliseconds);
+
+    // Removal.
+    void DieNoLoot();
+    void StopZombieSound();
+    // Loads the animation definitions the kind needs.
+    static void PreloadZombieResources(int32_t zombieType);
+
+    // Queries used across the zombie's code.
+    Reanimation* BodyReanim() const;
+    bool IsDisplay() const { return mFromWave == kZombieFromWaveStreet || mFromWave == kZombieFromWaveDisplay; }
+    bool IsChilled() const { return mChillCountdown > 0; }
+    bool IsFrozenOrButtered() const { return mIceTrapCountdown > 0 || mButterCountdown > 0; }
+    GameMode CurrentMode() const;
+
+    // Parts of the set-up and helpers of the zombie's own files.
+    void SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& renderLayer, int32_t& renderBase);
+    void SetupBobsled(Zombie* parentZombie, int32_t& renderLayer);
+    void AttachPlantHead();
+    // The updates the zombie needs to walk the distance at its speed.
+    int32_t UpdatesToWalk(float distance) const;
+    // The looping sound of a jack-in-the-box with its tune or a tunnelling digger, unless it plays.
+    void StartLoopSound();
+    // Shows (group 0) or hides every body track whose name begins with the prefix.
+    void ShowTracks(const char* prefix, bool shown);
+    void PlayZombieSound(int32_t kind) const;
+
+
     int32_t mZombieType;
     int32_t mPhase;
     float mPosX;
