@@ -134,9 +134,7 @@ void DrawZombieBody(Tavo::Graphics& g, int32_t kind)
 {
     FrameRecord body(kZombieX, kZombieY, kZombieReanim);
     body->PlayAnimRange("anim_idle");
-    // waiting: Zombie::SetupReanimLayers (the zombies' layer set-up) shows and hides the tracks of
-    // the kind here; until it lands the body shows every track.
-    (void)kind;
+    Zombie::SetupReanimLayers(&*body, kind);
     if (kind == SCREEN_DOOR_ZOMBIE)
         SetGroupIfPresent(*body, "anim_screendoor", 0);
     if (kind == FLAG_ZOMBIE)

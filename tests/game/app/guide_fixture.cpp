@@ -3,53 +3,26 @@
 #include <cstring>
 #include <iterator>
 
-#include <fmt/format.h>
-
 #include "effects/core/attachment.h"
 #include "framework/util/random.h"
+#include "tests/game/app/test_reanim_xml.h"
 
 namespace GuideTest
 {
 
-namespace
-{
-std::string TrackXml(const std::string& name, const std::vector<std::string>& frames)
-{
-    std::string text = "<track><name>" + name + "</name>";
-    for (const std::string& frame : frames)
-        text += frame.empty() ? "<t/>" : "<t>" + frame + "</t>";
-    return text + "</track>";
-}
-
-// Shown on frames first to last, at (x, y), with the image on its first frame when given.
-std::string ShownXml(const std::string& name, int frames, int first, int last, float x, float y,
-                     const std::string& image)
-{
-    std::vector<std::string> keys(static_cast<size_t>(frames));
-    keys[0] = fmt::format("<x>{}</x><y>{}</y><f>{}</f>", x, y, first == 0 ? 0 : -1);
-    if (!image.empty())
-        keys[0] += "<i>" + image + "</i>";
-    if (first > 0)
-        keys[size_t(first)] = "<f>0</f>";
-    if (last + 1 < frames)
-        keys[size_t(last + 1)] = "<f>-1</f>";
-    return TrackXml(name, keys);
-}
-} // namespace
-
 std::string ClipReanimXml(double fps, int frames, const std::vector<Clip>& clips,
                           const std::vector<std::string>& tracks, const std::string& image)
 {
-    std::string text = fmt::format("<fps>{}</fps>", fps);
+    std::vector<ReanimXmlTest::TestTrack> all;
     for (const Clip& clip : clips)
-        text += ShownXml(clip.name, frames, clip.first, clip.last, 0, 0, std::string());
+        all.push_back({clip.name, clip.first, clip.last});
     float place = 0;
     for (const std::string& track : tracks)
     {
-        text += ShownXml(track, frames, 0, frames - 1, place, place / 2, image);
+        all.push_back({track, 0, frames - 1, place, place / 2, image});
         place += 10;
     }
-    return text;
+    return ReanimXmlTest::TestReanimXml(fps, frames, all);
 }
 
 int ClipStart(const char* clip)
