@@ -287,6 +287,16 @@ TEST_F(YarvLoadingTest, PoolEffect_KeepsTheCausticBytesAndAWhiteRepeatingTexture
     EXPECT_TRUE(image.hasPartialAlpha);
 }
 
+TEST_F(YarvLoadingTest, ImageCache_IsMadeEmptyByTheLoadingWork)
+{
+    WriteFullFolder();
+    StartRun();
+    EXPECT_EQ(app->mReanimImageCache, nullptr);
+    LoadToTheEnd();
+    ASSERT_NE(app->mReanimImageCache, nullptr);
+    EXPECT_EQ(app->mReanimImageCache->VariantCount(), 0);
+}
+
 // Every error the loading work meets ends the run with its box and exit code 1; the title screen
 // never offers the hand-over, even to a key pressed once the thread has ended.
 TEST_F(YarvLoadingTest, Failures_ShowTheirBoxEndWithCodeOneAndNeverHandOver)
