@@ -1,8 +1,8 @@
 // Writes the seed corpus of every fuzz target into the folder given on the command line:
 // <folder>/pak_mount, <folder>/xml_reader, <folder>/regemu_load, <folder>/float_track,
 // <folder>/font_desc, <folder>/player_files, <folder>/demo_read, <folder>/text_table,
-// <folder>/resource_manifest, <folder>/definition_xml, <folder>/definition_cache and one folder per image
-// decoder.
+// <folder>/resource_manifest, <folder>/definition_xml, <folder>/definition_cache, <folder>/guide_talk
+// and one folder per image decoder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -431,6 +431,29 @@ bool WriteReanimAttachSeeds(const std::filesystem::path& folder)
     return written;
 }
 
+namespace
+{
+// A player's name, a line break, then the message: every control token, placeholders, handed items,
+// an unclosed token, a name that looks like a key and a long text that wraps.
+bool WriteGuideTalkSeeds(const std::filesystem::path& folder)
+{
+    const char* seeds[] = {
+        "Tess\nHello {PLAYER_NAME}, you have {MONEY}; more slots cost {UPGRADE_COST}.",
+        "[KEY]{SHAKE}\n{PLAYER_NAME}{SHAKE} zizid {NO_CLICK}",
+        "N\n{SHOW_WALLNUT}Take this{MOUTH_BIG_SMILE}",
+        "N\n{HANDING}{SHORT_SOUND}{SCREAM} and {SHOW_HAMMER}",
+        "N\n{SHOW_MONEYBAG}{SHOW_TREE_FOOD}{SHOW_FERTILIZER}{NO_SOUND}",
+        "N\n{SCREAM2}{MOUTH_SMALL_OH} unclosed {TOKEN",
+        "\nsome long text that goes on and on without any token at all, well past fifty-two characters",
+    };
+    int n = 0;
+    bool written = true;
+    for (const char* seed : seeds)
+        written = written && Write(folder / ("seed" + std::to_string(++n)), seed);
+    return written;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -442,7 +465,7 @@ int main(int argc, char** argv)
     std::filesystem::path root(argv[1]);
     for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc", "player_files",
                                "demo_read", "text_table", "resource_manifest", "definition_xml",
-                               "definition_cache", "reanim_attach", "particle_system"})
+                               "definition_cache", "reanim_attach", "particle_system", "guide_talk"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
         !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track") ||
@@ -450,7 +473,8 @@ int main(int argc, char** argv)
         !WriteDemoSeeds(root / "demo_read") || !WriteTextTableSeeds(root / "text_table") ||
         !WriteManifestSeeds(root / "resource_manifest") ||
         !WriteDefinitionSeeds(root / "definition_xml", root / "definition_cache") ||
-        !WriteReanimAttachSeeds(root / "reanim_attach") || !WriteParticleSystemSeeds(root / "particle_system"))
+        !WriteReanimAttachSeeds(root / "reanim_attach") || !WriteParticleSystemSeeds(root / "particle_system") ||
+        !WriteGuideTalkSeeds(root / "guide_talk"))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;

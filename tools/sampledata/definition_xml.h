@@ -50,4 +50,16 @@ std::string MenuSceneReanim(std::string_view name);
 // The pictures those animations name by file ("reanim/..."), drawn as placeholders.
 void AddMenuScenePictures(std::vector<SampleFile>& files);
 
+// A placeholder picture that an animation names by id ("IMAGE_REANIM_" + stem) and that is found by
+// file ("reanim/" + stem), in a colour of its own number.
+void AddReanimPicture(std::string_view id, int width, int height, int colour, std::vector<SampleFile>& files);
+
+// The guide's animation and the items he hands over, which the guide addresses by track and clip
+// names; empty for any other animation name.
+std::string GuideSceneReanim(std::string_view name);
+// The pictures of the guide's parts, found by file.
+void AddGuidePictures(std::vector<SampleFile>& files);
+// The guide's numbered conversation for the text table.
+std::string GuideStrings();
+
 } // namespace SampleData

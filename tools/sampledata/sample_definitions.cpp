@@ -153,6 +153,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
         const char* fileName = gReanimFileTable[type].mFileName;
         const std::string name = ReanimName(fileName);
         std::string scene = MenuSceneReanim(name);
+        if (scene.empty())
+            scene = GuideSceneReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -160,6 +162,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     for (const TrailFileEntry& trail : gTrailFileTable)
         files.push_back({trail.mFileName, TrailXml()});
     AddMenuScenePictures(files);
+    AddGuidePictures(files);
 }
 
 } // namespace SampleData

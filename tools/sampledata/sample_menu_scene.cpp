@@ -228,19 +228,24 @@ std::string MenuSceneReanim(std::string_view name)
     return {};
 }
 
-void AddMenuScenePictures(std::vector<SampleFile>& files)
+void AddReanimPicture(std::string_view id, int width, int height, int colour, std::vector<SampleFile>& files)
 {
     static constexpr std::string_view kPrefix = "IMAGE_REANIM_";
+    const std::string stem(id.substr(kPrefix.size()));
+    ResourceIdEntry entry;
+    entry.id = colour;
+    entry.name = stem;
+    entry.width = width;
+    entry.height = height;
+    files.push_back({"reanim/" + stem + ".png", PlaceholderPng(entry)});
+}
+
+void AddMenuScenePictures(std::vector<SampleFile>& files)
+{
     for (int i = 0; i < int(std::size(kScenePictures)); ++i)
     {
         const ScenePicture& picture = kScenePictures[i];
-        const std::string stem = std::string(picture.id).substr(kPrefix.size());
-        ResourceIdEntry entry;
-        entry.id = kFirstPictureColour + i;
-        entry.name = stem;
-        entry.width = picture.width;
-        entry.height = picture.height;
-        files.push_back({"reanim/" + stem + ".png", PlaceholderPng(entry)});
+        AddReanimPicture(picture.id, picture.width, picture.height, kFirstPictureColour + i, files);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace SampleData
@@ -160,7 +161,7 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     files.push_back({kDefaultPropertiesPath, EmptyProperties()});
     files.push_back({kLayoutPropertiesPath, LayoutProperties()});
     files.push_back({kGorvanePropertiesPath, EmptyProperties()});
-    files.push_back({kStringsPath, GameStrings()});
+    files.push_back({kStringsPath, GameStrings() + GuideStrings()});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }
 
