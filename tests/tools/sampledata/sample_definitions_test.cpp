@@ -24,20 +24,9 @@ using namespace TestSupport;
 namespace
 {
 
-// A windowless application over the sample set on disk with an empty per-user folder: definition
-// images resolve through its resource manager, and compiled caches are written there.
-class SampleDefinitions : public ::testing::Test
+class SampleDefinitions : public SampleOnDisk
 {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(WriteSampleFolder(resources.Path(), ProjectSampleSet(), error)) << error;
-        gResourceFolder = resources.Path() + "/";
-        gUserDataFolder = user.Path() + "/";
-        ASSERT_TRUE(app->resourceManager->ParseManifestFile(kManifestPath)) << app->resourceManager->GetErrorText();
-    }
-
     // Lines of the definition reader and the cache that tell of a fault.
     static void ExpectNoFaultLines(const LogCapture& log)
     {
@@ -48,12 +37,6 @@ protected:
             EXPECT_EQ(line.find("not found"), std::string::npos) << line;
         }
     }
-
-    TempFolder resources;
-    TempFolder user;
-    ScopedAppFolders folders;
-    ScopedPakInterface pak;
-    std::unique_ptr<Tavo::TavoAppBase> app = std::make_unique<Tavo::TavoAppBase>();
 };
 
 struct TrackShape

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "framework/resources/resource_manager.h"
+#include "framework/util/paths.h"
+
 namespace TestSupport
 {
 
@@ -30,6 +33,16 @@ const SampleData::SampleFile* FindSampleFile(const std::string& name)
     auto found = std::lower_bound(files.begin(), files.end(), name,
                                   [](const SampleData::SampleFile& file, const std::string& key) { return file.name < key; });
     return found != files.end() && found->name == name ? &*found : nullptr;
+}
+
+void SampleOnDisk::SetUp()
+{
+    std::string error;
+    ASSERT_TRUE(SampleData::WriteSampleFolder(resources.Path(), ProjectSampleSet(), error)) << error;
+    gResourceFolder = resources.Path() + "/";
+    gUserDataFolder = user.Path() + "/";
+    ASSERT_TRUE(app->resourceManager->ParseManifestFile(SampleData::kManifestPath))
+        << app->resourceManager->GetErrorText();
 }
 
 } // namespace TestSupport

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/app/tavo_app_base.h"
+#include "tests/support/scoped_state.h"
+#include "tests/support/temp_folder.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace TestSupport
@@ -14,5 +20,19 @@ const std::vector<SampleData::ResourceIdEntry>& ProjectResourceIds();
 const std::vector<SampleData::SampleFile>& ProjectSampleSet();
 // The file of that name in the set, or null.
 const SampleData::SampleFile* FindSampleFile(const std::string& name);
+
+// A windowless application over the sample set on disk with an empty per-user folder: definition
+// images resolve through its resource manager, and compiled caches are written there.
+class SampleOnDisk : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    TempFolder resources;
+    TempFolder user;
+    ScopedAppFolders folders;
+    ScopedPakInterface pak;
+    std::unique_ptr<Tavo::TavoAppBase> app = std::make_unique<Tavo::TavoAppBase>();
+};
 
 } // namespace TestSupport
