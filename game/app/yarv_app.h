@@ -303,6 +303,8 @@ private:
     // Both formats on one file into a new board; a file neither reads is kept aside as ".bad".
     bool LoadSavedGameFile(const std::string& path);
     void AfterSavedGameLoaded();
+    // The time a load or a dialog took must not turn into catch-up updates.
+    void ResetFrameTiming();
     void StopLoadingThread();
 
     YarvEffectsHost mEffectsHost;

@@ -237,9 +237,7 @@ bool YarvApp::CloseOptionsDialog()
     // waiting: NewOptionsDialog's check boxes (SwitchScreenModeEx with windowed = not its full-screen
     // box, its 3D box, not forced).
     KillDialogById(DIALOG_OPTIONS);
-    // The time the dialog was open must not turn into catch-up updates.
-    lastTick = clock->GetTicks();
-    timeOwed = 0.0;
+    ResetFrameTiming();
     return true;
 }
 

@@ -62,12 +62,16 @@ bool YarvApp::LoadSavedGameFile(const std::string& path)
 void YarvApp::AfterSavedGameLoaded()
 {
     mBoard->LoadBackgroundImages();
-    // The time the load took must not turn into catch-up updates.
-    lastTick = clock->GetTicks();
-    timeOwed = 0.0;
+    ResetFrameTiming();
     mBoard->ResetFrameRateSample();
     mBoard->RaiseDialogsAboveBoard();
     if (mBoard->mStageCleared)
         mBoardResult = BOARDRESULT_WON;
     DoContinueDialog();
+}
+
+void YarvApp::ResetFrameTiming()
+{
+    lastTick = clock->GetTicks();
+    timeOwed = 0.0;
 }

@@ -215,6 +215,33 @@ TEST_F(PauseTest, LeavingTheGameSavesTheLevelKeepsItsFileAndShowsTheMenu)
     EXPECT_TRUE(std::filesystem::exists(v4));
 }
 
+TEST_F(PauseTest, LeavingWhileAnotherDialogHoldsThePauseReleasesThePausedSounds)
+{
+    Board& board = PlayingBoard();
+    app.DoDialog(DIALOG_MESSAGE, true, "A", "", "", Tavo::BUTTONS_FOOTER);
+    app.DoLeaveGameDialog();
+    ASSERT_TRUE(board.mPaused);
+    calls.clear();
+    app.ButtonDepress(2000 + DIALOG_LEAVE_GAME);
+    EXPECT_EQ(app.mBoard, nullptr);
+    EXPECT_EQ(Slot(SFX_DIGGER_ZOMBIE).mUseCount, 0);
+    EXPECT_EQ(calls, std::vector<std::string>{"1:release"});
+}
+
+TEST_F(PauseTest, ClosingTheOptionsDialogForgetsTheTimeItWasOpen)
+{
+    PlayingBoard();
+    EXPECT_FALSE(app.CloseOptionsDialog());
+    app.DoDialog(DIALOG_OPTIONS, true, "Options", "", "", Tavo::BUTTONS_FOOTER);
+    clock->Advance(5000);
+    app.timeOwed = 180.0;
+    app.ButtonDepress(2000 + DIALOG_OPTIONS);
+    EXPECT_EQ(app.GetDialog(DIALOG_OPTIONS), nullptr);
+    EXPECT_EQ(app.timeOwed, 0.0);
+    EXPECT_EQ(app.lastTick, clock->GetTicks());
+    EXPECT_FALSE(app.mBoard->mPaused);
+}
+
 TEST_F(PauseTest, UntilTheOptionsDialogExistsTheGamesMenuButtonLeadsOutThroughTheLeaveDialog)
 {
     PlayingBoard();
