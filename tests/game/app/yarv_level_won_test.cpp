@@ -165,6 +165,24 @@ TEST_F(LevelWonTest, AnotherSurvivalStagePausesTheLoopingSoundsAndStartsTheIntro
     g_soundEffectParams.store(nullptr);
 }
 
+TEST_F(LevelWonTest, TheNextSurvivalStagePlaysAlikeFromTheSameSeed)
+{
+    auto playNextStage = [this] {
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+        SeedRandom(kSeed);
+        app.mEffectSystem = std::make_unique<EffectSystem>();
+        app.mEffectSystem->Init();
+        Board& board = WinLevel(GAMEMODE_SURVIVAL_POOL_NORMAL, 1, 0, 2);
+        EXPECT_EQ(app.mBoard, &board);
+        BeginPlay();
+        Tick(150);
+        return StateHash();
+    };
+    const uint64_t first = playNextStage();
+    EXPECT_EQ(playNextStage(), first);
+}
+
 TEST_F(LevelWonTest, AWonFirstLevelShowsTheMenuWithThePlayerAtLevelTwo)
 {
     WinLevel(GAMEMODE_ADVENTURE, 1, 0);
