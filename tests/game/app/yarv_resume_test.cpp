@@ -130,6 +130,31 @@ TEST_F(ResumeTest, AnOlderSaveAloneIsConvertedAndTheOlderFileDeleted)
     EXPECT_FALSE(Exists(legacy));
 }
 
+TEST_F(ResumeTest, AReplayConvertsTheOlderSaveAsRecordedButKeepsTheOlderFile)
+{
+    // The run is recorded: what existed and what was read go into the recording.
+    Write(legacy, LegacyFileBytes());
+    app.demoRecording = true;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    app.demoRecording = false;
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_FALSE(Exists(legacy));
+
+    // The replay reads the recorded answers; the files on the disk are the player's and stay.
+    app.KillBoard();
+    std::filesystem::remove(v4);
+    Write(legacy, LegacyFileBytes());
+    calls.clear();
+    app.demoPlaying = true;
+    app.demoBuffer.SetReadPos(0);
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    app.demoPlaying = false;
+    EXPECT_EQ(calls, (std::vector<std::string>{"v4 .dat", "legacy", "restore", "save .v4"}));
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
+    EXPECT_TRUE(Exists(legacy));
+}
+
 TEST_F(ResumeTest, AConversionThatCannotBeWrittenKeepsTheOlderFile)
 {
     Write(legacy, LegacyFileBytes());
