@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/core/reanimation.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
@@ -189,6 +190,13 @@ TEST_F(PauseTest, ThePauseDialogPausesTheBoardItselfWithItsFigure)
     const ReanimationWidget& figure = *dialog->mReanimationWidget;
     EXPECT_EQ(figure.width, 10);
     EXPECT_EQ(figure.height, 10);
+    // The figure's animation belongs to the widget: the effect system leaves it alone.
+    ASSERT_NE(figure.mReanimation, nullptr);
+    EXPECT_EQ(figure.mReanimation->mReanimationType, 30);
+    EXPECT_TRUE(figure.mReanimation->mManualUpdate);
+    EXPECT_EQ(figure.mReanimation->mLoopType, LOOP_REPEAT);
+    EXPECT_EQ(figure.mPosX, 72.0f);
+    EXPECT_EQ(figure.mPosY, 42.0f);
     // Any answer closes it, and then the garden goes on.
     app.ButtonDepress(2000 + DIALOG_PAUSE);
     EXPECT_EQ(app.GetDialog(DIALOG_PAUSE), nullptr);
