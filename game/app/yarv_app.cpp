@@ -179,8 +179,11 @@ void YarvApp::Shutdown()
 
 void YarvApp::PreShutdown()
 {
-    // Saving the running level (board result BOARDRESULT_QUIT_APP) belongs here once a board can
-    // be played.
+    if (mBoard == nullptr)
+        return;
+    // A result that keeps the saved game: quitting the program never deletes the level.
+    mBoardResult = BOARDRESULT_QUIT_APP;
+    SaveRunningLevel();
 }
 
 bool YarvApp::WriteToRegistry()
@@ -232,7 +235,7 @@ void YarvApp::UpdateFrames()
     for (int i = 0; i < updates; ++i)
     {
         ++mUpdateCount;
-        // The board's dead objects are removed here once there is a board.
+        // waiting: Board::RemoveDeadObjects (the board's dead records go back to their pools here).
         // Dead effects are freed by the main thread only once the loading thread, which allocates
         // nothing from the pools but reads the definitions they point at, has handed over.
         if (loadingCompleted && mEffectSystem)
@@ -244,8 +247,9 @@ void YarvApp::UpdateFrames()
             // The music stands still while the board is paused.
             if (mBoard == nullptr || !mBoard->mPaused)
                 mMusicPlayer->Update();
-            // waiting: the level-won flow (the board's level-complete flag).
         }
+        if (mBoard != nullptr && mBoard->mLevelComplete)
+            LevelWon();
     }
 }
 

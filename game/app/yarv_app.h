@@ -12,6 +12,7 @@
 #include "game/app/game_scene.h"
 #include "game/app/guide.h"
 #include "game/app/reanim_image_cache.h"
+#include "game/app/saved_game_loader.h"
 #include "game/app/sound_effects.h"
 #include "game/app/typing_check.h"
 #include "game/app/url_launcher.h"
@@ -150,13 +151,33 @@ public:
     // 1001), 0 when the dialog was closed without an answer.
     int DoModalMessage(int dialogId, const std::string& header, const std::string& lines,
                        const std::string& yesLabel, const std::string& noLabel, int buttonMode);
-    // False when no dialog of the id was open.
+    // False when no dialog of the id was open. When none is left and nothing has the focus, the
+    // board takes it, else the main menu; a board the dialogs paused then resumes.
     bool KillDialogById(int dialogId) override;
     void ModalOpen() override;
     void ModalClose() override;
     // The modal dialogs now open hold the board paused: any but the seed chooser's warning, the
     // imitater choice and the guide's intro message, never in the zen garden or the tree of wisdom.
     bool DialogsPauseBoard() const;
+    // Pauses the board once: its paused flag, the money counter shown when the player has money, the
+    // pausable sounds and the music (not during the level intro), and the running level saved while
+    // it is played in a mode that is saved.
+    void PauseBoard();
+    // Resumes a paused board once DialogsPauseBoard no longer holds: finished sounds are reaped
+    // before the paused ones play again, then the music goes on.
+    void ResumeBoard();
+    // The pause dialog with its animated figure; it pauses the board itself, over any other dialog.
+    void DoPauseDialog();
+    void DoLeaveGameDialog();
+    // The options dialog is not built yet: from the game the leave-game dialog opens in its place
+    // (logged), so that a level can still be left.
+    void DoOptionsDialog(bool fromGame);
+    // Applies and closes the options dialog; false when it was not open.
+    bool CloseOptionsDialog();
+    // The continue dialog over a resumed level; not built yet, so the level plays on (logged).
+    void DoContinueDialog();
+    // The level jump's answer: with ok the typed level is applied and a new level starts.
+    void FinishCheatDialog(bool ok);
     // The answers of the dialogs' buttons: 2000 + dialog id for yes, 3000 + dialog id for no.
     void ButtonDepress(int buttonId) override;
     // The string property (or the default) with its first "%s" replaced by the argument as it is;
@@ -228,12 +249,33 @@ public:
     // Ends the board (when there is one) and the dialogs of a level, and puts the normal pointer
     // back. A won, lost, restarted or skipped level's saved games go with it.
     void KillBoard();
-    // Starts a level of the mode on a new board, focused, in the level's intro. Loading a saved game
-    // is not built yet: a resumed start plays a new level and keeps the saved files. The intro mode
-    // (72) is not built yet either: the adventure's first level plays instead. Both are logged.
+    // Starts a level of the mode on a new board, focused, in the level's intro; with resume the
+    // player's saved game of the mode is loaded instead when one can be. Without a saved-game loader
+    // a resumed start plays a new level and keeps the saved files. The intro mode (72) is not built
+    // yet: the adventure's first level plays instead. Both are logged.
     void StartGame(GameMode mode, bool resume);
     // Ends the current board and shows a new one, sized to the screen, behind the dialogs, focused.
     void MakeNewBoard();
+    // The current mode's level afresh on a new board, in its intro; no saved game is looked for.
+    void StartLevelIntro();
+    // The award and challenge screens are not built yet: each shows the main menu instead (logged),
+    // so that a won level does not end on an empty screen.
+    virtual void ShowAwardScreen(int32_t awardKind, bool afterLevel);
+    virtual void ShowChallengeScreen(int32_t page);
+    // The seed chooser is not built yet: nothing shows, and the level intro goes on without it.
+    void ShowSeedChooserScreen();
+    // Leaves the level for the main menu: music stopped, paused sounds released, progress saved.
+    void ReturnToMainMenu();
+    // Saves the level being played, as the board does once it can write saved games.
+    virtual void SaveRunningLevel();
+    // After a won level: the records and achievements the board's win earns, through the player's
+    // progress. True when the win earned the mode's trophy for the first time; false, changing
+    // nothing, without a player.
+    bool UpdateChallengeRecords();
+    // The player has an achievement earned and not yet shown.
+    bool HasUnseenAchievement() const;
+    // Reads and writes the saved games of resumed levels; null until the formats exist.
+    std::unique_ptr<SavedGameLoader> mSavedGameLoader;
     // The board of the level being played; null when there is none.
     Board* mBoard = nullptr;
     // The main menu while it shows. Removing it clears this pointer and hands the menu to the
@@ -277,6 +319,16 @@ public:
 
 private:
     void Cleanup();
+    // The level-won flow: records, then the next screen, level or survival stage by mode.
+    void LevelWon();
+    void ContinueSurvival();
+    // Loads the saved game of the current mode; false, with no board, when none could be loaded.
+    bool ResumeSavedGame();
+    // Both formats on one file into a new board; a file neither reads is kept aside as ".bad".
+    bool LoadSavedGameFile(const std::string& path);
+    void AfterSavedGameLoaded();
+    // The time a load or a dialog took must not turn into catch-up updates.
+    void ResetFrameTiming();
     void StopLoadingThread();
 
     YarvEffectsHost mEffectsHost;

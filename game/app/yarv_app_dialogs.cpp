@@ -1,9 +1,14 @@
 #include <string>
 
+#include "effects/core/effect_system.h"
+#include "effects/core/reanimation.h"
 #include "effects/text/text_table.h"
 #include "framework/util/log.h"
 #include "framework/widgets/widget_manager.h"
+#include "game/app/music_player.h"
+#include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
+#include "game/board/board.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/yarv_edit_widget.h"
@@ -11,6 +16,15 @@
 namespace
 {
 constexpr int kDelayedButtonUpdates = 30;
+constexpr int32_t kPausedCoinBankUpdates = 1000;
+// The pause dialog's figure: its animation, where it stands and the room the dialog makes for it.
+constexpr ReanimType kPauseFigureReanimType = ReanimType(30);
+constexpr const char* kPauseFigureTrack = "anim_idle";
+constexpr int kPauseFigureX = 72;
+constexpr int kPauseFigureY = 42;
+constexpr int kPauseFigureSize = 10;
+constexpr int kPauseSpaceAfterHeader = 155;
+constexpr int kPauseExtraHeight = 10;
 
 // Whether the widget is still somewhere in the tree; compares addresses only, so a widget that
 // was deleted meanwhile is never read.
@@ -85,10 +99,15 @@ bool YarvApp::KillDialogById(int dialogId)
 {
     if (!KillDialogEx(dialogId, true, true))
         return false;
-    // waiting: Board (when there is one it takes the focus before the main menu).
-    if (dialogMap.empty() && widgetManager->focusWidget == nullptr && mGameSelector != nullptr)
-        widgetManager->SetFocus(mGameSelector);
-    // waiting: Board (a board paused by the dialogs resumes here, as in ModalClose).
+    if (dialogMap.empty() && widgetManager->focusWidget == nullptr)
+    {
+        if (mBoard != nullptr)
+            widgetManager->SetFocus(mBoard);
+        else if (mGameSelector != nullptr)
+            widgetManager->SetFocus(mGameSelector);
+    }
+    // A dialog that was not modal never reached ModalClose.
+    ResumeBoard();
     return true;
 }
 
@@ -107,13 +126,144 @@ bool YarvApp::DialogsPauseBoard() const
 
 void YarvApp::ModalOpen()
 {
-    // waiting: Board (pausing it when DialogsPauseBoard holds: paused flag, coin bank countdown,
-    // paused sound-effect slots and music, the running level saved).
+    if (mBoard != nullptr && DialogsPauseBoard())
+        PauseBoard();
 }
 
 void YarvApp::ModalClose()
 {
-    // waiting: Board (a paused board resumes once DialogsPauseBoard no longer holds).
+    ResumeBoard();
+}
+
+void YarvApp::PauseBoard()
+{
+    if (mBoard == nullptr || mBoard->mPaused)
+        return;
+    Board& board = *mBoard;
+    board.mPaused = true;
+    // The money counter shows while paused; without a player there is no money to show.
+    if (mProfile != nullptr && mProfile->mMoney > 0)
+        board.mCoinBankCountdown = kPausedCoinBankUpdates;
+    // The level intro's sounds and music play on under its dialogs.
+    if (mGameScene != SCENE_LEVEL_INTRO)
+    {
+        if (mSoundEffects)
+            PauseSoundEffects(*mSoundEffects);
+        if (mMusicPlayer)
+            mMusicPlayer->SetPaused(true);
+    }
+    const bool savedMode = mGameMode != GAMEMODE_ICE_LEVEL && mGameMode != GAMEMODE_ZEN_GARDEN &&
+                           mGameMode != GAMEMODE_TREE_OF_WISDOM && mGameMode != GAMEMODE_INTRO;
+    if (savedMode && mGameScene == SCENE_PLAYING)
+        SaveRunningLevel();
+}
+
+void YarvApp::ResumeBoard()
+{
+    if (mBoard == nullptr || !mBoard->mPaused || DialogsPauseBoard())
+        return;
+    mBoard->mPaused = false;
+    if (mSoundEffects)
+    {
+        // An instance that ended while paused is released first, so that it is not played again.
+        ReapFinishedSoundEffects(*mSoundEffects);
+        ResumeSoundEffects(*mSoundEffects);
+    }
+    if (mMusicPlayer)
+        mMusicPlayer->SetPaused(false);
+}
+
+void YarvApp::SaveRunningLevel()
+{
+    // waiting: Board::SaveGame (the running level of the player and mode is written, or its
+    // rewards banked when it is being won).
+}
+
+void YarvApp::DoPauseDialog()
+{
+    PauseBoard();
+    YarvDialog* dialog = DoDialog(DIALOG_PAUSE, true, GetString("GAME_PAUSED", "GAME PAUSED"),
+                                  GetString("CLICK_TO_RESUME", "Click to resume game"),
+                                  GetString("RESUME_GAME", "Resume Game"), Tavo::BUTTONS_FOOTER);
+    ReanimationWidget& figure = *dialog->mReanimationWidget;
+    figure.Resize(kPauseFigureX, kPauseFigureY, kPauseFigureSize, kPauseFigureSize);
+    Reanimation* reanimation = nullptr;
+    if (mEffectSystem && mEffectSystem->mReanimationHolder)
+        reanimation = AllocReanimation(mEffectSystem->mReanimationHolder.get(), float(kPauseFigureX),
+                                       float(kPauseFigureY), 0, kPauseFigureReanimType);
+    if (reanimation != nullptr)
+    {
+        reanimation->mLoopType = LOOP_REPEAT;
+        // The widget updates and frees it; the effect system passes it over.
+        reanimation->mManualUpdate = true;
+        figure.FreeReanimation();
+        figure.mReanimation = reanimation;
+        figure.mPosX = float(kPauseFigureX);
+        figure.mPosY = float(kPauseFigureY);
+        if (reanimation->HasTrack(kPauseFigureTrack))
+            reanimation->PlayAnimRange(kPauseFigureTrack);
+    }
+    dialog->spaceAfterHeader = kPauseSpaceAfterHeader;
+    dialog->CalcSize(0, kPauseExtraHeight);
+    dialog->CenterOnScreen();
+}
+
+void YarvApp::DoLeaveGameDialog()
+{
+    YarvDialog* dialog =
+        DoDialog(DIALOG_LEAVE_GAME, true, GetString("LEAVE_GAME_HEADER", "Leave Game?"),
+                 GetString("LEAVE_GAME", "Do you want to return\nto the main menu?\n\nYour game will be saved."),
+                 std::string(), Tavo::BUTTONS_YES_NO);
+    if (dialog->mYesButton)
+        dialog->mYesButton->label = LookupText("[LEAVE_BUTTON]");
+    if (dialog->mNoButton)
+        dialog->mNoButton->label = LookupText("[DIALOG_BUTTON_CANCEL]");
+}
+
+void YarvApp::DoOptionsDialog(bool fromGame)
+{
+    // waiting: NewOptionsDialog (sized to IMAGE_OPTIONS_MENUBACK, centred, added as dialog 2 and
+    // focused). Until it exists the game's menu button must still lead out of a level.
+    LogFormatted("DoOptionsDialog: the options dialog is not built yet{}",
+                 fromGame ? "; the leave-game dialog opens instead" : "");
+    if (fromGame)
+        DoLeaveGameDialog();
+}
+
+bool YarvApp::CloseOptionsDialog()
+{
+    if (GetDialog(DIALOG_OPTIONS) == nullptr)
+        return false;
+    // waiting: NewOptionsDialog's check boxes (SwitchScreenModeEx with windowed = not its full-screen
+    // box, its 3D box, not forced).
+    KillDialogById(DIALOG_OPTIONS);
+    ResetFrameTiming();
+    return true;
+}
+
+void YarvApp::DoContinueDialog()
+{
+    // waiting: ContinueDialog (centred at its own size, added as dialog 37 and focused).
+    LogFormatted("DoContinueDialog: the continue dialog is not built yet; the level plays on");
+}
+
+void YarvApp::FinishCheatDialog(bool ok)
+{
+    if (GetDialog(DIALOG_CHEAT) == nullptr)
+        return;
+    // waiting: CheatDialog::ApplyLevelText (with ok the typed level is applied first; a text it
+    // refuses shows dialog 36 and keeps the level-jump dialog open). Until then no level is applied,
+    // and starting the same level over would only throw away its saved game.
+    const bool applied = false;
+    if (ok)
+        LogFormatted("FinishCheatDialog: the level jump is not built yet; the level goes on");
+    KillDialogById(DIALOG_CHEAT);
+    if (!ok || !applied)
+        return;
+    if (mMusicPlayer)
+        mMusicPlayer->StopAll();
+    mBoardResult = BOARDRESULT_CHEAT;
+    StartGame(mGameMode, false);
 }
 
 void YarvApp::ButtonDepress(int buttonId)
@@ -143,7 +293,6 @@ void YarvApp::ButtonDepress(int buttonId)
                 widgetManager->SetFocus(list);
             break;
         default:
-            // waiting: FinishCheatDialog (cancel on the level jump); until then 3035 only closes, as 3029 does.
             KillDialogById(buttonId - kDialogNoCode);
             break;
         }
@@ -157,8 +306,7 @@ void YarvApp::ButtonDepress(int buttonId)
         ShowGameSelector();
         break;
     case kDialogYesCode + DIALOG_OPTIONS:
-        // waiting: CloseOptionsDialog (applies the options); the dialog is only closed until then.
-        KillDialogById(DIALOG_OPTIONS);
+        CloseOptionsDialog();
         break;
     case kDialogYesCode + DIALOG_RESERVED_5:
     case kDialogYesCode + DIALOG_RESERVED_6:
@@ -169,11 +317,16 @@ void YarvApp::ButtonDepress(int buttonId)
         break;
     case kDialogYesCode + DIALOG_RESERVED_20:
         KillDialogById(DIALOG_RESERVED_20);
-        // waiting: Board::AddSunMoney (100 sun)
+        // waiting: Board::AddSunMoney (100 sun, when a board exists).
         break;
     case kDialogYesCode + DIALOG_LEAVE_GAME:
         KillDialogById(DIALOG_LEAVE_GAME);
-        // waiting: Board (result BOARDRESULT_QUIT, Board::SaveGame), ReturnToMainMenu
+        // Without a board there is no level to leave.
+        if (mBoard == nullptr)
+            break;
+        mBoardResult = BOARDRESULT_QUIT;
+        SaveRunningLevel();
+        ReturnToMainMenu();
         break;
     case kDialogYesCode + DIALOG_USER:
         DoUserDialog(true);
@@ -188,8 +341,7 @@ void YarvApp::ButtonDepress(int buttonId)
         FinishRenameUserDialog(true);
         break;
     case kDialogYesCode + DIALOG_CHEAT:
-        // waiting: FinishCheatDialog (the level jump); the dialog is only closed until then.
-        KillDialogById(DIALOG_CHEAT);
+        FinishCheatDialog(true);
         break;
     case kDialogYesCode + DIALOG_NEW_USER_ERROR:
         KillDialogById(DIALOG_NEW_USER_ERROR);
@@ -200,9 +352,14 @@ void YarvApp::ButtonDepress(int buttonId)
         FocusNameField(DIALOG_RENAME_USER);
         break;
     case kDialogYesCode + DIALOG_RESTART_LEVEL_CONFIRM:
-        // waiting: Board (the yeti-killed flag carried over), KillBoard, StartGame
         KillDialogById(DIALOG_CONTINUE);
         KillDialogById(DIALOG_RESTART_LEVEL_CONFIRM);
+        // Without a board there is no level to restart, nor a yeti flag to carry over.
+        if (mBoard == nullptr)
+            break;
+        mYetiCarryOver = mBoard->mYetiKilled;
+        KillBoard();
+        StartGame(mGameMode, false);
         break;
     case kDialogYesCode + DIALOG_RESERVED_20008:
         KillDialogById(DIALOG_RESERVED_20008);

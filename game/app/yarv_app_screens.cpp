@@ -1,6 +1,7 @@
 #include "effects/core/effect_system.h"
 #include "framework/util/log.h"
 #include "framework/widgets/widget_manager.h"
+#include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
@@ -49,8 +50,8 @@ void YarvApp::KillBoard()
 {
     for (DialogId dialogId : kLevelDialogs)
         KillDialogById(dialogId);
-    // waiting: CloseOptionsDialog (the options dialog) and the seed chooser's removal come with the
-    // pre-level screens.
+    CloseOptionsDialog();
+    // waiting: SeedChooserScreen (the seed chooser is removed here once it exists).
     if (mBoard != nullptr)
     {
         if (mProfile != nullptr && ResultDeletesSavedGame(mBoardResult))
@@ -95,20 +96,68 @@ void YarvApp::StartGame(GameMode mode, bool resume)
         mode = GAMEMODE_ADVENTURE;
     }
     mGameMode = mode;
-    if (resume)
+    // Without a player there are no files to name: a new level starts and no file is touched.
+    if (resume && mProfile != nullptr)
     {
-        // The saved files stay for the loader that will read them.
-        LogFormatted("StartGame: saved games cannot be loaded yet; a new level of mode {} starts", int32_t(mode));
+        if (mSavedGameLoader == nullptr)
+        {
+            // The saved files stay for the loader that will read them.
+            LogFormatted("StartGame: saved games cannot be loaded yet; a new level of mode {} starts", int32_t(mode));
+        }
+        else if (ResumeSavedGame())
+        {
+            return;
+        }
     }
-    else if (mProfile != nullptr)
+    if (mProfile != nullptr && (!resume || mSavedGameLoader != nullptr))
     {
         DeletePlayerFile(GetSaveGameFileName(mode, mProfile->mId));
         DeletePlayerFile(GetLegacySaveGameFileName(mode, mProfile->mId));
     }
+    StartLevelIntro();
+}
+
+void YarvApp::StartLevelIntro()
+{
     MakeNewBoard();
     mBoard->InitLevel();
     mBoardResult = BOARDRESULT_NONE;
     mGameScene = SCENE_LEVEL_INTRO;
-    // waiting: ShowSeedChooserScreen (the seed chooser).
+    ShowSeedChooserScreen();
     mBoard->mCutScene->StartLevelIntro();
+}
+
+void YarvApp::ShowAwardScreen(int32_t awardKind, bool afterLevel)
+{
+    // waiting: AwardScreen (scene SCENE_AWARD, a new award screen of the kind by the screen pattern).
+    LogFormatted("ShowAwardScreen: the award screen (kind {}, after a level {}) is not built yet; the main menu "
+                 "shows",
+                 awardKind, afterLevel);
+    ShowGameSelector();
+}
+
+void YarvApp::ShowChallengeScreen(int32_t page)
+{
+    // waiting: ChallengeScreen (scene SCENE_CHALLENGE, a new challenge screen of the page by the
+    // screen pattern).
+    LogFormatted("ShowChallengeScreen: the challenge screen (page {}) is not built yet; the main menu shows", page);
+    ShowGameSelector();
+}
+
+void YarvApp::ShowSeedChooserScreen()
+{
+    // waiting: SeedChooserScreen (sized to the screen, added and sent to the back, not focused).
+}
+
+void YarvApp::ReturnToMainMenu()
+{
+    if (mMusicPlayer)
+        mMusicPlayer->StopAll();
+    if (mSoundEffects)
+        ReleasePausedSoundEffects(*mSoundEffects);
+    if (mProfile != nullptr)
+        mProfile->SaveDetails();
+    CloseOptionsDialog();
+    KillBoard();
+    ShowGameSelector();
 }

@@ -41,8 +41,23 @@ public:
     void PlaySoundEffect(int32_t kind) override { sounds.push_back(kind); }
     void PlaySample(int) override {}
     bool RunMainLoopStep() override { return false; }
+    // The screens the level flow shows, in order ("award 0 after", "challenge 3"), and the saves of
+    // the running level it asks for.
+    void ShowAwardScreen(int32_t kind, bool afterLevel) override
+    {
+        screens.push_back("award " + std::to_string(kind) + (afterLevel ? " after" : ""));
+        YarvApp::ShowAwardScreen(kind, afterLevel);
+    }
+    void ShowChallengeScreen(int32_t page) override
+    {
+        screens.push_back("challenge " + std::to_string(page));
+        YarvApp::ShowChallengeScreen(page);
+    }
+    void SaveRunningLevel() override { ++levelSaves; }
 
     std::vector<int32_t> sounds;
+    std::vector<std::string> screens;
+    int levelSaves = 0;
 };
 
 class BoardFixture : public AppFixture

@@ -1,0 +1,143 @@
+#include "framework/util/log.h"
+#include "game/app/sound_effects.h"
+#include "game/app/yarv_app.h"
+#include "game/board/board.h"
+#include "game/data/challenge_table.h"
+#include "game/modes/challenge_records.h"
+#include "game/save/player_profile.h"
+
+namespace
+{
+constexpr int32_t kLastAdventureLevel = 50;
+// Award kinds: the award after a level, the adventure finished again, a new achievement.
+constexpr int32_t kAwardAfterLevel = 0;
+constexpr int32_t kAwardAdventureAgain = 1;
+constexpr int32_t kAwardAchievement = 3;
+constexpr int32_t kFogBlowUpdates = 2000;
+constexpr int32_t kMowerWaveNone = -100;
+
+// The fifth stage of a normal or hard survival mode is its last.
+// waiting: Board::IsLastSurvivalStage (the same rule, on the board).
+bool IsLastSurvivalStage(const Board& board)
+{
+    return IsModeBetween(board.Mode(), GAMEMODE_SURVIVAL_DAY_NORMAL, GAMEMODE_SURVIVAL_ROOF_HARD) &&
+           board.mChallenge->mSurvivalStage >= 4;
+}
+
+bool IsAreaEndLevel(int32_t level)
+{
+    return level == 9 || level == 19 || level == 29 || level == 39 || level == 49;
+}
+} // namespace
+
+bool YarvApp::HasUnseenAchievement() const
+{
+    if (mProfile == nullptr)
+        return false;
+    for (int32_t id = 0; id < PlayerProfile::kNumAchievements; ++id)
+    {
+        if (mProfile->mAchievements[id] && !mProfile->mAchievementsShown[id])
+            return true;
+    }
+    return false;
+}
+
+bool YarvApp::UpdateChallengeRecords()
+{
+    if (mProfile == nullptr || mBoard == nullptr)
+        return false;
+    const Board& board = *mBoard;
+    WonLevel won;
+    won.mGameMode = mGameMode;
+    won.mLevel = board.mLevel;
+    won.mLastSurvivalStage = IsLastSurvivalStage(board);
+    won.mSurvivalFlagsCompleted = board.GetSurvivalFlagsCompleted();
+    won.mBackground = board.mBackground;
+    won.mPlantedPeaShooter = board.mPlantedPeaShooter;
+    won.mHasConveyorBeltSeedBank = board.HasConveyorBeltSeedBank();
+    won.mPlantedCatapult = board.mPlantedCatapult;
+    won.mOnlyMushrooms = board.mOnlyMushrooms;
+    won.mPlantedMushroom = board.mPlantedMushroom;
+    return ::UpdateChallengeRecords(*mProfile, won, [this](int32_t id) { GrantAchievement(id, false); });
+}
+
+void YarvApp::LevelWon()
+{
+    const bool newTrophy = UpdateChallengeRecords();
+    const bool finished = mProfile != nullptr && mProfile->HasFinishedAdventure();
+    const GameMode mode = mGameMode;
+    if (mode == GAMEMODE_ADVENTURE)
+    {
+        const int32_t level = mBoard->mLevel;
+        KillBoard();
+        if (!finished && level < kLastAdventureLevel)
+            ShowAwardScreen(kAwardAfterLevel, true);
+        else if (level == kLastAdventureLevel)
+            ShowAwardScreen(mProfile != nullptr && mProfile->FinishedAdventure() == 1 ? kAwardAfterLevel
+                                                                                      : kAwardAdventureAgain,
+                            true);
+        else if (IsAreaEndLevel(level))
+            ShowAwardScreen(kAwardAfterLevel, true);
+        else if (HasUnseenAchievement())
+            ShowAwardScreen(kAwardAchievement, true);
+        else
+            StartGame(GAMEMODE_ADVENTURE, false);
+        return;
+    }
+    if (IsSurvivalMode(mode) && !IsLastSurvivalStage(*mBoard))
+    {
+        ContinueSurvival();
+        return;
+    }
+
+    int32_t page = CHALLENGE_PAGE_CHALLENGE;
+    // Any puzzle trophy shows the award; the survival and mini-game ones only once the adventure is
+    // finished.
+    bool awardForTrophy = newTrophy && finished;
+    if (IsSurvivalMode(mode))
+    {
+        page = CHALLENGE_PAGE_SURVIVAL;
+    }
+    else if (IsPuzzleMode(mode))
+    {
+        page = CHALLENGE_PAGE_PUZZLE;
+        awardForTrophy = newTrophy;
+    }
+    KillBoard();
+    if (awardForTrophy)
+        ShowAwardScreen(kAwardAfterLevel, true);
+    else if (HasUnseenAchievement())
+        ShowAwardScreen(kAwardAchievement, true);
+    else
+        ShowChallengeScreen(page);
+}
+
+void YarvApp::ContinueSurvival()
+{
+    Board& board = *mBoard;
+    ++board.mChallenge->mSurvivalStage;
+    KillGameSelector();
+    // waiting: Board::CancelCursorItem (what the cursor holds is given back).
+    // Paused rather than released: the looping sounds of the ziro go on with the next stage.
+    if (mSoundEffects)
+        PauseSoundEffects(*mSoundEffects);
+    board.SetEffectsPaused(true);
+    board.mLevelComplete = false;
+    board.InitZombieWaves();
+    mGameScene = SCENE_LEVEL_INTRO;
+    ShowSeedChooserScreen();
+    board.mCutScene->StartLevelIntro();
+    board.mSeedBank->SetPacketCountForMode();
+    for (int32_t i = 0; i < kNumSeedPackets; ++i)
+    {
+        SeedPacket& packet = board.mSeedBank->mSeedPackets[size_t(i)];
+        packet.mX = board.GetSeedPacketPositionX(i);
+        packet.mImitaterType = -1;
+    }
+    const bool fogModeOrLevel = mGameMode == GAMEMODE_INVISIGHOUL || mGameMode == GAMEMODE_DARK_STORMY_NIGHT ||
+                                (mGameMode == GAMEMODE_ADVENTURE && board.mLevel == 40);
+    if (board.mBackground == BACKGROUND_FOG && !fogModeOrLevel)
+        board.mFogBlowCountdown = kFogBlowUpdates;
+    for (int32_t& wave : board.mMowerWave)
+        wave = kMowerWaveNone;
+}

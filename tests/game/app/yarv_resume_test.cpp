@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/app/saved_game_loader.h"
+#include "game/board/board.h"
+#include "game/save/player_files.h"
+#include "tests/support/board_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace
+{
+
+using TestSupport::BoardFixture;
+
+std::string FileName(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+// Reads the files it is told are good; every call is logged with the file's extension or the
+// step ("v4 .dat", "legacy", "restore", "save .v4").
+class RecordingLoader final : public SavedGameLoader
+{
+public:
+    explicit RecordingLoader(std::vector<std::string>& log) : mLog(log) {}
+
+    bool LoadGameV4(Board& board, const std::string& path) override
+    {
+        mLog.push_back("v4 " + std::filesystem::path(path).extension().string());
+        if (goodV4.count(FileName(path)) == 0)
+            return false;
+        board.mStageCleared = stageCleared;
+        return true;
+    }
+    bool LoadLegacyBoard(Board&, const std::vector<uint8_t>&) override
+    {
+        mLog.push_back("legacy");
+        return legacyReads;
+    }
+    void RestoreAfterLoad(Board&) override { mLog.push_back("restore"); }
+    bool SaveGameV4(Board&, const std::string& path) override
+    {
+        mLog.push_back("save " + std::filesystem::path(path).extension().string());
+        if (saveWorks)
+            std::ofstream(path) << "converted";
+        return saveWorks;
+    }
+
+    std::set<std::string> goodV4;
+    bool legacyReads = true;
+    bool saveWorks = true;
+    bool stageCleared = false;
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+std::vector<uint8_t> LegacyFileBytes()
+{
+    std::vector<uint8_t> bytes;
+    for (uint32_t word : {0xFEEDDEADu, 2u, LegacySaveBuildTag(), 0xFEEDDEADu})
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(uint8_t(word >> shift));
+    }
+    return bytes;
+}
+
+class ResumeTest : public BoardFixture
+{
+protected:
+    void SetUp() override
+    {
+        BoardFixture::SetUp();
+        auto owned = std::make_unique<RecordingLoader>(calls);
+        loader = owned.get();
+        app.mSavedGameLoader = std::move(owned);
+        v4 = GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
+        legacy = GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
+        std::filesystem::create_directories(std::filesystem::path(v4).parent_path());
+        SetProgress(6, 0);
+    }
+
+    void Write(const std::string& path, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    std::streamsize(bytes.size()));
+    }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+    std::vector<std::string> calls;
+    RecordingLoader* loader = nullptr;
+    std::string v4;
+    std::string legacy;
+};
+
+TEST_F(ResumeTest, ACurrentSaveLoadsAndKeepsItsFiles)
+{
+    Write(v4, "v4 game");
+    Write(legacy, LegacyFileBytes());
+    loader->goodV4 = {FileName(v4)};
+    TestSupport::LogCapture log;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    EXPECT_EQ(calls, std::vector<std::string>{"v4 .v4"});
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.widgetManager->focusWidget, app.mBoard);
+    EXPECT_EQ(app.mBoardResult, BOARDRESULT_NONE);
+    EXPECT_TRUE(log.Contains("Loaded save game (v4)"));
+    EXPECT_TRUE(Exists(v4));
+    EXPECT_TRUE(Exists(legacy));
+}
+
+TEST_F(ResumeTest, AnOlderSaveAloneIsConvertedAndTheOlderFileDeleted)
+{
+    Write(legacy, LegacyFileBytes());
+    TestSupport::LogCapture log;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"v4 .dat", "legacy", "restore", "save .v4"}));
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
+    EXPECT_TRUE(log.Contains("Loaded save game (legacy)"));
+    EXPECT_TRUE(Exists(v4));
+    EXPECT_FALSE(Exists(legacy));
+}
+
+TEST_F(ResumeTest, AReplayConvertsTheOlderSaveAsRecordedButKeepsTheOlderFile)
+{
+    // The run is recorded: what existed and what was read go into the recording.
+    Write(legacy, LegacyFileBytes());
+    app.demoRecording = true;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    app.demoRecording = false;
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_FALSE(Exists(legacy));
+
+    // The replay reads the recorded answers; the files on the disk are the player's and stay.
+    app.KillBoard();
+    std::filesystem::remove(v4);
+    Write(legacy, LegacyFileBytes());
+    calls.clear();
+    app.demoPlaying = true;
+    app.demoBuffer.SetReadPos(0);
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    app.demoPlaying = false;
+    EXPECT_EQ(calls, (std::vector<std::string>{"v4 .dat", "legacy", "restore", "save .v4"}));
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
+    EXPECT_TRUE(Exists(legacy));
+}
+
+TEST_F(ResumeTest, AConversionThatCannotBeWrittenKeepsTheOlderFile)
+{
+    Write(legacy, LegacyFileBytes());
+    loader->saveWorks = false;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_FALSE(Exists(v4));
+    EXPECT_TRUE(Exists(legacy));
+}
+
+TEST_F(ResumeTest, NoSaveStartsANewLevelWithoutAskingTheLoader)
+{
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    EXPECT_TRUE(calls.empty());
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mBoard->mLevel, 6);
+    EXPECT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
+}
+
+TEST_F(ResumeTest, AFileNeitherFormatReadsIsKeptAsideAndANewLevelStarts)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::vector<std::string> calls;
+    };
+    std::vector<uint8_t> failingLegacy = LegacyFileBytes();
+    const std::vector<Case> cases = {
+        // Too short for the older format's header: only the current format is tried.
+        {"five bytes", {1, 2, 3, 4, 5}, {"v4 .v4"}},
+        {"the older header, version 3", {0xAD, 0xDE, 0xED, 0xFE, 3, 0, 0, 0, 0, 0, 0, 0}, {"v4 .v4"}},
+        {"the older format fails", failingLegacy, {"v4 .v4", "legacy"}},
+    };
+    loader->legacyReads = false;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        std::filesystem::remove(v4 + ".bad");
+        Write(v4, c.bytes);
+        TestSupport::LogCapture log;
+        app.StartGame(GAMEMODE_ADVENTURE, true);
+        EXPECT_EQ(calls, c.calls);
+        ASSERT_NE(app.mBoard, nullptr);
+        EXPECT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
+        EXPECT_FALSE(Exists(v4));
+        EXPECT_TRUE(Exists(v4 + ".bad"));
+        EXPECT_TRUE(log.Contains("kept it as"));
+    }
+}
+
+TEST_F(ResumeTest, ABadCurrentSaveStillLetsAGoodOlderFileLoadAfterAStaleWin)
+{
+    Write(v4, "not a saved game");
+    Write(legacy, LegacyFileBytes());
+    // The result of the level played before; the failed board must not take it as leave to delete
+    // the older file that is still to be tried.
+    app.mBoardResult = BOARDRESULT_WON;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"v4 .v4", "v4 .dat", "legacy", "restore", "save .v4"}));
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
+    EXPECT_TRUE(Exists(v4 + ".bad"));
+    EXPECT_TRUE(Exists(v4));
+    EXPECT_FALSE(Exists(legacy));
+}
+
+TEST_F(ResumeTest, ALoadedStageAlreadyClearedCountsAsWon)
+{
+    Write(v4, "v4 game");
+    loader->goodV4 = {FileName(v4)};
+    loader->stageCleared = true;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mBoardResult, BOARDRESULT_WON);
+}
+
+TEST_F(ResumeTest, WithoutAPlayerNoFileIsTouched)
+{
+    Write(v4, "v4 game");
+    Write(legacy, LegacyFileBytes());
+    app.mProfile = nullptr;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    EXPECT_TRUE(calls.empty());
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_TRUE(Exists(v4));
+    EXPECT_TRUE(Exists(legacy));
+    EXPECT_FALSE(Exists(v4 + ".bad"));
+}
+
+TEST_F(ResumeTest, WithoutALoaderAResumeStartsANewLevelAndRenamesNothing)
+{
+    app.mSavedGameLoader.reset();
+    Write(v4, "v4 game");
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
+    EXPECT_TRUE(Exists(v4));
+    EXPECT_FALSE(Exists(v4 + ".bad"));
+}
+
+TEST_F(ResumeTest, TheOlderHeaderNeedsAllTwelveBytes)
+{
+    const std::vector<uint8_t> good = LegacyFileBytes();
+    EXPECT_TRUE(HasLegacySaveHeader(good));
+    EXPECT_TRUE(HasLegacySaveHeader(std::vector<uint8_t>(good.begin(), good.begin() + 12)));
+    EXPECT_FALSE(HasLegacySaveHeader(std::vector<uint8_t>(good.begin(), good.begin() + 11)));
+    EXPECT_FALSE(HasLegacySaveHeader({}));
+    std::vector<uint8_t> otherBuild = good;
+    otherBuild[8] ^= 1;
+    EXPECT_FALSE(HasLegacySaveHeader(otherBuild));
+}
+
+} // namespace
