@@ -130,7 +130,7 @@ TEST_F(DrawHelpersTest, ScaleOneDrawsAtTheFloatPositionWithoutAMatrix)
         EXPECT_EQ(call.op, "DrawImageF");
         EXPECT_EQ(call.x1, 13.5);
         EXPECT_EQ(call.y1, 24.25);
-        EXPECT_EQ(call.srcRect, i < 3 ? Tavo::Rect(30, 0, 10, 10) : Tavo::Rect(0, 0, 40, 10));
+        EXPECT_EQ(call.srcRect, (i < 3 ? Tavo::Rect{30, 0, 10, 10} : Tavo::Rect{0, 0, 40, 10}));
         EXPECT_EQ(call.clipRect, mGraphics.clipRect);
     }
 }

@@ -273,7 +273,7 @@ TEST_F(DrawStringTransformedTest, KeysAreLookedUpAndLayersTintTheColour)
     EXPECT_EQ(mScreen.calls[0].color, mInk);
     EXPECT_EQ(mScreen.calls[0].drawMode, 0);
     // The context's clip, the whole screen here, widened off the GL screen.
-    EXPECT_EQ(mScreen.calls[0].clipRect, Tavo::Rect(0, 0, 801, 601));
+    EXPECT_EQ(mScreen.calls[0].clipRect, (Tavo::Rect{0, 0, 801, 601}));
     // Red 255 × 100 / 255, green and blue multiplied by 0, blue plus 127, alpha 128 × 255 / 255.
     for (size_t shadow : {1u, 3u})
     {
