@@ -27,7 +27,6 @@ constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kYellow = 0xFFFFFF00;
 
 // Each of red, green and blue within the tolerance: the rasteriser's blends round by a level or two.
 bool Near(uint32_t actual, uint32_t expected, int tolerance)

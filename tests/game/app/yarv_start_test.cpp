@@ -52,7 +52,7 @@ public:
     {
         loadingWorking = true;
         // Works until the stop request; the bound only catches a hang.
-        stoppedInTime = TestSupport::WaitFor([this] { return GetEffectsHost().IsLoadingStopped(); });
+        stoppedInTime = TestSupport::WaitFor([] { return GetEffectsHost().IsLoadingStopped(); });
     }
 
     bool withLoadingThread = false;
