@@ -20,6 +20,7 @@
 #include "game/data/resource_globals.h"
 #include "game/data/resource_table.h"
 #include "game/screens/title_screen.h"
+#include "game/units/zombie.h"
 
 namespace
 {
@@ -293,9 +294,20 @@ std::vector<int32_t> YarvApp::PreloadSeedTypes() const
 
 std::vector<int32_t> YarvApp::PreloadZombieTypes() const
 {
-    // waiting: ZombieDefinition first adventure levels (the types whose first level is at most the
-    // player's, all once the adventure is finished, never 12, 17, 22, 23 or 25).
-    return {};
+    std::vector<int32_t> types;
+    if (!mProfile)
+        return types;
+    const bool finished = mProfile->HasFinishedAdventure();
+    for (const ZombieDefinition& kind : gZombieDefs)
+    {
+        // The zomboni, digger, catapult, gargantuar and boss load when a level needs them.
+        const int32_t type = kind.mZombieType;
+        if (type == ZOMBONI || type == DIGGER_ZOMBIE || type == CATAPULT_ZOMBIE || type == GARGANTUAR || type == BOSS)
+            continue;
+        if (finished || kind.mStartingLevel <= mProfile->mLevel)
+            types.push_back(type);
+    }
+    return types;
 }
 
 int32_t YarvApp::CountPreloadTasks() const
@@ -343,8 +355,7 @@ void YarvApp::PreloadReanimations()
         }
         for (int32_t zombieType : PreloadZombieTypes())
         {
-            (void)zombieType;
-            // waiting: Zombie::PreloadZombieResources (zombieType).
+            Zombie::PreloadZombieResources(zombieType);
             if (!preloadWithProgress())
                 return;
         }

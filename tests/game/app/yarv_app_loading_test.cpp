@@ -43,7 +43,8 @@ constexpr int32_t kSoundWeight = 54;
 constexpr int32_t kAllParticles = NUM_PARTICLES * 6;
 constexpr int32_t kSongs = 7000;
 constexpr int32_t kPreloadsWithoutPlayer = 680;
-constexpr int32_t kPreloadsAtLevelOne = 748;
+// The fixed tasks, the peashooter, and the plain and flag zombies.
+constexpr int32_t kPreloadsAtLevelOne = (10 + 1 + 2) * 68;
 
 constexpr char kStringsFile[] = "Properties/YarvStrings.txt";
 constexpr char kTrailFile[] = "particles/IceTrail.trail";
@@ -147,7 +148,8 @@ protected:
         ASSERT_TRUE(data.Write(kTrailFile, "<MaxPoints>20</MaxPoints>"));
         for (const ParticleFileEntry& particle : gParticleFileTable)
             ASSERT_TRUE(data.Write(particle.mFileName, "<Emitter><Name>Only</Name></Emitter>"));
-        for (ReanimType type : {ReanimType(0), ReanimType(1)})
+        // The charred zombie loads with every zombie kind the player has met.
+        for (ReanimType type : {ReanimType(0), ReanimType(1), ReanimType(36)})
             ASSERT_TRUE(data.Write(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
         for (ReanimType type : kPreloadTypes)
             ASSERT_TRUE(data.Write(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
@@ -410,7 +412,9 @@ TEST_F(YarvLoadingTest, PreloadReanimations_StopsBeforeEachPreloadOnceStopped)
     app->mCloseRequested = false;
 }
 
-// The preloads follow the current player: the ten fixed tasks, one per seed type the player may use.
+// The preloads follow the current player: the ten fixed tasks, one per seed type the player may use
+// and one per zombie kind the player has met (the zomboni, digger, catapult, gargantuar and boss
+// never count).
 TEST(YarvPreloadCount, CountsTheFixedTasksAndTheSeedTypesThePlayerMayUse)
 {
     struct Case
@@ -420,12 +424,14 @@ TEST(YarvPreloadCount, CountsTheFixedTasksAndTheSeedTypesThePlayerMayUse)
         int32_t level;
         bool boughtUpgrade;
         int32_t units;
+        int32_t finished = 0;
     };
     const Case cases[] = {
         {"no player", false, 1, false, 680},
-        {"level 1", true, 1, false, 748},
-        {"level 1 with an upgrade bought", true, 1, true, 816},
-        {"level 2", true, 2, false, 816},
+        {"level 1", true, 1, false, (10 + 1 + 2) * 68},
+        {"level 1 with an upgrade bought", true, 1, true, (10 + 2 + 2) * 68},
+        {"level 2", true, 2, false, (10 + 2 + 2) * 68},
+        {"adventure finished", true, 1, false, (10 + 40 + 28) * 68, 1},
     };
     for (const Case& c : cases)
     {
@@ -436,6 +442,7 @@ TEST(YarvPreloadCount, CountsTheFixedTasksAndTheSeedTypesThePlayerMayUse)
             app.mProfile = app.mProfileMgr->AddProfile("Ann");
             app.mProfile->mLevel = c.level;
             app.mProfile->mPurchases[0] = c.boughtUpgrade ? 1 : 0;
+            app.mProfile->FinishedAdventure() = c.finished;
         }
         EXPECT_EQ(app.CountPreloadTasks(), c.units);
     }

@@ -47,7 +47,7 @@ protected:
         // Every zombie kind's body, and the animations the set-up attaches.
         for (const ZombieDefinition& kind : gZombieDefs)
             WriteReanim(ReanimType(kind.mReanimType), body);
-        for (int type : {4, 5, 11, 16, 32, 33, 69, 80, 98, 142})
+        for (int type : {4, 5, 11, 16, 32, 33, 36, 37, 38, 39, 40, 41, 59, 69, 80, 83, 84, 95, 96, 98, 142})
             WriteReanim(ReanimType(type), {{"anim_idle"}, {"anim_head_idle"}, {"Zombie_flag"}});
     }
 

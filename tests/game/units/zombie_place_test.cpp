@@ -217,3 +217,37 @@ TEST_F(ZombiePlaceTest, ADancersGroupStandsAndChillsTogether)
     EXPECT_TRUE(dancer.IsImmobilized());
 }
 } // namespace
+
+namespace
+{
+TEST_F(ZombiePlaceTest, PreloadLoadsWhatAKindNeeds)
+{
+    struct Case
+    {
+        int32_t type;
+        std::vector<int> loaded;
+        std::vector<int> notLoaded;
+    };
+    // Every kind brings the puff, the charred body and the mowed body.
+    const Case cases[] = {
+        {ZOMBIE, {21, 36, 69, 96}, {57, 59, 62}},
+        {DANCING_ZOMBIE, {51, 62}, {57}},
+        {ZOMBONI, {31, 57, 39}, {41}},
+        {DIGGER_ZOMBIE, {58, 59, 38}, {57}},
+        {CATAPULT_ZOMBIE, {67, 40}, {57}},
+        {REDEYED_GARGANTUAR, {56, 57, 37, 41}, {95}},
+        {BOSS, {74, 95, 84, 83, 21, 29, 54, 64, 68, 31, 67, 61, 30, 56}, {51}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.type);
+        FreeReanimDefinitions();
+        InitReanimDefinitions();
+        Zombie::PreloadZombieResources(test.type);
+        for (int type : test.loaded)
+            EXPECT_TRUE(IsReanimDefinitionLoaded(ReanimType(type))) << type;
+        for (int type : test.notLoaded)
+            EXPECT_FALSE(IsReanimDefinitionLoaded(ReanimType(type))) << type;
+    }
+}
+} // namespace
