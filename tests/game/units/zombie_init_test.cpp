@@ -396,3 +396,37 @@ TEST_F(ZombieInitTest, SetUpIsTheSameForTheSameSeed)
     EXPECT_EQ(run(), first);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ZombieInitTest, AFreedZombieStopsItsTune)
+{
+    Board& board = NewAdventureBoard(40, 1);
+    Zombie& jack = AddZombie(board, JACK_IN_THE_BOX_ZOMBIE, 1);
+    ASSERT_TRUE(jack.mLoopSoundPlaying);
+    app.stoppedSounds.clear();
+    board.mZombies.Free(&jack);
+    EXPECT_EQ(app.stoppedSounds, std::vector<int32_t>{14});
+}
+
+TEST_F(ZombieInitTest, RemovalStopsTheKindsSounds)
+{
+    Board& board = NewAdventureBoard(40, 1);
+    Zombie& digger = AddZombie(board, DIGGER_ZOMBIE, 1);
+    app.stoppedSounds.clear();
+    digger.DieNoLoot();
+    EXPECT_EQ(app.stoppedSounds, std::vector<int32_t>{33});
+    // Stopped once: a second removal stops nothing more.
+    digger.StopZombieSound();
+    EXPECT_EQ(app.stoppedSounds, std::vector<int32_t>{33});
+
+    // The dance music stops with the last dancer that still has its head.
+    Zombie& first = AddZombie(board, DANCING_ZOMBIE, 1);
+    Zombie& second = AddZombie(board, BACKUP_DANCER, 2);
+    app.stoppedSounds.clear();
+    first.DieNoLoot();
+    EXPECT_TRUE(app.stoppedSounds.empty());
+    second.DieNoLoot();
+    EXPECT_EQ(app.stoppedSounds, std::vector<int32_t>{100});
+}
+} // namespace
