@@ -217,7 +217,8 @@ struct Zombie : GameObject
     // 0 the front of a team, 1 to 3 the riders, -1 no team.
     int32_t GetBobsledPosition() const;
     bool IsBobsledTeamMember() const { return GetBobsledPosition() != -1; }
-    void UpdateRoofWinAltitude(int32_t cutSceneMilliseconds);
+    // On the roof, the descent of the zombie that reached the house, by the cut-scene's time.
+    void UpdateRoofWinAltitude();
 
     // Removal.
     void DieNoLoot();
