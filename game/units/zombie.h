@@ -167,6 +167,8 @@ struct ParticleSystem;
 
 // One zombie of the board's pool, a plain record driven by the member functions below, which switch
 // on its kind. Display zombies (almanac, avatar editor, picture cache) have no board.
+// Waiting for the zombies' own update: walking, eating, the kinds' own moves, damage, drawing and
+// death join these functions; until then a zombie is set up, placed and animated but does not act.
 struct Zombie : GameObject
 {
     // Set-up. Called on a zeroed slot whose header is set; the record may come back dead (a bungee
