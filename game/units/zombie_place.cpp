@@ -209,10 +209,17 @@ int32_t Zombie::GetBobsledPosition() const
     return 3;
 }
 
-void Zombie::UpdateRoofWinAltitude(int32_t cutSceneMilliseconds)
+bool Zombie::IsBobsledTeamMember() const
 {
-    if (mBoard != nullptr && IsRoofBackground(mBoard->mBackground))
-        mAltitude = float(CurveAnimateInt(4000, 5000, cutSceneMilliseconds, 200, 0, CURVE_EASE_IN));
+    if (mZombieType != ZOMBIE_BOBSLED_TEAM)
+        return false;
+    return GetBobsledPosition() != -1 || mPhase == PHASE_BOBSLED_SLIDING || mPhase == PHASE_BOBSLED_JUMPING_OFF;
+}
+
+void Zombie::UpdateRoofWinAltitude()
+{
+    if (mBoard != nullptr && mBoard->mCutScene && IsRoofBackground(mBoard->mBackground))
+        mAltitude = float(CurveAnimateInt(4000, 5000, mBoard->mCutScene->mCutsceneTime, 200, 0, CURVE_EASE_IN));
 }
 
 namespace

@@ -38,8 +38,9 @@ public:
         widgetManager->width = 800;
         widgetManager->height = 600;
     }
+    void StopSoundEffect(int32_t kind) override { stoppedSounds.push_back(kind); }
     void PlaySoundEffect(int32_t kind) override { sounds.push_back(kind); }
-    void PlaySample(int) override {}
+    void PlaySample(int soundId) override { samples.push_back(soundId); }
     bool RunMainLoopStep() override { return false; }
     // The screens the level flow shows, in order ("award 0 after", "challenge 3"), and the saves of
     // the running level it asks for.
@@ -55,7 +56,9 @@ public:
     }
     void SaveRunningLevel() override { ++levelSaves; }
 
+    std::vector<int32_t> stoppedSounds;
     std::vector<int32_t> sounds;
+    std::vector<int> samples;
     std::vector<std::string> screens;
     int levelSaves = 0;
 };
