@@ -39,10 +39,11 @@ public:
         widgetManager->height = 600;
     }
     void PlaySoundEffect(int32_t kind) override { sounds.push_back(kind); }
-    void PlaySample(int) override {}
+    void PlaySample(int soundId) override { samples.push_back(soundId); }
     bool RunMainLoopStep() override { return false; }
 
     std::vector<int32_t> sounds;
+    std::vector<int> samples;
 };
 
 class BoardFixture : public AppFixture
