@@ -232,7 +232,9 @@ void YarvApp::UpdateFrames()
     for (int i = 0; i < updates; ++i)
     {
         ++mUpdateCount;
-        // The board's dead objects are removed here once there is a board.
+        // The records that died in the last update go back to their pools before anything runs.
+        if (mBoard != nullptr)
+            mBoard->RemoveDeadObjects();
         // Dead effects are freed by the main thread only once the loading thread, which allocates
         // nothing from the pools but reads the definitions they point at, has handed over.
         if (loadingCompleted && mEffectSystem)

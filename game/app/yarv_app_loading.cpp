@@ -19,6 +19,7 @@
 #include "game/board/pool_effect.h"
 #include "game/data/resource_globals.h"
 #include "game/data/resource_table.h"
+#include "game/data/zombie_definitions.h"
 #include "game/screens/title_screen.h"
 
 namespace
@@ -293,9 +294,20 @@ std::vector<int32_t> YarvApp::PreloadSeedTypes() const
 
 std::vector<int32_t> YarvApp::PreloadZombieTypes() const
 {
-    // waiting: ZombieDefinition first adventure levels (the types whose first level is at most the
-    // player's, all once the adventure is finished, never 12, 17, 22, 23 or 25).
-    return {};
+    std::vector<int32_t> types;
+    if (!mProfile)
+        return types;
+    const bool finished = mProfile->HasFinishedAdventure();
+    for (const ZombieDefinition& definition : gZombieDefs)
+    {
+        const int32_t type = definition.mZombieType;
+        // Kinds that load their own animations when they first appear.
+        if (type == ZOMBONI || type == DIGGER_ZOMBIE || type == CATAPULT_ZOMBIE || type == GARGANTUAR || type == BOSS)
+            continue;
+        if (finished || definition.mStartingLevel <= mProfile->mLevel)
+            types.push_back(type);
+    }
+    return types;
 }
 
 int32_t YarvApp::CountPreloadTasks() const

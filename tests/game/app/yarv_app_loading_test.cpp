@@ -410,7 +410,8 @@ TEST_F(YarvLoadingTest, PreloadReanimations_StopsBeforeEachPreloadOnceStopped)
     app->mCloseRequested = false;
 }
 
-// The preloads follow the current player: the ten fixed tasks, one per seed type the player may use.
+// The preloads follow the current player: the ten fixed tasks, one per seed type the player may use
+// and one per zombie type met so far (on level 1 the plain and the flag zombie).
 TEST(YarvPreloadCount, CountsTheFixedTasksAndTheSeedTypesThePlayerMayUse)
 {
     struct Case
@@ -420,12 +421,15 @@ TEST(YarvPreloadCount, CountsTheFixedTasksAndTheSeedTypesThePlayerMayUse)
         int32_t level;
         bool boughtUpgrade;
         int32_t units;
+        int32_t finished = 0;
     };
     const Case cases[] = {
         {"no player", false, 1, false, 680},
-        {"level 1", true, 1, false, 748},
-        {"level 1 with an upgrade bought", true, 1, true, 816},
-        {"level 2", true, 2, false, 816},
+        {"level 1", true, 1, false, 884},
+        {"level 1 with an upgrade bought", true, 1, true, 952},
+        {"level 2", true, 2, false, 952},
+        // Every seed type and every zombie type but the five that load on their own.
+        {"adventure finished", true, 1, false, (10 + 53 + 28) * 68, 1},
     };
     for (const Case& c : cases)
     {
@@ -436,6 +440,7 @@ TEST(YarvPreloadCount, CountsTheFixedTasksAndTheSeedTypesThePlayerMayUse)
             app.mProfile = app.mProfileMgr->AddProfile("Ann");
             app.mProfile->mLevel = c.level;
             app.mProfile->mPurchases[0] = c.boughtUpgrade ? 1 : 0;
+            app.mProfile->FinishedAdventure() = c.finished;
         }
         EXPECT_EQ(app.CountPreloadTasks(), c.units);
     }
