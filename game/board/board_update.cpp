@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/core/attachment.h"
 #include "effects/core/curves.h"
 #include "effects/core/effect_system.h"
 #include "effects/core/particle_pools.h"
 #include "effects/core/particle_system.h"
 #include "effects/core/reanimation.h"
+#include "effects/definitions/particle_definitions.h"
 #include "effects/text/text_table.h"
 #include "framework/util/log.h"
 #include "framework/widgets/widget_manager.h"
@@ -753,9 +755,14 @@ void Board::ZombiesWon(Zombie* zombie)
 
 void Board::PlaceZombieAtHouse(Zombie& zombie)
 {
-    // waiting: the ice-cart smoke (KillAttachedParticlesOfType) and the body tracks' clip flags are
-    // cleared here once the zombies' drawing is built.
+    KillAttachedParticlesOfType(zombie.mAttachmentId, PARTICLE_ICECART_SMOKE);
     zombie.mFromWave = kZombieFromWaveHouse;
+    Reanimation* body = zombie.BodyReanim();
+    if (body != nullptr && body->mTrackInstances != nullptr)
+    {
+        for (int32_t track = 0; track < body->TrackCount(); ++track)
+            body->mTrackInstances[track].mIgnoreClipRect = false;
+    }
     const bool gargantuar = zombie.mZombieType == GARGANTUAR || zombie.mZombieType == REDEYED_GARGANTUAR;
     const bool walkingIn = zombie.mPhase == 11;
     if (walkingIn)
@@ -769,7 +776,8 @@ void Board::PlaceZombieAtHouse(Zombie& zombie)
         zombie.mPosY = gargantuar ? 255.0f : 250.0f;
         zombie.mRenderOrder = 301002;
         zombie.mHeightState = HEIGHT_IN_TO_HOUSE;
-        // waiting: the idle clip at rate 15 for a zombie that shows it (the zombies' animations).
+        if (body != nullptr && body->HasTrack("anim_idle") && zombie.mZombieType != POLE_VAULTING_ZOMBIE)
+            zombie.PlayZombieReanim("anim_idle", LOOP_REPEAT, 0, 15.0f);
     }
     else
     {
