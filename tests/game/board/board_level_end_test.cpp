@@ -144,3 +144,60 @@ TEST_F(BoardLevelEndTest, AnAchievementInPlayIsAnnounced)
 }
 
 } // namespace
+
+namespace
+{
+
+using TestSupport::BoardPlayFixture;
+
+class BoardLevelStateTest : public BoardPlayFixture
+{
+};
+
+// One rule tells the rest of the game that the level is on its way out.
+TEST_F(BoardLevelStateTest, TheLevelIsEndingByAnyOfItsFourSigns)
+{
+    Board& board = PlayAdventure(3, 1);
+    EXPECT_FALSE(board.IsLevelEnding());
+    struct Case
+    {
+        const char* name;
+        void (*set)(Board&);
+    };
+    const Case cases[] = {
+        {"stage cleared", [](Board& b) { b.mStageCleared = true; }},
+        {"level complete", [](Board& b) { b.mLevelComplete = true; }},
+        {"level end at 0", [](Board& b) { b.mLevelEndCountdown = 0; }},
+        {"next stage coming", [](Board& b) { b.mNextStageCountdown = 1; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.set(board);
+        EXPECT_TRUE(board.IsLevelEnding());
+        board.mStageCleared = false;
+        board.mLevelComplete = false;
+        board.mLevelEndCountdown = -1;
+        board.mNextStageCountdown = 0;
+        EXPECT_FALSE(board.IsLevelEnding());
+    }
+}
+
+// An endless survival run that has come through twenty flags earns its achievement when the next
+// stage starts.
+TEST_F(BoardLevelStateTest, TwentyEndlessFlagsEarnTheirAchievementAtTheStageStart)
+{
+    for (int32_t stage : {9, 10})
+    {
+        SCOPED_TRACE(stage);
+        Board& board = NewBoard(GAMEMODE_SURVIVAL_POOL_ENDLESS);
+        BeginPlay();
+        board.mChallenge->mSurvivalStage = stage;
+        board.StartLevel();
+        EXPECT_EQ(profile->mAchievements[17], stage == 10);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+} // namespace
