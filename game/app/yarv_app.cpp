@@ -395,6 +395,12 @@ void YarvApp::PlaySoundEffect(int32_t kind)
     PlaySoundEffectIn(*mSoundEffects, player, kind);
 }
 
+void YarvApp::StopSoundEffect(int32_t kind)
+{
+    if (mSoundEffects)
+        FindActiveSoundEffect(*mSoundEffects, kind);
+}
+
 void YarvApp::PlaySoundEffectPitched(int32_t kind, float pitch)
 {
     if (mSoundEffectsMuted || !mSoundEffects)

@@ -88,6 +88,8 @@ public:
     // Sound effects of a kind, kept in the slots; nothing while muted or for a kind the installed
     // table does not describe.
     virtual void PlaySoundEffect(int32_t kind);
+    // Takes one user off the first playing instance of the kind; the last user stops it.
+    virtual void StopSoundEffect(int32_t kind);
     void PlaySoundEffectPitched(int32_t kind, float pitch);
     // One sound played once; nothing while sound effects are muted.
     void PlaySample(int soundId) override;

@@ -19,8 +19,8 @@
 #include "game/board/pool_effect.h"
 #include "game/data/resource_globals.h"
 #include "game/data/resource_table.h"
-#include "game/data/zombie_definitions.h"
 #include "game/screens/title_screen.h"
+#include "game/units/zombie.h"
 
 namespace
 {
@@ -298,13 +298,13 @@ std::vector<int32_t> YarvApp::PreloadZombieTypes() const
     if (!mProfile)
         return types;
     const bool finished = mProfile->HasFinishedAdventure();
-    for (const ZombieDefinition& definition : gZombieDefs)
+    for (const ZombieDefinition& kind : gZombieDefs)
     {
-        const int32_t type = definition.mZombieType;
-        // Kinds that load their own animations when they first appear.
+        // The zomboni, digger, catapult, gargantuar and boss load when a level needs them.
+        const int32_t type = kind.mZombieType;
         if (type == ZOMBONI || type == DIGGER_ZOMBIE || type == CATAPULT_ZOMBIE || type == GARGANTUAR || type == BOSS)
             continue;
-        if (finished || definition.mStartingLevel <= mProfile->mLevel)
+        if (finished || kind.mStartingLevel <= mProfile->mLevel)
             types.push_back(type);
     }
     return types;
@@ -355,8 +355,7 @@ void YarvApp::PreloadReanimations()
         }
         for (int32_t zombieType : PreloadZombieTypes())
         {
-            (void)zombieType;
-            // waiting: Zombie::PreloadZombieResources (zombieType).
+            Zombie::PreloadZombieResources(zombieType);
             if (!preloadWithProgress())
                 return;
         }

@@ -5,7 +5,6 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/music_player.h"
-#include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
 
 Board* YarvBoardHost::GetCurrentBoard() const
@@ -45,8 +44,7 @@ void YarvBoardHost::PlaySoundEffect(int32_t kind)
 
 void YarvBoardHost::StopSoundEffect(int32_t kind)
 {
-    if (mApp.mSoundEffects)
-        FindActiveSoundEffect(*mApp.mSoundEffects, kind);
+    mApp.StopSoundEffect(kind);
 }
 
 int32_t YarvBoardHost::GetLevelSeed() const

@@ -39,8 +39,9 @@ template <>
 void IdPool<Zombie>::ResetSlot(Zombie& record)
 {
     KillAttachment(record.mAttachmentId);
-    // Waiting for the zombies' own code: the looping sounds of a jack-in-the-box or a digger stop
-    // here once zombies can start them.
+    // A jack-in-the-box or digger freed without dying first would leave its tune playing.
+    if (record.mLoopSoundPlaying)
+        record.StopZombieSound();
     ResetDrawnRecord(record);
 }
 

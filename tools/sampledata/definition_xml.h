@@ -44,6 +44,12 @@ struct FrameRange
 };
 SampleTrack ShownTrack(std::string_view name, int frames, const std::vector<FrameRange>& shown);
 
+// The clips and parts the zombie set-up addresses by name in the animation (none for animations it
+// does not address): each clip over the whole animation, each part shown, some with a picture.
+std::vector<SampleTrack> ZombieSetUpTracks(std::string_view animation, int frames);
+// Whether those parts bring pictures, which then stand for the animation's own.
+bool HasOwnZombiePictures(std::string_view animation);
+
 // The animations of the main menu that the menu addresses by track and clip names: the selector
 // screen and the zombie hand; empty for any other animation name.
 std::string MenuSceneReanim(std::string_view name);

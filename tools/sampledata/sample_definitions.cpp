@@ -96,9 +96,14 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
             ground.frames[size_t(frame)].Set("x", 1.5 * frame);
         tracks.push_back(ground);
     }
-    const std::vector<std::string> images = TrackImages(ids, type, name);
-    for (size_t i = 0; i < images.size(); ++i)
-        tracks.push_back(ImageTrack(images[i], int(i), kReanimFrames));
+    std::vector<SampleTrack> named = ZombieSetUpTracks(name, kReanimFrames);
+    std::move(named.begin(), named.end(), std::back_inserter(tracks));
+    if (!HasOwnZombiePictures(name))
+    {
+        const std::vector<std::string> images = TrackImages(ids, type, name);
+        for (size_t i = 0; i < images.size(); ++i)
+            tracks.push_back(ImageTrack(images[i], int(i), kReanimFrames));
+    }
     return ReanimXml(12, tracks);
 }
 

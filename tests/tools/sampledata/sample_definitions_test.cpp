@@ -191,6 +191,69 @@ TEST_F(SampleDefinitions, TheMenuSceneHasTheTracksAndClipsTheMenuAddresses)
     FreeReanimDefinitions();
 }
 
+// The zombie set-up plays clips and shows, hides and dresses parts by name: every zombie body walks
+// over ground that moves, and each animation has the names the set-up of its kinds reads.
+TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
+{
+    struct Case
+    {
+        int type;
+        std::vector<const char*> tracks;
+    };
+    const Case cases[] = {
+        {21, {"anim_idle", "anim_idle2", "anim_walk", "anim_walk2", "anim_dance", "anim_swim", "anim_aquarium_swim",
+              "anim_cone", "anim_bucket", "anim_screendoor", "anim_hair", "anim_head1", "anim_head2", "anim_tongue",
+              "Zombie_flaghand", "Zombie_innerarm_screendoor", "Zombie_outerarm_hand", "Zombie_outerarm_lower",
+              "Zombie_duckytube", "Zombie_whitewater", "Zombie_whitewater2", "Zombie_innerarm3", "Zombie_mustache",
+              "Zombie_body", "Zombie_tie"}},
+        {54, {"anim_run"}},
+        {30, {"anim_walk_nopaper", "Zombie_paper_paper", "Zombie_paper_hands"}},
+        {51, {"anim_moonwalk", "anim_armraise"}},
+        {62, {"anim_armraise"}},
+        {65, {"Zombie_snorkle_whitewater", "Zombie_snorkle_whitewater2"}},
+        {31, {"anim_drive"}},
+        {63, {"anim_jump", "anim_push"}},
+        {60, {"anim_walkdolphin", "zombie_dolphinrider_whitewater", "zombie_dolphinrider_dolphininwater"}},
+        {55, {"Propeller", "hat"}},
+        {58, {"anim_dig", "Zombie_digger_hardhat"}},
+        {61, {"anim_pogo"}},
+        {66, {"anim_drop", "Zombie_bungi_rightarm_lower2", "Zombie_bungi_leftarm_hand2"}},
+        {68, {"anim_ladderwalk", "Zombie_ladder_1"}},
+        {67, {"Zombie_catapult_pole"}},
+        {56, {"Zombie_gargantuar_telephonepole", "anim_head1"}},
+        {74, {"anim_head_idle", "anim_enter"}},
+        {142, {"Zombie_flag"}},
+        {4, {"anim_head_idle"}},
+        {80, {"anim_head_idle"}},
+        {98, {"anim_enter", "anim_leave"}},
+    };
+    InitReanimDefinitions();
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(gReanimFileTable[test.type].mFileName);
+        EnsureReanimDefinitionLoaded(ReanimType(test.type), true);
+        const ReanimDefinition& definition = g_reanimDefinitions[test.type];
+        for (const char* name : test.tracks)
+            EXPECT_NE(FindTrack(definition, name), nullptr) << name;
+    }
+    for (int type : {21, 29, 30, 31, 51, 54, 55, 56, 57, 58, 60, 61, 62, 63, 64, 65, 66, 67, 68, 74, 94})
+    {
+        SCOPED_TRACE(gReanimFileTable[type].mFileName);
+        EnsureReanimDefinitionLoaded(ReanimType(type), true);
+        const ReanimDefinition& definition = g_reanimDefinitions[type];
+        ASSERT_NE(FindTrack(definition, "anim_walk"), nullptr);
+        const ReanimTrack* ground = FindTrack(definition, "_ground");
+        ASSERT_NE(ground, nullptr);
+        const int last = ground->mTransforms.mCount - 1;
+        EXPECT_GT(ground->mTransforms.mItems[last].mX, ground->mTransforms.mItems[0].mX);
+    }
+    // The plain body shows what the kinds wear as pictures on the parts the set-up hides or shows.
+    const ReanimDefinition& zombie = g_reanimDefinitions[21];
+    for (const char* part : {"anim_cone", "anim_bucket", "anim_screendoor", "Zombie_body"})
+        EXPECT_NE(FindTrack(zombie, part)->mTransforms.mItems[0].mImage, nullptr) << part;
+    FreeReanimDefinitions();
+}
+
 TEST_F(SampleDefinitions, EveryParticleAndTheTrailLoadWithTheirImages)
 {
     LogCapture log;

@@ -1,0 +1,432 @@
+#include <gtest/gtest.h>
+
+#include "game/units/zombie.h"
+#include "tests/game/units/zombie_fixture.h"
+
+namespace
+{
+using TestSupport::ZombieFixture;
+
+class ZombieInitTest : public ZombieFixture
+{
+};
+
+TEST_F(ZombieInitTest, KindsStartAtTheirOwnX)
+{
+    struct Case
+    {
+        int32_t type;
+        int32_t fromWave;
+        float low;
+        float high;
+    };
+    // A ten-wave level: wave 9 is a flag wave, whose zombies start 40 further right unless their
+    // kind sets its own x afterwards.
+    const Case cases[] = {
+        {ZOMBIE, 0, 780, 819},
+        {ZOMBIE, 9, 820, 859},
+        {ZOMBIE, 19, 820, 859},
+        {FLAG_ZOMBIE, 0, 800, 800},
+        {FLAG_ZOMBIE, 9, 800, 800},
+        {POLE_VAULTING_ZOMBIE, 0, 870, 879},
+        {POLE_VAULTING_ZOMBIE, 9, 870, 879},
+        {ZOMBONI, 9, 800, 809},
+        {CATAPULT_ZOMBIE, 0, 825, 834},
+        {GARGANTUAR, 9, 845, 854},
+        {TALL_NUT_ZOMBIE, 0, 810, 849},
+        {TALL_NUT_ZOMBIE, 9, 850, 889},
+        {ZOMBIE, kZombieFromWaveStreet, 780, 819},
+    };
+    Board& board = NewAdventureBoard(20, 1);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << test.type << " wave " << test.fromWave);
+        for (int i = 0; i < 20; ++i)
+        {
+            Zombie& zombie = AddZombie(board, test.type, 1, test.fromWave);
+            EXPECT_GE(zombie.mPosX, test.low);
+            EXPECT_LE(zombie.mPosX, test.high);
+            EXPECT_EQ(zombie.mX, int32_t(zombie.mPosX));
+        }
+    }
+}
+
+TEST_F(ZombieInitTest, FlagWaveSpacingFollowsTheFirstPlayThrough)
+{
+    struct Case
+    {
+        int32_t level;
+        int32_t finished;
+        int32_t numWaves;
+        int32_t fromWave;
+        bool shifted;
+    };
+    const Case cases[] = {
+        // Level 1 before the adventure was first finished: never.
+        {1, 0, 4, 3, false},
+        // Other first-play levels: the level's waves, at most ten, make one flag.
+        {3, 0, 6, 5, true},
+        {3, 0, 6, 9, false},
+        {3, 0, 20, 9, true},
+        // Once finished, every tenth wave.
+        {1, 1, 4, 3, false},
+        {1, 1, 4, 9, true},
+        // A level without waves has no flag wave, instead of a remainder by zero.
+        {3, 0, 0, 5, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "level " << test.level << " wave " << test.fromWave);
+        Board& board = NewAdventureBoard(test.level, test.finished);
+        board.mNumWaves = test.numWaves;
+        for (int i = 0; i < 10; ++i)
+        {
+            const float x = AddZombie(board, ZOMBIE, 1, test.fromWave).mPosX;
+            EXPECT_EQ(x >= 820.0f, test.shifted) << x;
+        }
+    }
+}
+
+TEST_F(ZombieInitTest, KindsGetTheirHealthAndArmour)
+{
+    struct Case
+    {
+        int32_t type;
+        int32_t body;
+        int32_t helmType;
+        int32_t helm;
+        int32_t shieldType;
+        int32_t shield;
+        int32_t flying;
+    };
+    const Case cases[] = {
+        {ZOMBIE, 270, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 0},
+        {CONEHEAD_ZOMBIE, 270, HELMTYPE_TRAFFIC_CONE, 370, SHIELDTYPE_NONE, 0, 0},
+        {BUCKETHEAD_ZOMBIE, 270, HELMTYPE_PAIL, 1100, SHIELDTYPE_NONE, 0, 0},
+        {POLE_VAULTING_ZOMBIE, 500, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 0},
+        {NEWSPAPER_ZOMBIE, 270, HELMTYPE_NONE, 0, SHIELDTYPE_NEWSPAPER, 150, 0},
+        {SCREEN_DOOR_ZOMBIE, 270, HELMTYPE_NONE, 0, SHIELDTYPE_DOOR, 1100, 0},
+        {FOOTBALL_ZOMBIE, 270, HELMTYPE_FOOTBALL, 1400, SHIELDTYPE_NONE, 0, 0},
+        {DANCING_ZOMBIE, 500, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 0},
+        {ZOMBONI, 1350, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 0},
+        {JACK_IN_THE_BOX_ZOMBIE, 500, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 0},
+        {BALLOON_ZOMBIE, 270, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 20},
+        {DIGGER_ZOMBIE, 270, HELMTYPE_DIGGER, 100, SHIELDTYPE_NONE, 0, 0},
+        {POGO_ZOMBIE, 500, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 0},
+        {ZOMBIE_YETI, 1350, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 0},
+        {LADDER_ZOMBIE, 500, HELMTYPE_NONE, 0, SHIELDTYPE_LADDER, 500, 0},
+        {CATAPULT_ZOMBIE, 850, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 0},
+        {GARGANTUAR, 3000, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 0},
+        {REDEYED_GARGANTUAR, 6000, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 0},
+        {WALL_NUT_ZOMBIE, 270, HELMTYPE_WALLNUT, 1100, SHIELDTYPE_NONE, 0, 0},
+        {JALAPENO_ZOMBIE, 500, HELMTYPE_NONE, 0, SHIELDTYPE_NONE, 0, 0},
+        {TALL_NUT_ZOMBIE, 270, HELMTYPE_TALLNUT, 2200, SHIELDTYPE_NONE, 0, 0},
+        {ZOMBIE_BOBSLED_TEAM, 270, HELMTYPE_BOBSLED, 300, SHIELDTYPE_NONE, 0, 0},
+    };
+    Board& board = NewAdventureBoard(20, 1);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << test.type);
+        const Zombie& zombie = AddZombie(board, test.type);
+        EXPECT_FALSE(zombie.mDead);
+        EXPECT_EQ(zombie.mBodyHealth, test.body);
+        EXPECT_EQ(zombie.mBodyMaxHealth, test.body);
+        EXPECT_EQ(zombie.mHelmType, test.helmType);
+        EXPECT_EQ(zombie.mHelmHealth, test.helm);
+        EXPECT_EQ(zombie.mHelmMaxHealth, test.helm);
+        EXPECT_EQ(zombie.mShieldType, test.shieldType);
+        EXPECT_EQ(zombie.mShieldHealth, test.shield);
+        EXPECT_EQ(zombie.mShieldMaxHealth, test.shield);
+        EXPECT_EQ(zombie.mFlyingHealth, test.flying);
+        EXPECT_TRUE(zombie.mHasHead);
+        EXPECT_TRUE(zombie.mHasArm);
+    }
+}
+
+TEST_F(ZombieInitTest, LittleTroubleShrinksPlayingZombiesOnly)
+{
+    struct Case
+    {
+        GameMode mode;
+        int32_t level;
+        int32_t fromWave;
+        int32_t body;
+        int32_t helm;
+        float scale;
+    };
+    const Case cases[] = {
+        {GAMEMODE_ADVENTURE, 25, 0, 67, 275, 0.5f},
+        {GAMEMODE_LITTLE_TROUBLE, 1, 0, 67, 275, 0.5f},
+        {GAMEMODE_ADVENTURE, 25, kZombieFromWaveStreet, 67, 275, 0.5f},
+        {GAMEMODE_ADVENTURE, 25, kZombieFromWaveDisplay, 270, 1100, 1.0f},
+        {GAMEMODE_ADVENTURE, 24, 0, 270, 1100, 1.0f},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << test.mode << " wave " << test.fromWave);
+        SetProgress(test.level, 1);
+        Board& board = NewBoard(test.mode);
+        const Zombie& zombie = AddZombie(board, BUCKETHEAD_ZOMBIE, 1, test.fromWave);
+        EXPECT_EQ(zombie.mBodyHealth, test.body);
+        EXPECT_EQ(zombie.mBodyMaxHealth, test.body);
+        EXPECT_EQ(zombie.mHelmHealth, test.helm);
+        EXPECT_EQ(zombie.mScale, test.scale);
+    }
+}
+
+TEST_F(ZombieInitTest, SpecialLevelsChangeTheSetUp)
+{
+    SetProgress(1, 1);
+    Board& aquarium = NewBoard(GAMEMODE_FISHCRYPT);
+    const Zombie& swimmer = AddZombie(aquarium, ZOMBIE);
+    EXPECT_EQ(swimmer.mBodyHealth, 200);
+    EXPECT_EQ(swimmer.mBodyMaxHealth, 300);
+    EXPECT_EQ(swimmer.mHeightState, HEIGHT_AQUARIUM);
+    EXPECT_EQ(swimmer.mPhase, PHASE_AQUARIUM_SWIMMING);
+    EXPECT_GE(swimmer.mSpecialCounter, 200);
+    EXPECT_LE(swimmer.mSpecialCounter, 400);
+
+    Board& vases = NewBoard(GAMEMODE_SPOOKY_POTS_1);
+    EXPECT_EQ(AddZombie(vases, JACK_IN_THE_BOX_ZOMBIE).mPhaseCountdown, 10);
+
+    Board& iZombie = NewBoard(GAMEMODE_I_ZOMBIE_1);
+    const Zombie& imp = AddZombie(iZombie, IMP);
+    EXPECT_EQ(imp.mBodyHealth, 70);
+    EXPECT_FLOAT_EQ(imp.mSpeed, 0.9f);
+
+    Board& bowling = NewBoard(GAMEMODE_WALL_NUT_BOWLING);
+    EXPECT_EQ(AddZombie(bowling, POLE_VAULTING_ZOMBIE).mAttackRect, (Tavo::Rect{-229, 0, 270, 115}));
+}
+
+TEST_F(ZombieInitTest, RenderOrderIsRowLayerAndBase)
+{
+    struct Case
+    {
+        int32_t type;
+        int32_t fromWave;
+        int32_t order;
+    };
+    const Case cases[] = {
+        {ZOMBIE, 0, 3 * 10000 + 303004},
+        {ZOMBONI, 0, 3 * 10000 + 303008},
+        {DANCING_ZOMBIE, 0, 3 * 10000 + 303008},
+        {GARGANTUAR, 0, 3 * 10000 + 303008},
+        {DIGGER_ZOMBIE, 0, 3 * 10000 + 303007},
+        {DIGGER_ZOMBIE, kZombieFromWaveDisplay, 3 * 10000 + 303004},
+        {ZOMBIE_BOBSLED_TEAM, 0, 3 * 10000 + 303003},
+        {BUNGEE_ZOMBIE, 0, 3 * 10000 + 301007},
+        {BOSS, 0, 3 * 10000 + 400004},
+    };
+    Board& board = NewAdventureBoard(30, 1);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << test.type);
+        EXPECT_EQ(AddZombie(board, test.type, 3, test.fromWave).mRenderOrder, test.order);
+    }
+}
+
+TEST_F(ZombieInitTest, BobsledRidersJoinTheirLeader)
+{
+    Board& board = NewAdventureBoard(30, 1);
+    Zombie& leader = AddZombie(board, ZOMBIE_BOBSLED_TEAM, 1);
+    Zombie* riders[3];
+    for (Zombie*& rider : riders)
+        rider = &AddZombie(board, ZOMBIE_BOBSLED_TEAM, 1, 0, &leader);
+
+    EXPECT_EQ(leader.mPosX, 880.0f);
+    EXPECT_EQ(leader.mAltitude, -10.0f);
+    EXPECT_EQ(leader.GetBobsledPosition(), 0);
+    const float altitudes[] = {9.0f, -7.0f, 9.0f};
+    const int32_t layers[] = {1, 2, 0};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(leader.mFollowerIds[i], board.mZombies.IdOf(riders[i]));
+        EXPECT_EQ(riders[i]->mPartnerId, board.mZombies.IdOf(&leader));
+        EXPECT_EQ(riders[i]->mPosX, 880.0f + 50.0f + 50.0f * float(i));
+        EXPECT_EQ(riders[i]->mAltitude, altitudes[i]);
+        EXPECT_EQ(riders[i]->mRenderOrder, 10000 + 303000 + layers[i]);
+        EXPECT_EQ(riders[i]->GetBobsledPosition(), i + 1);
+        EXPECT_EQ(riders[i]->mPhase, PHASE_BOBSLED_SLIDING);
+        EXPECT_FLOAT_EQ(riders[i]->mSpeed, 0.6f);
+    }
+
+    // One member's removal takes the whole team.
+    riders[1]->DieNoLoot();
+    EXPECT_TRUE(leader.mDead);
+    for (Zombie* rider : riders)
+        EXPECT_TRUE(rider->mDead);
+}
+
+TEST_F(ZombieInitTest, StartSoundsPlayForPlayingZombiesOnly)
+{
+    struct Case
+    {
+        int32_t type;
+        int32_t fromWave;
+        std::vector<int32_t> sounds;
+        bool loop;
+    };
+    const Case cases[] = {
+        {DOLPHIN_RIDER_ZOMBIE, 0, {51}, false},
+        {BALLOON_ZOMBIE, 0, {60}, false},
+        {ZOMBONI, 0, {16}, false},
+        {JACK_IN_THE_BOX_ZOMBIE, 0, {14}, true},
+        {DIGGER_ZOMBIE, 0, {33}, true},
+        {ZOMBONI, kZombieFromWaveDisplay, {}, false},
+        {JACK_IN_THE_BOX_ZOMBIE, kZombieFromWaveStreet, {}, false},
+        {ZOMBIE, 0, {}, false},
+    };
+    Board& board = NewAdventureBoard(40, 1);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << test.type << " wave " << test.fromWave);
+        app.sounds.clear();
+        Zombie& zombie = AddZombie(board, test.type, 1, test.fromWave);
+        EXPECT_EQ(app.sounds, test.sounds);
+        EXPECT_EQ(zombie.mLoopSoundPlaying, test.loop);
+        zombie.DieNoLoot();
+        EXPECT_FALSE(zombie.mLoopSoundPlaying);
+        EXPECT_TRUE(zombie.mDead);
+    }
+}
+
+TEST_F(ZombieInitTest, AnUnknownKindComesBackDead)
+{
+    Board& board = NewAdventureBoard(5, 1);
+    for (int32_t type : {-1, kNumZombieTypes, 1000})
+    {
+        SCOPED_TRACE(type);
+        Zombie* zombie = board.mZombies.Alloc();
+        ASSERT_NE(zombie, nullptr);
+        zombie->ZombieInitialize(1, type, false, nullptr, 0);
+        EXPECT_TRUE(zombie->mDead);
+        EXPECT_EQ(zombie->mBodyReanimId, 0u);
+    }
+}
+
+TEST_F(ZombieInitTest, BodyLayersShowWhatTheKindWears)
+{
+    struct Case
+    {
+        int32_t type;
+        int32_t cone;
+        int32_t bucket;
+        int32_t hair;
+        int32_t door;
+        int32_t flagHand;
+        int32_t tube;
+    };
+    const Case cases[] = {
+        {ZOMBIE, -1, -1, 0, -1, -1, -1},
+        {CONEHEAD_ZOMBIE, 0, -1, -1, -1, -1, -1},
+        {BUCKETHEAD_ZOMBIE, -1, 0, -1, -1, -1, -1},
+        {SCREEN_DOOR_ZOMBIE, -1, -1, 0, kRenderGroupShield, -1, -1},
+        {FLAG_ZOMBIE, -1, -1, 0, -1, 0, -1},
+        {DUCKY_TUBE_ZOMBIE, -1, -1, 0, -1, -1, 0},
+    };
+    Board& board = NewAdventureBoard(20, 1);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << test.type);
+        const Zombie& zombie = AddZombie(board, test.type, 1);
+        ASSERT_NE(zombie.BodyReanim(), nullptr);
+        EXPECT_EQ(Group(zombie, "anim_cone"), test.cone);
+        EXPECT_EQ(Group(zombie, "anim_bucket"), test.bucket);
+        EXPECT_EQ(Group(zombie, "anim_hair"), test.hair);
+        EXPECT_EQ(Group(zombie, "anim_screendoor"), test.door);
+        EXPECT_EQ(Group(zombie, "Zombie_flaghand"), test.flagHand);
+        EXPECT_EQ(Group(zombie, "Zombie_duckytube"), test.tube);
+        EXPECT_EQ(Group(zombie, "anim_tongue"), kRenderGroupHidden);
+        EXPECT_EQ(Group(zombie, "Zombie_mustache"), kRenderGroupHidden);
+    }
+}
+
+TEST_F(ZombieInitTest, TongueAndHiddenModesChangeTheLook)
+{
+    Board& board = NewAdventureBoard(20, 1);
+    Zombie* zombie = board.mZombies.Alloc();
+    zombie->ZombieInitialize(1, ZOMBIE, true, nullptr, 0);
+    EXPECT_EQ(Group(*zombie, "anim_tongue"), kRenderGroupNormal);
+
+    board.mHiddenModes[0] = true;
+    EXPECT_EQ(Group(AddZombie(board, ZOMBIE, 1), "Zombie_mustache"), kRenderGroupNormal);
+    // Display zombies keep the plain face.
+    EXPECT_EQ(Group(AddZombie(board, ZOMBIE, 1, kZombieFromWaveDisplay), "Zombie_mustache"), kRenderGroupHidden);
+}
+
+TEST_F(ZombieInitTest, PlayingZombiesWalkAndDisplayZombiesIdle)
+{
+    Board& board = NewAdventureBoard(20, 1);
+    const Zombie& walker = AddZombie(board, ZOMBIE, 1);
+    int32_t start = 0;
+    int32_t count = 0;
+    walker.BodyReanim()->FindAnimRange("anim_walk", start, count);
+    EXPECT_EQ(walker.BodyReanim()->mFrameCount, count);
+    EXPECT_TRUE(walker.BodyReanim()->mManualUpdate);
+    EXPECT_EQ(walker.BodyReanim()->mLoopType, LOOP_REPEAT);
+
+    const Zombie& shown = AddZombie(board, ZOMBIE, 0, kZombieFromWaveDisplay);
+    EXPECT_GE(shown.mAnimRate, 12.0f);
+    EXPECT_LE(shown.mAnimRate, 18.0f);
+    EXPECT_EQ(shown.BodyReanim()->mAnimRate, shown.mAnimRate);
+    EXPECT_EQ(shown.mPosY, 0.0f);
+}
+
+TEST_F(ZombieInitTest, SetUpIsTheSameForTheSameSeed)
+{
+    // A fresh effect system each time, so the animations' ids start from the same serials.
+    auto run = [this]
+    {
+        app.KillBoard();
+        app.mEffectSystem = std::make_unique<EffectSystem>();
+        app.mEffectSystem->Init();
+        SeedRandom(kSeed);
+        Board& board = NewAdventureBoard(35, 1);
+        for (const ZombieDefinition& kind : gZombieDefs)
+        {
+            Zombie& zombie = AddZombie(board, kind.mZombieType, kind.mZombieType % 5, kind.mZombieType % 12);
+            for (int i = 0; i < 30; ++i)
+                zombie.UpdateReanim();
+        }
+        return StateHash();
+    };
+    const uint64_t first = run();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(run(), first);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ZombieInitTest, AFreedZombieStopsItsTune)
+{
+    Board& board = NewAdventureBoard(40, 1);
+    Zombie& jack = AddZombie(board, JACK_IN_THE_BOX_ZOMBIE, 1);
+    ASSERT_TRUE(jack.mLoopSoundPlaying);
+    app.stoppedSounds.clear();
+    board.mZombies.Free(&jack);
+    EXPECT_EQ(app.stoppedSounds, std::vector<int32_t>{14});
+}
+
+TEST_F(ZombieInitTest, RemovalStopsTheKindsSounds)
+{
+    Board& board = NewAdventureBoard(40, 1);
+    Zombie& digger = AddZombie(board, DIGGER_ZOMBIE, 1);
+    app.stoppedSounds.clear();
+    digger.DieNoLoot();
+    EXPECT_EQ(app.stoppedSounds, std::vector<int32_t>{33});
+    // Stopped once: a second removal stops nothing more.
+    digger.StopZombieSound();
+    EXPECT_EQ(app.stoppedSounds, std::vector<int32_t>{33});
+
+    // The dance music stops with the last dancer that still has its head.
+    Zombie& first = AddZombie(board, DANCING_ZOMBIE, 1);
+    Zombie& second = AddZombie(board, BACKUP_DANCER, 2);
+    app.stoppedSounds.clear();
+    first.DieNoLoot();
+    EXPECT_TRUE(app.stoppedSounds.empty());
+    second.DieNoLoot();
+    EXPECT_EQ(app.stoppedSounds, std::vector<int32_t>{100});
+}
+} // namespace
