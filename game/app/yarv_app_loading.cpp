@@ -19,6 +19,7 @@
 #include "game/board/pool_effect.h"
 #include "game/data/resource_globals.h"
 #include "game/data/resource_table.h"
+#include "game/data/zombie_definitions.h"
 #include "game/screens/title_screen.h"
 #include "game/units/zombie.h"
 
@@ -298,13 +299,13 @@ std::vector<int32_t> YarvApp::PreloadZombieTypes() const
     if (!mProfile)
         return types;
     const bool finished = mProfile->HasFinishedAdventure();
-    for (const ZombieDefinition& kind : gZombieDefs)
+    for (const ZombieDefinition& definition : gZombieDefs)
     {
-        // The zomboni, digger, catapult, gargantuar and boss load when a level needs them.
-        const int32_t type = kind.mZombieType;
+        const int32_t type = definition.mZombieType;
+        // Kinds that load their own animations when they first appear.
         if (type == ZOMBONI || type == DIGGER_ZOMBIE || type == CATAPULT_ZOMBIE || type == GARGANTUAR || type == BOSS)
             continue;
-        if (finished || kind.mStartingLevel <= mProfile->mLevel)
+        if (finished || definition.mStartingLevel <= mProfile->mLevel)
             types.push_back(type);
     }
     return types;

@@ -37,6 +37,7 @@ inline constexpr int32_t kMessageStays = 10000;
 // The board's one line of advice, tutorial steps and announcements: a text of up to five lines
 // shown for a time in one style. The huge-wave warning's letters are animations that fly in and
 // out; a message that arrives while they play waits for them to leave. Plain and in field order.
+// Waiting for the banner's drawing: the band, the breathing alpha and the letters' transforms.
 struct MessageBanner
 {
     YarvApp* mApp;

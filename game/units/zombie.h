@@ -167,6 +167,8 @@ struct ParticleSystem;
 
 // One zombie of the board's pool, a plain record driven by the member functions below, which switch
 // on its kind. Display zombies (almanac, avatar editor, picture cache) have no board.
+// Waiting for the zombies' own update: walking, eating, the kinds' own moves, damage, drawing and
+// death join these functions; until then a zombie is set up, placed and animated but does not act.
 struct Zombie : GameObject
 {
     // Set-up. Called on a zeroed slot whose header is set; the record may come back dead (a bungee
@@ -217,7 +219,8 @@ struct Zombie : GameObject
     // 0 the front of a team, 1 to 3 the riders, -1 no team.
     int32_t GetBobsledPosition() const;
     bool IsBobsledTeamMember() const { return GetBobsledPosition() != -1; }
-    void UpdateRoofWinAltitude(int32_t cutSceneMilliseconds);
+    // On the roof, the descent of the zombie that reached the house, by the cut-scene's time.
+    void UpdateRoofWinAltitude();
 
     // Removal.
     void DieNoLoot();

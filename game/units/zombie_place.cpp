@@ -209,10 +209,10 @@ int32_t Zombie::GetBobsledPosition() const
     return 3;
 }
 
-void Zombie::UpdateRoofWinAltitude(int32_t cutSceneMilliseconds)
+void Zombie::UpdateRoofWinAltitude()
 {
-    if (mBoard != nullptr && IsRoofBackground(mBoard->mBackground))
-        mAltitude = float(CurveAnimateInt(4000, 5000, cutSceneMilliseconds, 200, 0, CURVE_EASE_IN));
+    if (mBoard != nullptr && mBoard->mCutScene && IsRoofBackground(mBoard->mBackground))
+        mAltitude = float(CurveAnimateInt(4000, 5000, mBoard->mCutScene->mCutsceneTime, 200, 0, CURVE_EASE_IN));
 }
 
 namespace

@@ -38,14 +38,14 @@ public:
         widgetManager->width = 800;
         widgetManager->height = 600;
     }
-    void PlaySoundEffect(int32_t kind) override { sounds.push_back(kind); }
     void StopSoundEffect(int32_t kind) override { stoppedSounds.push_back(kind); }
+    void PlaySoundEffect(int32_t kind) override { sounds.push_back(kind); }
     void PlaySample(int soundId) override { samples.push_back(soundId); }
     bool RunMainLoopStep() override { return false; }
 
+    std::vector<int32_t> stoppedSounds;
     std::vector<int32_t> sounds;
     std::vector<int> samples;
-    std::vector<int32_t> stoppedSounds;
 };
 
 class BoardFixture : public AppFixture

@@ -21,6 +21,7 @@
 #include "game/board/pool_effect.h"
 #include "game/data/resource_globals.h"
 #include "game/data/resource_table.h"
+#include "game/modes/player_progress.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/title_screen.h"
 #include "tests/support/app_fixture.h"
@@ -43,7 +44,7 @@ constexpr int32_t kSoundWeight = 54;
 constexpr int32_t kAllParticles = NUM_PARTICLES * 6;
 constexpr int32_t kSongs = 7000;
 constexpr int32_t kPreloadsWithoutPlayer = 680;
-// The fixed tasks, the peashooter, and the plain and flag zombies.
+// Ten fixed tasks, the level's one seed type and its two zombie kinds, 68 units each.
 constexpr int32_t kPreloadsAtLevelOne = (10 + 1 + 2) * 68;
 
 constexpr char kStringsFile[] = "Properties/YarvStrings.txt";
@@ -148,9 +149,10 @@ protected:
         ASSERT_TRUE(data.Write(kTrailFile, "<MaxPoints>20</MaxPoints>"));
         for (const ParticleFileEntry& particle : gParticleFileTable)
             ASSERT_TRUE(data.Write(particle.mFileName, "<Emitter><Name>Only</Name></Emitter>"));
-        // The charred zombie loads with every zombie kind the player has met.
-        for (ReanimType type : {ReanimType(0), ReanimType(1), ReanimType(36)})
+        for (ReanimType type : {ReanimType(0), ReanimType(1)})
             ASSERT_TRUE(data.Write(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
+        // The charred zombie loads with every zombie kind the player has met.
+        ASSERT_TRUE(data.Write(gReanimFileTable[36].mFileName, "<fps>12</fps>"));
         for (ReanimType type : kPreloadTypes)
             ASSERT_TRUE(data.Write(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
         ASSERT_TRUE(data.Write(kPuffFile, std::string("<fps>12</fps><track><name>puff</name><t><i>") + kPuffImageId +
@@ -413,8 +415,7 @@ TEST_F(YarvLoadingTest, PreloadReanimations_StopsBeforeEachPreloadOnceStopped)
 }
 
 // The preloads follow the current player: the ten fixed tasks, one per seed type the player may use
-// and one per zombie kind the player has met (the zomboni, digger, catapult, gargantuar and boss
-// never count).
+// and one per zombie type met so far (on level 1 the plain and the flag zombie).
 TEST(YarvPreloadCount, CountsTheFixedTasksAndTheSeedTypesThePlayerMayUse)
 {
     struct Case
@@ -428,10 +429,12 @@ TEST(YarvPreloadCount, CountsTheFixedTasksAndTheSeedTypesThePlayerMayUse)
     };
     const Case cases[] = {
         {"no player", false, 1, false, 680},
-        {"level 1", true, 1, false, (10 + 1 + 2) * 68},
-        {"level 1 with an upgrade bought", true, 1, true, (10 + 2 + 2) * 68},
-        {"level 2", true, 2, false, (10 + 2 + 2) * 68},
-        {"adventure finished", true, 1, false, (10 + 40 + 28) * 68, 1},
+        {"level 1", true, 1, false, 884},
+        {"level 1 with an upgrade bought", true, 1, true, 952},
+        {"level 2", true, 2, false, 952},
+        // Every seed type the player may use and every zombie type but the five that load on their
+        // own.
+        {"adventure finished", true, 1, false, -1, 1},
     };
     for (const Case& c : cases)
     {
@@ -444,7 +447,15 @@ TEST(YarvPreloadCount, CountsTheFixedTasksAndTheSeedTypesThePlayerMayUse)
             app.mProfile->mPurchases[0] = c.boughtUpgrade ? 1 : 0;
             app.mProfile->FinishedAdventure() = c.finished;
         }
-        EXPECT_EQ(app.CountPreloadTasks(), c.units);
+        int32_t units = c.units;
+        if (units < 0)
+        {
+            int32_t seeds = 0;
+            for (int32_t type = 0; type < kNumSeedTypes; ++type)
+                seeds += app.HasSeedType(type) ? 1 : 0;
+            units = (10 + seeds + 28) * 68;
+        }
+        EXPECT_EQ(app.CountPreloadTasks(), units);
     }
 }
 

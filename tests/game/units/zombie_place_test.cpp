@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "effects/core/attachment.h"
 #include "effects/core/effect_lookup.h"
 #include "effects/definitions/particle_definitions.h"
@@ -248,6 +250,105 @@ TEST_F(ZombiePlaceTest, PreloadLoadsWhatAKindNeeds)
             EXPECT_TRUE(IsReanimDefinitionLoaded(ReanimType(type))) << type;
         for (int type : test.notLoaded)
             EXPECT_FALSE(IsReanimDefinitionLoaded(ReanimType(type))) << type;
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(ZombiePlaceTest, TheBodyIsPlacedMirroredAndScaled)
+{
+    Board& board = NewAdventureBoard(20, 1);
+    Zombie& zombie = AddZombie(board, ZOMBIE, 2);
+    zombie.mPosX = 400.0f;
+    zombie.mX = 400;
+    zombie.mPosY = float(zombie.mY) + 0.5f;
+    zombie.mAltitude = 10.0f;
+    zombie.UpdateReanim();
+    const Tavo::Matrix3& overlay = zombie.BodyReanim()->mOverlayMatrix;
+    EXPECT_FLOAT_EQ(overlay.m[0][0], 1.0f);
+    EXPECT_FLOAT_EQ(overlay.m[1][1], 1.0f);
+    EXPECT_FLOAT_EQ(overlay.m[0][2], 0.0f + 15.0f);
+    EXPECT_FLOAT_EQ(overlay.m[1][2], 0.5f - 10.0f - 8.0f);
+
+    zombie.mHypnotized = true;
+    zombie.mScale = 0.5f;
+    zombie.UpdateReanim();
+    EXPECT_FLOAT_EQ(overlay.m[0][0], -0.5f);
+    EXPECT_FLOAT_EQ(overlay.m[1][1], 0.5f);
+    EXPECT_FLOAT_EQ(overlay.m[0][2], 15.0f + 45.0f + 30.0f - 15.0f);
+    EXPECT_FLOAT_EQ(overlay.m[1][2], 0.5f - 10.0f - 8.0f + 120.0f - 60.0f);
+}
+
+TEST_F(ZombiePlaceTest, DrawPositionShiftsByKindAndClipsRisingBodies)
+{
+    Board& board = NewAdventureBoard(30, 1);
+    struct Case
+    {
+        int32_t type;
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        {ZOMBIE, 0, 0},        {POLE_VAULTING_ZOMBIE, -6, -11}, {FOOTBALL_ZOMBIE, 0, -16},
+        {ZOMBONI, 68, -23},    {BALLOON_ZOMBIE, 0, 17},         {CATAPULT_ZOMBIE, -25, -18},
+        {GARGANTUAR, 0, -8},   {POGO_ZOMBIE, 0, 16},            {ZOMBIE_YETI, 0, -20},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.type);
+        Zombie& zombie = AddZombie(board, test.type, 1);
+        const ZombieDrawPosition pos = zombie.GetDrawPos();
+        EXPECT_FLOAT_EQ(pos.mOffsetX, zombie.mPosX - float(zombie.mX) + test.x);
+        EXPECT_FLOAT_EQ(pos.mOffsetY, zombie.mPosY - float(zombie.mY) + test.y);
+        EXPECT_FLOAT_EQ(pos.mBodyOffsetY, -zombie.mAltitude);
+    }
+    Board& day = NewAdventureBoard(5, 1);
+    Zombie& riser = AddZombie(day, ZOMBIE, 1);
+    riser.RiseFromGrave(4, 1);
+    EXPECT_FLOAT_EQ(riser.GetDrawPos().mClipHeight, 40.0f + 200.0f);
+    riser.mPhaseCountdown = 10;
+    EXPECT_FLOAT_EQ(riser.GetDrawPos().mClipHeight, 10.0f + 200.0f);
+    riser.mPhase = PHASE_NORMAL;
+    EXPECT_FLOAT_EQ(riser.GetDrawPos().mClipHeight, -200.0f);
+}
+
+TEST_F(ZombiePlaceTest, PlantHeadsSitOnTheirTrack)
+{
+    SetProgress(1, 1);
+    Board& board = NewBoard(GAMEMODE_I_ZOMBIE_1);
+    Zombie& zombie = AddZombie(board, PEASHOOTER_ZOMBIE, 1);
+    const Reanimation* head = FindReanimationById(zombie.mSpecialReanimId);
+    ASSERT_NE(head, nullptr);
+    EXPECT_FLOAT_EQ(head->mAnimRate, 15.0f);
+    const Reanimation* body = zombie.BodyReanim();
+    EXPECT_EQ(body->mFrameBasePose, 0);
+    const Attachment* onTrack =
+        FindAttachmentById(body->mTrackInstances[body->TrackIndexByName("anim_head1")].mAttachmentId);
+    ASSERT_NE(onTrack, nullptr);
+    ASSERT_EQ(onTrack->EntryCount(), 1);
+    // Scale (-1, 1), turned by 0.2 radians, at (65, -5).
+    const Tavo::Matrix3& offset = onTrack->mEffectArray[0].mOffset;
+    EXPECT_NEAR(offset.m[0][0], -std::cos(0.2f), 1e-5f);
+    EXPECT_NEAR(offset.m[1][1], std::cos(0.2f), 1e-5f);
+    EXPECT_FLOAT_EQ(offset.m[0][2], 65.0f);
+    EXPECT_FLOAT_EQ(offset.m[1][2], -5.0f);
+    EXPECT_EQ(Group(zombie, "anim_hair"), kRenderGroupHidden);
+    EXPECT_EQ(Group(zombie, "anim_head2"), kRenderGroupHidden);
+}
+
+TEST_F(ZombiePlaceTest, OnTheRoofTheWinnerComesDownByTheCutScenesTime)
+{
+    Board& board = NewAdventureBoard(42, 1);
+    ASSERT_EQ(board.mBackground, BACKGROUND_ROOF);
+    Zombie& zombie = AddZombie(board, ZOMBIE, 1);
+    const int32_t times[] = {0, 4000, 4500, 5000, 6000};
+    const float altitudes[] = {200.0f, 200.0f, 150.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 5; ++i)
+    {
+        board.mCutScene->mCutsceneTime = times[i];
+        zombie.UpdateRoofWinAltitude();
+        EXPECT_EQ(zombie.mAltitude, altitudes[i]) << times[i];
     }
 }
 } // namespace
