@@ -218,7 +218,9 @@ struct Zombie : GameObject
     ZombiePoint GetTrackPosition(const char* trackName) const;
     // 0 the front of a team, 1 to 3 the riders, -1 no team.
     int32_t GetBobsledPosition() const;
-    bool IsBobsledTeamMember() const { return GetBobsledPosition() != -1; }
+    // In a team on the ice: linked to its leader or riders, or still sliding or jumping off (a leader
+    // counts before its riders join it).
+    bool IsBobsledTeamMember() const;
     // On the roof, the descent of the zombie that reached the house, by the cut-scene's time.
     void UpdateRoofWinAltitude();
 

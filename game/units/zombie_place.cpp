@@ -209,6 +209,13 @@ int32_t Zombie::GetBobsledPosition() const
     return 3;
 }
 
+bool Zombie::IsBobsledTeamMember() const
+{
+    if (mZombieType != ZOMBIE_BOBSLED_TEAM)
+        return false;
+    return GetBobsledPosition() != -1 || mPhase == PHASE_BOBSLED_SLIDING || mPhase == PHASE_BOBSLED_JUMPING_OFF;
+}
+
 void Zombie::UpdateRoofWinAltitude()
 {
     if (mBoard != nullptr && mBoard->mCutScene && IsRoofBackground(mBoard->mBackground))

@@ -116,20 +116,23 @@ void Zombie::DieNoLoot()
 
     if (mZombieType == BUNGEE_ZOMBIE)
     {
-        if (Plant* plant = mBoard->mPlants.Find(mGrabbedPlantId))
+        // Waiting for the plants' own removal: a plant the bungee takes with it is only marked dead.
+        Plant* plant = mBoard->mPlants.Find(mGrabbedPlantId);
+        if (mPhase == PHASE_BUNGEE_GRABBING && plant != nullptr)
         {
-            if (mPhase == PHASE_BUNGEE_GRABBING && plant->mBungeeState == kPlantGrabbed)
-            {
+            if (plant->mBungeeState == kPlantGrabbed)
                 plant->mBungeeState = 0;
-            }
             else
-            {
-                // Waiting for the plants' own removal: the carried plant is lost with the bungee.
                 plant->mDead = true;
-                ++mBoard->mPlantsLost;
-            }
+            mGrabbedPlantId = 0;
+            plant = nullptr;
         }
-        mGrabbedPlantId = 0;
+        if (plant != nullptr)
+        {
+            plant->mDead = true;
+            ++mBoard->mPlantsLost;
+            mGrabbedPlantId = 0;
+        }
         if (Zombie* carried = mBoard->ZombieFromId(mPartnerId); carried != nullptr && !carried->mDead)
             carried->DieNoLoot();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/board/board_hash.h"
 #include "game/units/zombie.h"
 #include "tests/game/units/zombie_fixture.h"
 
@@ -234,6 +235,9 @@ TEST_F(ZombieInitTest, BobsledRidersJoinTheirLeader)
         rider = &AddZombie(board, ZOMBIE_BOBSLED_TEAM, 1, 0, &leader);
 
     EXPECT_EQ(leader.mPosX, 880.0f);
+    // The team pushes at the clip's own rate, not at a walking pace.
+    EXPECT_FLOAT_EQ(leader.BodyReanim()->mAnimRate, 30.0f);
+    EXPECT_FLOAT_EQ(riders[2]->BodyReanim()->mAnimRate, 30.0f);
     EXPECT_EQ(leader.mAltitude, -10.0f);
     EXPECT_EQ(leader.GetBobsledPosition(), 0);
     const float altitudes[] = {9.0f, -7.0f, 9.0f};
@@ -373,27 +377,57 @@ TEST_F(ZombieInitTest, PlayingZombiesWalkAndDisplayZombiesIdle)
     EXPECT_EQ(shown.mPosY, 0.0f);
 }
 
-TEST_F(ZombieInitTest, SetUpIsTheSameForTheSameSeed)
+// The zombies' own state: what the set-up and the body's placement wrote, by value and bits.
+uint64_t ZombiesHash(const Board& board)
 {
-    // A fresh effect system each time, so the animations' ids start from the same serials.
+    StateHash hash;
+    for (const Zombie& zombie : board.mZombies)
+    {
+        hash.Add(zombie.mZombieType);
+        hash.Add(zombie.mPhase);
+        hash.Add(zombie.mPosX);
+        hash.Add(zombie.mPosY);
+        hash.Add(zombie.mSpeed);
+        hash.Add(zombie.mAltitude);
+        hash.Add(zombie.mBodyHealth);
+        hash.Add(zombie.mHelmHealth);
+        hash.Add(zombie.mShieldHealth);
+        hash.Add(zombie.mPhaseCountdown);
+        hash.Add(zombie.mGroanCountdown);
+        hash.Add(zombie.mRenderOrder);
+        hash.Add(zombie.mAnimRate);
+        hash.Add(zombie.mScale);
+        if (const Reanimation* body = zombie.BodyReanim())
+        {
+            hash.Add(body->mAnimTime);
+            hash.Add(body->mAnimRate);
+            for (const auto& row : body->mOverlayMatrix.m)
+                for (float value : row)
+                    hash.Add(value);
+        }
+    }
+    return hash.Value();
+}
+
+// Every kind set up on one board and animated for a while gives the recorded state in every build.
+TEST_F(ZombieInitTest, SetUpIsTheSameForTheSameSeedInEveryBuild)
+{
+    constexpr uint64_t kRecorded = 0xb869563070a15e87ull;
     auto run = [this]
     {
-        app.KillBoard();
-        app.mEffectSystem = std::make_unique<EffectSystem>();
-        app.mEffectSystem->Init();
-        SeedRandom(kSeed);
         Board& board = NewAdventureBoard(35, 1);
+        SeedRandom(kSeed);
         for (const ZombieDefinition& kind : gZombieDefs)
         {
             Zombie& zombie = AddZombie(board, kind.mZombieType, kind.mZombieType % 5, kind.mZombieType % 12);
             for (int i = 0; i < 30; ++i)
                 zombie.UpdateReanim();
         }
-        return StateHash();
+        return ZombiesHash(board);
     };
     const uint64_t first = run();
-    EXPECT_NE(first, 0u);
     EXPECT_EQ(run(), first);
+    EXPECT_EQ(first, kRecorded) << std::hex << first;
 }
 } // namespace
 
@@ -428,5 +462,47 @@ TEST_F(ZombieInitTest, RemovalStopsTheKindsSounds)
     EXPECT_TRUE(app.stoppedSounds.empty());
     second.DieNoLoot();
     EXPECT_EQ(app.stoppedSounds, std::vector<int32_t>{100});
+}
+} // namespace
+
+namespace
+{
+TEST_F(ZombieInitTest, ABungeeRemovedLetsGoOfItsLoad)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t phase;
+        int32_t plantState;
+        bool plantDead;
+        int32_t plantState2;
+        int32_t lost;
+    };
+    const Case cases[] = {
+        {"grabbing a plant", PHASE_BUNGEE_GRABBING, 1, false, 0, 0},
+        {"carrying a plant off", PHASE_BUNGEE_GRABBING, 2, true, 2, 0},
+        {"rising with its catch", PHASE_BUNGEE_RISING, 2, true, 2, 1},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Board& board = NewAdventureBoard(45, 1);
+        Zombie& bungee = AddZombie(board, BUNGEE_ZOMBIE, 2);
+        Plant* plant = board.mPlants.Alloc();
+        ASSERT_NE(plant, nullptr);
+        plant->mBungeeState = test.plantState;
+        bungee.mGrabbedPlantId = board.mPlants.IdOf(plant);
+        bungee.mPhase = test.phase;
+        Zombie& carried = AddZombie(board, ZOMBIE, 2);
+        bungee.mPartnerId = board.mZombies.IdOf(&carried);
+        const int32_t lostBefore = board.mPlantsLost;
+
+        bungee.DieNoLoot();
+        EXPECT_EQ(plant->mDead, test.plantDead);
+        EXPECT_EQ(plant->mBungeeState, test.plantState2);
+        EXPECT_EQ(board.mPlantsLost - lostBefore, test.lost);
+        EXPECT_EQ(bungee.mGrabbedPlantId, 0u);
+        EXPECT_TRUE(carried.mDead);
+    }
 }
 } // namespace
