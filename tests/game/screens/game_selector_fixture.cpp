@@ -133,9 +133,14 @@ GameSelectorFixture::GameSelectorFixture()
     InitReanimDefinitions();
     EXPECT_TRUE(folders.WriteData(gReanimFileTable[103].mFileName, SelectorXml()));
     EXPECT_TRUE(folders.WriteData(gReanimFileTable[112].mFileName, HandXml()));
-    // The other animations the profile sync preloads, empty.
-    for (int type : {69, 96, 9, 3, 22, 98, 21, 30})
+    // Every other animation the profile sync may preload (a player who finished the adventure
+    // preloads every zombie kind's), empty.
+    for (int type = 0; type < NUM_REANIM_TYPES; ++type)
+    {
+        if (type == 103 || type == 112)
+            continue;
         EXPECT_TRUE(folders.WriteData(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
+    }
     app.mEffectSystem = std::make_unique<EffectSystem>();
     app.mEffectSystem->Init();
 }
