@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "framework/widgets/widget_manager.h"
+#include "game/data/zombie_definitions.h"
 
 namespace SelectorTest
 {
@@ -133,14 +134,12 @@ GameSelectorFixture::GameSelectorFixture()
     InitReanimDefinitions();
     EXPECT_TRUE(folders.WriteData(gReanimFileTable[103].mFileName, SelectorXml()));
     EXPECT_TRUE(folders.WriteData(gReanimFileTable[112].mFileName, HandXml()));
-    // Every other animation the profile sync may preload (a player who finished the adventure
-    // preloads every zombie kind's), empty.
-    for (int type = 0; type < NUM_REANIM_TYPES; ++type)
-    {
-        if (type == 103 || type == 112)
-            continue;
+    // The other animations the profile sync preloads, empty: the fixed ones, and those of the zombie
+    // kinds the player has met with their deaths and followers.
+    for (int type : {69, 96, 9, 3, 22, 98, 21, 30, 36, 37, 41, 57, 62})
         EXPECT_TRUE(folders.WriteData(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
-    }
+    for (const ZombieDefinition& kind : gZombieDefs)
+        EXPECT_TRUE(folders.WriteData(gReanimFileTable[kind.mReanimType].mFileName, "<fps>12</fps>"));
     app.mEffectSystem = std::make_unique<EffectSystem>();
     app.mEffectSystem->Init();
 }
