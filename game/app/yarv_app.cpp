@@ -235,7 +235,9 @@ void YarvApp::UpdateFrames()
     for (int i = 0; i < updates; ++i)
     {
         ++mUpdateCount;
-        // waiting: Board::RemoveDeadObjects (the board's dead records go back to their pools here).
+        // The records that died in the last update go back to their pools before anything runs.
+        if (mBoard != nullptr)
+            mBoard->RemoveDeadObjects();
         // Dead effects are freed by the main thread only once the loading thread, which allocates
         // nothing from the pools but reads the definitions they point at, has handed over.
         if (loadingCompleted && mEffectSystem)

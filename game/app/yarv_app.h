@@ -223,6 +223,8 @@ public:
     // Calendar seconds when Init ran; logged as the session id.
     int64_t mSessionStart = 0;
     BoardResult mBoardResult = BOARDRESULT_NONE;
+    // The ziro mowers left at the end of the last won level.
+    int32_t mZiroMowersLeft = 0;
     bool mYetiCarryOver = false;
     // One fixed ten-key sequence, then nine typed phrases, in the order the board checks them.
     std::array<std::unique_ptr<TypingCheck>, kTypingCheckCount> mTypingChecks;

@@ -16,14 +16,6 @@ constexpr int32_t kAwardAchievement = 3;
 constexpr int32_t kFogBlowUpdates = 2000;
 constexpr int32_t kMowerWaveNone = -100;
 
-// The fifth stage of a normal or hard survival mode is its last.
-// waiting: Board::IsLastSurvivalStage (the same rule, on the board).
-bool IsLastSurvivalStage(const Board& board)
-{
-    return IsModeBetween(board.Mode(), GAMEMODE_SURVIVAL_DAY_NORMAL, GAMEMODE_SURVIVAL_ROOF_HARD) &&
-           board.mChallenge->mSurvivalStage >= 4;
-}
-
 bool IsAreaEndLevel(int32_t level)
 {
     return level == 9 || level == 19 || level == 29 || level == 39 || level == 49;
@@ -50,7 +42,7 @@ bool YarvApp::UpdateChallengeRecords()
     WonLevel won;
     won.mGameMode = mGameMode;
     won.mLevel = board.mLevel;
-    won.mLastSurvivalStage = IsLastSurvivalStage(board);
+    won.mLastSurvivalStage = board.IsLastSurvivalStage();
     won.mSurvivalFlagsCompleted = board.GetSurvivalFlagsCompleted();
     won.mBackground = board.mBackground;
     won.mPlantedPeaShooter = board.mPlantedPeaShooter;
@@ -84,7 +76,7 @@ void YarvApp::LevelWon()
             StartGame(GAMEMODE_ADVENTURE, false);
         return;
     }
-    if (IsSurvivalMode(mode) && !IsLastSurvivalStage(*mBoard))
+    if (IsSurvivalMode(mode) && !mBoard->IsLastSurvivalStage())
     {
         ContinueSurvival();
         return;
@@ -117,7 +109,7 @@ void YarvApp::ContinueSurvival()
     Board& board = *mBoard;
     ++board.mChallenge->mSurvivalStage;
     KillGameSelector();
-    // waiting: Board::CancelCursorItem (what the cursor holds is given back).
+    board.CancelCursorItem();
     // Paused rather than released: the looping sounds of the ziro go on with the next stage.
     if (mSoundEffects)
         PauseSoundEffects(*mSoundEffects);

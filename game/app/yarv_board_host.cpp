@@ -121,3 +121,79 @@ void YarvBoardHost::FreeAllEffects()
     if (mApp.mEffectSystem)
         mApp.mEffectSystem->FreeAll();
 }
+
+void YarvBoardHost::SetGameScene(GameScene scene)
+{
+    mApp.mGameScene = scene;
+}
+
+void YarvBoardHost::SetBoardResult(BoardResult result)
+{
+    mApp.mBoardResult = result;
+}
+
+void YarvBoardHost::PlaySample(int soundId)
+{
+    mApp.PlaySample(soundId);
+}
+
+void YarvBoardHost::GrantAchievement(int32_t id, bool show)
+{
+    mApp.GrantAchievement(id, show);
+}
+
+void YarvBoardHost::SetMowersLeft(int32_t count)
+{
+    mApp.mZiroMowersLeft = count;
+}
+
+int32_t YarvBoardHost::CountTrophiesOnPage(int32_t page) const
+{
+    return mApp.CountTrophiesOnPage(page);
+}
+
+void YarvBoardHost::PlayTuneForLevel()
+{
+    if (mApp.mMusicPlayer)
+        mApp.mMusicPlayer->PlayTuneForLevel();
+}
+
+int32_t YarvBoardHost::GetCurrentTune() const
+{
+    return mApp.mMusicPlayer ? int32_t(mApp.mMusicPlayer->mCurTune) : int32_t(MUSIC_TUNE_NONE);
+}
+
+bool YarvBoardHost::IsMusicBurstRunning() const
+{
+    return mApp.mMusicPlayer && mApp.mMusicPlayer->mBurstState != MUSIC_BURST_OFF;
+}
+
+void YarvBoardHost::StartMusicBurst(int32_t ticks)
+{
+    if (!mApp.mMusicPlayer)
+        return;
+    mApp.mMusicPlayer->mBurstState = MUSIC_BURST_STARTING;
+    mApp.mMusicPlayer->mBurstCounter = ticks;
+}
+
+void YarvBoardHost::FadeOutMusic(int32_t ticks)
+{
+    if (!mApp.mMusicPlayer || mApp.mMusicPlayer->mCurTune == MUSIC_TUNE_NONE)
+        return;
+    mApp.mMusicPlayer->mFadeCounter = ticks;
+    mApp.mMusicPlayer->mFadeLength = ticks;
+}
+
+void YarvBoardHost::EnforceDefaultCursor()
+{
+    mApp.SetCursor(0);
+    mApp.EnforceCursor();
+}
+
+void YarvBoardHost::ResumeSoundEffects()
+{
+    if (!mApp.mSoundEffects)
+        return;
+    ReapFinishedSoundEffects(*mApp.mSoundEffects);
+    ::ResumeSoundEffects(*mApp.mSoundEffects);
+}

@@ -30,6 +30,19 @@ public:
     void StopAllMusic() override;
     void LeaveBoardForMenu() override;
     void FreeAllEffects() override;
+    void SetGameScene(GameScene scene) override;
+    void SetBoardResult(BoardResult result) override;
+    void PlaySample(int soundId) override;
+    void GrantAchievement(int32_t id, bool show) override;
+    void SetMowersLeft(int32_t count) override;
+    int32_t CountTrophiesOnPage(int32_t page) const override;
+    void PlayTuneForLevel() override;
+    int32_t GetCurrentTune() const override;
+    bool IsMusicBurstRunning() const override;
+    void StartMusicBurst(int32_t ticks) override;
+    void FadeOutMusic(int32_t ticks) override;
+    void EnforceDefaultCursor() override;
+    void ResumeSoundEffects() override;
 
 private:
     YarvApp& mApp;

@@ -139,14 +139,6 @@ GameMode Board::Mode() const
     return mHost.GetGameMode();
 }
 
-void Board::Update()
-{
-    Tavo::Widget::Update();
-    // Waiting for the board's update loop: the level's clocks, objects and tutorial run here. The
-    // board is redrawn every update, as the update loop does.
-    MarkDirty();
-}
-
 void Board::KeyDown(int key)
 {
     // Until the board's own keys and the options dialog come, Escape leaves the level for the menu.

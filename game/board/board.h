@@ -30,6 +30,10 @@ class PlayerProfile;
 class ToolTip;
 class YarvApp;
 
+// The sunflower reminder was shown since the program started; the main menu clears it when the
+// player changes.
+extern bool gSunflowerAdviceShown;
+
 // The highlight of the element a tutorial points at, from the play ticks: 55 to 255 and back every
 // 75 ticks.
 int32_t TutorialPulse(int32_t playTicks);
@@ -114,6 +118,55 @@ public:
     // The first fog column of the level.
     int32_t LeftFogColumn() const;
     int32_t GetSurvivalFlagsCompleted() const;
+
+    // Level start, advice and level end.
+    void StartLevel();
+    void BeginLevelEnd();
+    void UpdateLevelEndSequence();
+    // The stage is cleared, the level complete, or one of the two end countdowns runs.
+    bool IsLevelEnding() const;
+    void DisplayAdvice(const std::string& textKey, int32_t style, int32_t adviceId);
+    void ClearAdvice();
+    // Ends the banner's message and forgets which advice it showed.
+    void ClearMessage();
+    Coin* AddCoin(int32_t x, int32_t y, int32_t type, int32_t motion);
+    int32_t GetSeedTypeInCursor() const;
+    void CancelCursorItem();
+
+    // The update loop.
+    void UpdateGame();
+    void UpdateGameObjects();
+    void UpdateZombieSpawning();
+    void AnnounceWave();
+    void UpdateProgressMeter();
+    void UpdateIceTrails();
+    void SetTutorialState(int32_t state);
+    // The zombies reached the house; the one that got in, when known.
+    void ZombiesWon(Zombie* zombie);
+    void RemoveDeadObjects();
+    void UpdateSurvivalRecord();
+    bool IsLastSurvivalStage() const;
+    bool HasMoreSurvivalStages() const;
+    bool IsFinalSpookyPotsStage() const;
+    void StopAllZombieSounds();
+    bool ProgressMeterHasFlags() const;
+    void ShowTutorialArrow(int32_t x, int32_t y);
+    void RemoveTutorialArrow();
+
+    // Adding zombies.
+    // Null when the pool is (nearly) full, the row is outside the ziro, or the set-up marked it dead.
+    Zombie* AddZombieInRow(int32_t type, int32_t row, int32_t fromWave);
+    Zombie* AddZombie(int32_t type, int32_t fromWave);
+    // A row 0 to 5 for a new zombie of the type, or -1 when no row takes it.
+    int32_t PickRowForNewZombie(int32_t type);
+    bool CanZombieSpawnInRow(int32_t row, int32_t type) const;
+    bool HasIceTrail() const;
+    int32_t PickGroundZombieType();
+    int32_t CountGraveStones() const;
+    void SpawnZombieWave();
+    void SpawnZombiesFromGround();
+    int32_t TotalZombiesHealthInWave(int32_t wave) const;
+    void RemoveAllZombies();
 
     // Drawing.
     void DrawGameObjects(Tavo::Graphics* g);
@@ -257,7 +310,6 @@ private:
     void DrawBungeeTarget(Tavo::Graphics* g, const Zombie& zombie);
     void SampleFrameRate();
     bool IsStormLevel() const;
-    bool HasMoreSurvivalStages() const;
     // Appends a kind to the wave being built; false (nothing written) when its list is full.
     bool AddZombieToWave(int32_t wave, int32_t type);
     void PutEachAllowedTypeInWave(int32_t wave, int32_t& points);
@@ -268,6 +320,25 @@ private:
     // The plant the coffee bean would wake on a cell, when it sleeps.
     bool HasSleepingMainPlantAt(int32_t col, int32_t row) const;
     void PlacePresetPackets();
+    // The update steps.
+    void UpdateTutorialCountdown();
+    void UpdateSunflowerReminder();
+    void UpdateShake();
+    void UpdateGridItems();
+    void UpdateFlameOut();
+    void UpdateFog();
+    void UpdateFogOffset();
+    bool HasFogUpdates() const;
+    void UpdateSunFromSky();
+    bool SunFallsFromSky() const;
+    void UpdateWaveCountdown();
+    void PlaceZombieAtHouse(Zombie& zombie);
+    void ShowGameOverMessage(const std::string& message);
+    void PayMowerBonus();
+    void CollectCoinsAtLevelEnd();
+    Zombie* NewZombie(int32_t type, int32_t row, bool variant, Zombie* parent, int32_t fromWave);
+    void DropZombieFromBungee(Zombie* bungee, Zombie* zombie, int32_t column, int32_t row);
+    void RiseZombieFromGround(Zombie* zombie, int32_t column, int32_t row);
 
     RenderList mRenderList;
     // While the waves are built: the entries of the wave being built, and how many of each kind it

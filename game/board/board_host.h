@@ -54,6 +54,25 @@ public:
     virtual void LeaveBoardForMenu() = 0;
     // Frees every effect, so that none of an earlier level survives.
     virtual void FreeAllEffects() = 0;
+
+    // Play: the scene and result the board sets, its sounds, tunes and achievements.
+    virtual void SetGameScene(GameScene scene) = 0;
+    virtual void SetBoardResult(BoardResult result) = 0;
+    virtual void PlaySample(int soundId) = 0;
+    virtual void GrantAchievement(int32_t id, bool show) = 0;
+    // The ziro mowers left at the end of the last won level.
+    virtual void SetMowersLeft(int32_t count) = 0;
+    virtual int32_t CountTrophiesOnPage(int32_t page) const = 0;
+    virtual void PlayTuneForLevel() = 0;
+    // The tune playing (a MusicTune), -1 when none.
+    virtual int32_t GetCurrentTune() const = 0;
+    virtual bool IsMusicBurstRunning() const = 0;
+    virtual void StartMusicBurst(int32_t ticks) = 0;
+    virtual void FadeOutMusic(int32_t ticks) = 0;
+    // The application's cursor back to its default.
+    virtual void EnforceDefaultCursor() = 0;
+    // Frees the finished sound effects and plays the paused looping ones again.
+    virtual void ResumeSoundEffects() = 0;
 };
 
 // The host of the application that runs; set by the application when it is made.

@@ -39,6 +39,17 @@ enum ProjectileMotion : int32_t
     PROJECTILE_MOTION_HOMING = 9,
 };
 
+// The kinds of coin the board reads; the coins' own code gives the rest of the list.
+enum CoinType : int32_t
+{
+    COIN_SILVER = 1,
+    COIN_GOLD = 2,
+    COIN_DIAMOND = 3,
+    COIN_SUN = 4,
+    COIN_SMALLSUN = 5,
+    COIN_LARGESUN = 6,
+};
+
 enum ZiroMowerState : int32_t
 {
     MOWER_ROLLING_IN = 0,

@@ -17,6 +17,7 @@
 #include "framework/util/random.h"
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
+#include "game/board/board.h"
 #include "game/data/achievement_table.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/player_progress.h"
@@ -415,7 +416,9 @@ void GameSelector::SyncProfile(bool showLoading)
 
     UpdateButtonStates();
 
-    // waiting: gZombieTypesKilled and gSunflowerAdviceShown (the board's records) are cleared here.
+    // A new player sees the sunflower reminder again.
+    gSunflowerAdviceShown = false;
+    // waiting: gZombieTypesKilled (the zombies' death records) is cleared here.
 
     if (profile == nullptr)
         return;

@@ -915,3 +915,16 @@ TEST_F(GameSelectorTest, AchievementsPage_LiesBelowTheMenuAndSlidesWithIt)
     EXPECT_FALSE(app.widgetManager->HasWidget(page));
 }
 } // namespace
+
+namespace
+{
+// The sunflower reminder shows once a run of the program, but again for the player chosen next.
+TEST_F(GameSelectorTest, SyncProfile_LetsTheNextPlayerSeeTheSunflowerReminder)
+{
+    AddPlayer("Sol", 3);
+    ShowMenu();
+    gSunflowerAdviceShown = true;
+    menu->SyncProfile(false);
+    EXPECT_FALSE(gSunflowerAdviceShown);
+}
+} // namespace

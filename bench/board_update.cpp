@@ -1,0 +1,93 @@
+// One update of the board in play on the sample set with 1023 zombies and every effect pool full,
+// against the 10 ms of one update and the board's own share of 0.5 ms, with the allocations an update
+// makes counted. Beside it runs its reference: the effect system's update alone on the same pools,
+// so that the board's own work shows as the difference.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "bench/allocation_counter.h"
+#include "bench/bench_sample_scene.h"
+#include "effects/core/particle_pools.h"
+#include "effects/core/reanimation.h"
+#include "game/board/board.h"
+
+namespace
+{
+constexpr double kUpdateBudgetMs = 10.0;
+constexpr double kBoardShareMs = 0.5;
+constexpr int32_t kZombieReanim = 21;
+constexpr int32_t kSparkleParticle = 27;
+
+// A day level of a player who finished the adventure, in play, with the zombies pool filled to its
+// limit through the board's own adder and the effect pools filled after it.
+class BusyBoard : public SampleScene
+{
+public:
+    BusyBoard() : SampleScene("tavo_bench_board_update")
+    {
+        app->mProfile = app->mProfileMgr->AddProfile("Bench");
+        app->mProfile->mLevel = 8;
+        app->mProfile->FinishedAdventure() = 1;
+        app->StartGame(GAMEMODE_ADVENTURE, false);
+        board = app->mBoard;
+        if (board == nullptr)
+            std::abort();
+        app->mGameScene = SCENE_PLAYING;
+        while (board->AddZombieInRow(ZOMBIE, int32_t(board->mZombies.LiveCount() % 5), 0) != nullptr)
+        {
+        }
+        EffectSystem& effects = *app->mEffectSystem;
+        while (AllocReanimation(effects.mReanimationHolder.get(), 100, 100, 0, ReanimType(kZombieReanim)) != nullptr)
+        {
+        }
+        while (CreateParticleSystem(kSparkleParticle, 300, 300, 0) != nullptr)
+        {
+        }
+    }
+    ~BusyBoard()
+    {
+        app->KillBoard();
+        app->ProcessSafeDeleteList();
+    }
+
+    void Report(benchmark::State& state, int64_t allocations)
+    {
+        state.counters["allocations_per_update"] =
+            state.iterations() > 0 ? double(allocations) / double(state.iterations()) : 0.0;
+        state.counters["budget_ms"] = kUpdateBudgetMs;
+        state.counters["board_share_ms"] = kBoardShareMs;
+        state.counters["zombies"] = double(board->mZombies.LiveCount());
+        state.counters["reanimations"] = double(app->mEffectSystem->mReanimationHolder->LiveCount());
+        state.counters["particle_systems"] =
+            double(app->mEffectSystem->mParticleHolder->mParticleSystemPool.LiveCount());
+    }
+
+    Board* board = nullptr;
+};
+
+void BoardUpdateFullPools(benchmark::State& state)
+{
+    BusyBoard scene;
+    const int64_t before = gAllocations.load();
+    for (auto _ : state)
+    {
+        scene.board->RemoveDeadObjects();
+        scene.board->Update();
+    }
+    scene.Report(state, gAllocations.load() - before);
+}
+BENCHMARK(BoardUpdateFullPools)->Unit(benchmark::kMillisecond);
+
+// The reference: the effect system's update on the same full pools, without the board.
+void EffectUpdateFullPools(benchmark::State& state)
+{
+    BusyBoard scene;
+    const int64_t before = gAllocations.load();
+    for (auto _ : state)
+        scene.app->mEffectSystem->Update();
+    scene.Report(state, gAllocations.load() - before);
+}
+BENCHMARK(EffectUpdateFullPools)->Unit(benchmark::kMillisecond);
+} // namespace

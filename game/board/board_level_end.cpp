@@ -1,0 +1,283 @@
+#include <algorithm>
+
+#include "effects/text/text_table.h"
+#include "framework/util/log.h"
+#include "game/board/board.h"
+#include "game/board/board_host.h"
+#include "game/data/resource_globals.h"
+#include "game/modes/mode_rules.h"
+#include "game/save/player_profile.h"
+
+namespace
+{
+constexpr int32_t kEndlessFlagsAchievement = 17;
+constexpr int32_t kStageTicks = 500;
+constexpr int32_t kLevelEndTicks = 600;
+constexpr int32_t kShortLevelEndTicks = 500;
+constexpr int32_t kMowerBonusDelay = 200;
+constexpr int32_t kMowerBonusGap = 40;
+constexpr int32_t kLightFillAt = 301;
+constexpr int32_t kVictorySound = 59;
+constexpr int32_t kFinalVictorySound = 101;
+constexpr int32_t kTrophiesForFinalVictory = 47;
+constexpr int32_t kSeedPacketCursor = 1;
+constexpr int32_t kSeedCoinCursor = 2;
+constexpr int32_t kWheelbarrowCursor = 16;
+constexpr int32_t kWheelbarrowPlace = 2;
+
+// Adventure levels that end with a note: a shorter end and no light-fill sound.
+bool IsNoteLevel(GameMode mode, int32_t level)
+{
+    return mode == GAMEMODE_ADVENTURE && (level == 9 || level == 19 || level == 29 || level == 39 || level == 49);
+}
+} // namespace
+
+void Board::StartLevel()
+{
+    mCoinBankCountdown = 0;
+    mHost.SetMowersLeft(0);
+    // waiting: Challenge::StartLevel (the special levels) runs here.
+    const GameMode mode = Mode();
+    if (IsSurvivalEndlessMode(mode) && GetSurvivalFlagsCompleted() >= 20)
+        mHost.GrantAchievement(kEndlessFlagsAchievement, true);
+    if (IsSurvivalMode(mode) && mChallenge->mSurvivalStage >= 1)
+    {
+        SetEffectsPaused(false);
+        mHost.ResumeSoundEffects();
+    }
+    if (mode != GAMEMODE_ICE_LEVEL && mode != GAMEMODE_ZEN_GARDEN && mode != GAMEMODE_TREE_OF_WISDOM &&
+        mode != GAMEMODE_INTRO && !IsFinalBossLevel(mode, mLevel))
+        mHost.PlayTuneForLevel();
+}
+
+bool Board::IsLevelEnding() const
+{
+    return mStageCleared || mLevelComplete || mLevelEndCountdown >= 0 || mNextStageCountdown > 0;
+}
+
+void Board::BeginLevelEnd()
+{
+    const GameMode mode = Mode();
+    const int32_t stage = mChallenge->mSurvivalStage;
+    if (mHost.GetGameScene() != SCENE_PLAYING)
+    {
+        CancelCursorItem();
+        mHost.SetMowersLeft(0);
+        mLevelComplete = true;
+    }
+
+    const bool adventureVases = mode == GAMEMODE_ADVENTURE && mLevel == 35;
+    const bool quiet = (adventureVases && stage != 2) || mode == GAMEMODE_SPOOKY_POTS_ENDLESS ||
+                       mode == GAMEMODE_I_ZOMBIE_ENDLESS || HasMoreSurvivalStages() ||
+                       (mode == GAMEMODE_LAST_STAND && stage != 4);
+    if (!quiet)
+    {
+        mHost.StopAllMusic();
+        const int32_t trophies = mHost.CountTrophiesOnPage(0) + mHost.CountTrophiesOnPage(1) + mHost.CountTrophiesOnPage(3);
+        const bool finalVictory = (mode == GAMEMODE_ADVENTURE && mLevel == 50) || trophies == kTrophiesForFinalVictory;
+        mHost.PlaySoundEffect(finalVictory ? kFinalVictorySound : kVictorySound);
+    }
+
+    const auto raiseStreak = [&]() {
+        PlayerProfile* profile = mHost.GetProfile();
+        if (profile == nullptr)
+            return;
+        int32_t& record = profile->mChallengeRecords[size_t(mode)];
+        if (record < stage + 1)
+            record = stage + 1;
+        // waiting: the profile is saved here (the player files).
+    };
+    if ((adventureVases && stage < 2) || mode == GAMEMODE_SPOOKY_POTS_ENDLESS)
+    {
+        mNextStageCountdown = kStageTicks;
+        if (mode == GAMEMODE_ADVENTURE)
+        {
+            ClearMessage();
+            return;
+        }
+        mStageCleared = true;
+        raiseStreak();
+        DisplayAdvice(TranslateWithInt("[ADVICE_MORE_SCARY_POTS]", "{STREAK}", stage + 1), 12, -1);
+        return;
+    }
+    if (mode == GAMEMODE_I_ZOMBIE_ENDLESS)
+    {
+        mNextStageCountdown = kStageTicks;
+        raiseStreak();
+        DisplayAdvice(TranslateWithInt("[ADVICE_MORE_IZOMBIE]", "{STREAK}", stage + 1), 12, -1);
+        return;
+    }
+    if (mode == GAMEMODE_LAST_STAND && stage < 4)
+    {
+        mNextStageCountdown = kStageTicks;
+        // waiting: Challenge::SurvivalRoundCompleted (the last stand's round end).
+        return;
+    }
+    if (HasMoreSurvivalStages())
+    {
+        mNextStageCountdown = kStageTicks;
+        DisplayAdvice("[ADVICE_MORE_ZOMBIES]", 12, -1);
+        mHost.FadeOutMusic(kStageTicks);
+        mHost.PlaySample(SOUND_HUGE_WAVE);
+        std::fill(std::begin(mIceCountdown), std::end(mIceCountdown), kStageTicks);
+        return;
+    }
+
+    CancelCursorItem();
+    mHost.SetMowersLeft(CountIdleZiroMowers());
+    mLevelEndCountdown = IsNoteLevel(mode, mLevel) ? kShortLevelEndTicks : kLevelEndTicks;
+    if (CanDropLoot())
+        mMowerBonusCountdown = kMowerBonusDelay;
+    // waiting: Coin::Collect (the coins): the money and sun on the ziro are collected here.
+    mHost.EnforceDefaultCursor();
+}
+
+void Board::UpdateLevelEndSequence()
+{
+    const GameMode mode = Mode();
+    if (mNextStageCountdown > 0)
+    {
+        // waiting: YarvApp::GuideUpdate (the guide): on vase levels the countdown holds while the
+        // guide is on screen.
+        const int32_t before = mNextStageCountdown--;
+        if (mode == GAMEMODE_ADVENTURE && mLevel == 35 && before == 301)
+        {
+            // waiting: YarvApp::GuideEnter and GuideTalkIndex (the guide) and
+            // Challenge::ClearBoardForNextStage (the special levels) run here.
+            mNextStageCountdown = 100;
+        }
+        if (mNextStageCountdown == 1 && IsSurvivalMode(mode))
+        {
+            // waiting: Board::SaveGame (saving the running level) keeps the stage's end on disk.
+        }
+        if (mNextStageCountdown == 0)
+        {
+            if (IsFinalSpookyPotsStage() || (mode == GAMEMODE_ADVENTURE && mLevel == 35))
+                return;
+            if (mode == GAMEMODE_SPOOKY_POTS_ENDLESS || mode == GAMEMODE_I_ZOMBIE_ENDLESS)
+            {
+                // waiting: Challenge::ClearBoardForNextStage with SpookyPotsPopulate or
+                // IZombieSetupLevel (the special levels) set the next stage up.
+                return;
+            }
+            if (mode == GAMEMODE_LAST_STAND)
+            {
+                ClearMessage();
+                return;
+            }
+            mLevelComplete = true;
+            for (Zombie& zombie : mZombies)
+            {
+                const bool dying = zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED;
+                if (!zombie.mDead && zombie.mHypnotized && !dying && zombie.mPosX > 720.0f)
+                    zombie.DieNoLoot();
+            }
+        }
+        return;
+    }
+
+    const int32_t end = mLevelEndCountdown;
+    if (end >= 0)
+    {
+        if (--mLevelEndCountdown == 0)
+        {
+            mLevelComplete = true;
+            return;
+        }
+    }
+    if (end == kLightFillAt && !HasMoreSurvivalStages() && !IsNoteLevel(mode, mLevel))
+        mHost.PlaySample(SOUND_LIGHTFILL);
+    if (mMowerBonusCountdown > 0)
+    {
+        if (--mMowerBonusCountdown != 0)
+            return;
+        if (CanDropLoot() && !HasMoreSurvivalStages())
+        {
+            mMowerBonusCountdown = kMowerBonusGap;
+            // waiting: the ziro mowers: the idle mower of the highest row turns into gold here
+            // (AddCoin, "SOUND_POINTS" pitched by the mowers left, ZiroMower::Die).
+        }
+    }
+}
+
+void Board::DisplayAdvice(const std::string& textKey, int32_t style, int32_t adviceId)
+{
+    if (adviceId < -1 || adviceId >= kNumAdvice)
+    {
+        LogFormatted("DisplayAdvice: no advice {}", adviceId);
+        return;
+    }
+    if (adviceId != -1)
+    {
+        if (mAdviceShownFlags[adviceId])
+            return;
+        mAdviceShownFlags[adviceId] = true;
+    }
+    mMessageBanner->SetText(LookupText(textKey), style);
+    mAdviceShown = adviceId;
+}
+
+void Board::ClearMessage()
+{
+    mMessageBanner->ClearText();
+    mAdviceShown = -1;
+}
+
+void Board::ClearAdvice()
+{
+    mMessageBanner->ClearText();
+    mMessageBanner->mCountdown = 0;
+    mAdviceShown = -1;
+}
+
+Coin* Board::AddCoin(int32_t x, int32_t y, int32_t type, int32_t motion)
+{
+    // waiting: Coin::Init (the coins) makes the coin here, and the first coin of the first
+    // adventure level shows "[ADVICE_CLICK_ON_SUN]" (advice 0).
+    (void)x;
+    (void)y;
+    (void)type;
+    (void)motion;
+    return nullptr;
+}
+
+int32_t Board::GetSeedTypeInCursor() const
+{
+    const int32_t cursor = mCursorObject->mCursorType;
+    if (cursor >= 1 && cursor <= 5)
+        return mCursorObject->mSeedType == IMITATER ? mCursorObject->mImitaterType : mCursorObject->mSeedType;
+    if (cursor == kWheelbarrowCursor)
+    {
+        const PlayerProfile* profile = mHost.GetProfile();
+        if (profile == nullptr)
+            return -1;
+        for (int32_t i = 0; i < profile->mNumPottedPlants && i < PlayerProfile::kMaxPottedPlants; ++i)
+        {
+            if (profile->mPottedPlants[i].mWhichZenGarden == kWheelbarrowPlace)
+                return profile->mPottedPlants[i].mSeedType;
+        }
+    }
+    return -1;
+}
+
+void Board::CancelCursorItem()
+{
+    const int32_t cursor = mCursorObject->mCursorType;
+    if (cursor == kSeedCoinCursor)
+    {
+        if (Coin* coin = mCoins.Find(mCursorObject->mCoinId))
+        {
+            coin->mCollected = false;
+            if (coin->mTimesReturned == 0)
+                coin->mDisappearCounter = std::min(coin->mDisappearCounter, 1200);
+            ++coin->mTimesReturned;
+        }
+    }
+    else if (cursor == kSeedPacketCursor)
+    {
+        const int32_t index = mCursorObject->mPacketIndex;
+        if (index >= 0 && index < kNumSeedPackets)
+            mSeedBank->mSeedPackets[size_t(index)].mActive = true;
+    }
+    // waiting: Board::ClearCursor (the mouse input) empties the cursor here.
+}
