@@ -233,10 +233,12 @@ TEST_F(GuideTalkTest, HasMessage_StepsThroughTheConversationAndStopsAtItsEnd)
 
 TEST_F(GuideTalkTest, Update_KeepsTheMouthOfTheTextOnceTalkingEnds)
 {
-    IMAGE_REANIM_VUZARAZEZ_MOUTH1 = reinterpret_cast<Tavo::MemoryImage*>(uintptr_t(0x1001));
-    IMAGE_REANIM_VUZARAZEZ_MOUTH5 = reinterpret_cast<Tavo::MemoryImage*>(uintptr_t(0x1005));
-    IMAGE_REANIM_VUZARAZEZ_MOUTH4 = reinterpret_cast<Tavo::MemoryImage*>(uintptr_t(0x1004));
-    IMAGE_REANIM_VUZARAZEZ_MOUTH6 = reinterpret_cast<Tavo::MemoryImage*>(uintptr_t(0x1006));
+    // Real images: the guide hands them to the animation as images, which the sanitizer checks.
+    static Tavo::MemoryImage mouths[4];
+    IMAGE_REANIM_VUZARAZEZ_MOUTH1 = &mouths[0];
+    IMAGE_REANIM_VUZARAZEZ_MOUTH5 = &mouths[1];
+    IMAGE_REANIM_VUZARAZEZ_MOUTH4 = &mouths[2];
+    IMAGE_REANIM_VUZARAZEZ_MOUTH6 = &mouths[3];
     struct MouthCase
     {
         const char* text;

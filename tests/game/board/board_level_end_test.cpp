@@ -85,8 +85,13 @@ TEST_F(BoardLevelEndTest, ASurvivalStageEndsIntoTheNext)
     EXPECT_TRUE(app.sounds.empty());
     Tick(499);
     EXPECT_FALSE(board.mLevelComplete);
+    EXPECT_EQ(board.mChallenge->mSurvivalStage, 0);
+    // The stage completes, and the application's level-won flow goes on into the next stage on the
+    // same board in the same update.
     Tick();
-    EXPECT_TRUE(board.mLevelComplete);
+    EXPECT_EQ(app.mBoard, &board);
+    EXPECT_EQ(board.mChallenge->mSurvivalStage, 1);
+    EXPECT_FALSE(board.mLevelComplete);
 }
 
 // Numbered advice shows once a level, unnumbered advice every time, and numbers the board does not

@@ -47,7 +47,7 @@ TEST(CutBannerText, KeepsWholeCharactersOfFiveLines)
         // 63 two-byte characters fill 126 bytes; the 64th would cross 127.
         {"two-byte characters", twoBytes200, twoBytes200.substr(0, 126)},
         {"three-byte characters", threeBytes201, threeBytes201.substr(0, 126)},
-        {"odd edge", "a" + twoBytes200, "a" + twoBytes200.substr(0, 126)},
+        {"odd edge", std::string("a").append(twoBytes200), std::string("a").append(twoBytes200.substr(0, 126))},
         {"six lines", "1\n2\n3\n4\n5\n6", "1\n2\n3\n4\n5"},
         {"five lines", "1\n2\n3\n4\n5", "1\n2\n3\n4\n5"},
         {"trailing line feed", "1\n2\n3\n4\n5\n", "1\n2\n3\n4\n5"},
