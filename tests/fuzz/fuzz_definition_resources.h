@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "effects/definitions/definition_resources.h"
 #include "effects/definitions/definition_schema.h"
 #include "framework/graphics/image.h"
+#include "framework/graphics/memory_image.h"
 #include "tests/fuzz/fuzz_support.h"
 
 // Resources for the definition fuzz targets: every image name that starts with "IMAGE_OK" is one
@@ -32,6 +35,30 @@ public:
 
 private:
     Tavo::Image mImage;
+};
+
+// Resources for the targets that load and draw animations: every image name is one small opaque
+// image, so every track draws; there are no fonts.
+class FuzzAnyImageResources : public DefinitionResources
+{
+public:
+    FuzzAnyImageResources()
+    {
+        const std::vector<uint32_t> pixels(64, 0xFF40A020);
+        mImage.SetBits(pixels.data(), 8, 8, true);
+    }
+    Tavo::Image* FindImage(const std::string&) override { return &mImage; }
+    Tavo::Image* LoadImageFile(const std::string&, const std::string&) override { return &mImage; }
+    Tavo::_Font* FindFont(const std::string&) override { return nullptr; }
+    bool FindImageId(const Tavo::Image* image, std::string& id) override
+    {
+        id = "IMAGE_ANY";
+        return image == &mImage;
+    }
+    bool FindFontId(const Tavo::_Font*, std::string&) override { return false; }
+
+private:
+    Tavo::MemoryImage mImage{nullptr};
 };
 
 // The three root schemas; a target's first byte chooses one.

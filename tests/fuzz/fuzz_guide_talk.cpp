@@ -20,6 +20,7 @@
 #include "game/app/guide.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_profile.h"
+#include "tests/fuzz/fuzz_definition_resources.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/test_font.h"
 
@@ -41,29 +42,6 @@ public:
 
     PlayerProfile mProfile;
     bool mStore = false;
-};
-
-// Every image name is one small opaque image; there are no fonts in the definitions.
-class GuideResources : public DefinitionResources
-{
-public:
-    GuideResources()
-    {
-        const std::vector<uint32_t> pixels(64, 0xFF40A020);
-        mImage.SetBits(pixels.data(), 8, 8, true);
-    }
-    Tavo::Image* FindImage(const std::string&) override { return &mImage; }
-    Tavo::Image* LoadImageFile(const std::string&, const std::string&) override { return &mImage; }
-    Tavo::_Font* FindFont(const std::string&) override { return nullptr; }
-    bool FindImageId(const Tavo::Image* image, std::string& id) override
-    {
-        id = "IMAGE_ANY";
-        return image == &mImage;
-    }
-    bool FindFontId(const Tavo::_Font*, std::string&) override { return false; }
-
-private:
-    Tavo::MemoryImage mImage{nullptr};
 };
 
 std::filesystem::path gFolder;
@@ -136,7 +114,7 @@ Tavo::MemoryImage* gBubble = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static GuideResources resources;
+    static FuzzAnyImageResources resources;
     FuzzSilenceLog();
     SetDefinitionResources(&resources);
     WriteAnimations();

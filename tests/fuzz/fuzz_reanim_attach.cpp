@@ -21,34 +21,12 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/util/paths.h"
+#include "tests/fuzz/fuzz_definition_resources.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace
 {
 constexpr int kUpdates = 200;
-
-// Every image name is one small opaque image; there are no fonts.
-class AttachResources : public DefinitionResources
-{
-public:
-    AttachResources()
-    {
-        const std::vector<uint32_t> pixels(16, 0xFFC04020);
-        mImage.SetBits(pixels.data(), 4, 4, true);
-    }
-    Tavo::Image* FindImage(const std::string&) override { return &mImage; }
-    Tavo::Image* LoadImageFile(const std::string&, const std::string&) override { return &mImage; }
-    Tavo::_Font* FindFont(const std::string&) override { return nullptr; }
-    bool FindImageId(const Tavo::Image* image, std::string& id) override
-    {
-        id = "IMAGE_ANY";
-        return image == &mImage;
-    }
-    bool FindFontId(const Tavo::_Font*, std::string&) override { return false; }
-
-private:
-    Tavo::MemoryImage mImage{nullptr};
-};
 
 std::string AnimationName(int type)
 {
@@ -100,7 +78,7 @@ EffectSystem* gEffects = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static AttachResources resources;
+    static FuzzAnyImageResources resources;
     FuzzSilenceLog();
     SetDefinitionResources(&resources);
     WriteTable();
