@@ -136,6 +136,24 @@ protected:
 
     uint64_t StateHash() const { return app.mBoard != nullptr ? BoardStateHash(*app.mBoard) : 0; }
 
+    // A plant record on a cell of the board with its box and health, as the planting leaves it.
+    Plant& PutPlant(Board& board, int32_t seedType, int32_t col, int32_t row, int32_t health = 300)
+    {
+        Plant* plant = board.mPlants.Alloc();
+        EXPECT_NE(plant, nullptr);
+        plant->mSeedType = seedType;
+        plant->mImitaterType = SEED_NONE;
+        plant->mColumn = col;
+        plant->mRow = row;
+        plant->mX = board.GridToPixelX(col, row);
+        plant->mY = board.GridToPixelY(col, row);
+        plant->mWidth = 80;
+        plant->mHeight = 80;
+        plant->mHealth = health;
+        plant->mMaxHealth = health;
+        return *plant;
+    }
+
     // A plain image of one colour for a resource global, kept for the test's lifetime.
     Tavo::MemoryImage* MakeImage(Tavo::MemoryImage*& global, int width, int height, uint32_t argb,
                                  int columns = 1)
