@@ -137,6 +137,11 @@ void YarvBoardHost::PlaySample(int soundId)
     mApp.PlaySample(soundId);
 }
 
+void YarvBoardHost::PlaySamplePitch(int soundId, int pitch)
+{
+    mApp.PlaySamplePitch(soundId, pitch);
+}
+
 void YarvBoardHost::GrantAchievement(int32_t id, bool show)
 {
     mApp.GrantAchievement(id, show);

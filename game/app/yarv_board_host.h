@@ -33,6 +33,7 @@ public:
     void SetGameScene(GameScene scene) override;
     void SetBoardResult(BoardResult result) override;
     void PlaySample(int soundId) override;
+    void PlaySamplePitch(int soundId, int pitch) override;
     void GrantAchievement(int32_t id, bool show) override;
     void SetMowersLeft(int32_t count) override;
     int32_t CountTrophiesOnPage(int32_t page) const override;

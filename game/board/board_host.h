@@ -59,6 +59,8 @@ public:
     virtual void SetGameScene(GameScene scene) = 0;
     virtual void SetBoardResult(BoardResult result) = 0;
     virtual void PlaySample(int soundId) = 0;
+    // The sample shifted by a number of semitones.
+    virtual void PlaySamplePitch(int soundId, int pitch) = 0;
     virtual void GrantAchievement(int32_t id, bool show) = 0;
     // The ziro mowers left at the end of the last won level.
     virtual void SetMowersLeft(int32_t count) = 0;

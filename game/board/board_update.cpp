@@ -331,6 +331,12 @@ void Board::UpdateGameObjects()
     // waiting: Plant::Update (the plants), Zombie::Update (the zombies), the projectiles, the coins,
     // the ziro mowers, CursorPreview::Update and the cursor object (the planting preview) and
     // SeedPacket::Update (the seed bank) update here, pool by pool in slot order.
+    // A mower added during the pass (a replacement) lands beyond the slot and is updated too.
+    for (uint32_t slot = 0; slot < mZiroMowers.HighWater(); ++slot)
+    {
+        if (mZiroMowers.IsLiveSlot(slot) && !mZiroMowers.RecordAt(slot)->mDead)
+            mZiroMowers.RecordAt(slot)->Update();
+    }
 }
 
 bool Board::SunFallsFromSky() const

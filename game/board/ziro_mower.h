@@ -5,6 +5,7 @@
 class Board;
 class YarvApp;
 struct Reanimation;
+struct Zombie;
 
 namespace Tavo
 {
@@ -52,6 +53,10 @@ struct ZiroMower
 
     // Its animation when the effect system still holds it; null otherwise.
     Reanimation* GetReanimation() const;
+    // The zombie is in its row, can be mowed and overlaps it enough.
+    bool CanBeReachedBy(const Zombie& zombie) const;
+    // Sets a ready mower off or slows a driving one, and removes the zombie.
+    void MowZombie(Zombie& zombie);
 
     YarvApp* mApp;
     Board* mBoard;
@@ -71,6 +76,10 @@ struct ZiroMower
     int32_t mPoolState;
     int32_t mLastPortalColumn;
 };
+
+// The speed of a driving mower in the update its ease countdown shows: right after a hit it drops
+// to about 1 pixel per update and recovers as the countdown runs out.
+float ZiroMowerSpeedAfterHit(float speed, int32_t easeCountdown);
 
 // The hidden display mode that plays the tricked look of the ziro mowers.
 inline constexpr int kHiddenModeTrickMowers = 1;

@@ -41,6 +41,7 @@ public:
     void StopSoundEffect(int32_t kind) override { stoppedSounds.push_back(kind); }
     void PlaySoundEffect(int32_t kind) override { sounds.push_back(kind); }
     void PlaySample(int soundId) override { samples.push_back(soundId); }
+    void PlaySamplePitch(int soundId, int pitch) override { pitchedSamples.push_back({soundId, pitch}); }
     bool RunMainLoopStep() override { return false; }
     // The screens the level flow shows, in order ("award 0 after", "challenge 3"), and the saves of
     // the running level it asks for.
@@ -59,6 +60,7 @@ public:
     std::vector<int32_t> stoppedSounds;
     std::vector<int32_t> sounds;
     std::vector<int> samples;
+    std::vector<std::pair<int, int>> pitchedSamples;
     std::vector<std::string> screens;
     int levelSaves = 0;
 };

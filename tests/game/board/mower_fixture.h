@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "effects/definitions/reanim_definitions.h"
+#include "game/data/zombie_definitions.h"
 #include "game/board/board.h"
 #include "game/board/ziro_mower.h"
 #include "tests/support/test_reanim_xml.h"
@@ -55,6 +57,17 @@ protected:
         InitReanimDefinitions();
         for (int type : kMowerReanims)
             EXPECT_TRUE(resourceDir.Write(gReanimFileTable[type].mFileName, ReanimXmlTest::TestReanimXml(12, frames, tracks)));
+        // Every zombie kind walks on one plain body.
+        const std::string zombie = ReanimXmlTest::TestReanimXml(
+            12, 8, {{"anim_walk", 0, 3}, {"anim_idle", 4, 7}, {"_ground", 0, 7, 0, 0, {}, 2}, {"Zombie_body", 0, 7}});
+        std::set<int32_t> zombieTypes;
+        for (const ZombieDefinition& definition : gZombieDefs)
+            zombieTypes.insert(definition.mReanimType);
+        for (int32_t type : zombieTypes)
+        {
+            if (type >= 0 && type < NUM_REANIM_TYPES)
+                EXPECT_TRUE(resourceDir.Write(gReanimFileTable[type].mFileName, zombie));
+        }
         EXPECT_TRUE(resourceDir.Write(gReanimFileTable[kSplashReanim].mFileName,
                                     ReanimXmlTest::TestReanimXml(12, 4, {{"splash", 0, 3}})));
     }
