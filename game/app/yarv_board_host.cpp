@@ -5,6 +5,7 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/music_player.h"
+#include "game/app/reanim_image_cache.h"
 #include "game/app/yarv_app.h"
 
 Board* YarvBoardHost::GetCurrentBoard() const
@@ -145,6 +146,11 @@ void YarvBoardHost::PlaySamplePitch(int soundId, int pitch)
 void YarvBoardHost::GrantAchievement(int32_t id, bool show)
 {
     mApp.GrantAchievement(id, show);
+}
+
+Tavo::Image* YarvBoardHost::GetMowerImage(int32_t index)
+{
+    return mApp.mReanimImageCache ? mApp.mReanimImageCache->GetMowerImage(index) : nullptr;
 }
 
 void YarvBoardHost::SetMowersLeft(int32_t count)
