@@ -14,6 +14,7 @@
 #include "effects/draw/filtered_images.h"
 #include "framework/app/app_services.h"
 #include "framework/app/regemu.h"
+#include "framework/audio/sound_manager.h"
 #include "framework/graphics/raster/triangle_raster.h"
 #include "framework/graphics/screen_size.h"
 #include "framework/resources/resource_manager.h"
@@ -420,6 +421,17 @@ void YarvApp::PlaySample(int soundId)
     if (mSoundEffectsMuted)
         return;
     TavoApp::PlaySample(soundId);
+}
+
+void YarvApp::PlaySamplePitch(int soundId, int pitch)
+{
+    if (mSoundEffectsMuted || !soundManager)
+        return;
+    if (Tavo::SoundInstance* instance = soundManager->GetSoundInstance(soundId))
+    {
+        instance->AdjustPitch(pitch);
+        instance->Play(false, true);
+    }
 }
 
 Reanimation* YarvApp::FindReanimation(uint32_t id) const

@@ -97,6 +97,8 @@ public:
     virtual void PlaySoundEffectPitched(int32_t kind, float pitch);
     // One sound played once; nothing while sound effects are muted.
     void PlaySample(int soundId) override;
+    // The sample shifted by a number of semitones; nothing while sound effects are muted.
+    virtual void PlaySamplePitch(int soundId, int pitch);
 
     // The effect system's live or dying animation of this id; null for 0, a stale id or an index
     // beyond the pool.

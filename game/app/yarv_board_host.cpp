@@ -5,6 +5,7 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/music_player.h"
+#include "game/app/reanim_image_cache.h"
 #include "game/app/yarv_app.h"
 
 Board* YarvBoardHost::GetCurrentBoard() const
@@ -142,9 +143,19 @@ void YarvBoardHost::PlaySample(int soundId)
     mApp.PlaySample(soundId);
 }
 
+void YarvBoardHost::PlaySamplePitch(int soundId, int pitch)
+{
+    mApp.PlaySamplePitch(soundId, pitch);
+}
+
 void YarvBoardHost::GrantAchievement(int32_t id, bool show)
 {
     mApp.GrantAchievement(id, show);
+}
+
+Tavo::Image* YarvBoardHost::GetMowerImage(int32_t index)
+{
+    return mApp.mReanimImageCache ? mApp.mReanimImageCache->GetMowerImage(index) : nullptr;
 }
 
 void YarvBoardHost::SetMowersLeft(int32_t count)

@@ -34,8 +34,10 @@ public:
     void SetGameScene(GameScene scene) override;
     void SetBoardResult(BoardResult result) override;
     void PlaySample(int soundId) override;
+    void PlaySamplePitch(int soundId, int pitch) override;
     void GrantAchievement(int32_t id, bool show) override;
     void SetMowersLeft(int32_t count) override;
+    Tavo::Image* GetMowerImage(int32_t index) override;
     int32_t CountTrophiesOnPage(int32_t page) const override;
     void PlayTuneForLevel() override;
     int32_t GetCurrentTune() const override;

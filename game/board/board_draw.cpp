@@ -301,6 +301,25 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
     case RENDER_ITEM_REANIMATION:
         const_cast<Reanimation*>(static_cast<const Reanimation*>(item.mObject))->DrawRenderGroup(g, 0);
         return;
+    case RENDER_ITEM_ZOMBIE:
+    case RENDER_ITEM_ZOMBIE_SHADOW:
+    {
+        const auto& zombie = *static_cast<const Zombie*>(item.mObject);
+        if (!zombie.mVisible)
+            return;
+        g->translateX += float(zombie.mX);
+        g->translateY += float(zombie.mY);
+        if (item.mKind == RENDER_ITEM_ZOMBIE)
+            zombie.Draw(g);
+        else
+            zombie.DrawShadow(g);
+        g->translateX -= float(zombie.mX);
+        g->translateY -= float(zombie.mY);
+        return;
+    }
+    case RENDER_ITEM_ZIRO_MOWER:
+        static_cast<const ZiroMower*>(item.mObject)->Draw(g);
+        return;
     case RENDER_ITEM_ICE:
         DrawIce(g, int32_t(item.mParameter));
         return;
@@ -438,9 +457,9 @@ void Board::DrawBungeeTarget(Tavo::Graphics* g, const Zombie& zombie)
     if (IsFinalBossLevel(mode, mLevel) || zombie.mPhase == PHASE_BUNGEE_RISING || zombie.mPhase == PHASE_BUNGEE_GONE ||
         zombie.mPartnerId != 0)
         return;
-    // Waiting for the zombies' drawing: their draw position's offsets join here.
+    const ZombieDrawPosition pos = zombie.GetDrawPos();
     float x = zombie.mPosX + 10.0f;
-    float y = zombie.mPosY + 60.0f;
+    float y = float(zombie.mY) + 60.0f + pos.mOffsetY + pos.mBodyOffsetY;
     if (zombie.mPhase == PHASE_BUNGEE_DIVING || zombie.mPhase == PHASE_BUNGEE_DIVING_SCREAMING)
     {
         const float t = float(int32_t(zombie.mAltitude) - 3000) / -400.0f;

@@ -8,6 +8,10 @@
 #include "game/modes/game_mode.h"
 
 class Board;
+namespace Tavo
+{
+class Image;
+}
 class PlayerProfile;
 class YarvApp;
 
@@ -61,9 +65,14 @@ public:
     virtual void SetGameScene(GameScene scene) = 0;
     virtual void SetBoardResult(BoardResult result) = 0;
     virtual void PlaySample(int soundId) = 0;
+    // The sample shifted by a number of semitones.
+    virtual void PlaySamplePitch(int soundId, int pitch) = 0;
     virtual void GrantAchievement(int32_t id, bool show) = 0;
     // The ziro mowers left at the end of the last won level.
     virtual void SetMowersLeft(int32_t count) = 0;
+    // The still picture of a mower at rest (kind, or 3 the tricked ziro mower), made on first use;
+    // null when there is none.
+    virtual Tavo::Image* GetMowerImage(int32_t index) = 0;
     virtual int32_t CountTrophiesOnPage(int32_t page) const = 0;
     virtual void PlayTuneForLevel() = 0;
     // The tune playing (a MusicTune), -1 when none.

@@ -16,6 +16,8 @@ constexpr int32_t kLevelEndTicks = 600;
 constexpr int32_t kShortLevelEndTicks = 500;
 constexpr int32_t kMowerBonusDelay = 200;
 constexpr int32_t kMowerBonusGap = 40;
+// The coin of an idle mower at the level's end.
+constexpr int32_t kCoinMotionFromMower = 4;
 constexpr int32_t kLightFillAt = 301;
 constexpr int32_t kVictorySound = 59;
 constexpr int32_t kFinalVictorySound = 101;
@@ -194,10 +196,27 @@ void Board::UpdateLevelEndSequence()
         if (CanDropLoot() && !HasMoreSurvivalStages())
         {
             mMowerBonusCountdown = kMowerBonusGap;
-            // waiting: the ziro mowers: the idle mower of the highest row turns into gold here
-            // (AddCoin, "SOUND_POINTS" pitched by the mowers left, ZiroMower::Die).
+            PayMowerBonus();
         }
     }
+}
+
+void Board::PayMowerBonus()
+{
+    ZiroMower* chosen = nullptr;
+    for (ZiroMower& mower : mZiroMowers)
+    {
+        if (mower.mDead || mower.mState == MOWER_TRIGGERED || mower.mState == MOWER_SQUISHED)
+            continue;
+        if (chosen == nullptr || mower.mRow > chosen->mRow)
+            chosen = &mower;
+    }
+    if (chosen == nullptr)
+        return;
+    AddCoin(int32_t(chosen->mPosX) + 40, int32_t(chosen->mPosY) + 40, COIN_GOLD, kCoinMotionFromMower);
+    // Each later mower sounds higher.
+    mHost.PlaySamplePitch(int(SOUND_POINTS), std::max(std::min(6 - CountIdleZiroMowers(), 6), 0));
+    chosen->Die();
 }
 
 void Board::DisplayAdvice(const std::string& textKey, int32_t style, int32_t adviceId)

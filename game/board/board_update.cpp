@@ -334,9 +334,15 @@ void Board::UpdateGameObjects()
         if (!zombie.mDead)
             zombie.Update();
     }
-    // waiting: the projectiles, the coins, the ziro mowers, CursorPreview::Update and the cursor
-    // object (the planting preview) and SeedPacket::Update (the seed bank) update here, pool by
-    // pool in slot order.
+    // waiting: the projectiles and the coins update here, pool by pool in slot order.
+    // A mower added during the pass (a replacement) lands beyond the slot and is updated too.
+    for (uint32_t slot = 0; slot < mZiroMowers.HighWater(); ++slot)
+    {
+        if (mZiroMowers.IsLiveSlot(slot) && !mZiroMowers.RecordAt(slot)->mDead)
+            mZiroMowers.RecordAt(slot)->Update();
+    }
+    // waiting: CursorPreview::Update and the cursor object (the planting preview) and
+    // SeedPacket::Update (the seed bank) update here.
 }
 
 bool Board::SunFallsFromSky() const

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "framework/graphics/color.h"
 #include "framework/graphics/rect.h"
+#include "game/app/game_scene.h"
 #include "framework/util/id_pool.h"
 #include "game/board/game_object.h"
 #include "game/modes/game_mode.h"
@@ -175,6 +177,23 @@ enum PlantTargetKind : int32_t
     TARGET_LADDER = 3,
 };
 
+namespace Tavo
+{
+class Graphics;
+}
+
+// The colours a zombie's body is drawn with: the main colour, and the additive pass when it is on.
+struct ZombieBodyColors
+{
+    Tavo::Color mMain;
+    Tavo::Color mAdditive;
+    bool mAdditiveOn;
+};
+
+// The spotlight colour of a dancing zombie of that age: the first until 700, then two places on in
+// the list of five every 100 updates.
+int32_t DancerSpotlightColorIndex(int32_t age);
+
 // One zombie of the board's pool, a plain record driven by the member functions below, which switch
 // on its kind. Display zombies (almanac, avatar editor, picture cache) have no board.
 // Waiting for the zombies' own update: walking, eating, the kinds' own moves, damage, drawing and
@@ -296,6 +315,25 @@ struct Zombie : GameObject
     float WalkStep(const Reanimation& body) const;
     void SpawnFootDust(const Reanimation& body) const;
     void BecomeHypnotised();
+
+    // Drawing, into a context standing at the zombie's corner (x, y).
+    // The whole zombie but its shadow; a zombie carried by a bungee is drawn by the bungee.
+    void Draw(Tavo::Graphics* g) const;
+    void DrawShadow(Tavo::Graphics* g) const;
+    // The body in its colours and its kind's extra pictures; `renderGroup` is the body's group the
+    // pass draws.
+    void DrawReanim(Tavo::Graphics* g, const ZombieDrawPosition& pos, int32_t renderGroup) const;
+    void DrawBobsled(Tavo::Graphics* g, const ZombieDrawPosition& pos, bool behindPass) const;
+    void DrawBungee(Tavo::Graphics* g) const;
+    void DrawBungeeCord(Tavo::Graphics* g) const;
+    void DrawButter(Tavo::Graphics* g, const ZombieDrawPosition& pos) const;
+    // While the zombies win, the one that got in shows only after a while and only outside the
+    // house; false while it is not to be drawn. Other zombies and scenes: true, nothing clipped.
+    bool ClipForZombiesWon(Tavo::Graphics* g) const;
+    // Its condition's colours at the alpha: burnt, hypnotised, cold, just hit.
+    ZombieBodyColors GetBodyColors(uint8_t alpha) const;
+    Tavo::Color HitFlashed(Tavo::Color additive, bool wasOn) const;
+    GameScene CurrentScene() const;
 
 
     int32_t mZombieType;

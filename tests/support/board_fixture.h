@@ -46,6 +46,7 @@ public:
         pitches.push_back(pitch);
     }
     void PlaySample(int soundId) override { samples.push_back(soundId); }
+    void PlaySamplePitch(int soundId, int pitch) override { pitchedSamples.push_back({soundId, pitch}); }
     bool RunMainLoopStep() override { return false; }
     // The screens the level flow shows, in order ("award 0 after", "challenge 3"), and the saves of
     // the running level it asks for.
@@ -65,6 +66,7 @@ public:
     std::vector<int32_t> sounds;
     std::vector<float> pitches;
     std::vector<int> samples;
+    std::vector<std::pair<int, int>> pitchedSamples;
     std::vector<std::string> screens;
     int levelSaves = 0;
 };
