@@ -36,7 +36,7 @@ void Board::StartLevel()
 {
     mCoinBankCountdown = 0;
     mHost.SetMowersLeft(0);
-    // waiting: Challenge::StartLevel (the special levels) runs here.
+    mChallenge->StartLevel();
     const GameMode mode = Mode();
     if (IsSurvivalEndlessMode(mode) && GetSurvivalFlagsCompleted() >= 20)
         mHost.GrantAchievement(kEndlessFlagsAchievement, true);

@@ -86,7 +86,8 @@ void Board::Update()
     // ZenGarden::Update (the zen garden) and YarvApp::GuideUpdate (the guide) run here.
     if (mPaused)
     {
-        // waiting: Challenge::Update (the special levels) runs here while paused.
+        // Only the special levels' storm goes on behind the pause.
+        mChallenge->Update();
         mCursorPreview->mVisible = false;
         mCursorObject->mVisible = false;
         return;
@@ -127,7 +128,7 @@ void Board::Update()
     UpdateFlameOut();
     UpdateGame();
     UpdateFog();
-    // waiting: Challenge::Update (the special levels) runs here.
+    mChallenge->Update();
     UpdateLevelEndSequence();
     if (widgetManager != nullptr)
     {
@@ -400,7 +401,9 @@ void Board::UpdateZombieSpawning()
             return;
         }
     }
-    // waiting: Challenge::UpdateZombieSpawning (the special levels) may take the wave clock over here.
+    // Some special levels make their zombies themselves.
+    if (mChallenge->UpdateZombieSpawning())
+        return;
     UpdateWaveCountdown();
 }
 
