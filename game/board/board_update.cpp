@@ -142,6 +142,8 @@ void Board::UpdateTutorialCountdown()
     if (mTutorialCountdown > 0)
         --mTutorialCountdown;
     const int32_t state = mTutorialState;
+    // Only the advice steps stop the countdown; other tutorials (the whack-a-zombie hints) read it
+    // standing at 0.
     if (mTutorialCountdown == 0)
     {
         if (state == TUTORIAL_LEVEL_1_PICK_UP_PEASHOOTER)
@@ -149,12 +151,18 @@ void Board::UpdateTutorialCountdown()
             DisplayAdvice("[ADVICE_CLICK_PEASHOOTER]", 2, -1);
             const SeedPacket& packet = mSeedBank->mSeedPackets[0];
             ShowTutorialArrow(mSeedBank->mX + packet.mX, mSeedBank->mY + packet.mY);
+            mTutorialCountdown = -1;
         }
         else if (IsOneOf(state, {5, 6, 7}))
+        {
             DisplayAdvice("[ADVICE_PLANT_SUNFLOWER2]", 3, -1);
+            mTutorialCountdown = -1;
+        }
         else if (IsOneOf(state, {9, 10, 11}))
+        {
             DisplayAdvice("[ADVICE_PLANT_SUNFLOWER5]", 4, kSunflowerReminderAdvice);
-        mTutorialCountdown = -1;
+            mTutorialCountdown = -1;
+        }
     }
     else if (IsOneOf(state, {5, 6, 7}) && mZombieCountdown == 750 && mCurrentWave == 0)
         DisplayAdvice("[ADVICE_PLANT_SUNFLOWER3]", 3, -1);
