@@ -297,7 +297,9 @@ TEST_F(ChallengeTest, StartLevel_ShowsTheAdviceOfTheMode)
         EXPECT_EQ(board.mAdviceShown, c.adviceId);
         EXPECT_EQ(board.mMessageBanner->mText[0] != '\0', c.shown);
         if (c.shown)
+        {
             EXPECT_EQ(board.mMessageBanner->mStyle, c.style);
+        }
     }
 }
 
