@@ -110,7 +110,7 @@ void Board::BeginLevelEnd()
     if (mode == GAMEMODE_LAST_STAND && stage < 4)
     {
         mNextStageCountdown = kStageTicks;
-        // waiting: Challenge::SurvivalRoundCompleted (the last stand's round end).
+        mChallenge->SurvivalRoundCompleted();
         return;
     }
     if (HasMoreSurvivalStages())
