@@ -759,3 +759,53 @@ TEST_F(ChallengeDrawTest, DrawBackdrop_DrawsTheBowlingLineOnceShownAndTheZombieL
 }
 
 } // namespace
+
+namespace
+{
+
+// The same seed and the same updates give the same special level in every build: the levels
+// whose hooks draw from the generator, take the wave clock over or run the game twice an update.
+class ChallengePlayHashTest : public TestSupport::BoardPlayFixture
+{
+protected:
+    uint64_t Run(GameMode mode, int updates)
+    {
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+        SeedRandom(kSeed);
+        app.mEffectSystem = std::make_unique<EffectSystem>();
+        app.mEffectSystem->Init();
+        PlayMode(mode);
+        Tick(updates);
+        return StateHash();
+    }
+};
+
+TEST_F(ChallengePlayHashTest, SpecialLevelsGiveTheRecordedHashTwice)
+{
+    struct Case
+    {
+        GameMode mode;
+        int updates;
+        int32_t playTicks;
+        int32_t wave;
+        uint64_t recorded;
+    };
+    const Case cases[] = {
+        {GAMEMODE_ZOMBIES_ON_SPEED, 3000, 6000, 7, 0xd7b77318f7e0870ull},
+        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0x369609bdcaa2dbbaull},
+        {GAMEMODE_WALL_NUT_BOWLING, 3000, 3000, 5, 0x71c47777d992ebe9ull},
+        {GAMEMODE_LAST_STAND, 500, 500, 0, 0x595b79545a9eb776ull},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.mode));
+        const uint64_t first = Run(c.mode, c.updates);
+        EXPECT_EQ(app.mBoard->mPlayTicks, c.playTicks);
+        EXPECT_EQ(app.mBoard->mCurrentWave, c.wave);
+        EXPECT_EQ(Run(c.mode, c.updates), first);
+        EXPECT_EQ(first, c.recorded) << std::hex << first;
+    }
+}
+
+} // namespace
