@@ -68,8 +68,7 @@ Board::Board(BoardHost& host) : mHost(host), mApp(host.GetApp())
     mToolTip = MakeToolTip();
     mMessageBanner = std::make_unique<MessageBanner>();
     mMessageBanner->Init(mApp);
-    // Waiting for the slot-machine level: its machine animation is made with the challenge.
-    mChallenge = std::make_unique<Challenge>(this);
+    mChallenge = std::make_unique<Challenge>(*this);
 
     clip = false;
     mDebugDisplay = 0;

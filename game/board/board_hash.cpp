@@ -106,6 +106,32 @@ void AddInterface(StateHash& hash, const Board& board)
     hash.Add(board.mCutScene->mAllowLoot);
 }
 
+// Every field of the special levels' rules but the two pointers.
+void AddChallenge(StateHash& hash, const Challenge& c)
+{
+    hash.Add(c.mGemrotMouseDown);
+    hash.Add(c.mGemrotMouseDownX);
+    hash.Add(c.mGemrotMouseDownY);
+    hash.AddArray(c.mGemrotCraters);
+    hash.Add(c.mGemrotUpgradeRepeater);
+    hash.Add(c.mGemrotUpgradeFumeShroom);
+    hash.Add(c.mGemrotUpgradeTallNut);
+    hash.Add(c.mGemrotChainCount);
+    hash.Add(c.mConveyorBeltCounter);
+    hash.Add(c.mChallengeScore);
+    hash.Add(c.mShowBowlingLine);
+    hash.Add(c.mLastConveyorSeedType);
+    hash.Add(c.mSlotMachineRollCount);
+    hash.Add(c.mReanimChallenge);
+    hash.AddArray(c.mReanimClouds);
+    hash.AddArray(c.mCloudsCounter);
+    hash.Add(c.mChallengeGridX);
+    hash.Add(c.mChallengeGridY);
+    hash.Add(c.mScaryPotCount);
+    hash.Add(c.mRainCounter);
+    hash.Add(c.mTreeOfWisdomTalkIndex);
+}
+
 void AddBoardFields(StateHash& hash, const Board& b)
 {
     hash.Add(b.mButtonPressPending);
@@ -288,6 +314,7 @@ uint64_t BoardStateHash(const Board& board)
     AddPool(hash, board.mZiroMowers);
     AddPool(hash, board.mGridItems);
     AddInterface(hash, board);
+    AddChallenge(hash, *board.mChallenge);
     AddEffects(hash);
     // The generator's coming numbers stand for its state; the copy leaves the game's untouched.
     Tavo::MersenneTwister generator = gRandom;

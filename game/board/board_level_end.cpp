@@ -38,7 +38,7 @@ void Board::StartLevel()
 {
     mCoinBankCountdown = 0;
     mHost.SetMowersLeft(0);
-    // waiting: Challenge::StartLevel (the special levels) runs here.
+    mChallenge->StartLevel();
     const GameMode mode = Mode();
     if (IsSurvivalEndlessMode(mode) && GetSurvivalFlagsCompleted() >= 20)
         mHost.GrantAchievement(kEndlessFlagsAchievement, true);
@@ -112,7 +112,7 @@ void Board::BeginLevelEnd()
     if (mode == GAMEMODE_LAST_STAND && stage < 4)
     {
         mNextStageCountdown = kStageTicks;
-        // waiting: Challenge::SurvivalRoundCompleted (the last stand's round end).
+        mChallenge->SurvivalRoundCompleted();
         return;
     }
     if (HasMoreSurvivalStages())

@@ -86,7 +86,8 @@ void Board::Update()
     // ZenGarden::Update (the zen garden) and YarvApp::GuideUpdate (the guide) run here.
     if (mPaused)
     {
-        // waiting: Challenge::Update (the special levels) runs here while paused.
+        // Only the special levels' storm goes on behind the pause.
+        mChallenge->Update();
         mCursorPreview->mVisible = false;
         mCursorObject->mVisible = false;
         return;
@@ -127,7 +128,7 @@ void Board::Update()
     UpdateFlameOut();
     UpdateGame();
     UpdateFog();
-    // waiting: Challenge::Update (the special levels) runs here.
+    mChallenge->Update();
     UpdateLevelEndSequence();
     if (widgetManager != nullptr)
     {
@@ -141,6 +142,8 @@ void Board::UpdateTutorialCountdown()
     if (mTutorialCountdown > 0)
         --mTutorialCountdown;
     const int32_t state = mTutorialState;
+    // Only the advice steps stop the countdown; other tutorials (the whack-a-zombie hints) read it
+    // standing at 0.
     if (mTutorialCountdown == 0)
     {
         if (state == TUTORIAL_LEVEL_1_PICK_UP_PEASHOOTER)
@@ -148,12 +151,18 @@ void Board::UpdateTutorialCountdown()
             DisplayAdvice("[ADVICE_CLICK_PEASHOOTER]", 2, -1);
             const SeedPacket& packet = mSeedBank->mSeedPackets[0];
             ShowTutorialArrow(mSeedBank->mX + packet.mX, mSeedBank->mY + packet.mY);
+            mTutorialCountdown = -1;
         }
         else if (IsOneOf(state, {5, 6, 7}))
+        {
             DisplayAdvice("[ADVICE_PLANT_SUNFLOWER2]", 3, -1);
+            mTutorialCountdown = -1;
+        }
         else if (IsOneOf(state, {9, 10, 11}))
+        {
             DisplayAdvice("[ADVICE_PLANT_SUNFLOWER5]", 4, kSunflowerReminderAdvice);
-        mTutorialCountdown = -1;
+            mTutorialCountdown = -1;
+        }
     }
     else if (IsOneOf(state, {5, 6, 7}) && mZombieCountdown == 750 && mCurrentWave == 0)
         DisplayAdvice("[ADVICE_PLANT_SUNFLOWER3]", 3, -1);
@@ -412,7 +421,9 @@ void Board::UpdateZombieSpawning()
             return;
         }
     }
-    // waiting: Challenge::UpdateZombieSpawning (the special levels) may take the wave clock over here.
+    // Some special levels make their zombies themselves.
+    if (mChallenge->UpdateZombieSpawning())
+        return;
     UpdateWaveCountdown();
 }
 

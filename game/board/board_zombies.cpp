@@ -281,7 +281,7 @@ void Board::DropZombieFromBungee(Zombie* bungee, Zombie* zombie, int32_t column,
 
 void Board::SpawnZombieWave()
 {
-    // waiting: Challenge::OnZombieWave (the special levels' own wave step).
+    mChallenge->OnZombieWave();
     const GameMode mode = Mode();
     const int32_t* wave = mWaves[std::clamp(mCurrentWave, 0, kMaxZombieWaves - 1)];
     if (IsBungeeBlitzLevel(mode, mLevel))

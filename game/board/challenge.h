@@ -1,34 +1,201 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
+
+#include "game/board/board_types.h"
+#include "game/modes/game_mode.h"
 
 class Board;
+class BoardHost;
+class YarvApp;
+struct GridItem;
+struct Plant;
+struct Reanimation;
+struct SeedPacket;
 namespace Tavo
 {
 class Graphics;
 }
 
-// The rules of the special levels (mini-games, puzzles, survival stages), owned by the board. Only
-// the state the board reads is kept so far; the rules themselves are waiting for the special
-// levels, so the hooks below change nothing.
+// The state of the current mode's rule machine. The numbers are stored in saved games.
+enum ChallengeState : int32_t
+{
+    CHALLENGESTATE_NORMAL = 0,
+    CHALLENGESTATE_GEMROT_SWAPPING = 1,
+    CHALLENGESTATE_GEMROT_FALLING = 2,
+    CHALLENGESTATE_GEMROT_NO_MOVES = 3,
+    CHALLENGESTATE_SLOT_MACHINE_ROLLING = 4,
+    CHALLENGESTATE_STORM_FLASH_1 = 5,
+    CHALLENGESTATE_STORM_FLASH_2 = 6,
+    CHALLENGESTATE_STORM_FLASH_3 = 7,
+    CHALLENGESTATE_ZEN_FADING = 8,
+    CHALLENGESTATE_POT_HAMMER = 9,
+    CHALLENGESTATE_LAST_STAND_ONSLAUGHT = 10,
+    CHALLENGESTATE_TREE_GROWING = 11,
+    CHALLENGESTATE_TREE_TALKING_GROWTH = 12,
+    CHALLENGESTATE_TREE_IDLE = 13,
+    CHALLENGESTATE_TREE_TALKING = 14,
+};
+
+inline constexpr int kGemrotCraterCells = 54;
+inline constexpr int kTreeClouds = 6;
+
+// What the board's hit test found under a press: its kind, and the grid item for a vase.
+struct ChallengeHit
+{
+    HitKind mKind = HIT_NONE;
+    GridItem* mGridItem = nullptr;
+};
+
+// The rules of the special levels, owned by the board. The board calls the hooks below at fixed
+// points of a level; each hook picks the rule of the current mode (and, in the adventure, of the
+// level that borrows a mini-game). A plain record: the fields after the two pointers are one
+// section of a saved game, in this order.
 class Challenge
 {
 public:
-    explicit Challenge(Board* board) : mBoard(board) {}
+    // Made by the board constructor once its pools, cursor, banner, seed bank and cut-scene exist:
+    // the board is then the application's current board.
+    explicit Challenge(Board& owner);
+    ~Challenge() = default;
+    Challenge(const Challenge&) = delete;
+    Challenge& operator=(const Challenge&) = delete;
 
-    // Waiting for the special levels: their own set-up of a level (storm, portals, vases, ...).
-    void InitLevel() {}
-    // Waiting for the special levels: the zombie kinds they allow. The board's own table decides
-    // until then.
+    // The hooks the board calls.
+    void InitLevel();
+    void StartLevel();
+    // Every board update; on a paused board only the storm runs.
+    void Update();
+    // x, y in board coordinates; click 1 left, -1 right, 2 or -2 double. True: the press is taken
+    // and the board ignores it.
+    bool MouseDown(int32_t x, int32_t y, int32_t click, const ChallengeHit& hit);
+    void DrawBackdrop(Tavo::Graphics* g);
+    // True: the mode makes its zombies itself and the board's wave clock skips this tick.
+    bool UpdateZombieSpawning();
+    // Drops the level's award at the cell and clears the ziro; once per level.
+    void SpawnLevelAward(int32_t col, int32_t row);
+    void SetChallengeState(ChallengeState state);
+
+    // The rules of the modes, each in its own concern. Until they come they do nothing, and a
+    // query answers as if the rule did not apply.
+    // waiting: the conveyor belt delivers packets.
+    void UpdateConveyorBelt() {}
+    // waiting: the match-three grid: first grid and crater packet, cascades, the grid's drawing,
+    // the twist, craters and bought upgrades.
+    void GemrotStart() {}
+    void GemrotUpdate() {}
+    void GemrotDrawBoard(Tavo::Graphics* /*g*/) {}
+    void GemrotMouseDownTwist(int32_t /*x*/, int32_t /*y*/) {}
+    void GemrotAddCrater(Plant* /*plant*/) {}
+    void GemrotBuyUpgrade(SeedPacket* /*packet*/) {}
+    // waiting: the slot machine's pull, reels and drawing.
+    void SlotMachinePull() {}
+    void UpdateSlotMachine() {}
+    void DrawSlotMachine(Tavo::Graphics* /*g*/) {}
+    // waiting: the zombie kinds and wave steps of the special modes; the board's own table
+    // decides until then.
     void InitZombieWaves() {}
-    // Waiting for the whack-a-zombie level: its nine grave stones.
+    void OnZombieWave() {}
+    // waiting: whack-a-zombie: graves, spawning from them and the hammer's swing.
     void SpawnGraves(int32_t /*count*/) {}
-    // Waiting for the special levels: their own backdrop, rain and storm flashes.
-    void DrawBackdrop(Tavo::Graphics* /*g*/) {}
+    void WhackAZombieSpawning() {}
+    void WhackAZombieSwing(int32_t /*x*/, int32_t /*y*/) {}
+    // waiting: the storm's flashes, rain and the raining seeds.
+    void UpdateStorm() {}
+    void UpdateRain() {}
+    void UpdateRainingSeeds() {}
+    // waiting: the picture levels: their guide and their planting rule (-1: no seed is asked
+    // for; 0: the seed may be placed).
+    void DrawArtChallengeGuide(Tavo::Graphics* /*g*/) {}
+    int32_t GetArtChallengeSeed(int32_t /*col*/, int32_t /*row*/) const { return -1; }
+    int32_t CanPlantAt(int32_t /*col*/, int32_t /*row*/, int32_t /*seedType*/) const { return 0; }
+    // waiting: the vase levels: their layout, opening a vase and the guide's talk at the end.
+    void SpookyPotsPopulate() {}
+    void SpookyPotsOpenPot(GridItem* /*pot*/) {}
+    void SpookyPotsGuideTalk() {}
+    // waiting: the stage clearing between rounds.
+    void ClearBoardForNextStage() {}
+    // waiting: the zombie-side puzzles.
+    void IZombieSetupLevel() {}
+    void IZombieUpdate() {}
+    // waiting: the portals.
+    void UpdatePortals() {}
+    // waiting: the aquarium.
+    void FishcryptUpdate() {}
+    void FishcryptMouseDown(int32_t /*x*/, int32_t /*y*/) {}
+    // waiting: the squirrels and the wall-nut rows.
+    void PlantWallNutRows() {}
+    void SquirrelStart() {}
+    void SquirrelUpdate() {}
+    // waiting: the last stand's round end.
+    void SurvivalRoundCompleted() {}
+    // waiting: the tree of wisdom.
+    void TreeOfWisdomInit() {}
+    void TreeOfWisdomUpdate() {}
+    void TreeOfWisdomDraw(Tavo::Graphics* /*g*/) {}
 
+    YarvApp* mApp;
     Board* mBoard;
-    // Stages of a survival mode played on this board so far.
-    int32_t mSurvivalStage = 0;
-    int32_t mChallengeState = 0;
+    int32_t mGemrotMouseDown = 0;
+    int32_t mGemrotMouseDownX = 0;
+    int32_t mGemrotMouseDownY = 0;
+    // Crater flag per ziro cell, index column * 6 + row.
+    int32_t mGemrotCraters[kGemrotCraterCells] = {};
+    int32_t mGemrotUpgradeRepeater = 0;
+    int32_t mGemrotUpgradeFumeShroom = 0;
+    int32_t mGemrotUpgradeTallNut = 0;
+    int32_t mGemrotChainCount = 0;
+    ChallengeState mChallengeState = CHALLENGESTATE_NORMAL;
+    // Updates left in the current state; also the timer of the storm, the raining seeds and the
+    // portals.
     int32_t mChallengeStateCounter = 0;
+    int32_t mConveyorBeltCounter = 0;
+    int32_t mChallengeScore = 0;
+    int32_t mShowBowlingLine = 0;
+    // -1: nothing delivered yet. The belt compares each new packet with it, and 0 is a seed type.
+    int32_t mLastConveyorSeedType = -1;
+    // Rounds or stages of a multi-round level completed on this board.
+    int32_t mSurvivalStage = 0;
+    int32_t mSlotMachineRollCount = 0;
+    // Reanimation ids, 0 for none; looked up before each use.
+    uint32_t mReanimChallenge = 0;
+    uint32_t mReanimClouds[kTreeClouds] = {};
+    // Zero until the tree of wisdom sets them: a saved game stores them.
+    int32_t mCloudsCounter[kTreeClouds] = {};
+    int32_t mChallengeGridX = 0;
+    int32_t mChallengeGridY = 0;
+    int32_t mScaryPotCount = 0;
+    int32_t mRainCounter = 0;
+    int32_t mTreeOfWisdomTalkIndex = 0;
+
+private:
+    // The rules that need a board apply only while the application has one.
+    bool HasBoard() const;
+    // The board's level while there is a board, for the level queries that borrow a mini-game.
+    std::optional<int32_t> BoardLevel() const;
+    GameMode Mode() const;
+    bool IsAdventureLevel(int32_t level) const;
+    // The player's sun, and what is flying to the counter, is above 0.
+    bool PlayerHasSun() const;
+    // The board's next-wave countdown and its start value.
+    void SetWaveCountdown(int32_t ticks);
+    // Loads the type's definition and makes an animation, updated by this object when ownerUpdated
+    // is set; its id goes to the given field. Null (the field 0) when there is no effect system or
+    // the pool is full.
+    Reanimation* MakeReanimation(int32_t type, float x, float y, int32_t renderOrder, bool ownerUpdated,
+                                 uint32_t& id);
+    // Puts packets on the belt in this order.
+    void AddConveyorSeeds(std::initializer_list<int32_t> seeds);
+    void StartHammerCursor();
+    void StartPotHammer(const GridItem& pot);
+    void UpdatePotHammer();
+    void UpdateWhackAZombieTutorial();
+    void UpdateOnslaughtButton();
+    void ShowStartAdvice();
+    // The start of play that only one mode has.
+    void StartModeRules();
+
+    BoardHost& mHost;
 };
