@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +42,9 @@ public:
     void StopSoundEffect(int32_t kind) override { stoppedSounds.push_back(kind); }
     void PlaySoundEffect(int32_t kind) override { sounds.push_back(kind); }
     void PlaySample(int soundId) override { samples.push_back(soundId); }
-    bool RunMainLoopStep() override { return false; }
+    // A nested main loop (a dialog waiting for its answer) runs the test's step, when it set one;
+    // the loop ends when the step returns false.
+    bool RunMainLoopStep() override { return loopStep ? loopStep() : false; }
     // The screens the level flow shows, in order ("award 0 after", "challenge 3"), and the saves of
     // the running level it asks for.
     void ShowAwardScreen(int32_t kind, bool afterLevel) override
@@ -61,6 +64,7 @@ public:
     std::vector<int> samples;
     std::vector<std::string> screens;
     int levelSaves = 0;
+    std::function<bool()> loopStep;
 };
 
 class BoardFixture : public AppFixture

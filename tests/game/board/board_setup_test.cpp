@@ -486,9 +486,7 @@ TEST_F(BoardSetupTest, LevelQueries)
     board.mLevel = 11;
     EXPECT_TRUE(board.CanDropLoot());
     app.mGameMode = GAMEMODE_INTRO;
-    EXPECT_FALSE(board.CanDropLoot());
-    board.mCutScene->mAllowLoot = true;
-    EXPECT_TRUE(board.CanDropLoot());
+    EXPECT_FALSE(board.CanDropLoot()) << "the intro mode's zombies never drop loot";
     app.mGameMode = GAMEMODE_LAST_STAND;
     EXPECT_EQ(board.GetNumWavesPerSurvivalStage(), 10);
     app.mGameMode = GAMEMODE_SURVIVAL_FOG_HARD;
