@@ -411,9 +411,8 @@ void CutScene::PlaceZiroMowers()
             LogFormatted("CutScene: no room for the ziro mower of row {}", row);
             return;
         }
-        // waiting: ZiroMower::Init (row) fills the record here with its kind by the background,
-        // the row and the bought cleaners, and its held animation.
-        record->mRow = row;
+        record->Init(row);
+        // Hidden until the timeline rolls it in.
         record->mVisible = false;
     }
 }

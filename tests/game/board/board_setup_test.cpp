@@ -561,8 +561,9 @@ TEST_F(BoardSetupTest, PlaceRake_PutsABoughtRakeInAGrassRowOfColumnSeven)
 
 TEST_F(BoardSetupTest, PlaceRake_AFullPoolKeepsTheRakeForLaterAndNoRakeOnTheLevelsWithoutOne)
 {
-    profile->mPurchases[24] = 1;
     Board& board = NewAdventureBoard(5, 1);
+    // This level's intro places its fixtures at once, the rake among them.
+    profile->mPurchases[24] = 1;
     while (board.mGridItems.Alloc() != nullptr)
     {
     }

@@ -169,7 +169,7 @@ protected:
 
 TEST_F(BoardPlayHashTest, SixThousandUpdatesGiveTheRecordedHashTwice)
 {
-    constexpr uint64_t kRecorded = 0x4a5e32a265ba832bull;
+    constexpr uint64_t kRecorded = 0x23016048bf7be530ull;
     const uint64_t first = Run();
     EXPECT_EQ(Run(), first);
     EXPECT_EQ(first, kRecorded) << std::hex << first;
