@@ -14,6 +14,7 @@
 #include "game/app/dialog_id.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/cut_scene_host.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 
@@ -73,7 +74,7 @@ void Board::ResetFrameRateSample()
 
 void Board::SampleFrameRate()
 {
-    if (mFramesDrawn != 0 && mCutScene->mPreloadFinished)
+    if (mFramesDrawn != 0 && mCutScene->mPreloaded)
     {
         const int64_t now = mHost.GetMilliseconds();
         const int64_t elapsed = now - mLastFrameSample;
@@ -335,6 +336,9 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
     case RENDER_ITEM_FADE:
         DrawFade(g);
         return;
+    case RENDER_ITEM_UI_TOP:
+        DrawUITop(g);
+        return;
     default:
         // Waiting for the records' own drawing (plants, zombies and their shadows, coins,
         // projectiles, mowers, grid items, the planting preview), the interface (seed bank, coin
@@ -377,6 +381,23 @@ bool Board::HasMoreSurvivalStages() const
         return true;
     return IsModeBetween(mode, GAMEMODE_SURVIVAL_DAY_NORMAL, GAMEMODE_SURVIVAL_ROOF_HARD) &&
            mChallenge->mSurvivalStage < 4;
+}
+
+void Board::DrawUITop(Tavo::Graphics* g)
+{
+    // waiting: the menu buttons over the fog, the progress meter and level name, the last stand's
+    // button, the intro mode's titles (CutScene::DrawIntro), the guide's bubble while a vase level
+    // ends (IsPotLevelEnding), the banner, the held item, the tooltip and the debug text.
+    const GameMode mode = Mode();
+    if (mHost.GetGameScene() == SCENE_LEVEL_INTRO || mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM)
+    {
+        // The bubble stays put on the screen while the board pans or shakes.
+        Tavo::Graphics screen(*g);
+        screen.translateX -= float(x);
+        screen.translateY -= float(y);
+        if (CutSceneHost* host = mHost.GetCutSceneHost())
+            host->GuideDrawMessage(&screen);
+    }
 }
 
 void Board::DrawFade(Tavo::Graphics* g)

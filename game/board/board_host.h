@@ -12,6 +12,7 @@ namespace Tavo
 {
 class Image;
 }
+class CutSceneHost;
 class PlayerProfile;
 class YarvApp;
 
@@ -60,6 +61,8 @@ public:
     virtual void LeaveBoardForMenu() = 0;
     // Frees every effect, so that none of an earlier level survives.
     virtual void FreeAllEffects() = 0;
+    // What the level's intro asks of the application; lives as long as the application.
+    virtual CutSceneHost* GetCutSceneHost() = 0;
 
     // Play: the scene and result the board sets, its sounds, tunes and achievements.
     virtual void SetGameScene(GameScene scene) = 0;

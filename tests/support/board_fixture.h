@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +48,9 @@ public:
     }
     void PlaySample(int soundId) override { samples.push_back(soundId); }
     void PlaySamplePitch(int soundId, int pitch) override { pitchedSamples.push_back({soundId, pitch}); }
-    bool RunMainLoopStep() override { return false; }
+    // A nested main loop (a dialog waiting for its answer) runs the test's step, when it set one;
+    // the loop ends when the step returns false.
+    bool RunMainLoopStep() override { return loopStep ? loopStep() : false; }
     // The screens the level flow shows, in order ("award 0 after", "challenge 3"), and the saves of
     // the running level it asks for.
     void ShowAwardScreen(int32_t kind, bool afterLevel) override
@@ -69,6 +72,7 @@ public:
     std::vector<std::pair<int, int>> pitchedSamples;
     std::vector<std::string> screens;
     int levelSaves = 0;
+    std::function<bool()> loopStep;
 };
 
 class BoardFixture : public AppFixture

@@ -160,6 +160,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
         std::string scene = MenuSceneReanim(name);
         if (scene.empty())
             scene = GuideSceneReanim(name);
+        if (scene.empty())
+            scene = IntroSceneReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -168,6 +170,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
         files.push_back({trail.mFileName, TrailXml()});
     AddMenuScenePictures(files);
     AddGuidePictures(files);
+    AddIntroPictures(files);
 }
 
 } // namespace SampleData
