@@ -6,6 +6,7 @@
 #include "game/app/reanim_image_cache.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/zombie_definitions.h"
+#include "game/units/plant.h"
 #include "game/units/zombie.h"
 
 namespace
@@ -169,7 +170,7 @@ void ReanimImageCache::DrawReanimFrame(Tavo::Graphics* g, float x, float y, Rean
     if (clip != nullptr && reanim.HasTrack(clip))
         reanim.PlayAnimRange(clip);
     if (type == kCornpultReanim)
-        SetGroupIfPresent(reanim, "Cornpult_butter", -1);
+        Plant::SetupReanimLayers(&reanim, KERNEL_PULT);
     else if (type == kSunflowerReanim)
         reanim.mAnimTime = 0.15f;
     SetGroupIfPresent(reanim, "anim_waterline", -1);

@@ -213,3 +213,13 @@ void YarvBoardHost::ResumeSoundEffects()
     ReapFinishedSoundEffects(*mApp.mSoundEffects);
     ::ResumeSoundEffects(*mApp.mSoundEffects);
 }
+
+int32_t YarvBoardHost::GetUpdateCount() const
+{
+    return mApp.mUpdateCount;
+}
+
+ReanimImageCache* YarvBoardHost::GetReanimImageCache()
+{
+    return mApp.mReanimImageCache.get();
+}

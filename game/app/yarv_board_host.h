@@ -48,6 +48,8 @@ public:
     void FadeOutMusic(int32_t ticks) override;
     void EnforceDefaultCursor() override;
     void ResumeSoundEffects() override;
+    int32_t GetUpdateCount() const override;
+    ReanimImageCache* GetReanimImageCache() override;
 
 private:
     YarvApp& mApp;

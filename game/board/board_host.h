@@ -14,6 +14,7 @@ class Image;
 }
 class CutSceneHost;
 class PlayerProfile;
+class ReanimImageCache;
 class YarvApp;
 
 inline constexpr int kNumHiddenDisplayModes = 7;
@@ -87,6 +88,10 @@ public:
     virtual void EnforceDefaultCursor() = 0;
     // Frees the finished sound effects and plays the paused looping ones again.
     virtual void ResumeSoundEffects() = 0;
+    // The application's update counter; display plants bob by it when there is no board.
+    virtual int32_t GetUpdateCount() const = 0;
+    // The still pictures of plants and zombies; null until the loading has made the cache.
+    virtual ReanimImageCache* GetReanimImageCache() = 0;
 };
 
 // The host of the application that runs; set by the application when it is made.

@@ -338,7 +338,11 @@ void Board::UpdateGame()
 
 void Board::UpdateGameObjects()
 {
-    // waiting: Plant::Update (the plants) updates here, before the zombies.
+    for (Plant& plant : mPlants)
+    {
+        if (!plant.mDead)
+            plant.Update();
+    }
     for (Zombie& zombie : mZombies)
     {
         if (!zombie.mDead)
@@ -351,8 +355,7 @@ void Board::UpdateGameObjects()
         if (mZiroMowers.IsLiveSlot(slot) && !mZiroMowers.RecordAt(slot)->mDead)
             mZiroMowers.RecordAt(slot)->Update();
     }
-    // waiting: CursorPreview::Update and the cursor object (the planting preview) and
-    // SeedPacket::Update (the seed bank) update here.
+    // waiting: SeedPacket::Update (the seed bank) updates here.
 }
 
 bool Board::SunFallsFromSky() const
