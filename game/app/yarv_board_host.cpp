@@ -197,3 +197,19 @@ void YarvBoardHost::ResumeSoundEffects()
     ReapFinishedSoundEffects(*mApp.mSoundEffects);
     ::ResumeSoundEffects(*mApp.mSoundEffects);
 }
+
+void YarvBoardHost::UpdateChallengeRecords()
+{
+    mApp.UpdateChallengeRecords();
+}
+
+void YarvBoardHost::RestartUpdateClock()
+{
+    mApp.lastTick = mApp.clock->GetTicks();
+    mApp.timeOwed = 0.0;
+}
+
+bool YarvBoardHost::IsEasyPlantingCheat() const
+{
+    return mApp.mEasyPlantingCheat;
+}

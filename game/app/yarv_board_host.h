@@ -43,6 +43,9 @@ public:
     void FadeOutMusic(int32_t ticks) override;
     void EnforceDefaultCursor() override;
     void ResumeSoundEffects() override;
+    void UpdateChallengeRecords() override;
+    void RestartUpdateClock() override;
+    bool IsEasyPlantingCheat() const override;
 
 private:
     YarvApp& mApp;

@@ -168,6 +168,16 @@ public:
     int32_t TotalZombiesHealthInWave(int32_t wave) const;
     void RemoveAllZombies();
 
+    // Sun and money.
+    // Adds collected sun, up to the counter's cap of 9990.
+    void AddSunMoney(int32_t amount);
+    // Sun of the coins flying to the counter.
+    int32_t CountSunBeingCollected() const;
+    // Pays from the sun, counting sun in flight; refuses with the buzzer and a flashing counter.
+    bool TakeSunMoney(int32_t cost);
+    // Keeps the running level for a later resume, or banks what a level being won still owes.
+    void SaveGame();
+
     // Drawing.
     void DrawGameObjects(Tavo::Graphics* g);
     // Collects and sorts this frame's render list; the board keeps the list's storage.
@@ -340,6 +350,10 @@ private:
     void DropZombieFromBungee(Zombie* bungee, Zombie* zombie, int32_t column, int32_t row);
     void RiseZombieFromGround(Zombie* zombie, int32_t column, int32_t row);
 
+    // The level is being won: idle mowers and collected coins are paid to the player at once.
+    void BankLevelRewards();
+    // Money to the player's purse (kept within its limits) and to the level's tally.
+    void AddBankedMoney(int32_t amount);
     RenderList mRenderList;
     // While the waves are built: the entries of the wave being built, and how many of each kind it
     // and all waves so far hold.

@@ -73,6 +73,12 @@ public:
     virtual void EnforceDefaultCursor() = 0;
     // Frees the finished sound effects and plays the paused looping ones again.
     virtual void ResumeSoundEffects() = 0;
+    // The player's challenge records after a level whose rewards were banked on leaving it.
+    virtual void UpdateChallengeRecords() = 0;
+    // The main loop owes no time from before now: a save's pause is not caught up afterwards.
+    virtual void RestartUpdateClock() = 0;
+    // The cheat that plants anything anywhere for free.
+    virtual bool IsEasyPlantingCheat() const = 0;
 };
 
 // The host of the application that runs; set by the application when it is made.
