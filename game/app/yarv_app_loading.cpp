@@ -21,6 +21,7 @@
 #include "game/data/resource_table.h"
 #include "game/data/zombie_definitions.h"
 #include "game/screens/title_screen.h"
+#include "game/units/plant.h"
 #include "game/units/zombie.h"
 
 namespace
@@ -349,8 +350,7 @@ void YarvApp::PreloadReanimations()
         };
         for (int32_t seedType : PreloadSeedTypes())
         {
-            (void)seedType;
-            // waiting: Plant::PreloadPlantResources (seedType).
+            Plant::PreloadPlantResources(seedType);
             if (!preloadWithProgress())
                 return;
         }

@@ -213,3 +213,13 @@ bool YarvBoardHost::IsEasyPlantingCheat() const
 {
     return mApp.mEasyPlantingCheat;
 }
+
+int32_t YarvBoardHost::GetUpdateCount() const
+{
+    return mApp.mUpdateCount;
+}
+
+ReanimImageCache* YarvBoardHost::GetReanimImageCache()
+{
+    return mApp.mReanimImageCache.get();
+}

@@ -46,6 +46,8 @@ public:
     void UpdateChallengeRecords() override;
     void RestartUpdateClock() override;
     bool IsEasyPlantingCheat() const override;
+    int32_t GetUpdateCount() const override;
+    ReanimImageCache* GetReanimImageCache() override;
 
 private:
     YarvApp& mApp;

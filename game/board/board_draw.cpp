@@ -292,6 +292,18 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         g->translateY -= float(projectile.mY);
         return;
     }
+    case RENDER_ITEM_PLANT:
+    {
+        const auto& plant = *static_cast<const Plant*>(item.mObject);
+        if (!plant.mVisible)
+            return;
+        g->translateX += float(plant.mX);
+        g->translateY += float(plant.mY);
+        plant.Draw(g);
+        g->translateX -= float(plant.mX);
+        g->translateY -= float(plant.mY);
+        return;
+    }
     case RENDER_ITEM_BUNGEE_TARGET:
         DrawBungeeTarget(g, *static_cast<const Zombie*>(item.mObject));
         return;
@@ -317,7 +329,7 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         DrawFade(g);
         return;
     default:
-        // Waiting for the records' own drawing (plants, zombies and their shadows, coins,
+        // Waiting for the records' own drawing (zombies and their shadows, coins,
         // projectiles, mowers, grid items, the planting preview), the interface (seed bank, coin
         // bank, menu), the garden's bubbles, the storm and the boss's parts.
         return;

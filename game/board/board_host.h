@@ -9,6 +9,7 @@
 
 class Board;
 class PlayerProfile;
+class ReanimImageCache;
 class YarvApp;
 
 inline constexpr int kNumHiddenDisplayModes = 7;
@@ -79,6 +80,10 @@ public:
     virtual void RestartUpdateClock() = 0;
     // The cheat that plants anything anywhere for free.
     virtual bool IsEasyPlantingCheat() const = 0;
+    // The application's update counter; display plants bob by it when there is no board.
+    virtual int32_t GetUpdateCount() const = 0;
+    // The still pictures of plants and zombies; null until the loading has made the cache.
+    virtual ReanimImageCache* GetReanimImageCache() = 0;
 };
 
 // The host of the application that runs; set by the application when it is made.

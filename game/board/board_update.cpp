@@ -328,7 +328,12 @@ void Board::UpdateGame()
 
 void Board::UpdateGameObjects()
 {
-    // waiting: Plant::Update (the plants), Zombie::Update (the zombies), the projectiles, the coins,
+    for (Plant& plant : mPlants)
+    {
+        if (!plant.mDead)
+            plant.Update();
+    }
+    // waiting: Zombie::Update (the zombies), the projectiles, the coins,
     // the ziro mowers, CursorPreview::Update and the cursor object (the planting preview) and
     // SeedPacket::Update (the seed bank) update here, pool by pool in slot order.
 }

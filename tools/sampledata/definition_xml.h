@@ -49,6 +49,9 @@ SampleTrack ShownTrack(std::string_view name, int frames, const std::vector<Fram
 std::vector<SampleTrack> ZombieSetUpTracks(std::string_view animation, int frames);
 // Whether those parts bring pictures, which then stand for the animation's own.
 bool HasOwnZombiePictures(std::string_view animation);
+// The clips and parts the plant set-up, sleep and blinks address in a plant body's animation (none
+// for other animations): each clip over the whole animation, each part shown without a picture.
+std::vector<SampleTrack> PlantSetUpTracks(int type, int frames);
 
 // The animations of the main menu that the menu addresses by track and clip names: the selector
 // screen and the zombie hand; empty for any other animation name.

@@ -19,6 +19,7 @@
 #include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/board/pool_effect.h"
+#include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
 #include "game/data/resource_table.h"
 #include "game/modes/player_progress.h"
@@ -154,6 +155,11 @@ protected:
         // The charred zombie loads with every zombie kind the player has met.
         ASSERT_TRUE(data.Write(gReanimFileTable[36].mFileName, "<fps>12</fps>"));
         for (ReanimType type : kPreloadTypes)
+            ASSERT_TRUE(data.Write(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
+        // The plants the player may use, with the sleep and fire animations of their preloads.
+        for (const PlantDefinition& plant : gPlantDefs)
+            ASSERT_TRUE(data.Write(gReanimFileTable[plant.mReanimType].mFileName, "<fps>12</fps>"));
+        for (int type : {34, 70, 92})
             ASSERT_TRUE(data.Write(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
         ASSERT_TRUE(data.Write(kPuffFile, std::string("<fps>12</fps><track><name>puff</name><t><i>") + kPuffImageId +
                                               "</i></t></track>"));

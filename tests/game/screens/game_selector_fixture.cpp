@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "framework/widgets/widget_manager.h"
+#include "game/data/plant_definitions.h"
 #include "game/data/zombie_definitions.h"
 
 namespace SelectorTest
@@ -140,6 +141,11 @@ GameSelectorFixture::GameSelectorFixture()
         EXPECT_TRUE(folders.WriteData(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
     for (const ZombieDefinition& kind : gZombieDefs)
         EXPECT_TRUE(folders.WriteData(gReanimFileTable[kind.mReanimType].mFileName, "<fps>12</fps>"));
+    // The plants the player may use, with the sleep and fire animations of their preloads.
+    for (const PlantDefinition& plant : gPlantDefs)
+        EXPECT_TRUE(folders.WriteData(gReanimFileTable[plant.mReanimType].mFileName, "<fps>12</fps>"));
+    for (int type : {34, 70, 92})
+        EXPECT_TRUE(folders.WriteData(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
     app.mEffectSystem = std::make_unique<EffectSystem>();
     app.mEffectSystem->Init();
 }

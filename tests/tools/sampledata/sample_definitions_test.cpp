@@ -13,6 +13,7 @@
 #include "framework/resources/resource_manager.h"
 #include "framework/util/paths.h"
 #include "framework/util/strings.h"
+#include "game/data/plant_definitions.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
@@ -234,6 +235,31 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
     const ReanimDefinition& zombie = g_reanimDefinitions[21];
     for (const char* part : {"anim_cone", "anim_bucket", "anim_screendoor", "Zombie_body"})
         EXPECT_NE(FindTrack(zombie, part)->mTransforms.mItems[0].mImage, nullptr) << part;
+    FreeReanimDefinitions();
+}
+
+// Every plant's body has the clips and parts its set-up, sleep and blinks read, and a nut on a
+// bowling level rolls by its ground clip.
+TEST_F(SampleDefinitions, ThePlantAnimationsCarryTheTracksTheSetUpReads)
+{
+    InitReanimDefinitions();
+    for (const PlantDefinition& plant : gPlantDefs)
+    {
+        SCOPED_TRACE(gReanimFileTable[plant.mReanimType].mFileName);
+        EnsureReanimDefinitionLoaded(ReanimType(plant.mReanimType), true);
+        const ReanimDefinition& definition = g_reanimDefinitions[plant.mReanimType];
+        for (const char* name : {"anim_idle", "anim_head_idle", "anim_stem", "anim_blink", "anim_sleep", "_ground",
+                                 "anim_face"})
+            EXPECT_NE(FindTrack(definition, name), nullptr) << name;
+    }
+    const ReanimDefinition& threepeater = g_reanimDefinitions[gPlantDefs[THREEPEATER].mReanimType];
+    for (const char* name : {"anim_head_idle1", "anim_head3", "anim_blink2", "anim_face1"})
+        EXPECT_NE(FindTrack(threepeater, name), nullptr) << name;
+    const ReanimDefinition& wallnut = g_reanimDefinitions[gPlantDefs[WALL_NUT].mReanimType];
+    EXPECT_NE(FindTrack(wallnut, "anim_blink_twice"), nullptr);
+    // Other animations get none of them.
+    EnsureReanimDefinitionLoaded(ReanimType(21), true);
+    EXPECT_EQ(FindTrack(g_reanimDefinitions[21], "anim_sleep"), nullptr);
     FreeReanimDefinitions();
 }
 

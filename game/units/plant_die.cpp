@@ -1,0 +1,40 @@
+#include "effects/core/reanimation.h"
+#include "framework/util/random.h"
+#include "game/board/board.h"
+#include "game/units/plant.h"
+#include "game/units/plant_internal.h"
+
+void Plant::Die()
+{
+    if (mOnBoard && mSeedType == TANGLE_KELP && mTargetZombieId != 0)
+    {
+        // waiting: the kelp's victim goes with it (Zombie::DieNoLoot and Zombie::DropLoot, combat).
+    }
+    mDead = true;
+    KillParticleSystemById(mParticleId);
+    KillReanimationById(mBodyReanimId);
+    KillReanimationById(mHeadReanimId);
+    KillReanimationById(mHeadReanimId2);
+    KillReanimationById(mHeadReanimId3);
+    KillReanimationById(mBlinkReanimId);
+    KillReanimationById(mLightReanimId);
+    KillReanimationById(mSleepReanimId);
+    if (mOnBoard && mBoard != nullptr && mSeedType != COFFEE_BEAN)
+    {
+        // waiting: GridItem::Die (the grid items) takes over these three lines.
+        if (GridItem* ladder = mBoard->GetGridItemAt(GRIDITEM_LADDER, mColumn, mRow))
+        {
+            ladder->mDead = true;
+            KillReanimationById(ladder->mAnimationId);
+            KillParticleSystemById(ladder->mParticleSystemId);
+        }
+    }
+    if (mBoard == nullptr)
+        return;
+    Plant* pot = FindFlowerPotAt(mBoard, mColumn, mRow);
+    if (pot != nullptr && pot != this && FindTopPlantAt(mBoard, mColumn, mRow) == pot)
+    {
+        if (Reanimation* potBody = pot->BodyReanim())
+            potBody->mAnimRate = 10.0f + RandomFloat(5.0f);
+    }
+}

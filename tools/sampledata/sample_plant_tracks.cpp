@@ -1,0 +1,52 @@
+#include <algorithm>
+#include <string>
+
+#include "game/data/plant_definitions.h"
+#include "tools/sampledata/definition_xml.h"
+
+namespace SampleData
+{
+
+namespace
+{
+constexpr int kThreepeaterReanim = 26;
+constexpr int kWallnutReanim = 5;
+constexpr int kTallnutReanim = 16;
+
+bool IsPlantBody(int type)
+{
+    return std::any_of(gPlantDefs.begin(), gPlantDefs.end(),
+                       [type](const PlantDefinition& plant) { return plant.mReanimType == type; });
+}
+} // namespace
+
+std::vector<SampleTrack> PlantSetUpTracks(int type, int frames)
+{
+    std::vector<SampleTrack> tracks;
+    if (!IsPlantBody(type))
+        return tracks;
+    std::vector<std::string> clips = {"anim_head_idle", "anim_blink", "anim_sleep", "_ground"};
+    std::vector<std::string> parts = {"anim_stem", "anim_face"};
+    if (type == kThreepeaterReanim)
+    {
+        for (const char* n : {"1", "2", "3"})
+        {
+            clips.push_back(std::string("anim_head_idle") + n);
+            clips.push_back(std::string("anim_blink") + n);
+            parts.push_back(std::string("anim_head") + n);
+            parts.push_back(std::string("anim_face") + n);
+        }
+    }
+    if (type == kWallnutReanim || type == kTallnutReanim)
+    {
+        clips.push_back("anim_blink_twice");
+        clips.push_back("anim_blink_thrice");
+    }
+    for (const std::string& clip : clips)
+        tracks.push_back(ShownTrack(clip, frames, {{0, frames - 1}}));
+    for (const std::string& part : parts)
+        tracks.push_back(SampleTrack{part, std::vector<SampleKeyframe>(size_t(frames))});
+    return tracks;
+}
+
+} // namespace SampleData
