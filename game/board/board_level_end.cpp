@@ -278,5 +278,5 @@ void Board::CancelCursorItem()
         if (index >= 0 && index < kNumSeedPackets)
             mSeedBank->mSeedPackets[size_t(index)].mActive = true;
     }
-    // waiting: Board::ClearCursor (the mouse input) empties the cursor here.
+    ClearCursor();
 }

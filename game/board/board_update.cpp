@@ -338,9 +338,11 @@ void Board::UpdateGameObjects()
         if (!zombie.mDead)
             zombie.Update();
     }
-    // waiting: the projectiles, the coins, the ziro mowers, CursorPreview::Update and the cursor
-    // object (the planting preview) and SeedPacket::Update (the seed bank) update here, pool by
-    // pool in slot order.
+    // waiting: the projectiles, the coins and the ziro mowers update here, pool by pool in slot
+    // order.
+    mCursorPreview->Update();
+    mCursorObject->Update();
+    // waiting: SeedPacket::Update (the seed bank) updates here.
 }
 
 bool Board::SunFallsFromSky() const
