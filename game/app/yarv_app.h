@@ -234,6 +234,8 @@ public:
     bool mSoundEffectsMuted = false;
     // The framework has no cheat-keys flag of its own; the game's keys stay off.
     bool mCheatKeysEnabled = false;
+    // Plants go anywhere the rule of an empty cell allows, without paying (a cheat key).
+    bool mEasyPlantingCheat = false;
     // Dialogs: the platform's browser, replaced by tests; a player list whose save failed is
     // written again at exit.
     std::unique_ptr<UrlLauncher> mUrlLauncher = MakePlatformUrlLauncher();

@@ -17,6 +17,7 @@ namespace
 {
 constexpr int kDelayedButtonUpdates = 30;
 constexpr int32_t kPausedCoinBankUpdates = 1000;
+constexpr int32_t kFreeSunGift = 100;
 // The pause dialog's figure: its animation, where it stands and the room the dialog makes for it.
 constexpr ReanimType kPauseFigureReanimType = ReanimType(30);
 constexpr const char* kPauseFigureTrack = "anim_idle";
@@ -175,8 +176,8 @@ void YarvApp::ResumeBoard()
 
 void YarvApp::SaveRunningLevel()
 {
-    // waiting: Board::SaveGame (the running level of the player and mode is written, or its
-    // rewards banked when it is being won).
+    if (mBoard != nullptr)
+        mBoard->SaveGame();
 }
 
 void YarvApp::DoPauseDialog()
@@ -317,7 +318,8 @@ void YarvApp::ButtonDepress(int buttonId)
         break;
     case kDialogYesCode + DIALOG_RESERVED_20:
         KillDialogById(DIALOG_RESERVED_20);
-        // waiting: Board::AddSunMoney (100 sun, when a board exists).
+        if (mBoard != nullptr)
+            mBoard->AddSunMoney(kFreeSunGift);
         break;
     case kDialogYesCode + DIALOG_LEAVE_GAME:
         KillDialogById(DIALOG_LEAVE_GAME);

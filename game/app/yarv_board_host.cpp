@@ -214,6 +214,22 @@ void YarvBoardHost::ResumeSoundEffects()
     ::ResumeSoundEffects(*mApp.mSoundEffects);
 }
 
+void YarvBoardHost::UpdateChallengeRecords()
+{
+    mApp.UpdateChallengeRecords();
+}
+
+void YarvBoardHost::RestartUpdateClock()
+{
+    mApp.lastTick = mApp.clock->GetTicks();
+    mApp.timeOwed = 0.0;
+}
+
+bool YarvBoardHost::IsEasyPlantingCheat() const
+{
+    return mApp.mEasyPlantingCheat;
+}
+
 int32_t YarvBoardHost::GetUpdateCount() const
 {
     return mApp.mUpdateCount;

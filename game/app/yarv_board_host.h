@@ -48,6 +48,9 @@ public:
     void FadeOutMusic(int32_t ticks) override;
     void EnforceDefaultCursor() override;
     void ResumeSoundEffects() override;
+    void UpdateChallengeRecords() override;
+    void RestartUpdateClock() override;
+    bool IsEasyPlantingCheat() const override;
     int32_t GetUpdateCount() const override;
     ReanimImageCache* GetReanimImageCache() override;
 

@@ -19,6 +19,7 @@
 #include "game/board/board_types.h"
 #include "game/board/challenge.h"
 #include "game/board/cut_scene.h"
+#include "game/board/planting_reason.h"
 #include "game/board/render_list.h"
 #include "game/modes/game_mode.h"
 #include "game/units/plant.h"
@@ -198,6 +199,41 @@ public:
     int32_t TotalZombiesHealthInWave(int32_t wave) const;
     void RemoveAllZombies();
 
+    // Adding plants and the planting rule. NewPlant, AddPlant and AddProjectile give null when their
+    // pool is full or the type has no plant row; callers check.
+    // The bare record at the cell, with no sound, effect or rule.
+    Plant* NewPlant(int32_t col, int32_t row, int32_t seedType, int32_t imitaterType);
+    // A planting: the record, its sound and particles, and the level's planting statistics.
+    Plant* AddPlant(int32_t col, int32_t row, int32_t seedType, int32_t imitaterType);
+    void DoPlantingEffects(int32_t col, int32_t row, const Plant& plant);
+    int32_t CountSunPlants() const;
+    int32_t CountPlantsOfType(int32_t seedType) const;
+    // Pots and pads of the type with no main plant on them.
+    int32_t CountEmptyPlantsOfType(int32_t seedType) const;
+    // An upgrade's base stands somewhere on the ziro.
+    bool PlantingRequirementsMet(int32_t seedType) const;
+    // Two kernel-pults side by side, on the same footing, no pumpkin.
+    bool IsValidCobCannonSpot(int32_t col, int32_t row) const;
+    PlantingReason CanPlantAt(int32_t col, int32_t row, int32_t seedType) const;
+    // The click with a held plant (cursor types 1 to 5) at board coordinates.
+    void MouseDownWithPlant(int32_t x, int32_t y, int32_t clickCode);
+    int32_t GetSeedCost(int32_t seedType, int32_t imitaterType) const;
+    // SeedPlantingWarning bits.
+    int32_t GetSeedPlantingWarnings(int32_t seedType) const;
+    Projectile* AddProjectile(int32_t x, int32_t y, int32_t renderOrder, int32_t row, int32_t projectileType);
+    // Empties the held-item cursor (the whack-a-zombie hammer stays) and moves the tutorial on.
+    void ClearCursor();
+
+    // Sun and money.
+    // Adds collected sun, up to the counter's cap of 9990.
+    void AddSunMoney(int32_t amount);
+    // Sun of the coins flying to the counter.
+    int32_t CountSunBeingCollected() const;
+    // Pays from the sun, counting sun in flight; refuses with the buzzer and a flashing counter.
+    bool TakeSunMoney(int32_t cost);
+    // Keeps the running level for a later resume, or banks what a level being won still owes.
+    void SaveGame();
+
     // Drawing.
     void DrawGameObjects(Tavo::Graphics* g);
     // Collects and sorts this frame's render list; the board keeps the list's storage.
@@ -371,6 +407,25 @@ private:
     void DropZombieFromBungee(Zombie* bungee, Zombie* zombie, int32_t column, int32_t row);
     void RiseZombieFromGround(Zombie* zombie, int32_t column, int32_t row);
 
+    bool IsEasyPlanting() const;
+    // The store's repair upgrade: a damaged nut or pumpkin may be planted over.
+    bool HasRepairUpgrade() const;
+    bool IsValidCobCannonHalf(int32_t col, int32_t row) const;
+    // The refusal's advice, where the reason has one.
+    void ShowPlantingRefusal(PlantingReason reason, int32_t col, int32_t row, int32_t seedType);
+    // What a planting on the cell replaces: a nut or pumpkin planted over its damaged self.
+    void RemoveRepairedPlant(const PlantsOnSquare& layers, int32_t seedType);
+    void AdvancePlantingTutorial(int32_t seedType);
+    // The planting itself once the rule allowed it: payment, replacements, the copies of the column
+    // mode, the tutorial's step and the emptied cursor.
+    void PlantHeldSeed(int32_t col, int32_t row, int32_t seedType);
+    bool CanPickUpTutorialPacket() const;
+    // The tutorial's arrow at the packet to pick up next, or no arrow while it cannot be.
+    void PointTutorialAtPacket(TutorialState arrowState, TutorialState noArrowState);
+    // The level is being won: idle mowers and collected coins are paid to the player at once.
+    void BankLevelRewards();
+    // Money to the player's purse (kept within its limits) and to the level's tally.
+    void AddBankedMoney(int32_t amount);
     RenderList mRenderList;
     // While the waves are built: the entries of the wave being built, and how many of each kind it
     // and all waves so far hold.

@@ -52,6 +52,19 @@ bool IsAmong(const int32_t (&values)[N], int32_t value)
 {
     return std::find(std::begin(values), std::end(values), value) != std::end(values);
 }
+
+// Draws a visible record's picture with the context moved to its corner.
+template <typename DrawFn>
+void DrawTranslated(Tavo::Graphics* g, const GameObject& object, DrawFn&& draw)
+{
+    if (!object.mVisible)
+        return;
+    g->translateX += float(object.mX);
+    g->translateY += float(object.mY);
+    draw();
+    g->translateX -= float(object.mX);
+    g->translateY -= float(object.mY);
+}
 } // namespace
 
 void Board::Draw(Tavo::Graphics* g)
@@ -348,8 +361,13 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
     case RENDER_ITEM_FADE:
         DrawFade(g);
         return;
+    case RENDER_ITEM_CURSOR_PREVIEW:
+        DrawTranslated(g, *mCursorPreview, [&] { mCursorPreview->Draw(g); });
+        return;
     case RENDER_ITEM_UI_TOP:
         DrawUITop(g);
+        // The held item is drawn last, above everything.
+        DrawTranslated(g, *mCursorObject, [&] { mCursorObject->Draw(g); });
         return;
     default:
         // Waiting for the records' own drawing (zombies and their shadows, coins,

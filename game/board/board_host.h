@@ -88,6 +88,12 @@ public:
     virtual void EnforceDefaultCursor() = 0;
     // Frees the finished sound effects and plays the paused looping ones again.
     virtual void ResumeSoundEffects() = 0;
+    // The player's challenge records after a level whose rewards were banked on leaving it.
+    virtual void UpdateChallengeRecords() = 0;
+    // The main loop owes no time from before now: a save's pause is not caught up afterwards.
+    virtual void RestartUpdateClock() = 0;
+    // The cheat that plants anything anywhere for free.
+    virtual bool IsEasyPlantingCheat() const = 0;
     // The application's update counter; display plants bob by it when there is no board.
     virtual int32_t GetUpdateCount() const = 0;
     // The still pictures of plants and zombies; null until the loading has made the cache.

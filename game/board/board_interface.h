@@ -6,6 +6,11 @@
 #include "game/board/game_object.h"
 #include "game/board/message_banner.h"
 
+namespace Tavo
+{
+class Graphics;
+}
+
 // The objects a board keeps for its interface, plain and in field order.
 
 struct SeedPacket : GameObject
@@ -58,6 +63,10 @@ struct CursorObject : GameObject
     uint32_t mHammerAnimationId;
 
     void Init();
+    // Follows the mouse while play runs and the mouse is in the window; hidden otherwise.
+    void Update();
+    // The held item, relative to the cursor's corner.
+    void Draw(Tavo::Graphics* g) const;
 };
 
 struct CursorPreview : GameObject
@@ -66,4 +75,8 @@ struct CursorPreview : GameObject
     int32_t mRow;
 
     void Init();
+    // Shown on the cell under the mouse where the held plant may be planted.
+    void Update();
+    // The held plant, translucent, relative to the cell's corner.
+    void Draw(Tavo::Graphics* g) const;
 };

@@ -148,10 +148,9 @@ void Board::UpdateLevelEndSequence()
             // Challenge::ClearBoardForNextStage (the special levels) run here.
             mNextStageCountdown = 100;
         }
+        // The stage's end is kept on disk one update before the next stage begins.
         if (mNextStageCountdown == 1 && IsSurvivalMode(mode))
-        {
-            // waiting: Board::SaveGame (saving the running level) keeps the stage's end on disk.
-        }
+            SaveGame();
         if (mNextStageCountdown == 0)
         {
             if (IsFinalSpookyPotsStage() || (mode == GAMEMODE_ADVENTURE && mLevel == 35))
@@ -298,5 +297,5 @@ void Board::CancelCursorItem()
         if (index >= 0 && index < kNumSeedPackets)
             mSeedBank->mSeedPackets[size_t(index)].mActive = true;
     }
-    // waiting: Board::ClearCursor (the mouse input) empties the cursor here.
+    ClearCursor();
 }

@@ -348,6 +348,16 @@ void Board::UpdateGameObjects()
         if (!zombie.mDead)
             zombie.Update();
     }
+    for (Plant& plant : mPlants)
+    {
+        if (!plant.mDead)
+            plant.Update();
+    }
+    for (Zombie& zombie : mZombies)
+    {
+        if (!zombie.mDead)
+            zombie.Update();
+    }
     // waiting: the projectiles and the coins update here, pool by pool in slot order.
     // A mower added during the pass (a replacement) lands beyond the slot and is updated too.
     for (uint32_t slot = 0; slot < mZiroMowers.HighWater(); ++slot)
@@ -355,6 +365,9 @@ void Board::UpdateGameObjects()
         if (mZiroMowers.IsLiveSlot(slot) && !mZiroMowers.RecordAt(slot)->mDead)
             mZiroMowers.RecordAt(slot)->Update();
     }
+    mCursorPreview->Update();
+    mCursorObject->Update();
+    // waiting: SeedPacket::Update (the seed bank) updates here.
     // waiting: SeedPacket::Update (the seed bank) updates here.
 }
 

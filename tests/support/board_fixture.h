@@ -63,7 +63,12 @@ public:
         screens.push_back("challenge " + std::to_string(page));
         YarvApp::ShowChallengeScreen(page);
     }
-    void SaveRunningLevel() override { ++levelSaves; }
+    void SaveRunningLevel() override
+    {
+        ++levelSaves;
+        if (forwardLevelSaves)
+            YarvApp::SaveRunningLevel();
+    }
 
     std::vector<int32_t> stoppedSounds;
     std::vector<int32_t> sounds;
@@ -73,6 +78,8 @@ public:
     std::vector<std::string> screens;
     int levelSaves = 0;
     std::function<bool()> loopStep;
+    // The saves reach the board too (they are only counted otherwise).
+    bool forwardLevelSaves = false;
 };
 
 class BoardFixture : public AppFixture

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/board/board.h"
+#include "tests/game/board/board_planting_fixture.h"
+
+namespace
+{
+
+using TestSupport::BoardPlantingFixture;
+using TestSupport::CellItem;
+using TestSupport::CellPlant;
+
+class BoardPlantingRuleTest : public BoardPlantingFixture
+{
+};
+
+// One cell's question, on a board of the mode laid out with test-made plants and grid items.
+struct RuleCase
+{
+    const char* name;
+    GameMode mode;
+    std::vector<CellPlant> plants;
+    std::vector<CellItem> items;
+    bool repairUpgrade;
+    int32_t col;
+    int32_t row;
+    int32_t seedType;
+    PlantingReason expected;
+};
+
+TEST_F(BoardPlantingRuleTest, TheRuleDecidesEachCellByItsLayers)
+{
+    const GameMode day = GAMEMODE_SURVIVAL_DAY_NORMAL;
+    const GameMode pool = GAMEMODE_SURVIVAL_POOL_NORMAL;
+    const GameMode roof = GAMEMODE_SURVIVAL_ROOF_NORMAL;
+    const GameMode bowling = GAMEMODE_WALL_NUT_BOWLING;
+    const CellPlant cob{COB_CANNON, 3, 2};
+    const std::vector<RuleCase> cases = {
+        {"pumpkin on a cob's left half", day, {cob}, {}, false, 3, 2, PUMPKIN, PLANT_REFUSED},
+        {"pumpkin on a cob's right half", day, {cob}, {}, false, 4, 2, PUMPKIN, PLANT_REFUSED},
+        {"pumpkin beside a cob", day, {cob}, {}, false, 5, 2, PUMPKIN, PLANT_OK},
+        {"pumpkin around a plant", day, {{PEASHOOTER, 1, 1}}, {}, false, 1, 1, PUMPKIN, PLANT_OK},
+        {"bowling behind the line", bowling, {{WALL_NUT, 1, 2}}, {}, false, 1, 2, WALL_NUT, PLANT_OK},
+        {"bowling past the line", bowling, {}, {}, false, 3, 2, WALL_NUT, PLANT_PAST_LINE},
+        {"grave buster on a grave", day, {}, {{GRIDITEM_GRAVESTONE, 4, 1}}, false, 4, 1, GRAVE_BUSTER, PLANT_OK},
+        {"grave buster on grass", day, {}, {}, false, 4, 1, GRAVE_BUSTER, PLANT_NEEDS_GRAVE},
+        {"grave buster on a planted grave", day, {{PEASHOOTER, 4, 1}}, {{GRIDITEM_GRAVESTONE, 4, 1}}, false, 4, 1,
+         GRAVE_BUSTER, PLANT_REFUSED},
+        {"a plant on a grave", day, {}, {{GRIDITEM_GRAVESTONE, 4, 1}}, false, 4, 1, PEASHOOTER, PLANT_ON_GRAVE},
+        {"a plant on a crater", day, {}, {{GRIDITEM_CRATER, 4, 1}}, false, 4, 1, PEASHOOTER, PLANT_ON_CRATER},
+        {"coffee bean on grass", day, {}, {}, false, 2, 2, COFFEE_BEAN, PLANT_NEEDS_SLEEPER},
+        {"coffee bean on an awake plant", day, {{PUFF_SHROOM, 2, 2}}, {}, false, 2, 2, COFFEE_BEAN,
+         PLANT_NEEDS_SLEEPER},
+        {"coffee bean on a waking plant", day, {{PUFF_SHROOM, 2, 2, true, 50}}, {}, false, 2, 2, COFFEE_BEAN,
+         PLANT_NEEDS_SLEEPER},
+        {"coffee bean on a sleeping plant", day, {{PUFF_SHROOM, 2, 2, true}}, {}, false, 2, 2, COFFEE_BEAN, PLANT_OK},
+        {"wall-nut over a whole wall-nut", day, {{WALL_NUT, 2, 2, false, 0, 2666}}, {}, true, 2, 2, WALL_NUT,
+         PLANT_REFUSED},
+        {"wall-nut over a damaged wall-nut", day, {{WALL_NUT, 2, 2, false, 0, 2665}}, {}, true, 2, 2, WALL_NUT,
+         PLANT_OK},
+        {"wall-nut over a damaged one, unbought", day, {{WALL_NUT, 2, 2, false, 0, 100}}, {}, false, 2, 2, WALL_NUT,
+         PLANT_REFUSED},
+        {"tall-nut over a damaged wall-nut", day, {{WALL_NUT, 2, 2, false, 0, 100}}, {}, true, 2, 2, TALL_NUT,
+         PLANT_REFUSED},
+        {"potato mine on a lily pad", pool, {{LILY_PAD, 2, 2}}, {}, false, 2, 2, POTATO_MINE, PLANT_NOT_ON_LILY_PAD},
+        {"potato mine on water", pool, {}, {}, false, 2, 2, POTATO_MINE, PLANT_ON_WATER},
+        {"a plant on a lily pad", pool, {{LILY_PAD, 2, 2}}, {}, false, 2, 2, PEASHOOTER, PLANT_OK},
+        {"lily pad on grass", pool, {}, {}, false, 2, 0, LILY_PAD, PLANT_NEEDS_WATER},
+        {"lily pad on a lily pad", pool, {{LILY_PAD, 2, 2}}, {}, false, 2, 2, LILY_PAD, PLANT_REFUSED},
+        {"cattail on an empty lily pad", pool, {{LILY_PAD, 2, 2}}, {}, false, 2, 2, CATTAIL, PLANT_OK},
+        {"cattail on grass", pool, {}, {}, false, 2, 0, CATTAIL, PLANT_NEEDS_BASE},
+        {"gatling pea on a repeater", day, {{REPEATER, 5, 3}}, {}, false, 5, 3, GATLING_PEA, PLANT_OK},
+        {"gatling pea on a peashooter", day, {{PEASHOOTER, 5, 3}}, {}, false, 5, 3, GATLING_PEA, PLANT_NEEDS_BASE},
+        {"gatling pea on grass", day, {}, {}, false, 5, 3, GATLING_PEA, PLANT_NEEDS_BASE},
+        {"cob cannon on two kernel-pults", day, {{KERNEL_PULT, 5, 3}, {KERNEL_PULT, 6, 3}}, {}, false, 5, 3,
+         COB_CANNON, PLANT_OK},
+        {"cob cannon on one kernel-pult", day, {{KERNEL_PULT, 5, 3}}, {}, false, 5, 3, COB_CANNON,
+         PLANT_NEEDS_BASE},
+        {"cob cannon at the last column", day, {{KERNEL_PULT, 8, 3}}, {}, false, 8, 3, COB_CANNON,
+         PLANT_NEEDS_BASE},
+        {"roof without a pot", roof, {}, {}, false, 4, 2, PEASHOOTER, PLANT_NEEDS_POT},
+        {"roof on a pot", roof, {{FLOWER_POT, 4, 2}}, {}, false, 4, 2, PEASHOOTER, PLANT_OK},
+        {"spikeweed on the roof", roof, {{FLOWER_POT, 4, 2}}, {}, false, 4, 2, SPIKEWEED, PLANT_NEEDS_GROUND},
+        {"pot on a pot", roof, {{FLOWER_POT, 4, 2}}, {}, false, 4, 2, FLOWER_POT, PLANT_REFUSED},
+        {"a second plant", day, {{PEASHOOTER, 0, 0}}, {}, false, 0, 0, SUNFLOWER, PLANT_REFUSED},
+        {"row 6", day, {}, {}, false, 2, 6, PEASHOOTER, PLANT_REFUSED},
+        {"the cursor's no cell", day, {}, {}, false, -1, -1, PEASHOOTER, PLANT_REFUSED},
+    };
+    for (const RuleCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        profile->mPurchases[kRepairUpgradeItem] = c.repairUpgrade ? 1 : 0;
+        Board& board = PlayMode(c.mode);
+        for (const CellPlant& plant : c.plants)
+            PutPlant(board, plant);
+        for (const CellItem& item : c.items)
+            PutGridItem(board, item);
+        EXPECT_EQ(board.CanPlantAt(c.col, c.row, c.seedType), c.expected);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+// Every type is asked about every cell and the cells around the ziro (under the sanitizers: nothing
+// outside the grid is read); only the land cells take a peashooter.
+TEST_F(BoardPlantingRuleTest, CellsOutsideTheZiroRefuseEveryType)
+{
+    Board& board = PlayMode(GAMEMODE_SURVIVAL_POOL_NORMAL);
+    int32_t peashooters = 0;
+    for (int32_t seedType = -1; seedType <= ZOMBIE_SEED_IMP + 1; ++seedType)
+    {
+        for (int32_t col = -1; col <= kMaxGridSizeX; ++col)
+        {
+            for (int32_t row = -1; row <= kMaxGridSizeY; ++row)
+            {
+                const PlantingReason reason = board.CanPlantAt(col, row, seedType);
+                const bool inside = col >= 0 && col < kMaxGridSizeX && row >= 0 && row < kMaxGridSizeY;
+                if (!inside)
+                    EXPECT_EQ(reason, PLANT_REFUSED) << seedType << " at " << col << "," << row;
+                if (seedType == PEASHOOTER && reason == PLANT_OK)
+                    ++peashooters;
+            }
+        }
+    }
+    EXPECT_EQ(peashooters, 4 * kMaxGridSizeX);
+}
+
+TEST_F(BoardPlantingRuleTest, SeedCostsFollowTheModeAndTheImitatedType)
+{
+    struct Case
+    {
+        GameMode mode;
+        int32_t seedType;
+        int32_t imitaterType;
+        int32_t gatlingsOnZiro;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, PEASHOOTER, SEED_NONE, 0, 100},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, IMITATER, SEED_NONE, 0, 0},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, IMITATER, WALL_NUT, 0, 50},
+        {GAMEMODE_SURVIVAL_DAY_ENDLESS, GATLING_PEA, SEED_NONE, 2, 350},
+        {GAMEMODE_SURVIVAL_DAY_ENDLESS, IMITATER, GATLING_PEA, 2, 250},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, GATLING_PEA, SEED_NONE, 2, 250},
+        {GAMEMODE_GEMROT, REPEATER, SEED_NONE, 0, 1000},
+        {GAMEMODE_GEMROT, GEMROT_CRATER, SEED_NONE, 0, 200},
+        {GAMEMODE_GEMROT, PEASHOOTER, SEED_NONE, 0, 100},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, FISHCRYPT_TROPHY, SEED_NONE, 0, 1000},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, ZOMBIE_SEED_BUCKETHEAD_ZOMBIE, SEED_NONE, 0, 125},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, ZOMBIE_SEED_IMP, SEED_NONE, 0, 50},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, 53, SEED_NONE, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.seedType * 100 + c.mode);
+        Board& board = PlayMode(c.mode);
+        for (int32_t i = 0; i < c.gatlingsOnZiro; ++i)
+            PutPlant(board, {GATLING_PEA, i, 0});
+        EXPECT_EQ(board.GetSeedCost(c.seedType, c.imitaterType), c.expected);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+TEST_F(BoardPlantingRuleTest, WarningsNameWhatTheLevelLacks)
+{
+    struct Case
+    {
+        GameMode mode;
+        int32_t seedType;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, PUFF_SHROOM, kWarningMushroomByDay},
+        {GAMEMODE_SURVIVAL_NIGHT_NORMAL, PUFF_SHROOM, 0},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, SEA_SHROOM, kWarningMushroomByDay | kWarningNoPool},
+        {GAMEMODE_SURVIVAL_POOL_NORMAL, LILY_PAD, 0},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, PLANTERN, kWarningNoFog},
+        {GAMEMODE_SURVIVAL_FOG_NORMAL, PLANTERN, 0},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, FLOWER_POT, kWarningPotOffRoof},
+        {GAMEMODE_SURVIVAL_ROOF_NORMAL, SPIKEROCK, kWarningSpikesOnRoof},
+        {GAMEMODE_SURVIVAL_NIGHT_NORMAL, COFFEE_BEAN, kWarningCoffeeAtNight},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, COFFEE_BEAN, 0},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, PEASHOOTER, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.seedType * 100 + c.mode);
+        Board& board = PlayMode(c.mode);
+        EXPECT_EQ(board.GetSeedPlantingWarnings(c.seedType), c.expected);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+TEST_F(BoardPlantingRuleTest, UpgradesNeedTheirBaseSomewhereOnTheZiro)
+{
+    Board& board = PlayMode(GAMEMODE_SURVIVAL_POOL_NORMAL);
+    EXPECT_TRUE(board.PlantingRequirementsMet(PEASHOOTER));
+    EXPECT_FALSE(board.PlantingRequirementsMet(GATLING_PEA));
+    EXPECT_FALSE(board.PlantingRequirementsMet(CATTAIL));
+    EXPECT_FALSE(board.PlantingRequirementsMet(COB_CANNON));
+    PutPlant(board, {REPEATER, 0, 0});
+    Plant& pad = PutPlant(board, {LILY_PAD, 3, 2});
+    PutPlant(board, {KERNEL_PULT, 4, 0});
+    EXPECT_TRUE(board.PlantingRequirementsMet(GATLING_PEA));
+    EXPECT_TRUE(board.PlantingRequirementsMet(CATTAIL));
+    EXPECT_FALSE(board.PlantingRequirementsMet(COB_CANNON));
+    PutPlant(board, {KERNEL_PULT, 5, 0});
+    EXPECT_TRUE(board.PlantingRequirementsMet(COB_CANNON));
+    PutPlant(board, {PEASHOOTER, pad.mColumn, pad.mRow});
+    EXPECT_FALSE(board.PlantingRequirementsMet(CATTAIL));
+}
+
+} // namespace
