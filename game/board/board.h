@@ -165,6 +165,10 @@ public:
     // The update loop.
     void UpdateGame();
     void UpdateGameObjects();
+    // During the object pass: the hypnotised zombies on the board, so that the others need not
+    // search the pool for one to bite; -1 outside the pass, where nothing is known.
+    int32_t HypnotisedZombiesInPass() const { return mHypnotisedInPass; }
+    void NoteZombieHypnotised();
     void UpdateZombieSpawning();
     void AnnounceWave();
     void UpdateProgressMeter();
@@ -370,6 +374,7 @@ private:
     void RiseZombieFromGround(Zombie* zombie, int32_t column, int32_t row);
 
     RenderList mRenderList;
+    int32_t mHypnotisedInPass = -1;
     // While the waves are built: the entries of the wave being built, and how many of each kind it
     // and all waves so far hold.
     int32_t mBuildCount = 0;

@@ -329,14 +329,24 @@ void Board::UpdateGame()
 void Board::UpdateGameObjects()
 {
     // waiting: Plant::Update (the plants) updates here, before the zombies.
+    mHypnotisedInPass = 0;
+    for (const Zombie& zombie : mZombies)
+        mHypnotisedInPass += zombie.mHypnotized && !zombie.mDead ? 1 : 0;
     for (Zombie& zombie : mZombies)
     {
         if (!zombie.mDead)
             zombie.Update();
     }
+    mHypnotisedInPass = -1;
     // waiting: the projectiles, the coins, the ziro mowers, CursorPreview::Update and the cursor
     // object (the planting preview) and SeedPacket::Update (the seed bank) update here, pool by
     // pool in slot order.
+}
+
+void Board::NoteZombieHypnotised()
+{
+    if (mHypnotisedInPass >= 0)
+        ++mHypnotisedInPass;
 }
 
 bool Board::SunFallsFromSky() const
