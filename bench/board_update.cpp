@@ -1,7 +1,8 @@
 // One update of the board in play on the sample set with 1023 zombies and every effect pool full,
 // against the 10 ms of one update and the board's own share of 0.5 ms, with the allocations an update
 // makes counted. Beside it runs its reference: the effect system's update alone on the same pools,
-// so that the board's own work shows as the difference.
+// so that the board's own work shows as the difference. The same for a thousand walking zombies
+// against their body animations alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -25,7 +26,8 @@ constexpr int32_t kSparkleParticle = 27;
 class BusyBoard : public SampleScene
 {
 public:
-    BusyBoard() : SampleScene("tavo_bench_board_update")
+    explicit BusyBoard(uint32_t zombies = Board::kZombieCapacity, bool fillEffects = true)
+        : SampleScene("tavo_bench_board_update")
     {
         app->mProfile = app->mProfileMgr->AddProfile("Bench");
         app->mProfile->mLevel = 8;
@@ -35,9 +37,12 @@ public:
         if (board == nullptr)
             std::abort();
         app->mGameScene = SCENE_PLAYING;
-        while (board->AddZombieInRow(ZOMBIE, int32_t(board->mZombies.LiveCount() % 5), 0) != nullptr)
+        while (board->mZombies.LiveCount() < zombies &&
+               board->AddZombieInRow(ZOMBIE, int32_t(board->mZombies.LiveCount() % 5), 0) != nullptr)
         {
         }
+        if (!fillEffects)
+            return;
         EffectSystem& effects = *app->mEffectSystem;
         while (AllocReanimation(effects.mReanimationHolder.get(), 100, 100, 0, ReanimType(kZombieReanim)) != nullptr)
         {
@@ -90,4 +95,49 @@ void EffectUpdateFullPools(benchmark::State& state)
     scene.Report(state, gAllocations.load() - before);
 }
 BENCHMARK(EffectUpdateFullPools)->Unit(benchmark::kMillisecond);
+constexpr uint32_t kWalkers = 1000;
+
+// Zombies that walk out of the far end are put back at the start, outside the board's rules, so that
+// none reaches the house and every update measures walking.
+void KeepWalking(Board& board)
+{
+    for (Zombie& zombie : board.mZombies)
+    {
+        if (zombie.mPosX < 0.0f)
+            zombie.mPosX = 780.0f;
+    }
+}
+
+// The board's object pass with a thousand zombies walking: their whole update, body animations
+// included; drawing is measured apart.
+void ZombiesWalkThousand(benchmark::State& state)
+{
+    BusyBoard scene(kWalkers, false);
+    const int64_t before = gAllocations.load();
+    for (auto _ : state)
+    {
+        scene.board->UpdateGameObjects();
+        KeepWalking(*scene.board);
+    }
+    scene.Report(state, gAllocations.load() - before);
+}
+BENCHMARK(ZombiesWalkThousand)->Unit(benchmark::kMillisecond);
+
+// The reference: the same thousand body animations advanced alone, so that the zombies' own rules
+// show as the difference.
+void ZombieBodiesThousand(benchmark::State& state)
+{
+    BusyBoard scene(kWalkers, false);
+    const int64_t before = gAllocations.load();
+    for (auto _ : state)
+    {
+        for (Zombie& zombie : scene.board->mZombies)
+        {
+            if (Reanimation* body = zombie.BodyReanim())
+                body->Update();
+        }
+    }
+    scene.Report(state, gAllocations.load() - before);
+}
+BENCHMARK(ZombieBodiesThousand)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -167,6 +167,10 @@ public:
     // The update loop.
     void UpdateGame();
     void UpdateGameObjects();
+    // During the object pass: the hypnotised zombies on the board, so that the others need not
+    // search the pool for one to bite; -1 outside the pass, where nothing is known.
+    int32_t HypnotisedZombiesInPass() const { return mHypnotisedInPass; }
+    void NoteZombieHypnotised();
     void UpdateZombieSpawning();
     void AnnounceWave();
     void UpdateProgressMeter();
@@ -427,6 +431,7 @@ private:
     // Money to the player's purse (kept within its limits) and to the level's tally.
     void AddBankedMoney(int32_t amount);
     RenderList mRenderList;
+    int32_t mHypnotisedInPass = -1;
     // While the waves are built: the entries of the wave being built, and how many of each kind it
     // and all waves so far hold.
     int32_t mBuildCount = 0;

@@ -343,21 +343,15 @@ void Board::UpdateGameObjects()
         if (!plant.mDead)
             plant.Update();
     }
+    mHypnotisedInPass = 0;
+    for (const Zombie& zombie : mZombies)
+        mHypnotisedInPass += zombie.mHypnotized && !zombie.mDead ? 1 : 0;
     for (Zombie& zombie : mZombies)
     {
         if (!zombie.mDead)
             zombie.Update();
     }
-    for (Plant& plant : mPlants)
-    {
-        if (!plant.mDead)
-            plant.Update();
-    }
-    for (Zombie& zombie : mZombies)
-    {
-        if (!zombie.mDead)
-            zombie.Update();
-    }
+    mHypnotisedInPass = -1;
     // waiting: the projectiles and the coins update here, pool by pool in slot order.
     // A mower added during the pass (a replacement) lands beyond the slot and is updated too.
     for (uint32_t slot = 0; slot < mZiroMowers.HighWater(); ++slot)
@@ -368,7 +362,12 @@ void Board::UpdateGameObjects()
     mCursorPreview->Update();
     mCursorObject->Update();
     // waiting: SeedPacket::Update (the seed bank) updates here.
-    // waiting: SeedPacket::Update (the seed bank) updates here.
+}
+
+void Board::NoteZombieHypnotised()
+{
+    if (mHypnotisedInPass >= 0)
+        ++mHypnotisedInPass;
 }
 
 bool Board::SunFallsFromSky() const

@@ -196,8 +196,8 @@ int32_t DancerSpotlightColorIndex(int32_t age);
 
 // One zombie of the board's pool, a plain record driven by the member functions below, which switch
 // on its kind. Display zombies (almanac, avatar editor, picture cache) have no board.
-// Waiting for the zombies' own update: walking, eating, the kinds' own moves, damage, drawing and
-// death join these functions; until then a zombie is set up, placed and animated but does not act.
+// Waiting for the kinds' own moves, damage, drawing and death: until they join these functions a
+// zombie walks, eats and reaches the house, but takes no harm.
 struct Zombie : GameObject
 {
     // Set-up. Called on a zeroed slot whose header is set; the record may come back dead (a bungee
@@ -315,6 +315,7 @@ struct Zombie : GameObject
     float WalkStep(const Reanimation& body) const;
     void SpawnFootDust(const Reanimation& body) const;
     void BecomeHypnotised();
+    void RestorePlantHeadRate();
 
     // Drawing, into a context standing at the zombie's corner (x, y).
     // The whole zombie but its shadow; a zombie carried by a bungee is drawn by the bungee.

@@ -113,6 +113,9 @@ Zombie* Zombie::FindZombieTarget() const
 {
     if (mPhase == PHASE_DIGGER_TUNNELING || mBoard == nullptr)
         return nullptr;
+    // Most boards hold no hypnotised zombie: then the others have no enemy to look for.
+    if (!mHypnotized && mBoard->HypnotisedZombiesInPass() == 0)
+        return nullptr;
     const Tavo::Rect attack = GetAttackRect();
     for (Zombie& other : mBoard->mZombies)
     {
@@ -328,6 +331,7 @@ void Zombie::BecomeHypnotised()
     if (mBoard != nullptr)
     {
         Board& board = *mBoard;
+        board.NoteZombieHypnotised();
         if (mZombieType == DANCING_ZOMBIE)
             std::fill(std::begin(mFollowerIds), std::end(mFollowerIds), 0u);
         else if (mZombieType == BACKUP_DANCER)

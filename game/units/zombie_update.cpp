@@ -306,8 +306,9 @@ void Zombie::UpdatePlaying()
         UpdateAnimSpeed();
     if (mButterCountdown > 0 && --mButterCountdown == 0)
     {
-        // waiting: the balloon's propeller and the plant heads get their own rates back here
-        // (the kinds' own moves).
+        // waiting: the balloon's propeller gets its own rate back here, through the "hat" track's
+        // attachment (the kinds that move in their own way).
+        RestorePlantHeadRate();
         UpdateAnimSpeed();
         StartLoopSound();
     }
@@ -384,6 +385,22 @@ void Zombie::UpdateGroan()
         mBoard->mHost.PlaySoundEffectPitched(kind, pitch);
     }
     mGroanCountdown = 500 + int32_t(gRandom.NextRange(1000));
+}
+
+void Zombie::RestorePlantHeadRate()
+{
+    if (mZombieType < PEASHOOTER_ZOMBIE || mZombieType > TALL_NUT_ZOMBIE)
+        return;
+    Reanimation* head = FindLiveReanimation(mSpecialReanimId);
+    if (head == nullptr)
+        return;
+    const bool shooting = head->CountVisibleFrames("anim_shooting");
+    if (shooting && mZombieType == PEASHOOTER_ZOMBIE)
+        head->mAnimRate = 35.0f;
+    else if (shooting && mZombieType == GATLING_PEA_ZOMBIE)
+        head->mAnimRate = 38.0f;
+    else
+        head->mAnimRate = 15.0f;
 }
 
 void Zombie::UpdateRising()

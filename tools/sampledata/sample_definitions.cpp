@@ -82,8 +82,8 @@ SampleTrack ImageTrack(const std::string& image, int index, int frames)
     return track;
 }
 
-// Every animation loops one clip over its frames and shows its pictures; walkers also have a
-// ground track that moves a pixel and a half a frame, as their walking speed.
+// Every animation loops one clip over its frames and shows its pictures; walkers also have an
+// eating clip and a ground track that moves a pixel and a half a frame, as their walking speed.
 std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name)
 {
     std::vector<SampleTrack> tracks;
@@ -91,6 +91,7 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
     if (name.starts_with("Zombie"))
     {
         tracks.push_back(ShownTrack("anim_walk", kReanimFrames, {{0, kReanimFrames - 1}}));
+        tracks.push_back(ShownTrack("anim_eat", kReanimFrames, {{0, kReanimFrames - 1}}));
         SampleTrack ground{"_ground", std::vector<SampleKeyframe>(kReanimFrames)};
         for (int frame = 0; frame < kReanimFrames; ++frame)
             ground.frames[size_t(frame)].Set("x", 1.5 * frame);

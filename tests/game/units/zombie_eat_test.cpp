@@ -262,10 +262,7 @@ TEST_F(ZombieEatTest, ZombiesOfOppositeSidesStopToEatEachOther)
     friendly.mPosX = 470.0f;
     friendly.mX = 470;
     for (int i = 0; i < 8; ++i)
-    {
-        enemy.Update();
-        friendly.Update();
-    }
+        board.UpdateGameObjects();
     EXPECT_TRUE(enemy.mIsEating);
     EXPECT_TRUE(friendly.mIsEating);
     EXPECT_EQ(enemy.FindZombieTarget(), &friendly);

@@ -147,6 +147,113 @@ TEST_F(ZombieUpdateTest, EachHouseLineLetsTheZombiesWin)
     }
 }
 
+// The zombie that got in waits at the door while the house is shown, and walks in after 1.5 s.
+TEST_F(ZombieUpdateTest, WinnerWalksInOnceTheHouseHasBeenShown)
+{
+    Board& board = PlayingBoard();
+    Zombie& zombie = AddZombie(board, ZOMBIE, 2);
+    PlaceAt(zombie, -100.0f);
+    zombie.Update();
+    ASSERT_EQ(app.mGameScene, SCENE_ZOMBIES_WON);
+    const float door = zombie.mPosX;
+    board.mCutScene->mCutsceneTime = 1500;
+    Run(zombie, 10);
+    EXPECT_EQ(zombie.mPosX, door);
+    board.mCutScene->mCutsceneTime = 1501;
+    Run(zombie, 10);
+    EXPECT_LT(zombie.mPosX, door);
+    EXPECT_FALSE(zombie.mDead);
+}
+
+// A zombie whose body animation the pool refused still walks, by the old frame animation: it steps
+// only on frames 0 to 2 and 6 to 8 and bites when the frame counter reaches 24.
+TEST_F(ZombieUpdateTest, WithoutABodyAnimationTheZombieStepsOnItsFrames)
+{
+    Board& board = PlayingBoard();
+    Zombie& zombie = AddZombie(board, ZOMBIE, 2);
+    zombie.BodyReanim()->Die();
+    ASSERT_EQ(zombie.BodyReanim(), nullptr);
+    PlaceAt(zombie, 700.0f);
+    zombie.mSpeed = 0.5f;
+    zombie.mAnimTicksPerFrame = 12;
+    int steps = 0;
+    for (int i = 0; i < 144; ++i)
+    {
+        SCOPED_TRACE(i);
+        const int32_t frame = zombie.mAnimFrame;
+        const float x = zombie.mPosX;
+        zombie.Update();
+        const bool stepFrame = frame <= 2 || (frame >= 6 && frame <= 8);
+        EXPECT_FLOAT_EQ(x - zombie.mPosX, stepFrame ? 0.5f : 0.0f);
+        steps += stepFrame ? 1 : 0;
+    }
+    EXPECT_EQ(steps, 72);
+
+    Plant& plant = PutPlant(board, PEASHOOTER, 3, 2);
+    PlaceAt(zombie, float(plant.mX - 20));
+    app.sounds.clear();
+    Run(zombie, 80);
+    EXPECT_TRUE(zombie.mIsEating);
+    EXPECT_LT(plant.mHealth, 300);
+    EXPECT_NE(std::find(app.sounds.begin(), app.sounds.end(), 5), app.sounds.end());
+}
+
+// A zombie meeting a wall-nut that has a ladder on its cell takes to the ladder instead of biting.
+TEST_F(ZombieUpdateTest, LadderOnAWallNutIsClimbedNotEaten)
+{
+    Board& board = PlayingBoard();
+    Plant& nut = PutPlant(board, WALL_NUT, 5, 2, 4000);
+    GridItem* ladder = board.mGridItems.Alloc();
+    ladder->mType = GRIDITEM_LADDER;
+    ladder->mColumn = 5;
+    ladder->mRow = 2;
+    Zombie& zombie = AddZombie(board, ZOMBIE, 2);
+    PlaceAt(zombie, float(nut.mX - 20));
+    bool climbed = false;
+    for (int i = 0; i < 400; ++i)
+    {
+        zombie.Update();
+        climbed = climbed || zombie.mHeightState == HEIGHT_CLIMBING_LADDER;
+    }
+    EXPECT_TRUE(climbed);
+    EXPECT_EQ(zombie.mLastLadderColumn, 5);
+    EXPECT_EQ(nut.mHealth, 4000);
+    EXPECT_LT(zombie.mPosX, float(nut.mX - 40));
+    EXPECT_EQ(zombie.mAltitude, 0.0f);
+}
+
+// Lobbed shots aim where the body's centre will be: ahead by the speed, less in the cold, not at
+// all while the zombie eats, and the other way for a zombie walking right.
+TEST_F(ZombieUpdateTest, LeadPointFollowsSpeedAndDirection)
+{
+    Board& board = PlayingBoard();
+    struct Case
+    {
+        const char* name;
+        bool chilled;
+        bool eating;
+        bool hypnotised;
+        float expected;
+    };
+    const Case cases[] = {
+        {"walking", false, false, false, 557.0f - 30.0f},
+        {"chilled", true, false, false, 557.0f - 12.0f},
+        {"eating", false, true, false, 557.0f},
+        {"hypnotised", false, false, true, 563.0f + 30.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Zombie& zombie = AddZombie(board, ZOMBIE, 2);
+        zombie.mX = 500;
+        zombie.mSpeed = 0.3f;
+        zombie.mChillCountdown = c.chilled ? 10 : 0;
+        zombie.mIsEating = c.eating;
+        zombie.mHypnotized = c.hypnotised;
+        EXPECT_FLOAT_EQ(zombie.GetTargetLeadX(100.0f), c.expected);
+    }
+}
+
 // In the levels where the player sends the zombies, one that walks off the left edge only leaves.
 TEST_F(ZombieUpdateTest, ZombiesOfThePlayerLeaveAtTheHouse)
 {

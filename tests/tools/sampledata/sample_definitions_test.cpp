@@ -176,7 +176,8 @@ TEST_F(SampleDefinitions, TheMenuSceneHasTheTracksAndClipsTheMenuAddresses)
 }
 
 // The zombie set-up plays clips and shows, hides and dresses parts by name: every zombie body walks
-// over ground that moves, and each animation has the names the set-up of its kinds reads.
+// over ground that moves and has an eating clip, and each animation has the names the set-up of its
+// kinds reads.
 TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
 {
     struct Case
@@ -191,7 +192,7 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
               "Zombie_duckytube", "Zombie_whitewater", "Zombie_whitewater2", "Zombie_innerarm3", "Zombie_mustache",
               "Zombie_body", "Zombie_tie"}},
         {54, {"anim_run"}},
-        {30, {"anim_walk_nopaper", "Zombie_paper_paper", "Zombie_paper_hands"}},
+        {30, {"anim_walk_nopaper", "anim_eat_nopaper", "Zombie_paper_paper", "Zombie_paper_hands"}},
         {51, {"anim_moonwalk", "anim_armraise"}},
         {62, {"anim_armraise"}},
         {65, {"Zombie_snorkle_whitewater", "Zombie_snorkle_whitewater2"}},
@@ -202,7 +203,7 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
         {58, {"anim_dig", "Zombie_digger_hardhat"}},
         {61, {"anim_pogo"}},
         {66, {"anim_drop", "Zombie_bungi_rightarm_lower2", "Zombie_bungi_leftarm_hand2"}},
-        {68, {"anim_ladderwalk", "Zombie_ladder_1"}},
+        {68, {"anim_ladderwalk", "anim_laddereat", "Zombie_ladder_1"}},
         {67, {"Zombie_catapult_pole"}},
         {56, {"Zombie_gargantuar_telephonepole", "anim_head1"}},
         {74, {"anim_head_idle", "anim_enter"}},
@@ -226,6 +227,7 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
         EnsureReanimDefinitionLoaded(ReanimType(type), true);
         const ReanimDefinition& definition = g_reanimDefinitions[type];
         ASSERT_NE(FindTrack(definition, "anim_walk"), nullptr);
+        EXPECT_NE(FindTrack(definition, "anim_eat"), nullptr);
         const ReanimTrack* ground = FindTrack(definition, "_ground");
         ASSERT_NE(ground, nullptr);
         const int last = ground->mTransforms.mCount - 1;
