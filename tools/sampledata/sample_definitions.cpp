@@ -98,6 +98,8 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
     }
     std::vector<SampleTrack> named = ZombieSetUpTracks(name, kReanimFrames);
     std::move(named.begin(), named.end(), std::back_inserter(tracks));
+    std::vector<SampleTrack> mowerClips = MowerClipTracks(name, kReanimFrames);
+    std::move(mowerClips.begin(), mowerClips.end(), std::back_inserter(tracks));
     if (!HasOwnZombiePictures(name))
     {
         const std::vector<std::string> images = TrackImages(ids, type, name);
@@ -160,6 +162,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
         std::string scene = MenuSceneReanim(name);
         if (scene.empty())
             scene = GuideSceneReanim(name);
+        if (scene.empty())
+            scene = BannerLetterReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
