@@ -27,14 +27,7 @@ class BusyBoard : public SampleScene
 public:
     BusyBoard() : SampleScene("tavo_bench_board_update")
     {
-        app->mProfile = app->mProfileMgr->AddProfile("Bench");
-        app->mProfile->mLevel = 8;
-        app->mProfile->FinishedAdventure() = 1;
-        app->StartGame(GAMEMODE_ADVENTURE, false);
-        board = app->mBoard;
-        if (board == nullptr)
-            std::abort();
-        app->mGameScene = SCENE_PLAYING;
+        board = PlayAdventureLevel(8);
         while (board->AddZombieInRow(ZOMBIE, int32_t(board->mZombies.LiveCount() % 5), 0) != nullptr)
         {
         }

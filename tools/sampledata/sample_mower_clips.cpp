@@ -30,6 +30,9 @@ std::string BannerLetterReanim(std::string_view name)
     // as it leaves; the banner reads the third track.
     constexpr int kFrames = 12;
     constexpr int kEnterFrames = 6;
+    // The banner places each letter at its own offset from this point of the screen.
+    constexpr double kCentreX = 400;
+    constexpr double kCentreY = 300;
     std::vector<SampleTrack> tracks;
     tracks.push_back(ShownTrack("anim_enter", kFrames, {{0, kEnterFrames - 1}}));
     tracks.push_back(ShownTrack("anim_leave", kFrames, {{kEnterFrames, kFrames - 1}}));
@@ -40,12 +43,12 @@ std::string BannerLetterReanim(std::string_view name)
         if (frame < kEnterFrames)
         {
             const double t = double(frame) / (kEnterFrames - 1);
-            keyframe.Set("a", t).Set("sx", 3.0 - 2.0 * t).Set("sy", 3.0 - 2.0 * t).Set("y", 0);
+            keyframe.Set("a", t).Set("sx", 3.0 - 2.0 * t).Set("sy", 3.0 - 2.0 * t).Set("x", kCentreX).Set("y", kCentreY);
         }
         else
         {
             const double t = double(frame - kEnterFrames) / (kFrames - kEnterFrames - 1);
-            keyframe.Set("a", 1.0 - t).Set("sx", 1).Set("sy", 1).Set("y", -40.0 * t);
+            keyframe.Set("a", 1.0 - t).Set("sx", 1).Set("sy", 1).Set("x", kCentreX).Set("y", kCentreY - 40.0 * t);
         }
     }
     tracks.push_back(letter);
