@@ -3,76 +3,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "bench/bench_user_folder.h"
-#include "bench/bench_yarv_app.h"
-#include "bench/sample_set_files.h"
-#include "effects/core/effect_system.h"
-#include "framework/files/pak_interface.h"
-#include "framework/graphics/memory_image.h"
-#include "framework/resources/resource_manager.h"
-#include "game/app/yarv_app.h"
-#include "game/data/resource_table.h"
-#include "tools/sampledata/sample_set.h"
+#include "bench/sample_app_scene.h"
 
-// The application after its loading work on the sample set's "main.pak" built in memory: images,
-// fonts and animations loaded, the effect system made, a black 800x600 memory image to draw into.
-// Needs TAVO_RESOURCE_ID_LIST and the sample_set library.
-class SampleScene
+// The sample scene of a benchmark, which reports what it drew.
+class SampleScene : public SampleAppScene
 {
 public:
-    explicit SampleScene(const std::string& folderName) : mUserFolder(folderName)
-    {
-        setenv("SDL_AUDIO_DRIVER", "dummy", 0);
-        const std::string pak = SampleData::BuildSamplePak(BenchSampleSet::Files());
-        if (!mFiles.MountPakBytes(std::vector<uint8_t>(pak.begin(), pak.end()), "main.pak"))
-            std::abort();
-        mPreviousFiles = gPakInterface;
-        gPakInterface = &mFiles;
-        mPreviousHook = Tavo::gResourceGroupHook;
-        Tavo::gResourceGroupHook = AssignResourceGlobals;
-
-        app = MakeAppReadyToLoad();
-        app->LoadingThreadProc();
-        if (app->LoadingFailed())
-            std::abort();
-        app->mEffectSystem = std::make_unique<EffectSystem>();
-        app->mEffectSystem->Init();
-
-        const std::vector<uint32_t> black(800 * 600, 0xFF000000);
-        screen.SetBits(black.data(), 800, 600, true);
-    }
-    ~SampleScene()
-    {
-        app.reset();
-        Tavo::gResourceGroupHook = mPreviousHook;
-        gPakInterface = mPreviousFiles;
-    }
-    SampleScene(const SampleScene&) = delete;
-    SampleScene& operator=(const SampleScene&) = delete;
+    using SampleAppScene::SampleAppScene;
 
     // Pixels no longer black: the drawing is real only when the images were loaded and drawn.
     void CheckDrawn(benchmark::State& state)
     {
-        const uint32_t* bits = screen.GetBits();
-        int64_t drawn = 0;
-        for (int i = 0; i < 800 * 600; ++i)
-            drawn += bits[i] != 0xFF000000 ? 1 : 0;
+        const int64_t drawn = CountDrawnPixels();
         state.counters["drawn_pixels"] = double(drawn);
         if (drawn == 0)
             state.SkipWithError("nothing was drawn");
     }
-
-    std::unique_ptr<YarvApp> app;
-    Tavo::MemoryImage screen{nullptr};
-
-private:
-    BenchUserFolder mUserFolder;
-    PakInterface mFiles;
-    PakInterface* mPreviousFiles = nullptr;
-    Tavo::ResourceGroupHook mPreviousHook = nullptr;
 };

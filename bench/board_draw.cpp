@@ -27,14 +27,9 @@ class FullBoard : public SampleScene
 public:
     FullBoard() : SampleScene("tavo_bench_board_draw")
     {
-        app->mProfile = app->mProfileMgr->AddProfile("Bench");
-        app->mProfile->mLevel = 33;
-        app->mProfile->FinishedAdventure() = 1;
-        app->StartGame(GAMEMODE_ADVENTURE, false);
-        board = app->mBoard;
-        if (board == nullptr || board->mBackground != BACKGROUND_FOG)
+        board = PlayAdventureLevel(33);
+        if (board->mBackground != BACKGROUND_FOG)
             std::abort();
-        app->mGameScene = SCENE_PLAYING;
         Fill();
     }
     ~FullBoard()

@@ -29,14 +29,7 @@ public:
     explicit BusyBoard(uint32_t zombies = Board::kZombieCapacity, bool fillEffects = true)
         : SampleScene("tavo_bench_board_update")
     {
-        app->mProfile = app->mProfileMgr->AddProfile("Bench");
-        app->mProfile->mLevel = 8;
-        app->mProfile->FinishedAdventure() = 1;
-        app->StartGame(GAMEMODE_ADVENTURE, false);
-        board = app->mBoard;
-        if (board == nullptr)
-            std::abort();
-        app->mGameScene = SCENE_PLAYING;
+        board = PlayAdventureLevel(8);
         while (board->mZombies.LiveCount() < zombies &&
                board->AddZombieInRow(ZOMBIE, int32_t(board->mZombies.LiveCount() % 5), 0) != nullptr)
         {

@@ -343,6 +343,18 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         g->translateY -= float(zombie.mY);
         return;
     }
+    case RENDER_ITEM_UI_BOTTOM:
+        // waiting: the rest of the interface's low layer (seed bank, shovel, menu buttons).
+        // The slot machine's message sits at the depth of the seed bank.
+        if (mHost.GetGameScene() != SCENE_ZOMBIES_WON && mMessageBanner->mStyle == MESSAGE_STYLE_SLOT_MACHINE)
+            mMessageBanner->Draw(g);
+        return;
+    case RENDER_ITEM_UI_TOP:
+        // waiting: the rest of the interface's top layer (progress meter, level name, guide, held
+        // item, tooltip); the banner is its sixth step.
+        if (mMessageBanner->mStyle != MESSAGE_STYLE_SLOT_MACHINE)
+            mMessageBanner->Draw(g);
+        return;
     case RENDER_ITEM_ZIRO_MOWER:
         static_cast<const ZiroMower*>(item.mObject)->Draw(g);
         return;

@@ -5,6 +5,12 @@
 #include <string_view>
 
 class YarvApp;
+namespace Tavo
+{
+class Graphics;
+class _Font;
+struct Color;
+}
 
 // How a message of the banner is shown and for how long. 0 is no message.
 enum MessageStyle : int32_t
@@ -37,7 +43,6 @@ inline constexpr int32_t kMessageStays = 10000;
 // The board's one line of advice, tutorial steps and announcements: a text of up to five lines
 // shown for a time in one style. The huge-wave warning's letters are animations that fly in and
 // out; a message that arrives while they play waits for them to leave. Plain and in field order.
-// Waiting for the banner's drawing: the band, the breathing alpha and the letters' transforms.
 struct MessageBanner
 {
     YarvApp* mApp;
@@ -66,6 +71,11 @@ struct MessageBanner
     void LayoutReanimText();
     // Kills the letters' animations.
     void ClearReanimations();
+    // The message in its style while its countdown runs: a breathing band, free text, or the
+    // letters.
+    void Draw(Tavo::Graphics* g);
+    // The letters at their animations' places, in order, till the first that is gone or unseen.
+    void DrawReanimatedText(Tavo::Graphics* g, Tavo::_Font* font, const Tavo::Color& color, float y);
 
 private:
     void Show(std::string_view text, int32_t style);

@@ -53,6 +53,12 @@ bool HasOwnZombiePictures(std::string_view animation);
 // for other animations): each clip over the whole animation, each part shown without a picture.
 std::vector<SampleTrack> PlantSetUpTracks(int type, int frames);
 
+// The clips the ziro mowers play, each over its own frames (none for other animations).
+std::vector<SampleTrack> MowerClipTracks(std::string_view animation, int frames);
+// The banner's huge-wave letter: its entering and leaving clips and the third track that moves,
+// scales and fades the letter; empty for any other animation name.
+std::string BannerLetterReanim(std::string_view name);
+
 // The animations of the main menu that the menu addresses by track and clip names: the selector
 // screen and the zombie hand; empty for any other animation name.
 std::string MenuSceneReanim(std::string_view name);

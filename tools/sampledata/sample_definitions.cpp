@@ -105,6 +105,8 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
         if (std::none_of(tracks.begin(), tracks.end(), [&](const SampleTrack& t) { return t.name == track.name; }))
             tracks.push_back(std::move(track));
     }
+    std::vector<SampleTrack> mowerClips = MowerClipTracks(name, kReanimFrames);
+    std::move(mowerClips.begin(), mowerClips.end(), std::back_inserter(tracks));
     if (!HasOwnZombiePictures(name))
     {
         const std::vector<std::string> images = TrackImages(ids, type, name);
@@ -169,6 +171,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = GuideSceneReanim(name);
         if (scene.empty())
             scene = IntroSceneReanim(name);
+        if (scene.empty())
+            scene = BannerLetterReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)

@@ -17,6 +17,7 @@
 #include "game/data/plant_definitions.h"
 #include "game/data/zombie_definitions.h"
 #include "tests/effects/definitions/definition_test_support.h"
+#include "tests/support/colour_resources.h"
 #include "tests/support/test_reanim_xml.h"
 #include "tests/support/recording_image.h"
 
@@ -30,42 +31,6 @@ constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kYellow = 0xFFFFFF00;
-
-// Solid square pictures by id ("IMAGE_RED" ...), 20 x 20 unless the id names a size.
-class ColourResources : public DefinitionResources
-{
-public:
-    ColourResources() { SetDefinitionResources(this); }
-    ~ColourResources() override { SetDefinitionResources(nullptr); }
-
-    void Add(const std::string& id, uint32_t colour, int width = 20, int height = 20)
-    {
-        auto image = std::make_unique<Tavo::MemoryImage>();
-        std::vector<uint32_t> pixels(size_t(width * height), colour);
-        image->SetBits(pixels.data(), width, height, true);
-        mImages[id] = std::move(image);
-    }
-    Tavo::Image* FindImage(const std::string& id) override
-    {
-        auto found = mImages.find(id);
-        return found == mImages.end() ? nullptr : found->second.get();
-    }
-    Tavo::Image* LoadImageFile(const std::string&, const std::string&) override { return nullptr; }
-    Tavo::_Font* FindFont(const std::string&) override { return nullptr; }
-    bool FindImageId(const Tavo::Image* image, std::string& id) override
-    {
-        for (const auto& [name, owned] : mImages)
-        {
-            if (owned.get() == image)
-                return (id = name, true);
-        }
-        return false;
-    }
-    bool FindFontId(const Tavo::_Font*, std::string&) override { return false; }
-
-private:
-    std::map<std::string, std::unique_ptr<Tavo::MemoryImage>> mImages;
-};
 
 int32_t PlantReanim(int32_t seedType)
 {
@@ -135,7 +100,7 @@ protected:
 
     DefinitionTest::DefinitionFolders folders;
     DefinitionTest::FakeHost effectsHost;
-    ColourResources resources;
+    TestSupport::ColourResources resources;
 };
 
 TEST_F(ReanimImageCacheTest, MakeBlankImage_IsTransparentWithTheGuardWordAfterItsPixels)

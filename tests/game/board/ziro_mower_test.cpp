@@ -4,13 +4,13 @@
 #include "game/board/board.h"
 #include "game/board/ziro_mower.h"
 #include "game/data/resource_globals.h"
-#include "tests/game/board/mower_fixture.h"
+#include "tests/support/board_anim_fixture.h"
 
 namespace
 {
-using TestSupport::MowerFixture;
+using TestSupport::BoardAnimFixture;
 
-class ZiroMowerTest : public MowerFixture
+class ZiroMowerTest : public BoardAnimFixture
 {
 protected:
     // A zombie of the type standing still with its left edge of the hit rectangle at x.

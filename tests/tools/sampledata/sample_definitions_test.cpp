@@ -300,3 +300,46 @@ TEST_F(SampleDefinitions, EveryParticleAndTheTrailLoadWithTheirImages)
 }
 
 } // namespace
+
+namespace
+{
+
+// The mowers play their clips by name and the banner's letters read their third track: each clip
+// is one unbroken run of frames, and the letter fades in as it enters and out as it leaves.
+TEST_F(SampleDefinitions, TheMowersAndTheBannerLettersHaveTheirClips)
+{
+    InitReanimDefinitions();
+    const struct
+    {
+        int type;
+        std::vector<const char*> clips;
+    } mowers[] = {{8, {"anim_normal", "anim_tricked"}},
+                  {90, {"anim_land", "anim_water", "anim_suck", "anim_landsuck"}},
+                  {91, {}},
+                  {98, {"anim_enter", "anim_leave"}}};
+    for (const auto& mower : mowers)
+    {
+        SCOPED_TRACE(mower.type);
+        EnsureReanimDefinitionLoaded(ReanimType(mower.type), true);
+        const ReanimDefinition& definition = g_reanimDefinitions[mower.type];
+        ASSERT_GT(definition.mTracks.mCount, 2);
+        for (const char* clip : mower.clips)
+        {
+            SCOPED_TRACE(clip);
+            const ReanimTrack* track = FindTrack(definition, clip);
+            ASSERT_NE(track, nullptr);
+            const std::vector<int> frames = ShownFrames(*track);
+            ASSERT_FALSE(frames.empty());
+            EXPECT_EQ(frames.back() - frames.front() + 1, int(frames.size()));
+        }
+    }
+    const ReanimTrack& letter = g_reanimDefinitions[98].mTracks.mItems[2];
+    const std::vector<int> entering = ShownFrames(*FindTrack(g_reanimDefinitions[98], "anim_enter"));
+    const std::vector<int> leaving = ShownFrames(*FindTrack(g_reanimDefinitions[98], "anim_leave"));
+    EXPECT_EQ(letter.mTransforms.mItems[entering.front()].mAlpha, 0.0f);
+    EXPECT_EQ(letter.mTransforms.mItems[entering.back()].mAlpha, 1.0f);
+    EXPECT_EQ(letter.mTransforms.mItems[leaving.back()].mAlpha, 0.0f);
+    FreeReanimDefinitions();
+}
+
+} // namespace

@@ -37,7 +37,7 @@ inline int MowerClipStart(const std::string& clip)
     return -1;
 }
 
-class MowerFixture : public BoardPlayFixture
+class BoardAnimFixture : public BoardPlayFixture
 {
 protected:
     static constexpr int kMowerReanims[] = {8, 90, 91};
