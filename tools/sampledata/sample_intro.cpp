@@ -39,6 +39,7 @@ std::string SodRoll()
     constexpr int kFrames = 24;
     constexpr FrameRange kRoll = {0, kFrames - 1};
     std::vector<SampleTrack> tracks;
+    tracks.push_back(ShownTrack("anim_roll", kFrames, {kRoll}));
     SampleTrack cap = ShownTrack("SodRoll", kFrames, {kRoll});
     for (int frame = kRoll.first; frame <= kRoll.last; ++frame)
     {
@@ -59,6 +60,7 @@ std::string StartReadySetPlant()
     constexpr FrameRange kSetFrames = {7, 13};
     constexpr FrameRange kPlantFrames = {14, kFrames - 1};
     std::vector<SampleTrack> tracks;
+    tracks.push_back(ShownTrack("anim_idle", kFrames, {{0, kFrames - 1}}));
     const auto word = [&](const char* name, const Picture& picture, FrameRange shown) {
         SampleTrack track = ShownTrack(name, kFrames, {shown});
         track.frames[0].Text("i", picture.id).Set("x", -picture.width / 2).Set("y", -picture.height / 2);
