@@ -329,9 +329,15 @@ void Board::UpdateGame()
 
 void Board::UpdateGameObjects()
 {
-    // waiting: Plant::Update (the plants), Zombie::Update (the zombies), the projectiles, the coins,
-    // the ziro mowers, CursorPreview::Update and the cursor object (the planting preview) and
-    // SeedPacket::Update (the seed bank) update here, pool by pool in slot order.
+    // waiting: Plant::Update (the plants) updates here, before the zombies.
+    for (Zombie& zombie : mZombies)
+    {
+        if (!zombie.mDead)
+            zombie.Update();
+    }
+    // waiting: the projectiles, the coins, the ziro mowers, CursorPreview::Update and the cursor
+    // object (the planting preview) and SeedPacket::Update (the seed bank) update here, pool by
+    // pool in slot order.
 }
 
 bool Board::SunFallsFromSky() const

@@ -41,6 +41,11 @@ public:
     }
     void StopSoundEffect(int32_t kind) override { stoppedSounds.push_back(kind); }
     void PlaySoundEffect(int32_t kind) override { sounds.push_back(kind); }
+    void PlaySoundEffectPitched(int32_t kind, float pitch) override
+    {
+        sounds.push_back(kind);
+        pitches.push_back(pitch);
+    }
     void PlaySample(int soundId) override { samples.push_back(soundId); }
     // A nested main loop (a dialog waiting for its answer) runs the test's step, when it set one;
     // the loop ends when the step returns false.
@@ -61,6 +66,7 @@ public:
 
     std::vector<int32_t> stoppedSounds;
     std::vector<int32_t> sounds;
+    std::vector<float> pitches;
     std::vector<int> samples;
     std::vector<std::string> screens;
     int levelSaves = 0;
@@ -133,6 +139,24 @@ protected:
     }
 
     uint64_t StateHash() const { return app.mBoard != nullptr ? BoardStateHash(*app.mBoard) : 0; }
+
+    // A plant record on a cell of the board with its box and health, as the planting leaves it.
+    Plant& PutPlant(Board& board, int32_t seedType, int32_t col, int32_t row, int32_t health = 300)
+    {
+        Plant* plant = board.mPlants.Alloc();
+        EXPECT_NE(plant, nullptr);
+        plant->mSeedType = seedType;
+        plant->mImitaterType = SEED_NONE;
+        plant->mColumn = col;
+        plant->mRow = row;
+        plant->mX = board.GridToPixelX(col, row);
+        plant->mY = board.GridToPixelY(col, row);
+        plant->mWidth = 80;
+        plant->mHeight = 80;
+        plant->mHealth = health;
+        plant->mMaxHealth = health;
+        return *plant;
+    }
 
     // A plain image of one colour for a resource global, kept for the test's lifetime.
     Tavo::MemoryImage* MakeImage(Tavo::MemoryImage*& global, int width, int height, uint32_t argb,
