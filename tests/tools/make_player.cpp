@@ -21,12 +21,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50)\n", argv[0]);
         return 2;
     }
-    gUserDataFolder = std::string(argv[1]) + "/userdata/";
+    // As the program takes "-savedir": the player files go into its "userdata" folder.
+    gUserDataFolder = std::string(argv[1]) + "/";
     std::error_code error;
-    std::filesystem::create_directories(gUserDataFolder, error);
+    std::filesystem::create_directories(gUserDataFolder + "userdata", error);
     if (error)
     {
-        std::fprintf(stderr, "make_player: cannot make %s\n", gUserDataFolder.c_str());
+        std::fprintf(stderr, "make_player: cannot make the folder %s\n", argv[1]);
         return 1;
     }
     ProfileMgr players;
