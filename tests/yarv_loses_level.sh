@@ -18,24 +18,15 @@ sod=$(picture image_sod3row)
 
 # The board stands 220 to the right at the house, 380 to the left at the street and at 0 in play;
 # its backdrop is drawn 220 left of the board.
-house="match:$unsodded:0:0:400:300 match:$unsodded:0:0:700:100 nomatch:$background:0:0:200:300"
-street="match:$unsodded:-600:0:100:100 match:$unsodded:-600:0:300:300 match:$unsodded:-600:0:200:500"
+# The points lie off the middle row, whose sod is down from the start.
+house="match:$unsodded:0:0:400:150 match:$unsodded:0:0:700:100 match:$unsodded:0:0:150:520 nomatch:$background:0:0:200:300"
+street="match:$unsodded:-600:0:100:100 match:$unsodded:-600:0:300:200 match:$unsodded:-600:0:200:520"
 # Halfway through the roll the three rows' sod covers the left of the ziro and not yet the right.
 sod_edge="match:$sod:15:149:100:170 match:$unsodded:-220:0:760:170"
 # Once the roll is over the sod reaches across.
 sodded="match:$sod:15:149:700:170 match:$sod:15:149:100:450"
 # At the end of the loss the screen is black around the dialog.
 black="colour:000000:0:0:150:150:20000 colour:000000:650:450:150:150:20000"
-
-# Presses Escape until the menu shows: the intro takes no key, play does.
-leave_for_menu() {
-  tries=0
-  until "$probe" shot "Yarv " "$shots/$1.png" 3 $menu; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 60 ] && fail "Escape never led back to the menu"
-    "$probe" key "Yarv " 60 Escape || fail "could not press Escape"
-  done
-}
 
 "$maker" "$savedata" Bob 2 || fail "could not write the player"
 switches="-record=$demo"

@@ -37,14 +37,7 @@ wait_for_loading
 "$probe" shot "Yarv " "$shots/house.png" 240 $house || fail "the intro never showed the house"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/ziro.png" 240 $ziro || fail "the ziro of the first level never showed"
-# Escape until the menu shows: the intro ignores it, play leaves.
-tries=0
-# shellcheck disable=SC2086
-until "$probe" shot "Yarv " "$shots/menu_again.png" 3 $menu; do
-  tries=$((tries + 1))
-  [ "$tries" -gt 60 ] && fail "Escape did not lead back to the menu"
-  "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the ziro"
-done
+leave_for_menu menu_again
 grep -q 'Board: Escape returns to the main menu' "$work/out.txt" || fail "the interim Escape was not logged"
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
 # shellcheck disable=SC2086

@@ -91,7 +91,7 @@ std::string ZombiesWon()
         if (frame == 0)
             keyframe.Text("i", kWords.id);
         keyframe.Set("sx", scale).Set("sy", scale);
-        keyframe.Set("x", 220 + 400 - scale * kWords.width / 2).Set("y", 300 - scale * kWords.height / 2);
+        keyframe.Set("x", 400 - scale * kWords.width / 2).Set("y", 300 - scale * kWords.height / 2);
     }
     tracks.push_back(words);
     return ReanimXml(12, tracks);
