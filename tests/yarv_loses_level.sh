@@ -3,7 +3,7 @@
 # writers) starts the adventure from the menu while the session is recorded: the level's intro
 # shows the house with its name, pans to the street and back and rolls out the sod; play begins,
 # the zombies walk in unopposed and one reaches the house: the zombies-won sequence turns the screen
-# black behind the game-over dialog, whose Enter tries again, which starts the intro over. Escape
+# black behind the game-over dialog, whose Try Again starts the intro over. Escape
 # once play has begun leads back to the menu and the quit dialog ends the program. The recording
 # then plays back without any input to the same screens, the same updates and the same board state
 # hash at the loss. Every wait is for a condition, with a bound that only catches a hang.
@@ -49,7 +49,8 @@ wait_for_loading
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/recorded_black.png" 600 $black $dialog || fail "the zombies never won"
 grep -q 'Zombies won: board state hash ' "$work/out.txt" || fail "the loss logged no state hash"
-"$probe" key "Yarv " 60 Return || fail "could not answer the game-over dialog"
+# The dialog's Try Again button (Enter would only close the dialog).
+"$probe" click "Yarv " 60 393 347 || fail "could not press Try Again"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/recorded_house_again.png" 240 $house $nodialog || fail "trying again showed no house"
 leave_for_menu recorded_menu_again
