@@ -37,6 +37,18 @@ click_to_start="match:$title:0:0:400:300 match:$kol:352:15:380:45 colour:DAB821:
 
 fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; }
 
+# Presses Escape until the menu shows, its last grab kept as $shots/$1.png: the level intro takes
+# no key, play leaves for the menu.
+leave_for_menu() {
+  tries=0
+  # shellcheck disable=SC2086
+  until "$probe" shot "Yarv " "$shots/$1.png" 3 $menu; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 60 ] && fail "Escape never led back to the menu"
+    "$probe" key "Yarv " 60 Escape || fail "could not press Escape"
+  done
+}
+
 # Starts the program on the set with the save folder (savedata, by default a temporary one) and
 # the further switches in switches; its output goes to out.txt.
 savedata="$work/savedata"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts the program on the sample data set with an empty save folder, names a new player and starts
-# the adventure from the menu: after the launch the ziro of the first level shows, unsodded. Escape
-# leaves the level for the menu, and the quit dialog ends the program with exit code 0. Every wait
+# the adventure from the menu: after the launch the level's intro shows the house and then the ziro
+# of the first level, unsodded above its one row. The intro takes no key; once play has begun
+# Escape leaves the level for the menu, and the quit dialog ends the program with exit code 0. Every wait
 # is for a condition, with a bound that only catches a hang. The screenshots stay in the output
 # folder.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots.
@@ -12,8 +13,11 @@ background=$(picture image_reanim_selectorscreen_bg)
 unsodded=$(picture image_background1unsodded)
 frame=$(picture image_dialog_centermiddle)
 menu="match:$background:0:0:200:300 match:$background:0:0:250:420 match:$background:0:0:300:580"
-# The unsodded ziro is drawn 220 pixels left of the screen; the menu's picture is nowhere.
-ziro="match:$unsodded:-220:0:400:300 match:$unsodded:-220:0:700:520 match:$unsodded:-220:0:60:560 nomatch:$background:0:0:200:300"
+# The intro starts at the house: the board 220 to the right, its backdrop where the screen is.
+house="match:$unsodded:0:0:400:150 match:$unsodded:0:0:700:520 nomatch:$background:0:0:200:300"
+# Back from the street the unsodded ziro is drawn 220 pixels left of the screen; the menu's picture
+# is nowhere. The middle row is left out: the intro rolls the sod over it.
+ziro="match:$unsodded:-220:0:400:150 match:$unsodded:-220:0:700:520 match:$unsodded:-220:0:60:560 nomatch:$background:0:0:200:300"
 dialog="tint:$frame:200:150:400:300:400"
 
 start_program
@@ -30,10 +34,10 @@ wait_for_loading
 # The adventure's tombstone; the hand rises and the level starts 4.5 seconds later.
 "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/ziro.png" 240 $ziro || fail "the ziro of the first level never showed"
-"$probe" key "Yarv " 60 Escape || fail "could not press Escape on the ziro"
+"$probe" shot "Yarv " "$shots/house.png" 240 $house || fail "the intro never showed the house"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_again.png" 240 $menu || fail "Escape did not lead back to the menu"
+"$probe" shot "Yarv " "$shots/ziro.png" 240 $ziro || fail "the ziro of the first level never showed"
+leave_for_menu menu_again
 grep -q 'Board: Escape returns to the main menu' "$work/out.txt" || fail "the interim Escape was not logged"
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
 # shellcheck disable=SC2086

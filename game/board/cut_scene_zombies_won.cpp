@@ -3,7 +3,9 @@
 #include "effects/core/reanimation.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "effects/text/text_table.h"
+#include "framework/util/log.h"
 #include "game/board/board.h"
+#include "game/board/board_hash.h"
 #include "game/board/board_host.h"
 #include "game/board/cut_scene.h"
 #include "game/board/cut_scene_host.h"
@@ -79,6 +81,8 @@ void CutScene::UpdateZombiesWon()
                 flags == 1 ? LookupText("[ONE_FLAG]") : TranslateWithInt("[COUNT_FLAGS]", "{COUNT}", flags);
             message = ReplaceFirstPlaceholder(LookupText("[SURVIVAL_DEATH_MESSAGE]"), "{FLAGS}", count);
         }
+        // A recorded loss and its playback must reach the same board.
+        LogFormatted("Zombies won: board state hash {}", BoardStateHash(board));
         if (mHost != nullptr)
             mHost->ShowGameOverDialog(message, survival);
     }

@@ -39,6 +39,7 @@ std::string SodRoll()
     constexpr int kFrames = 24;
     constexpr FrameRange kRoll = {0, kFrames - 1};
     std::vector<SampleTrack> tracks;
+    tracks.push_back(ShownTrack("anim_roll", kFrames, {kRoll}));
     SampleTrack cap = ShownTrack("SodRoll", kFrames, {kRoll});
     for (int frame = kRoll.first; frame <= kRoll.last; ++frame)
     {
@@ -59,6 +60,7 @@ std::string StartReadySetPlant()
     constexpr FrameRange kSetFrames = {7, 13};
     constexpr FrameRange kPlantFrames = {14, kFrames - 1};
     std::vector<SampleTrack> tracks;
+    tracks.push_back(ShownTrack("anim_idle", kFrames, {{0, kFrames - 1}}));
     const auto word = [&](const char* name, const Picture& picture, FrameRange shown) {
         SampleTrack track = ShownTrack(name, kFrames, {shown});
         track.frames[0].Text("i", picture.id).Set("x", -picture.width / 2).Set("y", -picture.height / 2);
@@ -89,7 +91,7 @@ std::string ZombiesWon()
         if (frame == 0)
             keyframe.Text("i", kWords.id);
         keyframe.Set("sx", scale).Set("sy", scale);
-        keyframe.Set("x", 220 + 400 - scale * kWords.width / 2).Set("y", 300 - scale * kWords.height / 2);
+        keyframe.Set("x", 400 - scale * kWords.width / 2).Set("y", 300 - scale * kWords.height / 2);
     }
     tracks.push_back(words);
     return ReanimXml(12, tracks);
