@@ -94,7 +94,7 @@ public:
     virtual void PlaySoundEffect(int32_t kind);
     // Takes one user off the first playing instance of the kind; the last user stops it.
     virtual void StopSoundEffect(int32_t kind);
-    void PlaySoundEffectPitched(int32_t kind, float pitch);
+    virtual void PlaySoundEffectPitched(int32_t kind, float pitch);
     // One sound played once; nothing while sound effects are muted.
     void PlaySample(int soundId) override;
 

@@ -47,6 +47,11 @@ void YarvBoardHost::StopSoundEffect(int32_t kind)
     mApp.StopSoundEffect(kind);
 }
 
+void YarvBoardHost::PlaySoundEffectPitched(int32_t kind, float pitch)
+{
+    mApp.PlaySoundEffectPitched(kind, pitch);
+}
+
 int32_t YarvBoardHost::GetLevelSeed() const
 {
     return mApp.mLevelSeed;

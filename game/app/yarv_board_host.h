@@ -17,6 +17,7 @@ public:
     PlayerProfile* GetProfile() const override;
     void PlaySoundEffect(int32_t kind) override;
     void StopSoundEffect(int32_t kind) override;
+    void PlaySoundEffectPitched(int32_t kind, float pitch) override;
     int32_t GetLevelSeed() const override;
     std::array<bool, kNumHiddenDisplayModes> GetHiddenModes() const override;
     bool IsYetiCarriedOver() const override;

@@ -30,6 +30,30 @@ class PlayerProfile;
 class ToolTip;
 class YarvApp;
 
+// The plants sharing one cell, by layer; null where a layer is empty.
+struct PlantsOnSquare
+{
+    Plant* mUnderPlant;
+    Plant* mPumpkinPlant;
+    Plant* mFlyingPlant;
+    Plant* mNormalPlant;
+};
+
+// Which layers of a cell a top-plant query tries, in its order.
+enum PlantLayerQuery : int32_t
+{
+    TOPPLANT_EATING_ORDER = 0,
+    TOPPLANT_DIGGING_ORDER = 1,
+    TOPPLANT_BUNGEE_ORDER = 2,
+    TOPPLANT_CATAPULT_ORDER = 3,
+    TOPPLANT_ZEN_TOOL_ORDER = 4,
+    TOPPLANT_ANY = 5,
+    TOPPLANT_ONLY_NORMAL_POSITION = 6,
+    TOPPLANT_ONLY_FLYING = 7,
+    TOPPLANT_ONLY_PUMPKIN = 8,
+    TOPPLANT_ONLY_UNDER_PLANT = 9,
+};
+
 // The sunflower reminder was shown since the program started; the main menu clears it when the
 // player changes.
 extern bool gSunflowerAdviceShown;
@@ -73,6 +97,11 @@ public:
     Zombie* ZombieFromId(uint32_t id) const { return mZombies.Find(id); }
     Zombie* GetBossZombie() const;
     Plant* FindUmbrellaLeafNear(int32_t col, int32_t row) const;
+    // The plants counting on a cell by layer: all empty outside the grid and, on bowling levels
+    // outside the shovel lesson, everywhere.
+    PlantsOnSquare GetPlantsOnSquare(int32_t col, int32_t row) const;
+    Plant* GetTopPlantAt(int32_t col, int32_t row, PlantLayerQuery query) const;
+    Plant* GetFlowerPotAt(int32_t col, int32_t row) const;
 
     // Level set-up.
     void InitLevel();

@@ -35,6 +35,8 @@ public:
     // Sound effects of a kind of the application's table; a stop takes one user off a playing one.
     virtual void PlaySoundEffect(int32_t kind) = 0;
     virtual void StopSoundEffect(int32_t kind) = 0;
+    // A sound effect shifted by the pitch (0: the kind's own).
+    virtual void PlaySoundEffectPitched(int32_t kind, float pitch) = 0;
     virtual int32_t GetLevelSeed() const = 0;
     virtual std::array<bool, kNumHiddenDisplayModes> GetHiddenModes() const = 0;
     // The yeti died in the level that is being replayed.

@@ -333,9 +333,14 @@ void Board::UpdateGameObjects()
         if (!plant.mDead)
             plant.Update();
     }
-    // waiting: Zombie::Update (the zombies), the projectiles, the coins,
-    // the ziro mowers, CursorPreview::Update and the cursor object (the planting preview) and
-    // SeedPacket::Update (the seed bank) update here, pool by pool in slot order.
+    for (Zombie& zombie : mZombies)
+    {
+        if (!zombie.mDead)
+            zombie.Update();
+    }
+    // waiting: the projectiles, the coins, the ziro mowers, CursorPreview::Update and the cursor
+    // object (the planting preview) and SeedPacket::Update (the seed bank) update here, pool by
+    // pool in slot order.
 }
 
 bool Board::SunFallsFromSky() const

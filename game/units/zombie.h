@@ -164,6 +164,16 @@ inline constexpr int32_t kZombieFromWaveHouse = -4;
 
 struct Reanimation;
 struct ParticleSystem;
+struct Plant;
+
+// What a plant search is for.
+enum PlantTargetKind : int32_t
+{
+    TARGET_EAT = 0,
+    TARGET_CRUSH = 1,
+    TARGET_JUMP = 2,
+    TARGET_LADDER = 3,
+};
 
 // One zombie of the board's pool, a plain record driven by the member functions below, which switch
 // on its kind. Display zombies (almanac, avatar editor, picture cache) have no board.
@@ -224,6 +234,28 @@ struct Zombie : GameObject
     // On the roof, the descent of the zombie that reached the house, by the cut-scene's time.
     void UpdateRoofWinAltitude();
 
+    // The update: the board calls Update once per update on every live zombie.
+    void Update();
+    void UpdatePlaying();
+    void UpdateHeightAndKind();
+    void UpdateWalk();
+    void FallToGround();
+    // Board x of the body's centre after the given updates at the current speed (lobbed shots aim
+    // there).
+    float GetTargetLeadX(float updates) const;
+    void SetGarlicFace(bool on);
+
+    // Eating and its targets.
+    void UpdateEating();
+    Plant* FindPlantTarget(int32_t targetKind) const;
+    bool CanTargetPlant(const Plant& plant, int32_t targetKind) const;
+    Zombie* FindZombieTarget() const;
+    void EatPlant(Plant& plant);
+    void StartEating();
+    void StopEating();
+    void Bite();
+    void BiteEffect();
+
     // Removal.
     void DieNoLoot();
     void StopZombieSound();
@@ -248,6 +280,22 @@ struct Zombie : GameObject
     // Shows (group 0) or hides every body track whose name begins with the prefix.
     void ShowTracks(const char* prefix, bool shown);
     void PlayZombieSound(int32_t kind) const;
+    // Steps of the update and of eating.
+    void UpdateFrameAnimation();
+    void UpdateLaneChange();
+    void PlayDisgustSound();
+    void MoveToNeighbourRow();
+    void UpdateGroan();
+    void UpdateRising();
+    bool CanEatNow() const;
+    void CheckHouse();
+    void UpdateNewspaperGasp();
+    void ClimbLadder();
+    void UpdatePool();
+    void UpdateHighGround();
+    float WalkStep(const Reanimation& body) const;
+    void SpawnFootDust(const Reanimation& body) const;
+    void BecomeHypnotised();
 
 
     int32_t mZombieType;

@@ -24,6 +24,8 @@ inline constexpr int32_t kSfxDancer = 100;
 inline constexpr int kHiddenModeFacialHair = 0;
 inline constexpr int kHiddenModeSunglasses = 2;
 inline constexpr int kHiddenModeDance = 4;
+// The application's switch for the groans with the extra voices.
+inline constexpr int kHiddenModeGroan = 6;
 
 // The zombie body's facial-hair track; the tracks whose names begin with it belong to it.
 inline constexpr const char* kFacialHairTrack = "Zombie_mustache";

@@ -40,6 +40,11 @@ public:
     }
     void StopSoundEffect(int32_t kind) override { stoppedSounds.push_back(kind); }
     void PlaySoundEffect(int32_t kind) override { sounds.push_back(kind); }
+    void PlaySoundEffectPitched(int32_t kind, float pitch) override
+    {
+        sounds.push_back(kind);
+        pitches.push_back(pitch);
+    }
     void PlaySample(int soundId) override { samples.push_back(soundId); }
     bool RunMainLoopStep() override { return false; }
     // The screens the level flow shows, in order ("award 0 after", "challenge 3"), and the saves of
@@ -58,6 +63,7 @@ public:
 
     std::vector<int32_t> stoppedSounds;
     std::vector<int32_t> sounds;
+    std::vector<float> pitches;
     std::vector<int> samples;
     std::vector<std::string> screens;
     int levelSaves = 0;

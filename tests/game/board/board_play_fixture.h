@@ -28,6 +28,7 @@ protected:
     static constexpr int kLightFill = 105;
     static constexpr int kLoseMusic = 106;
     static constexpr int kAchievement = 107;
+    static constexpr int32_t kHeldUpdates = 1000000;
 
     void SetUp() override
     {
@@ -64,11 +65,14 @@ protected:
     }
 
     // Updates until the board's current wave passes the given one; the updates taken, or -1 when it
-    // did not within the limit.
-    int TicksUntilWaveAfter(const Board& board, int32_t wave, int limit)
+    // did not within the limit. The zombies are held in ice where they stand, so that none reaches
+    // the house and ends play while the waves are counted.
+    int TicksUntilWaveAfter(Board& board, int32_t wave, int limit)
     {
         for (int i = 1; i <= limit; ++i)
         {
+            for (Zombie& zombie : board.mZombies)
+                zombie.mIceTrapCountdown = std::max(zombie.mIceTrapCountdown, kHeldUpdates);
             Tick();
             if (board.mCurrentWave > wave)
                 return i;

@@ -43,6 +43,8 @@ protected:
 TEST_F(BoardUpdateTest, SunFallsFromTheSkyAtGrowingGaps)
 {
     Board& board = PlayAdventure(3, 1);
+    // No wave comes: walking zombies would reach the house and end play before the eleventh sun.
+    board.mZombieCountdown = 1000000;
     const std::vector<int> gaps = SunGaps(board, 11);
     ASSERT_EQ(gaps.size(), 11u);
     EXPECT_GE(gaps[0], 425);
@@ -157,6 +159,9 @@ protected:
     {
         app.KillBoard();
         app.ProcessSafeDeleteList();
+        // The zombies reach the house within the run; the lost level must not follow the next run
+        // into its new board.
+        app.mBoardResult = BOARDRESULT_NONE;
         SeedRandom(kSeed);
         app.mEffectSystem = std::make_unique<EffectSystem>();
         app.mEffectSystem->Init();
@@ -169,7 +174,7 @@ protected:
 
 TEST_F(BoardPlayHashTest, SixThousandUpdatesGiveTheRecordedHashTwice)
 {
-    constexpr uint64_t kRecorded = 0x4a5e32a265ba832bull;
+    constexpr uint64_t kRecorded = 0xe8bcf69384db4f72ull;
     const uint64_t first = Run();
     EXPECT_EQ(Run(), first);
     EXPECT_EQ(first, kRecorded) << std::hex << first;

@@ -1,0 +1,543 @@
+#include <algorithm>
+#include <cmath>
+
+#include "effects/core/attachment.h"
+#include "effects/core/curves.h"
+#include "effects/core/reanimation.h"
+#include "framework/graphics/memory_image.h"
+#include "framework/util/random.h"
+#include "game/app/sound_effects.h"
+#include "game/board/board.h"
+#include "game/board/board_host.h"
+#include "game/data/resource_globals.h"
+#include "game/modes/mode_rules.h"
+#include "game/units/zombie.h"
+#include "game/units/zombie_internal.h"
+
+namespace
+{
+// The countdowns that only go down stop here, far below every value read (-501), so that a zombie
+// that lives very long cannot wrap them.
+constexpr int32_t kCountdownFloor = -100000;
+constexpr int32_t kIceTrapReleaseParticle = 58;
+constexpr int32_t kLaneChangeFace = 70;
+constexpr int32_t kLaneChangeMove = 170;
+constexpr int32_t kLaneChangeEnd = 270;
+// The edge of the ziro past which a zombie walking right is gone.
+constexpr float kRightEdge = 850.0f;
+
+bool IsIn(int32_t value, std::initializer_list<int32_t> values)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// Phases in which the frame counter stands still.
+bool FrameCounterStands(int32_t phase)
+{
+    return phase == PHASE_JACK_POPPING || phase == PHASE_NEWSPAPER_LOST ||
+           (phase >= PHASE_DIGGER_SURFACING && phase <= PHASE_DIGGER_SURFACING_EMPTY);
+}
+
+// Phases in which a zombie does not look for something to eat.
+bool SkipsEatingCheck(int32_t phase)
+{
+    return IsIn(phase, {PHASE_POLE_RUNNING, PHASE_POLE_VAULTING, PHASE_RISING, PHASE_NEWSPAPER_LOST,
+                        PHASE_BACKUP_RISING, PHASE_DOLPHIN_WALKING_WITHOUT_DOLPHIN, PHASE_SNORKEL_WALKING,
+                        PHASE_SNORKEL_INTO_POOL, PHASE_IMP_FLYING, PHASE_IMP_LANDING, PHASE_LADDER_PLACING,
+                        PHASE_BALLOON_FLYING, PHASE_BALLOON_POPPING}) ||
+           (phase >= PHASE_POGO_BOUNCING && phase <= 28) ||
+           (phase >= PHASE_DIGGER_SURFACING && phase <= PHASE_DIGGER_DIZZY) ||
+           (phase >= PHASE_DANCER_POINTING && phase <= PHASE_DANCER_SUMMONED) ||
+           (phase >= PHASE_DOLPHIN_WALKING && phase <= PHASE_DOLPHIN_JUMPING);
+}
+
+// The two points of the eating clip at which a kind bites; the second is negative for kinds that
+// bite once a loop.
+struct BiteTimes
+{
+    float mFirst;
+    float mSecond;
+};
+
+BiteTimes BiteTimesFor(int32_t zombieType)
+{
+    switch (zombieType)
+    {
+    case POLE_VAULTING_ZOMBIE:
+        return {0.38f, 0.8f};
+    case NEWSPAPER_ZOMBIE:
+    case LADDER_ZOMBIE:
+        return {0.42f, -1.0f};
+    case JACK_IN_THE_BOX_ZOMBIE:
+        return {0.53f, -1.0f};
+    case ZOMBIE_BOBSLED_TEAM:
+        return {0.33f, 0.83f};
+    case IMP:
+        return {0.33f, 0.79f};
+    default:
+        return {0.14f, 0.68f};
+    }
+}
+
+// How far left of the ziro a kind gets before it is in the house.
+int32_t HouseLine(int32_t zombieType)
+{
+    switch (zombieType)
+    {
+    case POLE_VAULTING_ZOMBIE:
+    case GARGANTUAR:
+    case REDEYED_GARGANTUAR:
+        return -150;
+    case FOOTBALL_ZOMBIE:
+    case ZOMBONI:
+    case CATAPULT_ZOMBIE:
+        return -175;
+    case DANCING_ZOMBIE:
+    case BACKUP_DANCER:
+    case SNORKEL_ZOMBIE:
+        return -130;
+    default:
+        return -100;
+    }
+}
+
+bool IsVehicleOrGiant(int32_t zombieType)
+{
+    return IsIn(zombieType, {ZOMBONI, BUNGEE_ZOMBIE, CATAPULT_ZOMBIE, GARGANTUAR, BOSS, REDEYED_GARGANTUAR});
+}
+
+} // namespace
+
+void Zombie::Update()
+{
+    ++mAge;
+    GameScene scene = SCENE_PLAYING;
+    if (mBoard != nullptr)
+        scene = mBoard->mHost.GetGameScene();
+    else if (gBoardHost != nullptr)
+        scene = gBoardHost->GetGameScene();
+    // waiting: the cut-scene's hold flag keeps the intro level's zombies still; until it exists
+    // they always move there.
+    const bool moves = scene == SCENE_PLAYING || (scene == SCENE_LEVEL_INTRO && mZombieType == BOSS) ||
+                       IsIn(mFromWave, {kZombieFromWaveStreet, kZombieFromWaveDisplay, kZombieFromWaveHouse}) ||
+                       CurrentMode() == GAMEMODE_INTRO;
+    if (!moves)
+        return;
+
+    switch (mPhase)
+    {
+    case PHASE_BURNT:
+        if (mPhaseCountdown-- == 1)
+        {
+            DieNoLoot();
+            // waiting: Zombie::DropLoot (death and loot) follows the removal.
+        }
+        break;
+    case PHASE_MOWED:
+    {
+        const Reanimation* mower = FindLiveReanimation(mMoweredReanimId);
+        if (mower == nullptr || mower->mLoopCount > 0)
+        {
+            // waiting: Zombie::DropHead and Zombie::TryDropArm (head and arm loss) run here first.
+            DieNoLoot();
+            // waiting: Zombie::DropLoot (death and loot) follows the removal.
+        }
+        break;
+    }
+    case PHASE_DYING:
+        // waiting: Zombie::UpdateDeath (the death animation) runs before the walk.
+        UpdateWalk();
+        break;
+    default:
+        if (mPhaseCountdown > 0 && !IsFrozenOrButtered())
+            --mPhaseCountdown;
+        if (scene == SCENE_ZOMBIES_WON)
+        {
+            // The winner waits at the door until the cut-scene has shown the house for 1.5 s.
+            if (mBoard != nullptr && mBoard->mCutScene && mBoard->mCutScene->mCutsceneTime > 1500)
+            {
+                UpdateRoofWinAltitude();
+                UpdateWalk();
+            }
+        }
+        else if (!IsDisplay())
+            UpdatePlaying();
+        // waiting: the bungee's own update (BUNGEE_ZOMBIE) and the pogo bounce of a live POGO_ZOMBIE
+        // run here.
+        mPrevAnimFrame = mAnimFrame;
+        if (!FrameCounterStands(mPhase) && !IsFrozenOrButtered())
+            UpdateFrameAnimation();
+        break;
+    }
+
+    mHitFlashCountdown = std::max(mHitFlashCountdown - 1, kCountdownFloor);
+    if (mShieldFlashCountdown > 0)
+        --mShieldFlashCountdown;
+    if (mShieldShakeCountdown > 0)
+        --mShieldShakeCountdown;
+    if (mRemoveCountdown > 0 && --mRemoveCountdown == 0)
+        DieNoLoot();
+
+    mX = int32_t(mPosX);
+    mY = int32_t(mPosY);
+    UpdateAttachment(mAttachmentId, mPosX, mPosY);
+    UpdateReanim();
+}
+
+void Zombie::UpdateFrameAnimation()
+{
+    ++mAnimCounter;
+    if (mChangingLane)
+        UpdateLaneChange();
+    if (mIsEating && mHasHead)
+    {
+        const int32_t perFrame = IsChilled() ? 12 : 6;
+        if (mAnimCounter >= perFrame * mAnimFrameCount)
+            mAnimCounter = perFrame;
+        mAnimFrame = mAnimCounter / perFrame;
+        if (const Reanimation* body = BodyReanim())
+        {
+            const BiteTimes times = BiteTimesFor(mZombieType);
+            if (body->CrossedTime(times.mFirst) || (times.mSecond >= 0.0f && body->CrossedTime(times.mSecond)))
+            {
+                Bite();
+                BiteEffect();
+            }
+        }
+        else
+        {
+            if (mAnimCounter == (IsChilled() ? 48 : 24))
+                Bite();
+            if (mAnimCounter == (IsChilled() ? 84 : 42) && !mHypnotized)
+                BiteEffect();
+        }
+        return;
+    }
+    const int32_t perFrame = std::max(mAnimTicksPerFrame, 1);
+    if (mAnimCounter >= perFrame * mAnimFrameCount)
+        mAnimCounter = 0;
+    mAnimFrame = mAnimCounter / perFrame;
+}
+
+void Zombie::UpdateLaneChange()
+{
+    ++mLaneChangeCounter;
+    // Kinds without the disgusted face skip straight to the move.
+    const bool noFace = (mBoard != nullptr && mBoard->mHiddenModes[kHiddenModeSunglasses]) ||
+                        mZombieType == FOOTBALL_ZOMBIE || mZombieType > DUCKY_TUBE_ZOMBIE;
+    if (mLaneChangeCounter > 20 && mLaneChangeCounter < kLaneChangeMove && noFace)
+    {
+        StopEating();
+        mLaneChangeCounter = kLaneChangeMove;
+        PlayDisgustSound();
+    }
+    if (mLaneChangeCounter > kLaneChangeEnd)
+    {
+        SetGarlicFace(false);
+        mChangingLane = false;
+        mLaneChangeCounter = 0;
+    }
+    else if (mLaneChangeCounter == kLaneChangeFace)
+    {
+        StopEating();
+        SetGarlicFace(true);
+        PlayDisgustSound();
+    }
+    else if (mLaneChangeCounter == kLaneChangeMove)
+    {
+        StartWalkAnim(20);
+        MoveToNeighbourRow();
+    }
+}
+
+void Zombie::PlayDisgustSound()
+{
+    if (!mHasHead || mBoard == nullptr)
+        return;
+    const int32_t active = mBoard->CountActiveZombies();
+    if (active <= 5 || (active <= 10 && gRandom.NextRange(2) == 0))
+        PlayZombieSound(SFX_YUCK);
+}
+
+void Zombie::MoveToNeighbourRow()
+{
+    if (mBoard == nullptr)
+        return;
+    const Board& board = *mBoard;
+    const int32_t row = mRow;
+    const auto possible = [&](int32_t other) {
+        if (other < 0 || other >= kMaxGridSizeY)
+            return false;
+        const bool sodded = (board.Mode() == GAMEMODE_UNSODDED && other <= 4) || board.mRowTypes[other] != ROW_DIRT;
+        return sodded && (board.mRowTypes[other] == ROW_POOL) == (board.mRowTypes[row] == ROW_POOL);
+    };
+    const bool up = possible(row - 1);
+    const bool down = possible(row + 1);
+    bool goUp = false;
+    if (up && down)
+        goUp = gRandom.NextRange(2) != 0;
+    else if (up)
+        goUp = true;
+    else if (!down)
+        return;
+    if (goUp)
+    {
+        mRenderOrder = row * 10000 + 293004;
+        mRow = row - 1;
+    }
+    else
+    {
+        mRenderOrder = row * 10000 + 313004;
+        mRow = row + 1;
+    }
+}
+
+void Zombie::UpdatePlaying()
+{
+    UpdateGroan();
+
+    if (mIceTrapCountdown > 0 && --mIceTrapCountdown == 0)
+    {
+        // waiting: Zombie::RemoveIceTrap (damage and cold) lifts the ice here.
+        UpdateAnimSpeed();
+        AddAttachedParticle(75, 106, kIceTrapReleaseParticle);
+    }
+    if (mChillCountdown > 0 && --mChillCountdown == 0)
+        UpdateAnimSpeed();
+    if (mButterCountdown > 0 && --mButterCountdown == 0)
+    {
+        // waiting: the balloon's propeller and the plant heads get their own rates back here
+        // (the kinds' own moves).
+        UpdateAnimSpeed();
+        StartLoopSound();
+    }
+
+    if (mPhase == PHASE_RISING)
+    {
+        UpdateRising();
+        return;
+    }
+
+    if (!IsFrozenOrButtered())
+    {
+        UpdateHeightAndKind();
+        if (mZombieType != BUNGEE_ZOMBIE && mZombieType != BOSS && mPhase != PHASE_RISING &&
+            mHeightState != HEIGHT_AQUARIUM)
+        {
+            UpdateWalk();
+            // waiting: Zombie::CrushPlantsAhead for a zomboni or catapult with whole tyres (the
+            // kinds that attack plants).
+            if (mBlownAway)
+            {
+                const bool gone = mX > int32_t(kRightEdge);
+                mPosX += 10.0f;
+                if (gone)
+                {
+                    DieNoLoot();
+                    // waiting: Zombie::DropLoot (death and loot) follows the removal.
+                }
+            }
+            else if (mHeightState == HEIGHT_NORMAL)
+            {
+                const float ground = GetPosYForRow(mRow);
+                mPosY += std::clamp(ground - mPosY, -1.0f, 1.0f);
+            }
+        }
+        if (CanEatNow())
+            UpdateEating();
+        UpdatePool();
+        UpdateHighGround();
+        if (IsWalkingBackwards())
+        {
+            if (mPosX > kRightEdge)
+                DieNoLoot();
+        }
+        else
+            CheckHouse();
+    }
+    // waiting: the boss's own update (BOSS), and the decay of a headless zombie or a wrecked
+    // vehicle (Zombie::TakeDamage, damage and cold).
+}
+
+void Zombie::UpdateGroan()
+{
+    if (--mGroanCountdown != 0)
+    {
+        mGroanCountdown = std::max(mGroanCountdown, kCountdownFloor);
+        return;
+    }
+    if (mBoard == nullptr)
+        return;
+    const bool chosen = gRandom.NextRange(mBoard->mZombies.LiveCount()) == 0;
+    if (!chosen || !mHasHead || mZombieType == BOSS || mBoard->IsLevelEnding())
+        return;
+    if (mZombieType == GARGANTUAR)
+        PlayZombieSound(SFX_LOWGROAN);
+    else
+    {
+        const float pitch = IsLittleTroubleLevel(mBoard->Mode(), mBoard->mLevel) ? 40.0f + RandomFloat(10.0f) : 0.0f;
+        int32_t kind = SFX_GROAN;
+        if (mTongueVariant)
+            kind = SFX_GROAN_B;
+        else if (mBoard->mHost.GetHiddenModes()[kHiddenModeGroan])
+            kind = SFX_GROAN_C;
+        mBoard->mHost.PlaySoundEffectPitched(kind, pitch);
+    }
+    mGroanCountdown = 500 + int32_t(gRandom.NextRange(1000));
+}
+
+void Zombie::UpdateRising()
+{
+    const int32_t countdown = mPhaseCountdown;
+    if (mInPool)
+        mAltitude = float(CurveAnimateInt(50, 0, countdown, int32_t(-150.0f * mScale), int32_t(-40.0f * mScale),
+                                          CURVE_LINEAR));
+    else
+        mAltitude = float(CurveAnimateInt(50, 0, countdown, -200, 0, CURVE_LINEAR));
+    if (countdown != 0)
+        return;
+    mPhase = PHASE_NORMAL;
+    if (IsOnHighGround())
+        mAltitude = 30.0f;
+    if (mInPool)
+    {
+        for (const char* track : {"Zombie_duckytube", "Zombie_whitewater", "Zombie_outerarm_hand", "Zombie_innerarm3"})
+            SetTrackIgnoreClip(track, true);
+    }
+}
+
+bool Zombie::CanEatNow() const
+{
+    if (IsVehicleOrGiant(mZombieType) || SkipsEatingCheck(mPhase) || IsBobsledTeamMember() || !mHasHead)
+        return false;
+    if (IsIn(mHeightState, {HEIGHT_INTO_POOL, HEIGHT_OUT_OF_POOL, HEIGHT_CLIMBING_LADDER, HEIGHT_FALLING,
+                            HEIGHT_HELD_BY_BUNGEE}))
+        return false;
+    // waiting: Zombie::IsTangleKelpTarget (damage and cold): a zombie a tangle kelp holds does not eat.
+    return mAge % (IsChilled() ? 8 : 4) == 0;
+}
+
+void Zombie::CheckHouse()
+{
+    const int32_t line = HouseLine(mZombieType);
+    if (mX <= line && mHasHead)
+    {
+        if (IsIZombieMode(CurrentMode()))
+            DieNoLoot();
+        else if (mBoard != nullptr)
+            mBoard->ZombiesWon(this);
+    }
+    // waiting: Zombie::TakeDamage (damage and cold): a headless zombie takes 1800 with flags 9 once
+    // x is at most the line + 70.
+}
+
+void Zombie::UpdateHeightAndKind()
+{
+    switch (mHeightState)
+    {
+    case HEIGHT_CLIMBING_LADDER:
+        ClimbLadder();
+        break;
+    case HEIGHT_AQUARIUM:
+        // waiting: the aquarium swim (the kinds that move in their own way).
+        break;
+    case HEIGHT_OUT_OF_POOL:
+        mAltitude += mZombieType == SNORKEL_ZOMBIE ? 2.0f : 1.0f;
+        if (mAltitude >= 0.0f)
+        {
+            mAltitude = 0.0f;
+            mHeightState = HEIGHT_NORMAL;
+            mInPool = false;
+        }
+        break;
+    case HEIGHT_INTO_POOL:
+    {
+        const float depth = std::trunc(mScale * -40.0f);
+        mAltitude = std::max(mAltitude - 1.0f, depth);
+        if (mAltitude <= depth)
+        {
+            mHeightState = HEIGHT_NORMAL;
+            StartWalkAnim(0);
+        }
+        break;
+    }
+    case HEIGHT_DRAGGED_UNDER:
+        if (mInPool)
+            mAltitude -= 1.0f;
+        break;
+    case HEIGHT_UP_TO_HIGH_GROUND:
+        if (mZombieType != POGO_ZOMBIE)
+        {
+            mAltitude = std::min(mAltitude + 1.0f, 30.0f);
+            if (mAltitude >= 30.0f)
+                mHeightState = HEIGHT_NORMAL;
+        }
+        break;
+    case HEIGHT_DOWN_OFF_HIGH_GROUND:
+        if (mZombieType != POGO_ZOMBIE)
+        {
+            mAltitude = std::max(mAltitude - 1.0f, 0.0f);
+            if (mAltitude <= 0.0f)
+            {
+                mHeightState = HEIGHT_NORMAL;
+                mOnHighGround = false;
+            }
+        }
+        break;
+    case HEIGHT_FALLING:
+        FallToGround();
+        break;
+    case HEIGHT_IN_TO_HOUSE:
+        UpdateRoofWinAltitude();
+        break;
+    default:
+        break;
+    }
+    // waiting: the kinds' own routines run here in their order: pole vaulter, catapult, dolphin
+    // rider, snorkel, balloon, digger, jack-in-the-box, gargantuars, bobsled team, zomboni, ladder,
+    // yeti, dancer, backup dancer, imp and the plant heads (the kinds that attack plants and the
+    // kinds that move in their own way).
+    if (mZombieType == NEWSPAPER_ZOMBIE && mPhase == PHASE_NEWSPAPER_LOST)
+        UpdateNewspaperGasp();
+}
+
+void Zombie::UpdateNewspaperGasp()
+{
+    Reanimation* body = BodyReanim();
+    if (body == nullptr || body->mLoopCount <= 0)
+        return;
+    mPhase = PHASE_NEWSPAPER_ANGRY;
+    if (mBoard != nullptr && mBoard->CountActiveZombies() <= 10 && mHasHead)
+        PlayZombieSound(SFX_NEWSPAPER_RARRGH);
+    StartWalkAnim(20);
+    body->SetTrackImage("anim_head1", IMAGE_REANIM_ZOMBIE_PAPER_MADHEAD);
+}
+
+void Zombie::FallToGround()
+{
+    mAltitude -= mPhase == PHASE_POLE_RUNNING ? 2.0f : 1.0f;
+    const float floor = !IsDisplay() && IsOnHighGround() ? 30.0f : 0.0f;
+    if (mAltitude <= floor)
+    {
+        mAltitude = floor;
+        mHeightState = HEIGHT_NORMAL;
+    }
+}
+
+void Zombie::ClimbLadder()
+{
+    const float lift = mOnHighGround ? mAltitude - 30.0f : mAltitude;
+    const int32_t x = mX + 5 + int32_t(lift / 2.0f);
+    const int32_t column = mBoard != nullptr ? mBoard->PixelToGridX(x, mY) : -1;
+    const GridItem* ladder = mBoard != nullptr ? mBoard->GetGridItemAt(GRIDITEM_LADDER, column, mRow) : nullptr;
+    if (ladder == nullptr)
+    {
+        mHeightState = HEIGHT_FALLING;
+        return;
+    }
+    mAltitude += 0.8f;
+    if (mSpeed < 0.5f)
+        mPosX -= 0.5f;
+    if (mAltitude >= (mOnHighGround ? 120.0f : 90.0f))
+        mHeightState = HEIGHT_FALLING;
+}
