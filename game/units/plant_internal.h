@@ -58,8 +58,7 @@ inline bool GrowsOnBigTime(int32_t seedType)
 bool AppIsWallnutBowlingLevel();
 GameMode AppGameMode();
 
-// Plants standing on a cell, as the board's searches see them.
-// waiting: Board::GetTopPlantAt and Board::GetFlowerPotAt (the plants on a square) take over these.
+// The board's plants on a cell (none without a board).
 Plant* FindFlowerPotAt(const Board* board, int32_t column, int32_t row);
 Plant* FindPumpkinAt(const Board* board, int32_t column, int32_t row);
 // The cell's main plant: not a pot, pad, pumpkin or coffee bean; a cob cannon counts in both columns.

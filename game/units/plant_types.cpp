@@ -1,5 +1,7 @@
 #include <array>
 
+#include <fmt/format.h>
+
 #include "effects/definitions/reanim_definitions.h"
 #include "effects/text/text_table.h"
 #include "game/board/board.h"
@@ -75,11 +77,11 @@ std::string Plant::GetNameString(int32_t seedType, int32_t imitaterType)
     const PlantDefinition* definition = FindPlantDefinition(seedType);
     if (definition == nullptr)
         return {};
-    std::string name = LookupText(std::string("[") + definition->mPlantName + "]");
+    std::string name = LookupText(fmt::format("[{}]", definition->mPlantName));
     if (seedType == IMITATER && imitaterType != SEED_NONE)
     {
         if (const PlantDefinition* copied = FindPlantDefinition(imitaterType))
-            name += " " + LookupText(std::string("[") + copied->mPlantName + "]");
+            return fmt::format("{} {}", name, LookupText(fmt::format("[{}]", copied->mPlantName)));
     }
     return name;
 }
@@ -89,7 +91,7 @@ std::string Plant::GetToolTip(int32_t seedType)
     const PlantDefinition* definition = FindPlantDefinition(seedType);
     if (definition == nullptr)
         return {};
-    return LookupText(std::string("[") + definition->mPlantName + "_TOOLTIP]");
+    return LookupText(fmt::format("[{}_TOOLTIP]", definition->mPlantName));
 }
 
 bool Plant::IsUpgradableTo(int32_t upgradeType) const

@@ -75,13 +75,6 @@ bool IsCellPool(const Board& board, int32_t col, int32_t row)
            board.mGridSquares[col][row] == GRIDSQUARE_POOL;
 }
 
-// A plant eaten to nothing.
-void EatUp(Plant& plant)
-{
-    // waiting: Plant::Die (the plants' own removal) takes the plant off the board here; until then
-    // it is only marked dead, so no later bite finds it again.
-    plant.mDead = true;
-}
 } // namespace
 
 void Zombie::UpdateEating()
@@ -247,7 +240,7 @@ void Zombie::EatPlant(Plant& plant)
 
     board.mHost.PlaySample(SOUND_GULP);
     ++board.mPlantsLost;
-    EatUp(plant);
+    plant.Die();
     // waiting: Challenge::GemrotAddCrater (the special levels) leaves a crater in the match-three
     // modes.
     if (mode == GAMEMODE_ADVENTURE && board.mLevel >= 2 && board.mLevel <= 4 && board.IsFirstPlayThrough() &&
@@ -305,7 +298,7 @@ void Zombie::Bite()
     if (plant->mSeedType == HYPNO_SHROOM && !plant->mAsleep)
     {
         PlayZombieSound(SFX_FLOOP);
-        EatUp(*plant);
+        plant->Die();
         if (mBoard != nullptr)
             mBoard->mHost.PlaySample(SOUND_MINDCONTROLLED);
         BecomeHypnotised();
