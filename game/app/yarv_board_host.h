@@ -1,12 +1,13 @@
 #pragma once
 
+#include "game/app/yarv_cut_scene_host.h"
 #include "game/board/board_host.h"
 
 // The board's view of the game application.
 class YarvBoardHost final : public BoardHost
 {
 public:
-    explicit YarvBoardHost(YarvApp& app) : mApp(app) {}
+    explicit YarvBoardHost(YarvApp& app) : mApp(app), mCutSceneHost(app) {}
 
     YarvApp* GetApp() override { return &mApp; }
     Board* GetCurrentBoard() const override;
@@ -31,6 +32,7 @@ public:
     void StopAllMusic() override;
     void LeaveBoardForMenu() override;
     void FreeAllEffects() override;
+    CutSceneHost* GetCutSceneHost() override { return &mCutSceneHost; }
     void SetGameScene(GameScene scene) override;
     void SetBoardResult(BoardResult result) override;
     void PlaySample(int soundId) override;
@@ -52,4 +54,5 @@ public:
 
 private:
     YarvApp& mApp;
+    YarvCutSceneHost mCutSceneHost;
 };

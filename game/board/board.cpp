@@ -45,7 +45,7 @@ Board::Board(BoardHost& host) : mHost(host), mApp(host.GetApp())
     mCursorPreview->Init();
     mSeedBank = std::make_unique<SeedBank>();
     mSeedBank->Init();
-    mCutScene = std::make_unique<CutScene>(this);
+    mCutScene = std::make_unique<CutScene>(this, mHost.GetCutSceneHost());
 
     mReservedIntA = -1;
     mReservedIntB = -1;
@@ -134,6 +134,15 @@ Board::~Board()
     mZombies.Release();
 }
 
+void Board::MouseDownDispatch(int x, int y, int clickCode)
+{
+    Tavo::Widget::MouseDownDispatch(x, y, clickCode);
+    // waiting: the mouse input (hit test, buttons, coins, planting, the seed chooser's timer and
+    // the zombies-won press); until then a press only moves the intro's guide talk on.
+    if (mHost.GetGameScene() == SCENE_LEVEL_INTRO && mCutScene->IsGuideTalkRunning())
+        mCutScene->AdvanceGuideMessage(false);
+}
+
 GameMode Board::Mode() const
 {
     return mHost.GetGameMode();
@@ -141,6 +150,15 @@ GameMode Board::Mode() const
 
 void Board::KeyDown(int key)
 {
+    // waiting: CheckTypedPhrases (the typed phrases) reads every key first.
+    const GameMode mode = Mode();
+    if (mHost.GetGameScene() == SCENE_LEVEL_INTRO && mode != GAMEMODE_ZEN_GARDEN && mode != GAMEMODE_TREE_OF_WISDOM)
+    {
+        // Keys move the guide's talk on; none skips the intro.
+        if ((key == Tavo::kKeySpace || key == Tavo::kKeyEnter) && mCutScene->IsGuideTalkRunning())
+            mCutScene->AdvanceGuideMessage(false);
+        return;
+    }
     // Until the board's own keys and the options dialog come, Escape leaves the level for the menu.
     if (key != Tavo::kKeyEscape)
         return;

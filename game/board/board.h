@@ -85,6 +85,7 @@ public:
     void Update() override;
     void Draw(Tavo::Graphics* g) override;
     void KeyDown(int key) override;
+    void MouseDownDispatch(int x, int y, int clickCode) override;
 
     // Counting and lookups.
     // Live zombies that still count for the level: not dead, with their head, not dying, not
@@ -242,6 +243,7 @@ public:
     void DrawBackdrop(Tavo::Graphics* g);
     void DrawIce(Tavo::Graphics* g, int32_t row);
     void DrawFog(Tavo::Graphics* g);
+    void DrawUITop(Tavo::Graphics* g);
     void ClearFogAroundPlant(const Plant& plant, int32_t radius);
     // Restarts the frame-rate measurement (the application was inactive, or a game was loaded).
     void ResetFrameRateSample();

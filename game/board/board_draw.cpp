@@ -14,6 +14,7 @@
 #include "game/app/dialog_id.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/cut_scene_host.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 
@@ -86,7 +87,7 @@ void Board::ResetFrameRateSample()
 
 void Board::SampleFrameRate()
 {
-    if (mFramesDrawn != 0 && mCutScene->mPreloadFinished)
+    if (mFramesDrawn != 0 && mCutScene->mPreloaded)
     {
         const int64_t now = mHost.GetMilliseconds();
         const int64_t elapsed = now - mLastFrameSample;
@@ -345,13 +346,11 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         DrawTranslated(g, *mCursorPreview, [&] { mCursorPreview->Draw(g); });
         return;
     case RENDER_ITEM_UI_TOP:
-        // waiting: the rest of the interface (the board's interface drawing) comes first; the held
-        // item is drawn last, above everything.
-        DrawTranslated(g, *mCursorObject, [&] { mCursorObject->Draw(g); });
+        DrawUITop(g);
         return;
     default:
         // Waiting for the records' own drawing (zombies and their shadows, coins,
-        // projectiles, mowers, grid items, the planting preview), the interface (seed bank, coin
+        // projectiles, mowers, grid items), the interface (seed bank, coin
         // bank, menu), the garden's bubbles, the storm and the boss's parts.
         return;
     }
@@ -391,6 +390,25 @@ bool Board::HasMoreSurvivalStages() const
         return true;
     return IsModeBetween(mode, GAMEMODE_SURVIVAL_DAY_NORMAL, GAMEMODE_SURVIVAL_ROOF_HARD) &&
            mChallenge->mSurvivalStage < 4;
+}
+
+void Board::DrawUITop(Tavo::Graphics* g)
+{
+    // waiting: the menu buttons over the fog, the progress meter and level name, the last stand's
+    // button, the intro mode's titles (CutScene::DrawIntro), the guide's bubble while a vase level
+    // ends (IsPotLevelEnding), the banner before the held item, then the tooltip and the debug text.
+    const GameMode mode = Mode();
+    if (mHost.GetGameScene() == SCENE_LEVEL_INTRO || mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM)
+    {
+        // The bubble stays put on the screen while the board pans or shakes.
+        Tavo::Graphics screen(*g);
+        screen.translateX -= float(x);
+        screen.translateY -= float(y);
+        if (CutSceneHost* host = mHost.GetCutSceneHost())
+            host->GuideDrawMessage(&screen);
+    }
+    // The held item, above the banner.
+    DrawTranslated(g, *mCursorObject, [&] { mCursorObject->Draw(g); });
 }
 
 void Board::DrawFade(Tavo::Graphics* g)

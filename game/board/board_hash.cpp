@@ -68,6 +68,24 @@ void AddSeedBank(StateHash& hash, const SeedBank& bank)
     hash.Add(bank.mConveyorCounter);
 }
 
+void AddCutScene(StateHash& hash, const CutScene& cutScene)
+{
+    hash.Add(cutScene.mCutsceneTime);
+    hash.Add(cutScene.mSodTime);
+    hash.Add(cutScene.mGraveStoneTime);
+    hash.Add(cutScene.mReadySetPlantTime);
+    hash.Add(cutScene.mFogTime);
+    hash.Add(cutScene.mBossTime);
+    hash.Add(cutScene.mGuideTime);
+    hash.Add(cutScene.mZiroMowerTime);
+    hash.Add(cutScene.mGuideMessage);
+    hash.Add(cutScene.mSeedChoosing);
+    hash.Add(cutScene.mPreloaded);
+    hash.Add(cutScene.mPlacedZombies);
+    hash.Add(cutScene.mPlacedFixtures);
+    hash.Add(cutScene.mPreUpdatingBoard);
+}
+
 void AddInterface(StateHash& hash, const Board& board)
 {
     const CursorObject& cursor = *board.mCursorObject;
@@ -100,10 +118,7 @@ void AddInterface(StateHash& hash, const Board& board)
     hash.Add(board.mChallenge->mSurvivalStage);
     hash.Add(board.mChallenge->mChallengeState);
     hash.Add(board.mChallenge->mChallengeStateCounter);
-    hash.Add(board.mCutScene->mCutsceneTime);
-    hash.Add(board.mCutScene->mIntroDelay);
-    hash.Add(board.mCutScene->mPreloadFinished);
-    hash.Add(board.mCutScene->mAllowLoot);
+    AddCutScene(hash, *board.mCutScene);
 }
 
 void AddBoardFields(StateHash& hash, const Board& b)

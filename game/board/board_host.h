@@ -8,6 +8,7 @@
 #include "game/modes/game_mode.h"
 
 class Board;
+class CutSceneHost;
 class PlayerProfile;
 class ReanimImageCache;
 class YarvApp;
@@ -57,6 +58,8 @@ public:
     virtual void LeaveBoardForMenu() = 0;
     // Frees every effect, so that none of an earlier level survives.
     virtual void FreeAllEffects() = 0;
+    // What the level's intro asks of the application; lives as long as the application.
+    virtual CutSceneHost* GetCutSceneHost() = 0;
 
     // Play: the scene and result the board sets, its sounds, tunes and achievements.
     virtual void SetGameScene(GameScene scene) = 0;

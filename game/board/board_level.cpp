@@ -1016,7 +1016,8 @@ int32_t Board::GetNumWavesPerSurvivalStage() const
 bool Board::CanDropLoot() const
 {
     const GameMode mode = Mode();
-    if (mode == GAMEMODE_INTRO && !mCutScene->mAllowLoot)
+    // The intro mode's zombies never drop loot.
+    if (mode == GAMEMODE_INTRO)
         return false;
     if (mode != GAMEMODE_ADVENTURE)
         return true;

@@ -5,6 +5,7 @@
 #include "framework/util/id_pool.h"
 #include "game/board/board_types.h"
 #include "game/board/game_object.h"
+#include "game/board/ziro_mower.h"
 #include "game/save/player_profile.h"
 
 // The board's short-lived records besides plants and zombies, plain and in field order. Their
@@ -48,14 +49,6 @@ enum CoinType : int32_t
     COIN_SUN = 4,
     COIN_SMALLSUN = 5,
     COIN_LARGESUN = 6,
-};
-
-enum ZiroMowerState : int32_t
-{
-    MOWER_ROLLING_IN = 0,
-    MOWER_READY = 1,
-    MOWER_TRIGGERED = 2,
-    MOWER_SQUISHED = 3,
 };
 
 struct Projectile : GameObject
@@ -114,28 +107,6 @@ struct Coin : GameObject
     bool mArrowShown;
     bool mLanded;
     int32_t mTimesReturned;
-};
-
-// No header of its own besides the two pointers.
-struct ZiroMower
-{
-    YarvApp* mApp;
-    Board* mBoard;
-    float mPosX;
-    float mPosY;
-    int32_t mRenderOrder;
-    int32_t mRow;
-    uint32_t mAnimationId;
-    int32_t mEaseCountdown;
-    int32_t mRollInCounter;
-    int32_t mSquishCountdown;
-    int32_t mState;
-    bool mDead;
-    bool mVisible;
-    int32_t mKind;
-    float mAltitude;
-    int32_t mPoolState;
-    int32_t mLastPortalColumn;
 };
 
 struct GridItemTrailPoint

@@ -82,8 +82,9 @@ void Board::Update()
     Tavo::Widget::Update();
     MarkDirty();
     ++mUpdates;
-    // waiting: CutScene::Update (the cut-scene), the mouse-over bookkeeping of the mouse input,
-    // ZenGarden::Update (the zen garden) and YarvApp::GuideUpdate (the guide) run here.
+    mCutScene->Update();
+    // waiting: the mouse-over bookkeeping of the mouse input, ZenGarden::Update (the zen garden)
+    // and YarvApp::GuideUpdate (the guide) run here.
     if (mPaused)
     {
         // waiting: Challenge::Update (the special levels) runs here while paused.
@@ -672,8 +673,8 @@ void Board::SetTutorialState(int32_t state)
         break;
     case TUTORIAL_SHOVEL_COMPLETED:
         ClearMessage();
+        // The intro goes on from here; its end follows from its phases, so no end time is set.
         mCutScene->mCutsceneTime = 1500;
-        // waiting: the cut-scene's end time becomes 2410 here, so that the intro goes on.
         break;
     default:
         // The arrow leaves with every other state, the held-packet states among them.

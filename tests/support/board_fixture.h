@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,9 @@ public:
         pitches.push_back(pitch);
     }
     void PlaySample(int soundId) override { samples.push_back(soundId); }
-    bool RunMainLoopStep() override { return false; }
+    // A nested main loop (a dialog waiting for its answer) runs the test's step, when it set one;
+    // the loop ends when the step returns false.
+    bool RunMainLoopStep() override { return loopStep ? loopStep() : false; }
     // The screens the level flow shows, in order ("award 0 after", "challenge 3"), and the saves of
     // the running level it asks for.
     void ShowAwardScreen(int32_t kind, bool afterLevel) override
@@ -74,6 +77,7 @@ public:
     int levelSaves = 0;
     // The saves reach the board too (they are only counted otherwise).
     bool forwardLevelSaves = false;
+    std::function<bool()> loopStep;
 };
 
 class BoardFixture : public AppFixture
@@ -142,6 +146,24 @@ protected:
     }
 
     uint64_t StateHash() const { return app.mBoard != nullptr ? BoardStateHash(*app.mBoard) : 0; }
+
+    // A plant record on a cell of the board with its box and health, as the planting leaves it.
+    Plant& PutPlant(Board& board, int32_t seedType, int32_t col, int32_t row, int32_t health = 300)
+    {
+        Plant* plant = board.mPlants.Alloc();
+        EXPECT_NE(plant, nullptr);
+        plant->mSeedType = seedType;
+        plant->mImitaterType = SEED_NONE;
+        plant->mColumn = col;
+        plant->mRow = row;
+        plant->mX = board.GridToPixelX(col, row);
+        plant->mY = board.GridToPixelY(col, row);
+        plant->mWidth = 80;
+        plant->mHeight = 80;
+        plant->mHealth = health;
+        plant->mMaxHealth = health;
+        return *plant;
+    }
 
     // A plain image of one colour for a resource global, kept for the test's lifetime.
     Tavo::MemoryImage* MakeImage(Tavo::MemoryImage*& global, int width, int height, uint32_t argb,

@@ -71,4 +71,11 @@ void AddGuidePictures(std::vector<SampleFile>& files);
 // The guide's numbered conversation for the text table.
 std::string GuideStrings();
 
+// The level intro's animations (the sod roll, ready-set-plant, the zombies-won screen), which the
+// cut-scene addresses by track and clip names; empty for any other animation name.
+std::string IntroSceneReanim(std::string_view name);
+void AddIntroPictures(std::vector<SampleFile>& files);
+// The house names, the loss texts, the upgrade offer and the intro talks for the text table.
+std::string IntroStrings();
+
 } // namespace SampleData

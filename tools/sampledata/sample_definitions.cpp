@@ -166,6 +166,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
         std::string scene = MenuSceneReanim(name);
         if (scene.empty())
             scene = GuideSceneReanim(name);
+        if (scene.empty())
+            scene = IntroSceneReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -174,6 +176,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
         files.push_back({trail.mFileName, TrailXml()});
     AddMenuScenePictures(files);
     AddGuidePictures(files);
+    AddIntroPictures(files);
 }
 
 } // namespace SampleData

@@ -5,7 +5,7 @@
 
 #include "effects/core/attachment.h"
 #include "framework/util/random.h"
-#include "tests/game/app/test_reanim_xml.h"
+#include "tests/support/test_reanim_xml.h"
 
 namespace GuideTest
 {

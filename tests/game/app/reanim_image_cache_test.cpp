@@ -17,7 +17,7 @@
 #include "game/data/plant_definitions.h"
 #include "game/data/zombie_definitions.h"
 #include "tests/effects/definitions/definition_test_support.h"
-#include "tests/game/app/test_reanim_xml.h"
+#include "tests/support/test_reanim_xml.h"
 #include "tests/support/recording_image.h"
 
 using ReanimXmlTest::TestReanimXml;

@@ -86,6 +86,8 @@ int Blue(uint32_t argb)
 TEST_F(BoardDrawTest, RenderList_BreaksTiesByLayerThenPoolSlotAndKindNeverByAddress)
 {
     Board& board = NewAdventureBoard(5, 1);
+    // The intro of this level places its street zombies at once; the test wants an empty pool.
+    board.mZombies.FreeAll();
     Zombie& second = AddZombie(board, ZOMBIE, 1);
     Zombie& first = AddZombie(board, ZOMBIE, 1);
     // Slot 1 freed and taken again keeps its place after slot 0 whatever the addresses.
@@ -120,6 +122,8 @@ TEST_F(BoardDrawTest, RenderList_BreaksTiesByLayerThenPoolSlotAndKindNeverByAddr
 TEST_F(BoardDrawTest, RenderList_TheSeedBankIsAboveEverythingDuringTheIntroAndBelowInPlay)
 {
     Board& board = NewAdventureBoard(5, 1);
+    // Without a guide talk the intro's delay is 0.
+    board.mCutScene->mGuideTime = 0;
     struct Case
     {
         GameScene scene;

@@ -32,6 +32,8 @@ TEST_F(BoardLaunchTest, EscapeOnABoardShowsTheFocusedMenu)
 {
     Board& board = NewAdventureBoard(3);
     EXPECT_EQ(app.widgetManager->focusWidget, &board);
+    // During the intro no key leaves.
+    BeginPlay();
     TestSupport::LogCapture log;
     board.KeyDown(Tavo::kKeyEscape);
     EXPECT_EQ(app.mBoard, nullptr);

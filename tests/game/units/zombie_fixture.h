@@ -43,12 +43,17 @@ protected:
             {"Zombie_innerarm_screendoor"}, {"Zombie_outerarm_hand"}, {"Zombie_outerarm_upper"},
             {"anim_innerarm1"}, {"Zombie_duckytube"}, {"Zombie_whitewater"}, {"Zombie_mustache"},
             {"Zombie_paper_paper"}, {"Zombie_paper_hands"}, {"Zombie_ladder_1"}, {"Zombie_outerarm_lower"},
+            {"anim_eat"},
         };
         // Every zombie kind's body, and the animations the set-up attaches.
         for (const ZombieDefinition& kind : gZombieDefs)
             WriteReanim(ReanimType(kind.mReanimType), body);
         for (int type : {4, 5, 11, 16, 32, 33, 36, 37, 38, 39, 40, 41, 59, 69, 80, 83, 84, 95, 96, 98, 142})
             WriteReanim(ReanimType(type), {{"anim_idle"}, {"anim_head_idle"}, {"Zombie_flag"}});
+        // What the level intro loads and shows: the mowers and cleaners, the guide, the sod roll,
+        // ready-set-plant, the zombies-won screen, coins, the rake, the hammer and the rain.
+        for (int type : {2, 8, 9, 32, 35, 72, 90, 91, 97, 99, 111, 114, 115, 116, 118})
+            WriteReanim(ReanimType(type), {{"anim_idle"}, {"anim_normal"}});
     }
 
     void TearDown() override

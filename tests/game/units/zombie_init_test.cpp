@@ -416,6 +416,8 @@ TEST_F(ZombieInitTest, SetUpIsTheSameForTheSameSeedInEveryBuild)
     auto run = [this]
     {
         Board& board = NewAdventureBoard(35, 1);
+        // This level's intro stands its street zombies at once; only the kinds set up here count.
+        board.mZombies.FreeAll();
         SeedRandom(kSeed);
         for (const ZombieDefinition& kind : gZombieDefs)
         {

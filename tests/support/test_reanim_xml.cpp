@@ -1,4 +1,4 @@
-#include "tests/game/app/test_reanim_xml.h"
+#include "tests/support/test_reanim_xml.h"
 
 #include <fmt/format.h>
 

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "framework/widgets/dialog.h"
+#include "game/app/dialog_id.h"
+#include "game/board/board.h"
+#include "game/board/cut_scene.h"
+#include "tests/game/board/cut_scene_fixture.h"
+
+namespace
+{
+
+using TestSupport::CutSceneFixture;
+
+constexpr int kAccept = 1000;
+constexpr int kDecline = 1001;
+
+class CutSceneTalkTest : public CutSceneFixture
+{
+protected:
+    // A level-13 board of the first play-through whose guide offers the seed slot: its talk runs
+    // to the offer, which the dialog step answers.
+    Board& BoardAtTheOffer(std::function<void(Tavo::Dialog&)> answer)
+    {
+        SetGuideTexts({1501, 1502, 1503, 1510, 1520});
+        profile->mMoney = 100;
+        Board& board = NewAdventureBoard(13);
+        EXPECT_EQ(board.mCutScene->mGuideMessage, 1501);
+        EXPECT_TRUE(RunUntil(board, 2750));
+        EXPECT_EQ(app.mGuide.mMessageIndex, 1501);
+        board.MouseDownDispatch(400, 300, 1);
+        EXPECT_EQ(app.mGuide.mMessageIndex, 1502);
+        app.loopStep = [this, answer]() {
+            ++offerSteps;
+            Tavo::Dialog* dialog = app.GetDialog(DIALOG_GUIDE_MESSAGE);
+            if (dialog == nullptr)
+                return false;
+            offerHeader = dialog->header;
+            offerBody = dialog->lines;
+            answer(*dialog);
+            return offerSteps < 20;
+        };
+        board.MouseDownDispatch(400, 300, 1);
+        app.loopStep = nullptr;
+        return board;
+    }
+
+    int offerSteps = 0;
+    std::string offerHeader;
+    std::string offerBody;
+};
+
+TEST_F(CutSceneTalkTest, ReplayedLevelOne_ClicksAndSpaceMoveTheTalkAndTheTimeWaits)
+{
+    SetGuideTexts({1601, 1602});
+    Board& board = NewAdventureBoard(1, 1);
+    EXPECT_EQ(board.mCutScene->mGuideMessage, 1601);
+    EXPECT_EQ(board.mCutScene->mGuideTime, 2500);
+    ASSERT_TRUE(RunUntil(board, 2000));
+    EXPECT_NE(app.mGuide.mGuideState, GUIDE_ABSENT) << "he walks on at 2000";
+    board.MouseDownDispatch(400, 300, 1);
+    EXPECT_EQ(app.mGuide.mMessageIndex, -1) << "a click before the talk does nothing";
+    ASSERT_TRUE(RunUntil(board, 2750));
+    EXPECT_EQ(app.mGuide.mMessageIndex, 1601);
+    EXPECT_EQ(board.mCutScene->mGuideMessage, -1) << "spoken";
+    Tick(20);
+    EXPECT_EQ(Time(board), 2750);
+
+    board.MouseDownDispatch(400, 300, 1);
+    EXPECT_EQ(app.mGuide.mMessageIndex, 1602);
+    board.KeyDown('A');
+    EXPECT_EQ(app.mGuide.mMessageIndex, 1602) << "only Space and Enter move the talk";
+    board.KeyDown(' ');
+    EXPECT_EQ(app.mGuide.mMessageIndex, -1);
+    EXPECT_EQ(app.mGuide.mGuideState, GUIDE_LEAVING);
+    Tick();
+    EXPECT_EQ(Time(board), 2760) << "the time goes on once the talk is over";
+}
+
+TEST_F(CutSceneTalkTest, Skip_RunsTheWholeTalkThrough)
+{
+    SetGuideTexts({1601, 1602, 1603});
+    Board& board = NewAdventureBoard(1, 1);
+    ASSERT_TRUE(RunUntil(board, 100));
+    board.mCutScene->Skip();
+    EXPECT_EQ(app.mGuide.mMessageIndex, -1);
+    EXPECT_EQ(app.mGuide.mGuideState, GUIDE_ABSENT) << "removed at once";
+    EXPECT_EQ(board.mCutScene->mGuideMessage, 1601) << "the field keeps its message; the talk ran through";
+    EXPECT_EQ(Time(board), 2500 + 4230) << "a seed-choosing level goes on to the chooser by itself";
+}
+
+TEST_F(CutSceneTalkTest, Offer_AcceptBuysTheSlotSavesAndThanks)
+{
+    Board& board = BoardAtTheOffer([](Tavo::Dialog& dialog) { dialog.ButtonDepress(kAccept); });
+    EXPECT_EQ(offerHeader, "$750");
+    EXPECT_EQ(board.mCoinBankCountdown > 0, true) << "the money shows";
+    EXPECT_EQ(profile->mMoney, 25);
+    EXPECT_EQ(profile->mPurchases[21], 1);
+    EXPECT_EQ(profile->mUpgradeOffersDeclined, 0);
+    EXPECT_EQ(app.mGuide.mMessageIndex, 1510);
+    EXPECT_EQ(app.GetDialog(DIALOG_GUIDE_MESSAGE), nullptr) << "the answered offer is closed";
+
+    PlayerProfile saved;
+    saved.mId = profile->mId;
+    saved.LoadDetails();
+    EXPECT_EQ(saved.mPurchases[21], 1);
+    EXPECT_EQ(saved.mMoney, 25);
+}
+
+TEST_F(CutSceneTalkTest, Offer_TwoDeclinesEndTheOffers)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        BoardAtTheOffer([](Tavo::Dialog& dialog) { dialog.ButtonDepress(kDecline); });
+        EXPECT_EQ(profile->mUpgradeOffersDeclined, round + 1);
+        EXPECT_EQ(profile->mMoney, 100);
+        EXPECT_EQ(profile->mPurchases[21], 0);
+        EXPECT_EQ(app.mGuide.mMessageIndex, 1520);
+        app.KillBoard();
+    }
+    Board& third = NewAdventureBoard(13);
+    EXPECT_EQ(third.mCutScene->mGuideMessage, -1) << "no third offer";
+    EXPECT_EQ(third.mCutScene->mGuideTime, 0);
+}
+
+TEST_F(CutSceneTalkTest, Offer_ClosedWithoutAnAnswerChangesNothingAndEndsTheTalk)
+{
+    BoardAtTheOffer([this](Tavo::Dialog&) { app.KillDialogById(DIALOG_GUIDE_MESSAGE); });
+    EXPECT_EQ(profile->mMoney, 100);
+    EXPECT_EQ(profile->mPurchases[21], 0);
+    EXPECT_EQ(profile->mUpgradeOffersDeclined, 0);
+    EXPECT_EQ(app.mGuide.mMessageIndex, -1);
+}
+
+TEST_F(CutSceneTalkTest, Offer_AcceptWithoutTheMoneyBuysNothing)
+{
+    BoardAtTheOffer([this](Tavo::Dialog& dialog) {
+        profile->mMoney = 50;
+        dialog.ButtonDepress(kAccept);
+    });
+    EXPECT_EQ(profile->mMoney, 50);
+    EXPECT_EQ(profile->mPurchases[21], 0);
+    EXPECT_EQ(profile->mUpgradeOffersDeclined, 0) << "not a refusal";
+    EXPECT_EQ(app.mGuide.mMessageIndex, 1520);
+}
+
+TEST_F(CutSceneTalkTest, FirstMessageFollowsTheLevelAndTheOffersRules)
+{
+    struct Case
+    {
+        int32_t level;
+        int32_t finished;
+        int32_t money;
+        int32_t slotsBought;
+        int32_t declined;
+        int32_t message;
+        int32_t guideTime;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 0, -1, 0},        {1, 1, 0, 0, 0, 1601, 2500},   {11, 0, 0, 0, 0, 201, 2500},
+        {13, 0, 75, 0, 0, 1501, 2500}, {13, 0, 74, 0, 0, -1, 0},      {13, 0, 500, 0, 2, -1, 0},
+        {16, 0, 500, 1, 0, 1551, 2500}, {16, 0, 499, 1, 0, -1, 0},    {13, 1, 500, 0, 0, -1, 0},
+        {15, 1, 0, 0, 0, 401, 2500},   {50, 0, 0, 0, 0, 2300, 6500},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level * 1000 + c.money);
+        profile->mMoney = c.money;
+        profile->mPurchases[21] = c.slotsBought;
+        profile->mUpgradeOffersDeclined = c.declined;
+        Board& board = NewAdventureBoard(c.level, c.finished);
+        EXPECT_EQ(board.mCutScene->mGuideMessage, c.message);
+        EXPECT_EQ(board.mCutScene->mGuideTime, c.guideTime);
+        app.KillBoard();
+    }
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "effects/core/reanimation.h"
+#include "game/board/board.h"
+#include "game/board/cut_scene.h"
+#include "game/screens/game_button.h"
+#include "tests/game/board/cut_scene_fixture.h"
+
+namespace
+{
+
+using TestSupport::CutSceneFixture;
+
+constexpr int32_t kSodRollReanim = 2;
+constexpr int32_t kReadySetPlantReanim = 9;
+
+class CutSceneTimelineTest : public CutSceneFixture
+{
+};
+
+// What the intro shows in one update of adventure level 1 on the first play-through.
+struct Frame
+{
+    int32_t time;
+    int boardX;
+    int32_t sod;
+    int bankY;
+    bool mowerVisible;
+    float mowerX;
+    GameScene scene;
+};
+
+TEST_F(CutSceneTimelineTest, LevelOne_PansRollsTheSodBringsTheBankAndTheMowerAndStartsOnce)
+{
+    Board& board = NewAdventureBoard(1);
+    EXPECT_EQ(board.x, 220) << "the house shows first";
+    EXPECT_EQ(board.mSeedBank->mY, -kSeedBankHeight);
+    EXPECT_TRUE(board.mMenuButton->mHidden);
+    EXPECT_EQ(board.mCutScene->IntroEndTime(), 8550);
+
+    std::vector<Frame> frames;
+    for (int i = 0; i < 1000 && app.mGameScene == SCENE_LEVEL_INTRO; ++i)
+    {
+        Tick();
+        const ZiroMower* mower = MowerOfRow(board, 2);
+        frames.push_back({Time(board), board.x, board.mInterfaceSlide, board.mSeedBank->mY,
+                          mower != nullptr && mower->mVisible, mower != nullptr ? mower->mPosX : 0.0f,
+                          app.mGameScene.load()});
+    }
+    ASSERT_FALSE(frames.empty());
+    // The intro starts on the board's second update and then moves 10 a step.
+    EXPECT_EQ(frames[0].time, 0);
+    EXPECT_EQ(frames[1].time, 10);
+    const auto at = [&](int32_t t) -> const Frame& {
+        for (const Frame& frame : frames)
+        {
+            if (frame.time == t)
+                return frame;
+        }
+        ADD_FAILURE() << "no frame at " << t;
+        return frames.front();
+    };
+    struct Expect
+    {
+        int32_t time;
+        int boardX;
+        int32_t sod;
+        int bankY;
+    };
+    const Expect expects[] = {
+        {1500, 220, 0, -kSeedBankHeight},  {3500, -380, 0, -kSeedBankHeight}, {4500, -380, 0, -kSeedBankHeight},
+        {6000, 0, 0, -kSeedBankHeight},    {7000, 0, 500, -kSeedBankHeight},  {8000, 0, 1000, -kSeedBankHeight},
+        {8250, 0, 1000, 0},
+    };
+    for (const Expect& e : expects)
+    {
+        SCOPED_TRACE(e.time);
+        EXPECT_EQ(at(e.time).boardX, e.boardX);
+        EXPECT_EQ(at(e.time).sod, e.sod);
+        EXPECT_EQ(at(e.time).bankY, e.bankY);
+    }
+    // The pan to the street runs one way and then back.
+    for (size_t i = 1; i < frames.size(); ++i)
+    {
+        if (frames[i].time > 1500 && frames[i].time <= 3500)
+            EXPECT_LE(frames[i].boardX, frames[i - 1].boardX) << frames[i].time;
+        if (frames[i].time > 8000 && frames[i].time <= 8250)
+            EXPECT_GE(frames[i].bankY, frames[i - 1].bankY) << "the bank slides down " << frames[i].time;
+    }
+    EXPECT_FALSE(at(8200).mowerVisible) << "the row-2 mower waits for its start";
+    EXPECT_TRUE(at(8210).mowerVisible);
+    EXPECT_FLOAT_EQ(at(8450).mowerX, -21.0f);
+    EXPECT_FLOAT_EQ(at(8210).mowerX, -80.0f);
+    EXPECT_GT(at(8330).mowerX, -80.0f);
+    EXPECT_LT(at(8330).mowerX, -21.0f);
+    EXPECT_GT(at(8130).bankY, -kSeedBankHeight);
+    EXPECT_LT(at(8130).bankY, 0);
+    EXPECT_EQ(CountLiveReanims(kSodRollReanim), 1) << "one strip for the one row";
+    EXPECT_EQ(CountLiveReanims(kReadySetPlantReanim), 0) << "no ready-set-plant on the first levels";
+
+    // Play begins in the update whose time reaches the end, once.
+    EXPECT_EQ(frames.back().time, 8550);
+    EXPECT_EQ(frames.back().scene, SCENE_PLAYING);
+    EXPECT_EQ(frames[frames.size() - 2].scene, SCENE_LEVEL_INTRO);
+    EXPECT_FALSE(board.mMenuButton->mHidden);
+    Tick(100);
+    EXPECT_EQ(Time(board), 8550) << "the playing scene leaves the time alone";
+}
+
+TEST_F(CutSceneTimelineTest, LevelOne_SodRollStartsAndStopsTheDiggingSound)
+{
+    Board& board = NewAdventureBoard(1);
+    ASSERT_TRUE(RunUntil(board, 5990));
+    EXPECT_EQ(CountLiveReanims(kSodRollReanim), 0);
+    EXPECT_EQ(std::count(app.sounds.begin(), app.sounds.end(), 33), 0);
+    ASSERT_TRUE(RunUntil(board, 6000));
+    EXPECT_EQ(CountLiveReanims(kSodRollReanim), 1);
+    EXPECT_EQ(std::count(app.sounds.begin(), app.sounds.end(), 33), 1);
+    ASSERT_TRUE(RunUntil(board, 8000));
+    EXPECT_EQ(std::count(app.stoppedSounds.begin(), app.stoppedSounds.end(), 33), 1);
+}
+
+TEST_F(CutSceneTimelineTest, SodStripsFollowTheLevel)
+{
+    struct Case
+    {
+        int32_t level;
+        int32_t finished;
+        int strips;
+        int32_t sodTime;
+    };
+    const Case cases[] = {{1, 0, 1, 2000}, {2, 0, 2, 2000}, {3, 0, 0, 0}, {4, 0, 2, 2000}, {2, 1, 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level * 10 + c.finished);
+        Board& board = NewAdventureBoard(c.level, c.finished);
+        EXPECT_EQ(board.mCutScene->mSodTime, c.sodTime);
+        EXPECT_EQ(board.mInterfaceSlide, c.sodTime > 0 ? 0 : 1000);
+        ASSERT_TRUE(RunUntil(board, board.mCutScene->mGuideTime + 6010));
+        EXPECT_EQ(CountLiveReanims(kSodRollReanim), c.strips);
+        app.KillBoard();
+    }
+}
+
+TEST_F(CutSceneTimelineTest, Skip_JumpsToTwoUpdatesBeforeTheEnd)
+{
+    Board& board = NewAdventureBoard(1);
+    board.mCutScene->Skip();
+    EXPECT_EQ(Time(board), 8530);
+    EXPECT_EQ(board.x, 800 - 1180) << "the street shows";
+    EXPECT_EQ(board.mSeedBank->mX, 10);
+    EXPECT_EQ(board.mSeedBank->mY, 0);
+    EXPECT_FALSE(board.mMenuButton->mHidden);
+    EXPECT_TRUE(board.mCutScene->mPlacedFixtures);
+    EXPECT_NE(MowerOfRow(board, 2), nullptr);
+    Tick(2);
+    EXPECT_EQ(app.mGameScene, SCENE_LEVEL_INTRO) << "the board's first update waits";
+    Tick(2);
+    EXPECT_EQ(app.mGameScene, SCENE_PLAYING);
+    EXPECT_EQ(CountLiveReanims(kReadySetPlantReanim), 0) << "skipped past the ready-set-plant";
+    EXPECT_EQ(CountStreetZombies(board), 0) << "the street is cleared when play begins";
+}
+
+TEST_F(CutSceneTimelineTest, LevelFifty_TalkHoldsTheTimeThenTheBossComesAndTheIntroEnds)
+{
+    SetGuideTexts({2300});
+    Board& board = NewAdventureBoard(50);
+    CutScene& cutScene = *board.mCutScene;
+    EXPECT_EQ(cutScene.mGuideMessage, 2300);
+    EXPECT_EQ(cutScene.mGuideTime, 6500);
+    EXPECT_EQ(cutScene.IntroEndTime(), 18880);
+    EXPECT_EQ(board.mMessageBanner->mStyle, 0) << "no house name while the guide talks";
+    ASSERT_TRUE(RunUntil(board, 2750));
+    EXPECT_EQ(app.mGuide.mMessageIndex, 2300);
+    Tick(50);
+    EXPECT_EQ(Time(board), 2750) << "held while the guide talks";
+    EXPECT_EQ(CountStreetZombies(board), 0) << "no street on the final-boss level";
+
+    board.MouseDownDispatch(400, 300, 1);
+    EXPECT_EQ(app.mGuide.mMessageIndex, -1) << "the talk was one message long";
+    EXPECT_EQ(CountSamples(kBungeeScream), 1);
+    ASSERT_TRUE(RunUntil(board, 13040));
+    EXPECT_EQ(board.GetBossZombie(), nullptr);
+    Tick();
+    EXPECT_EQ(Time(board), 13050);
+    EXPECT_NE(board.GetBossZombie(), nullptr) << "the boss enters at G + 550 + 6000";
+    ASSERT_TRUE(RunUntil(board, 18870));
+    EXPECT_EQ(app.mGameScene, SCENE_LEVEL_INTRO);
+    Tick();
+    EXPECT_EQ(Time(board), 18880);
+    EXPECT_EQ(app.mGameScene, SCENE_PLAYING);
+}
+
+TEST_F(CutSceneTimelineTest, PausedBoardFreezesTheIntro)
+{
+    Board& board = NewAdventureBoard(1);
+    ASSERT_TRUE(RunUntil(board, 1000));
+    board.mPaused = true;
+    Tick(30);
+    EXPECT_EQ(Time(board), 1000);
+    board.mPaused = false;
+    Tick();
+    EXPECT_EQ(Time(board), 1010);
+}
+
+TEST_F(CutSceneTimelineTest, HouseNameShowsThePlayersNameAsItStands)
+{
+    app.SetString("PLAYERS_HOUSE", "{PLAYER}'s House");
+    profile->mName = "[AB]";
+    Board& board = NewAdventureBoard(2);
+    EXPECT_STREQ(board.mMessageBanner->mText, "[AB]'s House");
+    EXPECT_EQ(board.mMessageBanner->mStyle, 14);
+    EXPECT_EQ(board.mAdviceShown, -1);
+}
+
+TEST_F(CutSceneTimelineTest, KeysAndClicksNeverSkipTheIntro)
+{
+    Board& board = NewAdventureBoard(2);
+    ASSERT_TRUE(RunUntil(board, 500));
+    for (int key : {int(' '), 13, 27, int('A')})
+        board.KeyDown(key);
+    board.MouseDownDispatch(100, 100, 1);
+    EXPECT_EQ(Time(board), 500);
+    EXPECT_EQ(app.mBoard, &board) << "Escape does not leave during the intro";
+    Tick();
+    EXPECT_EQ(Time(board), 510);
+}
+
+} // namespace

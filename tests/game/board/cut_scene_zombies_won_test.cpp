@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "effects/core/reanimation.h"
+#include "game/app/dialog_id.h"
+#include "game/board/board.h"
+#include "game/board/cut_scene.h"
+#include "game/screens/game_over_dialog.h"
+#include "tests/game/board/cut_scene_fixture.h"
+
+namespace
+{
+
+using TestSupport::CutSceneFixture;
+
+constexpr int32_t kZombiesWonReanim = 72;
+constexpr int32_t kChomp = 5;
+constexpr int32_t kScream = 85;
+
+class CutSceneZombiesWonTest : public CutSceneFixture
+{
+protected:
+    // A level in play whose zombie has just reached the house.
+    Board& LostBoard(GameMode mode, int32_t level)
+    {
+        Board& board = level > 0 ? PlayAdventure(level) : PlayMode(mode);
+        // Where the intro leaves the ziro.
+        board.Move(0, 0);
+        Zombie* zombie = board.AddZombieInRow(ZOMBIE, 2, 0);
+        EXPECT_NE(zombie, nullptr);
+        board.ZombiesWon(zombie);
+        EXPECT_EQ(app.mGameScene, SCENE_ZOMBIES_WON);
+        EXPECT_EQ(Time(board), 0);
+        return board;
+    }
+
+    bool RunZombiesWonUntil(const Board& board, int32_t t)
+    {
+        for (int i = 0; i < 2000 && Time(board) < t; ++i)
+            Tick();
+        return Time(board) == t;
+    }
+
+    int CountSounds(int32_t kind) const { return int(std::count(app.sounds.begin(), app.sounds.end(), kind)); }
+};
+
+TEST_F(CutSceneZombiesWonTest, PansToTheHouseChompsScreamsAndOpensTheDialog)
+{
+    Board& board = LostBoard(GAMEMODE_ADVENTURE, 2);
+    app.mSoundEffectsMuted = false;
+    ASSERT_TRUE(RunZombiesWonUntil(board, 1500));
+    EXPECT_EQ(board.x, 0);
+    ASSERT_TRUE(RunZombiesWonUntil(board, 3500));
+    EXPECT_EQ(board.x, 220) << "the ziro pans to the house";
+    ASSERT_TRUE(RunZombiesWonUntil(board, 5090));
+    EXPECT_EQ(CountSounds(kChomp), 0);
+    ASSERT_TRUE(RunZombiesWonUntil(board, 5100));
+    EXPECT_EQ(CountSounds(kChomp), 1);
+    ASSERT_TRUE(RunZombiesWonUntil(board, 5600));
+    EXPECT_EQ(CountSounds(kChomp), 2);
+    ASSERT_TRUE(RunZombiesWonUntil(board, 5990));
+    EXPECT_EQ(CountReanimations(kZombiesWonReanim), 0);
+    ASSERT_TRUE(RunZombiesWonUntil(board, 6000));
+    EXPECT_EQ(CountReanimations(kZombiesWonReanim), 1);
+    EXPECT_EQ(CountSounds(kScream), 1);
+    const Reanimation* screen = app.FindReanimation(board.mCutScene->mZombiesWonReanimId);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mRenderOrder, 900000);
+    EXPECT_EQ(screen->mLoopType, LOOP_ONCE_THEN_HOLD);
+    ASSERT_TRUE(RunZombiesWonUntil(board, 10990));
+    EXPECT_EQ(app.GetDialog(DIALOG_GAME_OVER), nullptr);
+    ASSERT_TRUE(RunZombiesWonUntil(board, 11000));
+    auto* dialog = dynamic_cast<GameOverDialog*>(app.GetDialog(DIALOG_GAME_OVER));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->lines.empty()) << "the adventure's loss has no message";
+    EXPECT_EQ(app.widgetManager->focusWidget, dialog);
+}
+
+TEST_F(CutSceneZombiesWonTest, DialogOpensEvenWithoutTheAnimation)
+{
+    Board& board = LostBoard(GAMEMODE_ADVENTURE, 2);
+    auto* holder = app.mEffectSystem->mReanimationHolder.get();
+    while (AllocReanimation(holder, 0, 0, 0, ReanimType(kZombiesWonReanim)) != nullptr)
+    {
+    }
+    const uint32_t live = holder->LiveCount();
+    ASSERT_TRUE(RunZombiesWonUntil(board, 11000));
+    EXPECT_EQ(board.mCutScene->mZombiesWonReanimId, 0u);
+    EXPECT_EQ(holder->LiveCount(), live);
+    EXPECT_NE(app.GetDialog(DIALOG_GAME_OVER), nullptr);
+}
+
+TEST_F(CutSceneZombiesWonTest, SurvivalLossCountsTheFlags)
+{
+    app.SetString("SURVIVAL_DEATH_MESSAGE", "You survived {FLAGS}.");
+    app.SetString("ONE_FLAG", "one flag");
+    app.SetString("COUNT_FLAGS", "{COUNT} flags");
+    app.SetString("SURVIVAL_DAY_NORMAL", "Survival: Day");
+    struct Case
+    {
+        int32_t stage;
+        int32_t wave;
+        int32_t flags;
+        const char* message;
+    };
+    const Case cases[] = {{0, 11, 1, "You survived one flag."}, {1, 11, 3, "You survived 3 flags."}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stage);
+        Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
+        board.mChallenge->mSurvivalStage = c.stage;
+        board.mCurrentWave = c.wave;
+        ASSERT_EQ(board.GetSurvivalFlagsCompleted(), c.flags);
+        Zombie* zombie = board.AddZombieInRow(ZOMBIE, 2, 0);
+        board.ZombiesWon(zombie);
+        ASSERT_TRUE(RunZombiesWonUntil(board, 11000));
+        auto* dialog = dynamic_cast<GameOverDialog*>(app.GetDialog(DIALOG_GAME_OVER));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->lines, c.message);
+        EXPECT_EQ(dialog->header, "Survival: Day") << "the mode's name heads it";
+        app.KillDialogById(DIALOG_GAME_OVER);
+        app.KillBoard();
+    }
+}
+
+TEST_F(CutSceneZombiesWonTest, TryAgainStartsTheIntroOnANewBoard)
+{
+    Board& lost = LostBoard(GAMEMODE_ADVENTURE, 2);
+    ASSERT_TRUE(RunZombiesWonUntil(lost, 11000));
+    auto* dialog = dynamic_cast<GameOverDialog*>(app.GetDialog(DIALOG_GAME_OVER));
+    ASSERT_NE(dialog, nullptr);
+    dialog->ButtonDepress(Tavo::DIALOGBUTTON_YES);
+    app.ProcessSafeDeleteList();
+    ASSERT_NE(app.mBoard, nullptr);
+    Board& board = *app.mBoard;
+    EXPECT_EQ(app.mGameScene, SCENE_LEVEL_INTRO);
+    EXPECT_EQ(Time(board), 0);
+    EXPECT_EQ(board.x, 220) << "the house shows again";
+    EXPECT_EQ(board.mCutScene->mSodTime, 2000);
+    ASSERT_TRUE(RunUntil(board, 100));
+    EXPECT_GT(CountStreetZombies(board), 0);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#!/bin/sh
+# A player of the second adventure level (written into an empty save folder by the game's own
+# writers) starts the adventure from the menu while the session is recorded: the level's intro
+# shows the house with its name, pans to the street and back and rolls out the sod; play begins,
+# the zombies walk in unopposed and one reaches the house: the zombies-won sequence turns the screen
+# black behind the game-over dialog, whose Enter tries again, which starts the intro over. Escape
+# once play has begun leads back to the menu and the quit dialog ends the program. The recording
+# then plays back without any input to the same screens, the same updates and the same board state
+# hash at the loss. Every wait is for a condition, with a bound that only catches a hang.
+# Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
+# the player maker.
+# shellcheck source=tests/yarv_run.sh
+. "$(dirname "$0")/yarv_run.sh"
+maker="$5"
+demo="$work/loss.dmo"
+unsodded=$(picture image_background1unsodded)
+sod=$(picture image_sod3row)
+
+# The board stands 220 to the right at the house, 380 to the left at the street and at 0 in play;
+# its backdrop is drawn 220 left of the board.
+house="match:$unsodded:0:0:400:300 match:$unsodded:0:0:700:100 nomatch:$background:0:0:200:300"
+street="match:$unsodded:-600:0:100:100 match:$unsodded:-600:0:300:300 match:$unsodded:-600:0:200:500"
+# Halfway through the roll the three rows' sod covers the left of the ziro and not yet the right.
+sod_edge="match:$sod:15:149:100:170 match:$unsodded:-220:0:760:170"
+# Once the roll is over the sod reaches across.
+sodded="match:$sod:15:149:700:170 match:$sod:15:149:100:450"
+# At the end of the loss the screen is black around the dialog.
+black="colour:000000:0:0:150:150:20000 colour:000000:650:450:150:150:20000"
+
+# Presses Escape until the menu shows: the intro takes no key, play does.
+leave_for_menu() {
+  tries=0
+  until "$probe" shot "Yarv " "$shots/$1.png" 3 $menu; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 60 ] && fail "Escape never led back to the menu"
+    "$probe" key "Yarv " 60 Escape || fail "could not press Escape"
+  done
+}
+
+"$maker" "$savedata" Bob 2 || fail "could not write the player"
+switches="-record=$demo"
+start_program
+wait_for_loading
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/recorded_title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" key "Yarv " 60 || fail "no window to press a key in"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/recorded_menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+"$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/recorded_house.png" 240 $house || fail "the intro never showed the house"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/recorded_street.png" 60 $street || fail "the intro never panned to the street"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/recorded_sod_edge.png" 60 $sod_edge || fail "the sod never rolled out"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/recorded_sodded.png" 60 $sodded || fail "the sod never covered the rows"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/recorded_black.png" 600 $black $dialog || fail "the zombies never won"
+grep -q 'Zombies won: board state hash ' "$work/out.txt" || fail "the loss logged no state hash"
+"$probe" key "Yarv " 60 Return || fail "could not answer the game-over dialog"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/recorded_house_again.png" 240 $house $nodialog || fail "trying again showed no house"
+leave_for_menu recorded_menu_again
+"$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/recorded_quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"
+"$probe" key "Yarv " 60 y || fail "could not answer the quit dialog"
+wait_for_exit
+cp "$work/out.txt" "$work/recorded.txt"
+[ -f "$demo" ] || { echo "no recording at $demo"; ls "$work"; exit 1; }
+
+# The playback: no input but the recording's, on a folder with the same player.
+savedata="$work/replay"
+"$maker" "$savedata" Bob 2 || fail "could not write the player for the playback"
+switches="-play=$demo"
+start_program
+for point in house:0:0:800:600:3000 black:0:0:150:150:0; do
+  name=${point%%:*}
+  "$probe" shot "Yarv " "$shots/replayed_$name.png" 600 "same:$shots/recorded_$name.png:${point#*:}" \
+    || fail "the playback never showed the recorded $name"
+done
+wait_for_exit
+if grep -q 'Demo playback diverged' "$work/out.txt"; then
+  echo "the playback diverged"
+  exit 1
+fi
+recorded_hash=$(grep 'Zombies won: board state hash ' "$work/recorded.txt")
+replayed_hash=$(grep 'Zombies won: board state hash ' "$work/out.txt")
+[ -n "$recorded_hash" ] && [ "$recorded_hash" = "$replayed_hash" ] \
+  || { echo "recorded: $recorded_hash, replayed: $replayed_hash"; exit 1; }
+recorded_count=$(grep '^Update Count  = ' "$work/recorded.txt")
+replayed_count=$(grep '^Update Count  = ' "$work/out.txt")
+[ "$recorded_count" = "$replayed_count" ] \
+  || { echo "recorded: $recorded_count, replayed: $replayed_count"; exit 1; }
