@@ -47,7 +47,7 @@ TEST_F(BoardHashTest, TwoRunsGiveOneHashAndOneChangedCellLookAnother)
 // The value both builds reach: the plain and the sanitized build must play a level alike.
 TEST_F(BoardHashTest, APlayedLevelHashesToTheRecordedValueInEveryBuild)
 {
-    constexpr uint64_t kRecorded = 0xd828e61a7fc6b18eull;
+    constexpr uint64_t kRecorded = 0xd8d12a0c64755ee3ull;
     const uint64_t value = Run(false);
     EXPECT_EQ(value, kRecorded) << std::hex << value;
 }

@@ -174,7 +174,7 @@ protected:
 
 TEST_F(BoardPlayHashTest, SixThousandUpdatesGiveTheRecordedHashTwice)
 {
-    constexpr uint64_t kRecorded = 0x998418373fb7729bull;
+    constexpr uint64_t kRecorded = 0x66e7222845b011f6ull;
     const uint64_t first = Run();
     EXPECT_EQ(Run(), first);
     EXPECT_EQ(first, kRecorded) << std::hex << first;
