@@ -378,12 +378,10 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         return;
     case RENDER_ITEM_UI_TOP:
         DrawUITop(g);
-        // The held item is drawn last, above everything.
-        DrawTranslated(g, *mCursorObject, [&] { mCursorObject->Draw(g); });
         return;
     default:
         // Waiting for the records' own drawing (zombies and their shadows, coins,
-        // projectiles, mowers, grid items, the planting preview), the interface (seed bank, coin
+        // projectiles, mowers, grid items), the interface (seed bank, coin
         // bank, menu), the garden's bubbles, the storm and the boss's parts.
         return;
     }
@@ -429,7 +427,7 @@ void Board::DrawUITop(Tavo::Graphics* g)
 {
     // waiting: the menu buttons over the fog, the progress meter and level name, the last stand's
     // button, the intro mode's titles (CutScene::DrawIntro), the guide's bubble while a vase level
-    // ends (IsPotLevelEnding), the banner, the held item, the tooltip and the debug text.
+    // ends (IsPotLevelEnding), the banner before the held item, then the tooltip and the debug text.
     const GameMode mode = Mode();
     if (mHost.GetGameScene() == SCENE_LEVEL_INTRO || mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM)
     {
@@ -440,6 +438,8 @@ void Board::DrawUITop(Tavo::Graphics* g)
         if (CutSceneHost* host = mHost.GetCutSceneHost())
             host->GuideDrawMessage(&screen);
     }
+    // The held item, above the banner.
+    DrawTranslated(g, *mCursorObject, [&] { mCursorObject->Draw(g); });
 }
 
 void Board::DrawFade(Tavo::Graphics* g)

@@ -28,11 +28,6 @@ bool IsOneOf(int32_t value, std::initializer_list<int32_t> values)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-int32_t EffectiveType(const Plant& plant)
-{
-    return plant.mSeedType == IMITATER && plant.mImitaterType != SEED_NONE ? plant.mImitaterType : plant.mSeedType;
-}
-
 bool IsUpgradeType(int32_t seedType)
 {
     return seedType >= GATLING_PEA && seedType <= COB_CANNON;
@@ -352,8 +347,8 @@ PlantingReason Board::CanPlantAt(int32_t col, int32_t row, int32_t seedType) con
         return PLANT_ON_GRAVE;
 
     const bool support = under != nullptr && !IsMarkedByBungee(under);
-    const bool lilySupport = support && EffectiveType(*under) == LILY_PAD;
-    const bool potSupport = support && EffectiveType(*under) == FLOWER_POT;
+    const bool lilySupport = support && under->ShownType() == LILY_PAD;
+    const bool potSupport = support && under->ShownType() == FLOWER_POT;
 
     if (GetGridItemAt(GRIDITEM_CRATER, col, row) != nullptr)
         return PLANT_ON_CRATER;
@@ -410,7 +405,7 @@ PlantingReason Board::CanPlantAt(int32_t col, int32_t row, int32_t seedType) con
         {
             if (main != nullptr)
                 return PLANT_REFUSED;
-            return EffectiveType(*under) != LILY_PAD || IsMarkedByBungee(under) ? PLANT_NEEDS_BASE : PLANT_OK;
+            return under->ShownType() != LILY_PAD || IsMarkedByBungee(under) ? PLANT_NEEDS_BASE : PLANT_OK;
         }
         // An imitater pot or pad has not turned into what it copies yet.
         if (under->mSeedType == IMITATER)

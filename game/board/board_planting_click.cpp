@@ -13,11 +13,6 @@ namespace
 {
 constexpr int32_t kTapSound = 9;
 constexpr int32_t kAdviceStyle = 7;
-constexpr int32_t kBankPacketCursor = 1;
-constexpr int32_t kCoinPlantCursor = 2;
-constexpr int32_t kGlovePlantCursor = 3;
-constexpr int32_t kWheelbarrowPlantCursor = 5;
-constexpr int32_t kHammerCursor = 7;
 constexpr int32_t kFirstPotAdviceLevel = 41;
 constexpr int32_t kTutorialPacket = 1;
 
@@ -206,7 +201,7 @@ void Board::MouseDownWithPlant(int32_t x, int32_t y, int32_t clickCode)
     const int32_t col = PlantingPixelToGridX(x, y, seedType);
     const int32_t row = PlantingPixelToGridY(x, y, seedType);
     const int32_t cursorType = mCursorObject->mCursorType;
-    const bool dropsOnRefusal = cursorType == kGlovePlantCursor || IsWhackAZombieLevel(mode, mLevel);
+    const bool dropsOnRefusal = cursorType == CURSOR_GLOVE_PLANT || IsWhackAZombieLevel(mode, mLevel);
     const bool onZiro = col >= 0 && col < kMaxGridSizeX && row >= 0 && row <= kMaxGridSizeY;
     if (onZiro)
     {
@@ -232,7 +227,7 @@ void Board::PlantHeldSeed(int32_t col, int32_t row, int32_t seedType)
 {
     CursorObject& cursor = *mCursorObject;
     const int32_t cursorType = cursor.mCursorType;
-    const bool plantsFromSeed = cursorType == kBankPacketCursor || cursorType == kCoinPlantCursor;
+    const bool plantsFromSeed = cursorType == CURSOR_BANK_PLANT || cursorType == CURSOR_COIN_PLANT;
     // Room first: with a full pool nothing is paid and nothing replaced, and the item stays held.
     if (plantsFromSeed && (mPlants.LiveCount() >= kPlantCapacity || FindPlantDefinition(cursor.mSeedType) == nullptr))
     {
@@ -241,7 +236,7 @@ void Board::PlantHeldSeed(int32_t col, int32_t row, int32_t seedType)
     }
     if (IsPlacementAdvice(mAdviceShown))
         ClearMessage();
-    if (!IsEasyPlanting() && cursorType == kBankPacketCursor && !HasConveyorBeltSeedBank() &&
+    if (!IsEasyPlanting() && cursorType == CURSOR_BANK_PLANT && !HasConveyorBeltSeedBank() &&
         !TakeSunMoney(GetSeedCost(seedType, SEED_NONE)))
         return;
 
@@ -269,15 +264,15 @@ void Board::PlantHeldSeed(int32_t col, int32_t row, int32_t seedType)
             main->Die();
     }
 
-    if (cursorType == kGlovePlantCursor)
+    if (cursorType == CURSOR_GLOVE_PLANT)
     {
         // waiting: ZenGarden::MovePlant (the plant on the glove, looked up by its id, to the cell).
     }
-    else if (cursorType == kWheelbarrowPlantCursor)
+    else if (cursorType == CURSOR_WHEELBARROW_PLANT)
     {
         // waiting: ZenGarden::PlacePlantFromWheelbarrow (x, y).
     }
-    else if (cursorType == kCoinPlantCursor)
+    else if (cursorType == CURSOR_COIN_PLANT)
     {
         AddPlant(col, row, cursor.mSeedType, cursor.mImitaterType);
         if (Coin* coin = mCoins.Find(cursor.mCoinId))
@@ -287,7 +282,7 @@ void Board::PlantHeldSeed(int32_t col, int32_t row, int32_t seedType)
         }
         cursor.mCoinId = 0;
     }
-    else if (cursorType == kBankPacketCursor)
+    else if (cursorType == CURSOR_BANK_PLANT)
     {
         Plant* plant = AddPlant(col, row, cursor.mSeedType, cursor.mImitaterType);
         if (plant != nullptr && seedType == GLOOM_SHROOM)
@@ -325,7 +320,7 @@ void Board::ClearCursor()
         ClearMessage();
     CursorObject& cursor = *mCursorObject;
     cursor.mSeedType = SEED_NONE;
-    cursor.mCursorType = 0;
+    cursor.mCursorType = CURSOR_NONE;
     cursor.mPacketIndex = -1;
     cursor.mCoinId = 0;
     cursor.mSpareId = 0;
@@ -335,7 +330,7 @@ void Board::ClearCursor()
     // waiting: the match-three mode's drag flag (the special levels) is cleared here.
 
     if (IsWhackAZombieLevel(Mode(), mLevel) && !mStageCleared && mNextStageCountdown <= 0 && mLevelEndCountdown < 0)
-        cursor.mCursorType = kHammerCursor;
+        cursor.mCursorType = CURSOR_HAMMER;
 
     switch (mTutorialState)
     {

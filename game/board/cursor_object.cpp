@@ -16,28 +16,6 @@ constexpr int32_t kPreviewAlpha = 100;
 constexpr int32_t kCobTargetMinY = 80;
 constexpr int32_t kRowHeight = 85;
 
-enum CursorType : int32_t
-{
-    CURSOR_NONE = 0,
-    CURSOR_BANK_PLANT = 1,
-    CURSOR_COIN_PLANT = 2,
-    CURSOR_GLOVE_PLANT = 3,
-    CURSOR_HELD_PLANT = 4,
-    CURSOR_WHEELBARROW_PLANT = 5,
-    CURSOR_SHOVEL = 6,
-    CURSOR_HAMMER = 7,
-    CURSOR_COB_TARGET = 8,
-    CURSOR_WATERING_CAN = 9,
-    CURSOR_FERTILIZER = 10,
-    CURSOR_BUG_SPRAY = 11,
-    CURSOR_PHONOGRAPH = 12,
-    CURSOR_CHOCOLATE = 13,
-    CURSOR_GLOVE = 14,
-    CURSOR_MONEY_SIGN = 15,
-    CURSOR_WHEELBARROW = 16,
-    CURSOR_TREE_FERTILIZER = 17,
-};
-
 // The held item follows the mouse in play, and in the shovel lesson before play begins.
 bool CursorShownNow(const Board& board)
 {

@@ -53,6 +53,21 @@ bool IsRoof(BackgroundType background)
     return background == BACKGROUND_ROOF || background == BACKGROUND_NIGHT_ROOF;
 }
 
+// The columns that start with flower pots: the first roof levels of the adventure get more of them,
+// the column mode a pot in every column.
+int32_t FlowerPotColumns(GameMode mode, int32_t level, BackgroundType background)
+{
+    if (mode == GAMEMODE_ADVENTURE && level == 41)
+        return 5;
+    if (mode == GAMEMODE_ADVENTURE && level == 42)
+        return 4;
+    if (mode == GAMEMODE_ADVENTURE && level >= 43 && level <= 50)
+        return 3;
+    if (mode == GAMEMODE_COLUMN_AS_YOU_SEE_EM)
+        return 8;
+    return IsRoof(background) ? 3 : 0;
+}
+
 bool IsPoolOrFog(BackgroundType background)
 {
     return background == BACKGROUND_POOL || background == BACKGROUND_FOG;
@@ -377,8 +392,16 @@ void CutScene::PlaceLevelFixtures()
     if (IsSurvivalRepick())
         return;
     PlaceZiroMowers();
-    // waiting: Plant::PlantInitialize and Board::CanPlantAt (the roof's flower pots in the first
-    // columns go here).
+    Board& board = *mBoard;
+    const int32_t potColumns = FlowerPotColumns(board.Mode(), board.mLevel, board.mBackground);
+    for (int32_t col = 0; col < potColumns; ++col)
+    {
+        for (int32_t row = 0; row < kMaxGridSizeY; ++row)
+        {
+            if (board.CanPlantAt(col, row, FLOWER_POT) == PLANT_OK)
+                board.NewPlant(col, row, FLOWER_POT, SEED_NONE);
+        }
+    }
     mBoard->PlaceRake();
 }
 

@@ -70,8 +70,11 @@ void CutScene::AdvanceGuideMessage(bool skipping)
     {
     case 107:
     case 2407:
-        // waiting: Board::AddPlant (a WALL_NUT on every cell of columns 0-8, rows 0-4, columns
-        // outer).
+        for (int32_t col = 0; col < kMaxGridSizeX; ++col)
+        {
+            for (int32_t row = 0; row < 5; ++row)
+                mBoard->AddPlant(col, row, WALL_NUT, SEED_NONE);
+        }
         break;
     case 405:
     case 2411:

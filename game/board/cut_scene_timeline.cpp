@@ -516,7 +516,13 @@ void CutScene::Skip()
         }
         if (board.mLevel == 5)
         {
-            // waiting: Plant::Die (every live plant dies here) and Challenge::mShowBowlingLine.
+            // The shovel lesson's peashooters go with the skipped talk.
+            for (Plant& plant : board.mPlants)
+            {
+                if (!plant.mDead)
+                    plant.Die();
+            }
+            // waiting: Challenge::mShowBowlingLine (the bowling line shows from here).
         }
     }
     if (mHost != nullptr)

@@ -141,14 +141,13 @@ GameSelectorFixture::GameSelectorFixture()
         EXPECT_TRUE(folders.WriteData(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
     for (const ZombieDefinition& kind : gZombieDefs)
         EXPECT_TRUE(folders.WriteData(gReanimFileTable[kind.mReanimType].mFileName, "<fps>12</fps>"));
-    // The plants the player may use, with the sleep and fire animations of their preloads.
+    // The plants the player may use, with the sleep and fire animations of their preloads; the level
+    // intro's: the mowers and cleaners, the guide, the sod roll, coins, the rake, the hammer, the
+    // rain and the garden's tools.
     for (const PlantDefinition& plant : gPlantDefs)
         EXPECT_TRUE(folders.WriteData(gReanimFileTable[plant.mReanimType].mFileName, "<fps>12</fps>"));
-    for (int type : {34, 70, 92})
-        EXPECT_TRUE(folders.WriteData(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
-    // The level intro's: the mowers and cleaners, the guide, the sod roll, coins, the rake, the
-    // hammer, the rain and the garden's tools.
-    for (int type : {2, 8, 27, 32, 35, 72, 90, 91, 97, 99, 106, 107, 108, 109, 110, 111, 113, 114, 115, 116, 118})
+    for (int type : {2, 8, 27, 32, 34, 35, 70, 72, 90, 91, 92, 97, 99, 106, 107, 108, 109, 110, 111, 113, 114, 115, 116,
+                     118})
         EXPECT_TRUE(folders.WriteData(gReanimFileTable[type].mFileName, "<fps>12</fps>"));
     app.mEffectSystem = std::make_unique<EffectSystem>();
     app.mEffectSystem->Init();

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdint>
+#include <memory>
+
+#include "framework/graphics/graphics.h"
+#include "framework/graphics/memory_image.h"
+#include "framework/widgets/widget_manager.h"
+#include "game/app/reanim_image_cache.h"
+#include "game/board/board.h"
+#include "tests/game/board/board_planting_fixture.h"
+
+namespace
+{
+
+using TestSupport::BoardPlantingFixture;
+
+constexpr uint32_t kBlack = 0xFF000000;
+
+class CursorObjectTest : public BoardPlantingFixture
+{
+protected:
+    void SetUp() override
+    {
+        BoardPlantingFixture::SetUp();
+        screen.Create(800, 600);
+        std::fill(screen.GetBits(), screen.GetBits() + 800 * 600, kBlack);
+        screen.BitsChanged();
+        app.mReanimImageCache = std::make_unique<ReanimImageCache>();
+    }
+
+    void TearDown() override
+    {
+        app.widgetManager->mouseIn = false;
+        BoardPlantingFixture::TearDown();
+    }
+
+    void MoveMouse(int32_t x, int32_t y, bool inside = true)
+    {
+        app.widgetManager->mouseIn = inside;
+        app.widgetManager->lastMouseX = x;
+        app.widgetManager->lastMouseY = y;
+    }
+
+    void Hold(Board& board, int32_t seedType)
+    {
+        CursorObject& cursor = *board.mCursorObject;
+        cursor.mCursorType = 1;
+        cursor.mSeedType = seedType;
+        cursor.mImitaterType = SEED_NONE;
+        cursor.mPacketIndex = 0;
+    }
+
+    Tavo::MemoryImage screen;
+};
+
+TEST_F(CursorObjectTest, TheHeldItemFollowsTheMouseInsideTheWindowOnly)
+{
+    Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
+    Hold(board, PEASHOOTER);
+    MoveMouse(300, 200);
+    board.mCursorObject->Update();
+    EXPECT_TRUE(board.mCursorObject->mVisible);
+    EXPECT_EQ(board.mCursorObject->mX, 275);
+    EXPECT_EQ(board.mCursorObject->mY, 165);
+
+    MoveMouse(300, 200, false);
+    board.mCursorObject->Update();
+    EXPECT_FALSE(board.mCursorObject->mVisible);
+
+    MoveMouse(410, 330);
+    board.mCursorObject->Update();
+    EXPECT_TRUE(board.mCursorObject->mVisible);
+    EXPECT_EQ(board.mCursorObject->mX, 385);
+    EXPECT_EQ(board.mCursorObject->mY, 295);
+
+    // Before play begins nothing follows the mouse.
+    app.mGameScene = SCENE_LEVEL_INTRO;
+    board.mCursorObject->Update();
+    EXPECT_FALSE(board.mCursorObject->mVisible);
+}
+
+// The preview stands on the cell under the mouse where the held plant may go, translucent; a cell
+// that refuses the plant shows none.
+TEST_F(CursorObjectTest, ThePreviewShowsTheHeldPlantAtAlpha100OnAnAllowedCellOnly)
+{
+    Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
+    MakeImage(IMAGE_REANIM_WALLNUT_BODY, 40, 40, 0xFFFFFFFF);
+    PutGridItem(board, {GRIDITEM_GRAVESTONE, 5, 2});
+    Hold(board, GIANT_WALLNUT);
+
+    MoveMouse(CellX(board, 5, 2), CellY(board, 5, 2));
+    board.mCursorPreview->Update();
+    EXPECT_FALSE(board.mCursorPreview->mVisible);
+
+    MoveMouse(CellX(board, 3, 2), CellY(board, 3, 2));
+    board.mCursorPreview->Update();
+    ASSERT_TRUE(board.mCursorPreview->mVisible);
+    EXPECT_EQ(board.mCursorPreview->mColumn, 3);
+    EXPECT_EQ(board.mCursorPreview->mRow, 2);
+    EXPECT_EQ(board.mCursorPreview->mX, board.GridToPixelX(3, 2));
+    EXPECT_EQ(board.mCursorPreview->mY, board.GridToPixelY(3, 2));
+
+    Tavo::Graphics g(&screen);
+    g.translateX = float(board.mCursorPreview->mX);
+    g.translateY = float(board.mCursorPreview->mY);
+    board.mCursorPreview->Draw(&g);
+    EXPECT_FALSE(g.colorizeImages);
+    // White at alpha 100 over black: grey 100 inside, less on the scaled picture's soft edge,
+    // never brighter.
+    int full = 0;
+    int brightest = 0;
+    for (int i = 0; i < 800 * 600; ++i)
+    {
+        const uint32_t pixel = screen.GetBits()[i];
+        const int red = int((pixel >> 16) & 0xFF);
+        brightest = std::max(brightest, red);
+        full += std::abs(red - 100) <= 2 ? 1 : 0;
+    }
+    EXPECT_LE(brightest, 102);
+    EXPECT_GT(full, 40 * 40);
+
+    // Nothing held, no preview.
+    board.ClearCursor();
+    board.mCursorPreview->Update();
+    EXPECT_FALSE(board.mCursorPreview->mVisible);
+}
+
+// Emptying the cursor forgets every id it held; on a whack-a-zombie level the hammer stays.
+TEST_F(CursorObjectTest, ClearingTheCursorKeepsOnlyTheHammer)
+{
+    Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
+    CursorObject& cursor = *board.mCursorObject;
+    Hold(board, PEASHOOTER);
+    cursor.mCoinId = 7;
+    cursor.mGlovePlantId = 8;
+    cursor.mSpareId = 9;
+    cursor.mCobCannonPlantId = 10;
+    board.ClearCursor();
+    EXPECT_EQ(cursor.mCursorType, 0);
+    EXPECT_EQ(cursor.mSeedType, SEED_NONE);
+    EXPECT_EQ(cursor.mPacketIndex, -1);
+    EXPECT_EQ(cursor.mCoinId + cursor.mGlovePlantId + cursor.mSpareId + cursor.mCobCannonPlantId, 0u);
+    app.KillBoard();
+    app.ProcessSafeDeleteList();
+
+    Board& whack = PlayMode(GAMEMODE_WHACK_A_ZOMBIE);
+    Hold(whack, PEASHOOTER);
+    whack.ClearCursor();
+    EXPECT_EQ(whack.mCursorObject->mCursorType, 7);
+}
+
+} // namespace
