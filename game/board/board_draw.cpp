@@ -349,12 +349,6 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         if (mHost.GetGameScene() != SCENE_ZOMBIES_WON && mMessageBanner->mStyle == MESSAGE_STYLE_SLOT_MACHINE)
             mMessageBanner->Draw(g);
         return;
-    case RENDER_ITEM_UI_TOP:
-        // waiting: the rest of the interface's top layer (progress meter, level name, guide, held
-        // item, tooltip); the banner is its sixth step.
-        if (mMessageBanner->mStyle != MESSAGE_STYLE_SLOT_MACHINE)
-            mMessageBanner->Draw(g);
-        return;
     case RENDER_ITEM_ZIRO_MOWER:
         static_cast<const ZiroMower*>(item.mObject)->Draw(g);
         return;
@@ -438,6 +432,9 @@ void Board::DrawUITop(Tavo::Graphics* g)
         if (CutSceneHost* host = mHost.GetCutSceneHost())
             host->GuideDrawMessage(&screen);
     }
+    // The banner; the slot machine's message sits lower, at the depth of the seed bank.
+    if (mMessageBanner->mStyle != MESSAGE_STYLE_SLOT_MACHINE)
+        mMessageBanner->Draw(g);
     // The held item, above the banner.
     DrawTranslated(g, *mCursorObject, [&] { mCursorObject->Draw(g); });
 }
