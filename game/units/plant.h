@@ -141,6 +141,9 @@ struct Plant : GameObject
     void PlayBodyAnim(const char* trackName, int32_t playMode, int32_t blendUpdates, float rate);
     // "anim_idle" repeating, blended over 20 updates; a rate of 0 or less keeps the current one.
     void PlayIdle(float rate);
+    // waiting: the shooting (targets, attack rectangles, shot timers, projectiles, producers), the
+    // special abilities (Plant::DoSpecial, Plant::Crush, the rolling nuts) and the magnets
+    // (Plant::DrawMagnetItems, Plant::HasMovingMagnetItems) join the update here.
 
     // Looks and removal.
     void UpdateAppearance();

@@ -134,7 +134,9 @@ TEST_F(PlantLooksTest, ARepeaterUnderAGatlingPacketPulses)
         high = std::max(high, Brightness(repeater));
         EXPECT_EQ(Brightness(pea), 255);
         if (tick == 45)
+        {
             EXPECT_EQ(Brightness(repeater), 55);
+        }
     }
     EXPECT_EQ(low, 55);
     EXPECT_EQ(high, 255);
