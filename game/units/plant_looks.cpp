@@ -358,9 +358,13 @@ void Plant::UpdateBodyColors()
     else
     {
         const int32_t cursorType = mBoard->GetSeedTypeInCursor();
-        // waiting: Board::CanPlantAt (the planting rule) decides whether the upgrade may go here;
-        // until then every cell the base stands on takes it.
-        const bool upgradeHere = cursorType != SEED_NONE && CanBeUpgradedTo(cursorType);
+        // The base pulses where the held upgrade may really go; a held cob cannon also lights the
+        // kernel-pult that would be its right half.
+        const bool upgradeHere =
+            cursorType != SEED_NONE &&
+            ((CanBeUpgradedTo(cursorType) && mBoard->CanPlantAt(mColumn, mRow, cursorType) == PLANT_OK) ||
+             (cursorType == COB_CANNON && mSeedType == KERNEL_PULT &&
+              mBoard->CanPlantAt(mColumn - 1, mRow, cursorType) == PLANT_OK));
         if (upgradeHere)
         {
             const int32_t n = mBoard->mPlayTicks % kPulsePeriod;

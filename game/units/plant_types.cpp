@@ -17,20 +17,6 @@ constexpr ReanimType kFirePeaReanim = ReanimType(92);
 // The zombie packets 60 to 74 in order.
 constexpr std::array<int32_t, 15> kZombiePacketCosts{50, 75, 75, 125, 150, 125, 125, 175, 150, 100, 175, 200, 350, 300, 50};
 
-// waiting: Board::IsValidCobCannonSpot (the planting rule) replaces this: two neighbouring cells whose
-// main plants are kernel-pults, without a pumpkin, both or neither on a flower pot.
-bool IsCobSpot(const Board* board, int32_t column, int32_t row)
-{
-    if (board == nullptr)
-        return false;
-    for (int32_t cell = column; cell <= column + 1; ++cell)
-    {
-        const Plant* main = FindMainPlantAt(board, cell, row);
-        if (main == nullptr || main->mSeedType != KERNEL_PULT || FindPumpkinAt(board, cell, row) != nullptr)
-            return false;
-    }
-    return (FindFlowerPotAt(board, column, row) != nullptr) == (FindFlowerPotAt(board, column + 1, row) != nullptr);
-}
 } // namespace
 
 int32_t Plant::GetCost(int32_t seedType, int32_t imitaterType)
@@ -111,7 +97,7 @@ bool Plant::IsUpgradableTo(int32_t upgradeType) const
     case SPIKEROCK:
         return mSeedType == SPIKEWEED;
     case COB_CANNON:
-        return mSeedType == KERNEL_PULT && IsCobSpot(mBoard, mColumn, mRow);
+        return mSeedType == KERNEL_PULT && mBoard != nullptr && mBoard->IsValidCobCannonSpot(mColumn, mRow);
     case CATTAIL:
     {
         if (mSeedType != LILY_PAD)
@@ -127,7 +113,7 @@ bool Plant::IsUpgradableTo(int32_t upgradeType) const
 bool Plant::CanBeUpgradedTo(int32_t upgradeType) const
 {
     if (upgradeType == COB_CANNON && mSeedType == KERNEL_PULT)
-        return IsCobSpot(mBoard, mColumn, mRow) || IsCobSpot(mBoard, mColumn - 1, mRow);
+        return mBoard != nullptr && (mBoard->IsValidCobCannonSpot(mColumn, mRow) || mBoard->IsValidCobCannonSpot(mColumn - 1, mRow));
     return IsUpgradableTo(upgradeType);
 }
 
