@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "effects/core/attachment.h"
 #include "effects/core/curves.h"
