@@ -66,7 +66,9 @@ protected:
         for (int32_t type : zombieTypes)
         {
             if (type >= 0 && type < NUM_REANIM_TYPES)
+            {
                 EXPECT_TRUE(resourceDir.Write(gReanimFileTable[type].mFileName, zombie));
+            }
         }
         EXPECT_TRUE(resourceDir.Write(gReanimFileTable[kSplashReanim].mFileName,
                                     ReanimXmlTest::TestReanimXml(12, 4, {{"splash", 0, 3}})));

@@ -140,8 +140,10 @@ TEST_F(ZombieDrawTest, HitFlash_StartsAt250AndFallsByTen)
         Draw(zombie);
         EXPECT_EQ(body->mEnableExtraAdditiveDraw, countdown > 0);
         if (countdown > 0)
+        {
             EXPECT_EQ(Argb(body->mExtraAdditiveColor),
                       Argb(Tavo::Color(10 * countdown, 10 * countdown, 10 * countdown, 255)));
+        }
         const auto [x, y] = DrawnCentre();
         ASSERT_GE(x, 0);
         if (countdown == 10)
@@ -176,9 +178,13 @@ TEST_F(ZombieDrawTest, Removal_FadesOverTheLastTenUpdates)
         Draw(zombie);
         EXPECT_EQ(zombie.BodyReanim()->mColorOverride.alpha, c.alpha);
         if (c.alpha == 0)
+        {
             EXPECT_EQ(FirstDrawn().first, -1);
+        }
         else if (c.alpha == 255)
+        {
             EXPECT_TRUE(Near(Pixel(DrawnCentre().first, DrawnCentre().second), kGrey));
+        }
     }
 }
 
