@@ -86,6 +86,20 @@ std::string GameStrings()
         {"BACK_TO_GAME", "Back To Game"},
         {"VIEW_ALMANAC_BUTTON", "View Almanac"},
         {"CREDITS", "Credits"},
+        // The board's advice in the banner: the first levels' lessons, the wave warning and the
+        // planting rule's commonest refusals.
+        {"ADVICE_CLICK_SEED_PACKET", "Click on a seed packet to pick it up!"},
+        {"ADVICE_CLICK_ON_GRASS", "Click on the grass to plant your seed!"},
+        {"ADVICE_CLICK_ON_SUN", "Click on the falling sun to collect it!"},
+        {"ADVICE_ENOUGH_SUN", "You have enough sun for another plant!"},
+        {"ADVICE_CLICK_PEASHOOTER", "Plant another peashooter!"},
+        {"ADVICE_PLANTED_PEASHOOTER", "Keep collecting sun!"},
+        {"ADVICE_PLANT_SUNFLOWER1", "Sunflowers make extra sun. Plant one!"},
+        {"ADVICE_MORE_SUNFLOWERS", "Plant more sunflowers!"},
+        {"ADVICE_HUGE_WAVE", "A huge wave of zombies is approaching!"},
+        {"ADVICE_CANT_PLANT_THERE", "You can't plant there."},
+        {"ADVICE_PLANT_NOT_ON_WATER", "That plant can't go on water."},
+        {"ADVICE_PLANTING_NEEDS_GROUND", "That plant needs ground to grow in."},
     };
     std::string text;
     for (const auto& [key, value] : kTexts)
