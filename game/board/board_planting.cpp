@@ -181,7 +181,9 @@ void Board::DoPlantingEffects(int32_t col, int32_t row, const Plant& plant)
         mHost.PlaySoundEffect(kPlantSound);
         return;
     }
-    const bool pool = mGridSquares[col][row] == GRIDSQUARE_POOL;
+    // A plant laid out off the grid stands on no ground that could be read.
+    const bool onGrid = col >= 0 && col < kMaxGridSizeX && row >= 0 && row < kMaxGridSizeY;
+    const bool pool = onGrid && mGridSquares[col][row] == GRIDSQUARE_POOL;
     mHost.PlaySoundEffect(pool ? kPlantWaterSound : kPlantSound);
     CreateParticleSystem(pool ? kPlantingPoolParticle : kPlantingParticle, float(x + 41), float(particleY),
                          kDefaultRenderOrder);

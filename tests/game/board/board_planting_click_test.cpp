@@ -234,6 +234,8 @@ TEST_F(BoardPlantingClickTest, NewPlantRefusesTypesOutsideThePlantTable)
     }
     EXPECT_EQ(board.mPlants.LiveCount(), 0u);
     EXPECT_NE(board.NewPlant(1, 1, REPEATER_LEFT, SEED_NONE), nullptr);
+    // A plant laid out off the grid is made without reading ground that is not there.
+    EXPECT_NE(board.AddPlant(-1, kMaxGridSizeY + 3, PEASHOOTER, SEED_NONE), nullptr);
 }
 
 TEST_F(BoardPlantingClickTest, BowlingPlaysItsSoundAndThePlantingStatisticsFollowTheTypes)

@@ -119,7 +119,9 @@ TEST_F(BoardPlantingRuleTest, CellsOutsideTheZiroRefuseEveryType)
                 const PlantingReason reason = board.CanPlantAt(col, row, seedType);
                 const bool inside = col >= 0 && col < kMaxGridSizeX && row >= 0 && row < kMaxGridSizeY;
                 if (!inside)
+                {
                     EXPECT_EQ(reason, PLANT_REFUSED) << seedType << " at " << col << "," << row;
+                }
                 if (seedType == PEASHOOTER && reason == PLANT_OK)
                     ++peashooters;
             }

@@ -128,6 +128,7 @@ TEST_F(BoardSunTest, QuittingDuringTheLevelEndBanksTheRewardsAndWritesNoFile)
     Board& board = PlayAdventure(20, 1);
     profile->mMoney = 10;
     profile->mAchievements[kCoinStreakAchievement] = false;
+    board.mZiroMowers.FreeAll();
     board.mSun = 100;
     board.mCoinsInARow = 28;
     AddTestMower(board, MOWER_READY);
@@ -170,6 +171,8 @@ TEST_F(BoardSunTest, BankingPaysMowersOnlyWhereLootDropsAndKeepsThePurseWithinIt
     {
         SCOPED_TRACE(c.level * 10 + c.finished);
         Board& board = PlayAdventure(c.level, c.finished);
+        // Only the test's own mower: the intro may have placed the level's.
+        board.mZiroMowers.FreeAll();
         profile->mMoney = c.money;
         AddTestMower(board, MOWER_READY);
         board.mLevelEndCountdown = 1;

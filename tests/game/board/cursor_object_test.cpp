@@ -44,6 +44,14 @@ protected:
         app.widgetManager->lastMouseY = y;
     }
 
+    // Play as it stands once the intro's pan has ended: the board at the window's corner.
+    Board& PlayAtCorner(GameMode mode)
+    {
+        Board& board = PlayMode(mode);
+        board.Move(0, 0);
+        return board;
+    }
+
     void Hold(Board& board, int32_t seedType)
     {
         CursorObject& cursor = *board.mCursorObject;
@@ -58,7 +66,7 @@ protected:
 
 TEST_F(CursorObjectTest, TheHeldItemFollowsTheMouseInsideTheWindowOnly)
 {
-    Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
+    Board& board = PlayAtCorner(GAMEMODE_SURVIVAL_DAY_NORMAL);
     Hold(board, PEASHOOTER);
     MoveMouse(300, 200);
     board.mCursorObject->Update();
@@ -86,7 +94,7 @@ TEST_F(CursorObjectTest, TheHeldItemFollowsTheMouseInsideTheWindowOnly)
 // that refuses the plant shows none.
 TEST_F(CursorObjectTest, ThePreviewShowsTheHeldPlantAtAlpha100OnAnAllowedCellOnly)
 {
-    Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
+    Board& board = PlayAtCorner(GAMEMODE_SURVIVAL_DAY_NORMAL);
     MakeImage(IMAGE_REANIM_WALLNUT_BODY, 40, 40, 0xFFFFFFFF);
     PutGridItem(board, {GRIDITEM_GRAVESTONE, 5, 2});
     Hold(board, GIANT_WALLNUT);
