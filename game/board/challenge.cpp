@@ -156,8 +156,10 @@ void Challenge::InitLevel()
         SpookyPotsPopulate();
     if (IsAdventureLevel(5) && mBoard->IsFirstPlayThrough())
     {
-        // waiting: Board::NewPlant (the plants) places three PEASHOOTERs without effects at column 5
-        // row 1, column 7 row 2 and column 6 row 3, for the player to dig up before the bowling.
+        // Three peashooters, without planting effects, for the player to dig up before the bowling.
+        mBoard->NewPlant(5, 1, PEASHOOTER, SEED_NONE);
+        mBoard->NewPlant(7, 2, PEASHOOTER, SEED_NONE);
+        mBoard->NewPlant(6, 3, PEASHOOTER, SEED_NONE);
     }
     if (mode == GAMEMODE_GEMROT_TWIST)
     {

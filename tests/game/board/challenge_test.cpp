@@ -4,6 +4,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/core/effect_lookup.h"
@@ -809,3 +810,25 @@ TEST_F(ChallengePlayHashTest, SpecialLevelsGiveTheRecordedHashTwice)
 }
 
 } // namespace
+
+// The bowling level's first play starts with three peashooters in the way, for the player to dig
+// up; a replay starts clear.
+TEST_F(ChallengeTest, InitLevel_LevelFivesFirstPlayPutsThreePeashootersInTheWay)
+{
+    for (int32_t finished : {0, 1})
+    {
+        SCOPED_TRACE(finished);
+        Board& board = NewAdventureBoard(5, finished);
+        std::vector<std::pair<int32_t, int32_t>> cells;
+        for (const Plant& plant : board.mPlants)
+        {
+            if (!plant.mDead && plant.mSeedType == PEASHOOTER)
+                cells.push_back({plant.mColumn, plant.mRow});
+        }
+        std::sort(cells.begin(), cells.end());
+        const std::vector<std::pair<int32_t, int32_t>> expected =
+            finished == 0 ? std::vector<std::pair<int32_t, int32_t>>{{5, 1}, {6, 3}, {7, 2}}
+                          : std::vector<std::pair<int32_t, int32_t>>{};
+        EXPECT_EQ(cells, expected);
+    }
+}
