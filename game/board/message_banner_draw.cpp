@@ -107,19 +107,20 @@ void MessageBanner::Draw(Tavo::Graphics* g)
     {
         g->color = Tavo::Color(0, 0, 0, 128);
         g->FillRect(0, look.mY, 800, look.mBandHeight);
-        DrawLiteralTextInRect(g, mText, Tavo::Rect{0, look.mY + look.mBandOffset, 800, look.mBandHeight}, font, color,
-                              kCentredBothWays);
+        // Without its font (not loaded) the band shows alone.
+        if (font != nullptr)
+            DrawLiteralTextInRect(g, mText, Tavo::Rect{0, look.mY + look.mBandOffset, 800, look.mBandHeight}, font,
+                                  color, kCentredBothWays);
     }
-    else
+    else if (font != nullptr)
     {
         const int32_t centre = mStyle == MESSAGE_STYLE_SLOT_MACHINE ? 340 : 400;
-        const int32_t ascent = font != nullptr ? font->GetAscent() : 0;
-        DrawLiteralTextInRect(g, mText, Tavo::Rect{centre - 400 - boardX, look.mY - ascent, 800, 600}, font, color,
-                              kCentred);
+        DrawLiteralTextInRect(g, mText, Tavo::Rect{centre - 400 - boardX, look.mY - font->GetAscent(), 800, 600}, font,
+                              color, kCentred);
     }
 
-    if (mStyle == MESSAGE_STYLE_HOUSE_NAME && board != nullptr && IsSurvivalMode(board->Mode()) && board->mChallenge &&
-        board->mChallenge->mSurvivalStage > 0)
+    if (mStyle == MESSAGE_STYLE_HOUSE_NAME && FONT_GRIMHALL16 != nullptr && board != nullptr &&
+        IsSurvivalMode(board->Mode()) && board->mChallenge && board->mChallenge->mSurvivalStage > 0)
     {
         const int32_t perFlag = board->GetNumWavesPerFlag();
         const int32_t flags =
@@ -127,7 +128,7 @@ void MessageBanner::Draw(Tavo::Graphics* g)
         const std::string count = TranslateWithInt(flags == 1 ? "[ONE_FLAG]" : "[COUNT_FLAGS]", "{COUNT}", flags);
         const std::string line = ReplaceFirstPlaceholder(LookupText("[FLAGS_COMPLETED]"), "{FLAGS}", count);
         Tavo::Color gold{224, 187, 62, color.alpha};
-        DrawLiteralTextInRect(g, line, Tavo::Rect{-boardX, look.mY + 26 - (FONT_GRIMHALL16 != nullptr ? FONT_GRIMHALL16->GetAscent() : 0), 800, 600},
+        DrawLiteralTextInRect(g, line, Tavo::Rect{-boardX, look.mY + 26 - FONT_GRIMHALL16->GetAscent(), 800, 600},
                               FONT_GRIMHALL16, gold, kCentred);
     }
 }
