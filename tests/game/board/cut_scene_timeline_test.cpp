@@ -83,9 +83,13 @@ TEST_F(CutSceneTimelineTest, LevelOne_PansRollsTheSodBringsTheBankAndTheMowerAnd
     for (size_t i = 1; i < frames.size(); ++i)
     {
         if (frames[i].time > 1500 && frames[i].time <= 3500)
+        {
             EXPECT_LE(frames[i].boardX, frames[i - 1].boardX) << frames[i].time;
+        }
         if (frames[i].time > 8000 && frames[i].time <= 8250)
+        {
             EXPECT_GE(frames[i].bankY, frames[i - 1].bankY) << "the bank slides down " << frames[i].time;
+        }
     }
     EXPECT_FALSE(at(8200).mowerVisible) << "the row-2 mower waits for its start";
     EXPECT_TRUE(at(8210).mowerVisible);
