@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/missing_reanims.h"
+
 // Boards in play with test-made mower animations: each clip a run of frames of its own, so that a
 // test can tell which clip plays.
 
@@ -72,6 +74,7 @@ protected:
         }
         EXPECT_TRUE(resourceDir.Write(gReanimFileTable[kSplashReanim].mFileName,
                                     ReanimXmlTest::TestReanimXml(12, 4, {{"splash", 0, 3}})));
+        TestSupport::WriteMissingReanims(resourceDir);
     }
 
     void TearDown() override

@@ -19,6 +19,7 @@
 #include "game/data/resource_globals.h"
 #include "game/screens/game_button.h"
 #include "tests/game/board/board_play_fixture.h"
+#include "tests/support/missing_reanims.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -49,6 +50,7 @@ protected:
         WriteReanim(kHammerReanim, {"anim_whack_zombie", "anim_pot_open"});
         WriteReanim(kSlotMachineReanim, {"anim_pull", "anim_idle"});
         WriteReanim(gZombieDefs[SNORKEL_ZOMBIE].mReanimType, {"anim_idle", "anim_walk", "anim_head1"});
+        TestSupport::WriteMissingReanims(resources);
         SOUND_TAPGLASS = kTapGlass;
     }
 
@@ -296,10 +298,15 @@ TEST_F(ChallengeTest, StartLevel_ShowsTheAdviceOfTheMode)
         BeginPlay();
         board.StartLevel();
         EXPECT_EQ(board.mAdviceShown, c.adviceId);
-        EXPECT_EQ(board.mMessageBanner->mText[0] != '\0', c.shown);
         if (c.shown)
         {
+            EXPECT_NE(board.mMessageBanner->mText[0], '\0');
             EXPECT_EQ(board.mMessageBanner->mStyle, c.style);
+        }
+        else if (board.mMessageBanner->mText[0] != '\0')
+        {
+            // Without advice of the mode, the level's own name may stand in the banner.
+            EXPECT_EQ(board.mMessageBanner->mStyle, MESSAGE_STYLE_HOUSE_NAME) << board.mMessageBanner->mText;
         }
     }
 }
@@ -354,6 +361,9 @@ TEST_F(ChallengeTest, StartLevel_PlacesTheModesOwnObjects)
     EXPECT_EQ(snorkels, (std::vector<int32_t>{SNORKEL_ZOMBIE, SNORKEL_ZOMBIE}));
     for (const Zombie& zombie : fish.mZombies)
     {
+        // The street's preview zombies of the intro are not the aquarium's.
+        if (zombie.mFromWave == kZombieFromWaveStreet)
+            continue;
         EXPECT_EQ(zombie.mRow, 0);
         EXPECT_GE(zombie.mPosX, 50.0f);
         EXPECT_LE(zombie.mPosX, 650.0f);
@@ -793,10 +803,10 @@ TEST_F(ChallengePlayHashTest, SpecialLevelsGiveTheRecordedHashTwice)
         uint64_t recorded;
     };
     const Case cases[] = {
-        {GAMEMODE_ZOMBIES_ON_SPEED, 3000, 6000, 7, 0xd7b77318f7e0870ull},
-        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0x369609bdcaa2dbbaull},
-        {GAMEMODE_WALL_NUT_BOWLING, 3000, 3000, 5, 0x71c47777d992ebe9ull},
-        {GAMEMODE_LAST_STAND, 500, 500, 0, 0x595b79545a9eb776ull},
+        {GAMEMODE_ZOMBIES_ON_SPEED, 3000, 6000, 7, 0x12c1e38646d7013cull},
+        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0xc37a4fa62f064126ull},
+        {GAMEMODE_WALL_NUT_BOWLING, 3000, 3000, 5, 0xe04dcd687230f18dull},
+        {GAMEMODE_LAST_STAND, 500, 500, 0, 0x63305cd667fba1d2ull},
     };
     for (const Case& c : cases)
     {

@@ -423,6 +423,8 @@ TEST_F(ZiroMowerTest, BoardUpdatesItsMowersInPlay)
 TEST_F(ZiroMowerTest, LevelEnd_IdleMowersBecomeCoinsBottomRowFirst)
 {
     Board& board = PlayAdventure(5, 1);
+    // Only the test's own mowers stand at the house, not those the intro placed.
+    board.mZiroMowers.FreeAll();
     ZiroMower& top = ReadyMower(board, 0);
     ZiroMower& middle = ReadyMower(board, 1);
     ZiroMower& bottom = ReadyMower(board, 4);

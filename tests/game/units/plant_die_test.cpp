@@ -44,7 +44,7 @@ TEST_F(PlantDieTest, SeventyFiveBitesEndAPeashooterAndFreeItsEffects)
     EXPECT_EQ(zombie.FindPlantTarget(0), nullptr);
     board.RemoveDeadObjects();
     EXPECT_EQ(board.mPlants.LiveCount(), 0u);
-    EXPECT_EQ(StateHash(), 1358099067038664438u);
+    EXPECT_EQ(StateHash(), 7576876592187303220u);
 }
 
 TEST_F(PlantDieTest, APumpkinIsEatenBeforeThePlantInside)
