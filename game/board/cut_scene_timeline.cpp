@@ -399,7 +399,7 @@ void CutScene::UpdateIntroTimeline()
         board.mFogBlowCountdown = std::min(board.mFogBlowCountdown, 200) - 1;
     if ((t == g + 2500 || t == g + 6000) && IsStormyNightLevel(mode, board.mLevel))
     {
-        board.mChallenge->mChallengeState = kChallengeStateStormFlash2;
+        board.mChallenge->mChallengeState = ChallengeState(kChallengeStateStormFlash2);
         board.mChallenge->mChallengeStateCounter = kStormFlashUpdates;
     }
     if (t == g + mZiroMowerTime + 6000 && mBossTime > 0)
