@@ -209,8 +209,8 @@ void Challenge::SpawnLevelAward(int32_t col, int32_t row)
 
     if (mode == GAMEMODE_FISHCRYPT)
     {
-        // waiting: Coin::Collect (the coins) collects the award at once.
-        (void)coin;
+        if (coin != nullptr)
+            coin->Collect();
         return;
     }
     if (HasBoard() && IsIZombieMode(mode))
