@@ -222,6 +222,18 @@ public:
     int32_t TotalZombiesHealthInWave(int32_t wave) const;
     void RemoveAllZombies();
 
+    // Area effects and loot.
+    // The blast of an exploding zombie: plants within 90 pixels of the point die.
+    void KillPlantsInRadius(int32_t x, int32_t y);
+    // Zombies the target flags reach within the radius and row range are hurt (or burnt); ladders
+    // on the cells hit fall. Gives the zombies hit.
+    int32_t KillZombiesInRadius(int32_t row, int32_t x, int32_t y, int32_t radius, int32_t rowRange, bool burn,
+                                uint32_t targetFlags);
+    void StartRowFire(int32_t row);
+    // A dying zombie's money, presents or chocolate, by its point value.
+    void DropLoot(int32_t x, int32_t y, int32_t value);
+    void RemoveParticlesOfType(int32_t particleType);
+
     // Adding plants and the planting rule. NewPlant, AddPlant and AddProjectile give null when their
     // pool is full or the type has no plant row; callers check.
     // The bare record at the cell, with no sound, effect or rule.

@@ -201,6 +201,9 @@ struct GridItem
     int32_t mSunCount;
     GridItemTrailPoint mMotionTrail[12];
     int32_t mTrailLength;
+
+    // Marks the item dead and kills its animation and particles.
+    void Die();
 };
 
 // A grave stone drawn with its own picture.

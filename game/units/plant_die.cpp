@@ -8,7 +8,11 @@ void Plant::Die()
 {
     if (mOnBoard && mSeedType == TANGLE_KELP && mTargetZombieId != 0)
     {
-        // waiting: the kelp's victim goes with it (Zombie::DieNoLoot and Zombie::DropLoot, combat).
+        if (Zombie* victim = mBoard->ZombieFromId(mTargetZombieId); victim != nullptr && !victim->mDead)
+        {
+            victim->DieNoLoot();
+            victim->DropLoot();
+        }
     }
     mDead = true;
     KillParticleSystemById(mParticleId);
