@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "effects/core/attachment.h"
 #include "effects/core/effect_lookup.h"

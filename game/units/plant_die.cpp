@@ -25,13 +25,8 @@ void Plant::Die()
     KillReanimationById(mSleepReanimId);
     if (mOnBoard && mBoard != nullptr && mSeedType != COFFEE_BEAN)
     {
-        // waiting: GridItem::Die (the grid items) takes over these three lines.
         if (GridItem* ladder = mBoard->GetGridItemAt(GRIDITEM_LADDER, mColumn, mRow))
-        {
-            ladder->mDead = true;
-            KillReanimationById(ladder->mAnimationId);
-            KillParticleSystemById(ladder->mParticleSystemId);
-        }
+            ladder->Die();
     }
     if (mBoard == nullptr)
         return;

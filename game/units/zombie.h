@@ -212,6 +212,7 @@ enum PlantTargetKind : int32_t
 namespace Tavo
 {
 class Graphics;
+class Image;
 }
 
 // The colours a zombie's body is drawn with: the main colour, and the additive pass when it is on.

@@ -381,7 +381,7 @@ void Zombie::MowDown()
         DropLoot();
         return;
     }
-    mowered->PlayAnim("anim_mowered", LOOP_ONCE_THEN_HOLD, 0, 8.0f);
+    mowered->mLoopType = LOOP_ONCE_THEN_HOLD;
     mowered->mAnimRate = 8.0f;
     mMoweredReanimId = ReanimIdInPool(mowered);
     mPhase = PHASE_MOWED;
