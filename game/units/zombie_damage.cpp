@@ -560,9 +560,8 @@ void Zombie::DropShield(uint32_t flags)
         {
             mChangingLane = false;
             mLaneChangeCounter = 0;
-            const bool alternativeHeads = mBoard != nullptr && mBoard->mHiddenModes[kHiddenModeSunglasses];
-            const bool plainKind = mZombieType >= ZOMBIE && mZombieType <= 10 && mZombieType != 7;
-            if (plainKind && mHasHead && !alternativeHeads)
+            // The garlic face only ever shows on the plain kinds, outside the alternative heads.
+            if (mHasHead)
                 SetGarlicFace(false);
         }
         mPhase = PHASE_NEWSPAPER_LOST;
