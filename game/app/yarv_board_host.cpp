@@ -239,3 +239,40 @@ ReanimImageCache* YarvBoardHost::GetReanimImageCache()
 {
     return mApp.mReanimImageCache.get();
 }
+
+bool YarvBoardHost::IsGuideOnScreen() const
+{
+    return mApp.mGuide.mGuideState != GUIDE_ABSENT;
+}
+
+int32_t YarvBoardHost::GetDialogCount() const
+{
+    return mApp.GetDialogCount();
+}
+
+void YarvBoardHost::SetCursorSlot(int32_t slot)
+{
+    mApp.SetCursor(slot);
+    mApp.EnforceCursor();
+}
+
+int32_t YarvBoardHost::GetMouseX() const
+{
+    return mApp.widgetManager->lastMouseX;
+}
+
+int32_t YarvBoardHost::GetMouseY() const
+{
+    return mApp.widgetManager->lastMouseY;
+}
+
+void YarvBoardHost::RestartLevel()
+{
+    mApp.KillBoard();
+    mApp.StartLevelIntro();
+}
+
+void YarvBoardHost::ShowOptionsDialog()
+{
+    mApp.DoOptionsDialog(true);
+}

@@ -53,6 +53,13 @@ public:
     bool IsEasyPlantingCheat() const override;
     int32_t GetUpdateCount() const override;
     ReanimImageCache* GetReanimImageCache() override;
+    bool IsGuideOnScreen() const override;
+    int32_t GetDialogCount() const override;
+    void SetCursorSlot(int32_t slot) override;
+    int32_t GetMouseX() const override;
+    int32_t GetMouseY() const override;
+    void RestartLevel() override;
+    void ShowOptionsDialog() override;
 
 private:
     YarvApp& mApp;

@@ -133,15 +133,6 @@ Board::~Board()
     mZombies.Release();
 }
 
-void Board::MouseDownDispatch(int x, int y, int clickCode)
-{
-    Tavo::Widget::MouseDownDispatch(x, y, clickCode);
-    // waiting: the mouse input (hit test, buttons, coins, planting, the seed chooser's timer and
-    // the zombies-won press); until then a press only moves the intro's guide talk on.
-    if (mHost.GetGameScene() == SCENE_LEVEL_INTRO && mCutScene->IsGuideTalkRunning())
-        mCutScene->AdvanceGuideMessage(false);
-}
-
 GameMode Board::Mode() const
 {
     return mHost.GetGameMode();

@@ -55,6 +55,14 @@ enum PlantLayerQuery : int32_t
     TOPPLANT_ONLY_UNDER_PLANT = 9,
 };
 
+// What a point of the board hits: the kind and its object (a Plant, Coin, SeedPacket or GridItem,
+// by the kind), or null.
+struct HitResult
+{
+    HitKind mKind = HIT_NONE;
+    void* mObject = nullptr;
+};
+
 // The sunflower reminder was shown since the program started; the main menu clears it when the
 // player changes.
 extern bool gSunflowerAdviceShown;
@@ -86,6 +94,7 @@ public:
     void Draw(Tavo::Graphics* g) override;
     void KeyDown(int key) override;
     void MouseDownDispatch(int x, int y, int clickCode) override;
+    void MouseUpDispatch(int x, int y, int clickCode) override;
 
     // Counting and lookups.
     // Live zombies that still count for the level: not dead, with their head, not dying, not
@@ -188,6 +197,20 @@ public:
     void ShowTutorialArrow(int32_t x, int32_t y);
     void RemoveTutorialArrow();
 
+    // Mouse input, in board coordinates.
+    // The one thing under the point, in the fixed order of precedence; false when nothing is hit.
+    bool MouseHitTest(int32_t x, int32_t y, HitResult& hit) const;
+    // The plant a tool acts on under the point; a grave buster only in the zen garden.
+    Plant* ToolHitTest(int32_t x, int32_t y) const;
+    bool IsPlantWithinToolReach(int32_t x, int32_t y, const Plant& plant) const;
+    void HighlightPlantsForTool(int32_t x, int32_t y, const HitResult& hit);
+    // The menu and second buttons take clicks.
+    bool CanUseGameButtons() const;
+    // The system cursor's shape for the hit; null hit-tests the mouse position.
+    void UpdateCursor(const HitResult* hit);
+    // What lies under the mouse: the cursor shape and the highlighted plants.
+    void UpdateMouseOver();
+
     // Adding zombies.
     // Null when the pool is (nearly) full, the row is outside the ziro, or the set-up marked it dead.
     Zombie* AddZombieInRow(int32_t type, int32_t row, int32_t fromWave);
@@ -202,6 +225,18 @@ public:
     void SpawnZombiesFromGround();
     int32_t TotalZombiesHealthInWave(int32_t wave) const;
     void RemoveAllZombies();
+
+    // Area effects and loot.
+    // The blast of an exploding zombie: plants within 90 pixels of the point die.
+    void KillPlantsInRadius(int32_t x, int32_t y);
+    // Zombies the target flags reach within the radius and row range are hurt (or burnt); ladders
+    // on the cells hit fall. Gives the zombies hit.
+    int32_t KillZombiesInRadius(int32_t row, int32_t x, int32_t y, int32_t radius, int32_t rowRange, bool burn,
+                                uint32_t targetFlags);
+    void StartRowFire(int32_t row);
+    // A dying zombie's money, presents or chocolate, by its point value.
+    void DropLoot(int32_t x, int32_t y, int32_t value);
+    void RemoveParticlesOfType(int32_t particleType);
 
     // Adding plants and the planting rule. NewPlant, AddPlant and AddProjectile give null when their
     // pool is full or the type has no plant row; callers check.
@@ -391,6 +426,15 @@ private:
     // The plant the coffee bean would wake on a cell, when it sleeps.
     bool HasSleepingMainPlantAt(int32_t col, int32_t row) const;
     void PlacePresetPackets();
+    // The mouse input's steps.
+    Coin* CoinHitTest(int32_t x, int32_t y) const;
+    Plant* PlantHitTest(int32_t x, int32_t y) const;
+    void FireCobCannon(int32_t x, int32_t y);
+    bool MouseDownOnCobTarget(int32_t x, int32_t y, int32_t clickCode);
+    void MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, const HitResult& hit);
+    void MouseDownWithTool(int32_t x, int32_t y, int32_t clickCode);
+    bool CanPickUpPacket(const SeedPacket& packet) const;
+    void PressSeedPacket(SeedPacket& packet, int32_t x, int32_t y, int32_t clickCode);
     // The update steps.
     void UpdateTutorialCountdown();
     void UpdateSunflowerReminder();

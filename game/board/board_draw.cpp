@@ -318,6 +318,14 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         g->translateY -= float(plant.mY);
         return;
     }
+    case RENDER_ITEM_COIN:
+    {
+        // A coin draws at its float position: its header's x and y stay 0.
+        const auto& coin = *static_cast<const Coin*>(item.mObject);
+        if (coin.mVisible)
+            coin.Draw(g);
+        return;
+    }
     case RENDER_ITEM_BUNGEE_TARGET:
         DrawBungeeTarget(g, *static_cast<const Zombie*>(item.mObject));
         return;

@@ -98,6 +98,20 @@ public:
     virtual int32_t GetUpdateCount() const = 0;
     // The still pictures of plants and zombies; null until the loading has made the cache.
     virtual ReanimImageCache* GetReanimImageCache() = 0;
+
+    // Mouse input: the guide character is on screen; the dialogs open; the application's cursor
+    // slot (0 the pointer, 1 the hand, 2 dragging, 11 hidden), applied at once; the widget
+    // manager's last mouse position in window coordinates.
+    virtual bool IsGuideOnScreen() const = 0;
+    virtual int32_t GetDialogCount() const = 0;
+    virtual void SetCursorSlot(int32_t slot) = 0;
+    virtual int32_t GetMouseX() const = 0;
+    virtual int32_t GetMouseY() const = 0;
+    // The level the zombies won starts over on a new board, in its intro. The current board is
+    // deleted later, by the deferred delete list: its caller returns at once.
+    virtual void RestartLevel() = 0;
+    // The options dialog of a level, opened by the menu button.
+    virtual void ShowOptionsDialog() = 0;
 };
 
 // The host of the application that runs; set by the application when it is made.

@@ -130,7 +130,21 @@ void Board::BeginLevelEnd()
     mLevelEndCountdown = IsNoteLevel(mode, mLevel) ? kShortLevelEndTicks : kLevelEndTicks;
     if (CanDropLoot())
         mMowerBonusCountdown = kMowerBonusDelay;
-    // waiting: Coin::Collect (the coins): the money and sun on the ziro are collected here.
+    // The money, sun and the finds still lying on the ziro are the player's; a burst of an award
+    // collects itself.
+    for (Coin& coin : mCoins)
+    {
+        if (coin.mDead)
+            continue;
+        const bool money = Coin::MoneyValue(coin.mType) > 0 && coin.mMotion != COIN_MOTION_BURST;
+        const bool find = coin.mType == COIN_PRESENT_PLANT || coin.mType == COIN_CHOCOLATE ||
+                          (coin.mType >= COIN_PRESENT_MINIGAMES && coin.mType <= COIN_PRESENT_SURVIVAL);
+        if (money || Coin::SunValue(coin.mType) > 0 || find)
+        {
+            coin.PlayCollectSound();
+            coin.Collect();
+        }
+    }
     mHost.EnforceDefaultCursor();
 }
 
@@ -250,13 +264,16 @@ void Board::ClearAdvice()
 
 Coin* Board::AddCoin(int32_t x, int32_t y, int32_t type, int32_t motion)
 {
-    // waiting: Coin::Init (the coins) makes the coin here, and the first coin of the first
-    // adventure level shows "[ADVICE_CLICK_ON_SUN]" (advice 0).
-    (void)x;
-    (void)y;
-    (void)type;
-    (void)motion;
-    return nullptr;
+    Coin* coin = mCoins.Alloc();
+    if (coin == nullptr)
+    {
+        LogFormatted("AddCoin: the coins pool is full");
+        return nullptr;
+    }
+    coin->Init(x, y, type, motion);
+    if (Mode() == GAMEMODE_ADVENTURE && mLevel == 1 && IsFirstPlayThrough())
+        DisplayAdvice("[ADVICE_CLICK_ON_SUN]", 2, 0);
+    return coin;
 }
 
 int32_t Board::GetSeedTypeInCursor() const

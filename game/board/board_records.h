@@ -2,11 +2,17 @@
 
 #include <cstdint>
 
+#include "framework/graphics/color.h"
 #include "framework/util/id_pool.h"
 #include "game/board/board_types.h"
 #include "game/board/game_object.h"
 #include "game/board/ziro_mower.h"
 #include "game/save/player_profile.h"
+
+namespace Tavo
+{
+class Graphics;
+}
 
 // The board's short-lived records besides plants and zombies, plain and in field order. Their
 // behaviour arrives with the code of each kind; the board makes, counts and draws them.
@@ -49,6 +55,38 @@ enum CoinType : int32_t
     COIN_SUN = 4,
     COIN_SMALLSUN = 5,
     COIN_LARGESUN = 6,
+    COIN_AWARD_SEED_PACKET = 7,
+    COIN_TROPHY = 8,
+    COIN_SHOVEL = 9,
+    COIN_ALMANAC = 10,
+    COIN_CARKEYS = 11,
+    COIN_VASE = 12,
+    COIN_WATERING_CAN = 13,
+    COIN_TACO = 14,
+    COIN_NOTE = 15,
+    COIN_SEED_PACKET = 16,
+    COIN_PRESENT_PLANT = 17,
+    COIN_AWARD_MONEY_BAG = 18,
+    COIN_AWARD_PRESENT = 19,
+    COIN_AWARD_BAG_DIAMOND = 20,
+    COIN_AWARD_SUNFLOWER_TROPHY = 21,
+    COIN_AWARD_GOLDEN_SUNFLOWER_TROPHY = 22,
+    COIN_CHOCOLATE = 23,
+    COIN_AWARD_CHOCOLATE = 24,
+    COIN_PRESENT_MINIGAMES = 25,
+    COIN_PRESENT_PUZZLE = 26,
+    COIN_PRESENT_SURVIVAL = 27,
+};
+
+enum CoinMotion : int32_t
+{
+    COIN_MOTION_FROM_SKY = 0,
+    COIN_MOTION_FROM_SKY_SLOW = 1,
+    COIN_MOTION_FROM_PLANT = 2,
+    COIN_MOTION_DROP = 3,
+    COIN_MOTION_COLLECT_AT_ONCE = 4,
+    COIN_MOTION_BURST = 5,
+    COIN_MOTION_FROM_RIGHT = 6,
 };
 
 struct Projectile : GameObject
@@ -107,6 +145,28 @@ struct Coin : GameObject
     bool mArrowShown;
     bool mLanded;
     int32_t mTimesReturned;
+
+    // A pool record made into a coin of the type at the point, starting its motion. The store's
+    // coins have no board: every board access is guarded.
+    void Init(int32_t x, int32_t y, int32_t type, int32_t motion);
+    void Update();
+    void UpdateMotion();
+    void UpdateCollected();
+    // The player took the coin: it flies to its counter, or hands its award or packet over.
+    void Collect();
+    // The flight ended: the coin's sun or money is counted and the coin dies.
+    void Score();
+    void PlayCollectSound() const;
+    Tavo::Color GetColor() const;
+    int32_t GetDisappearTime() const;
+    // A fan of coins of the type thrown upwards from the coin.
+    void DropBonusCoins(int32_t type, int32_t count);
+    void Draw(Tavo::Graphics* g) const;
+    // The coin's sun (25, 15 or 50; 0 for any other type) and money (1, 5 or 100; else 0).
+    static int32_t SunValue(int32_t type);
+    static int32_t MoneyValue(int32_t type);
+    // Awards never time out and fly to the centre when collected.
+    static bool IsAward(int32_t type);
 };
 
 struct GridItemTrailPoint
@@ -141,6 +201,9 @@ struct GridItem
     int32_t mSunCount;
     GridItemTrailPoint mMotionTrail[12];
     int32_t mTrailLength;
+
+    // Marks the item dead and kills its animation and particles.
+    void Die();
 };
 
 // A grave stone drawn with its own picture.

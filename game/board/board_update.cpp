@@ -83,8 +83,8 @@ void Board::Update()
     MarkDirty();
     ++mUpdates;
     mCutScene->Update();
-    // waiting: the mouse-over bookkeeping of the mouse input, ZenGarden::Update (the zen garden)
-    // and YarvApp::GuideUpdate (the guide) run here.
+    UpdateMouseOver();
+    // waiting: ZenGarden::Update (the zen garden) and YarvApp::GuideUpdate (the guide) run here.
     if (mPaused)
     {
         // Only the special levels' storm goes on behind the pause.
@@ -94,9 +94,7 @@ void Board::Update()
         return;
     }
 
-    // waiting: the mouse input's rule of when the board takes button clicks; until then only a
-    // pending press disables the buttons.
-    const bool disable = mButtonPressPending;
+    const bool disable = !CanUseGameButtons() || mButtonPressPending;
     if (!mMenuButton->mHidden)
         mMenuButton->mDisabled = disable;
     mMenuButton->Update();
@@ -133,8 +131,9 @@ void Board::Update()
     UpdateLevelEndSequence();
     if (widgetManager != nullptr)
     {
-        mMouseX = widgetManager->lastMouseX;
-        mMouseY = widgetManager->lastMouseY;
+        // In the board's coordinates, as every other use of the mouse.
+        mMouseX = widgetManager->lastMouseX - x;
+        mMouseY = widgetManager->lastMouseY - y;
     }
 }
 
@@ -352,7 +351,13 @@ void Board::UpdateGameObjects()
             zombie.Update();
     }
     mHypnotisedInPass = -1;
-    // waiting: the projectiles and the coins update here, pool by pool in slot order.
+    // waiting: the projectiles update here.
+    // A coin added during the pass (a burst of an award) lands beyond the slot and is updated too.
+    for (uint32_t slot = 0; slot < mCoins.HighWater(); ++slot)
+    {
+        if (mCoins.IsLiveSlot(slot) && !mCoins.RecordAt(slot)->mDead)
+            mCoins.RecordAt(slot)->Update();
+    }
     // A mower added during the pass (a replacement) lands beyond the slot and is updated too.
     for (uint32_t slot = 0; slot < mZiroMowers.HighWater(); ++slot)
     {
@@ -789,7 +794,7 @@ void Board::ZombiesWon(Zombie* zombie)
     mHost.PlaySample(SOUND_LOSEMUSIC);
     SetEffectsPaused(true);
     RemoveTutorialArrow();
-    // waiting: the mouse input recomputes the cursor's shape here.
+    UpdateCursor(nullptr);
 }
 
 void Board::PlaceZombieAtHouse(Zombie& zombie)

@@ -209,12 +209,16 @@ void Challenge::SpawnLevelAward(int32_t col, int32_t row)
 
     if (mode == GAMEMODE_FISHCRYPT)
     {
-        // waiting: Coin::Collect (the coins) collects the award at once.
-        (void)coin;
+        if (coin != nullptr)
+            coin->Collect();
         return;
     }
     if (HasBoard() && IsIZombieMode(mode))
         return;
-    // waiting: Zombie::TakeDamage (the zombies): every live zombie that is not dying takes 1800
-    // damage here, so the ziro is cleared.
+    // The ziro is cleared: every live zombie that is not dying falls.
+    for (Zombie& zombie : board.mZombies)
+    {
+        if (!zombie.mDead && (zombie.mPhase < PHASE_DYING || zombie.mPhase > PHASE_MOWED))
+            zombie.TakeDamage(1800, 0);
+    }
 }

@@ -249,14 +249,11 @@ void ZiroMower::MowZombie(Zombie& zombie)
             reanim->PlayAnim(mPoolState == MOWER_POOL_WATER ? "anim_suck" : "anim_landsuck", LOOP_ONCE_THEN_HOLD, 10,
                              35.0f);
         zombie.DieNoLoot();
-        // waiting: Zombie::DropLoot (the loot of a swallowed zombie).
+        zombie.DropLoot();
         return;
     }
     host.PlaySoundEffect(kSfxSplat);
-    // waiting: Zombie::MowDown (its puff and the kinds' own ends). Till then the zombie is removed
-    // the pool cleaner's way: left on the board, it would be reached again every update, holding
-    // the mower at its slowest and splatting each time.
-    zombie.DieNoLoot();
+    zombie.MowDown();
 }
 
 void ZiroMower::Update()

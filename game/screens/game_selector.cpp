@@ -418,7 +418,7 @@ void GameSelector::SyncProfile(bool showLoading)
 
     // A new player sees the sunflower reminder again.
     gSunflowerAdviceShown = false;
-    // waiting: gZombieTypesKilled (the zombies' death records) is cleared here.
+    std::fill(std::begin(gZombieTypesKilled), std::end(gZombieTypesKilled), false);
 
     if (profile == nullptr)
         return;

@@ -8,7 +8,11 @@ void Plant::Die()
 {
     if (mOnBoard && mSeedType == TANGLE_KELP && mTargetZombieId != 0)
     {
-        // waiting: the kelp's victim goes with it (Zombie::DieNoLoot and Zombie::DropLoot, combat).
+        if (Zombie* victim = mBoard->ZombieFromId(mTargetZombieId); victim != nullptr && !victim->mDead)
+        {
+            victim->DieNoLoot();
+            victim->DropLoot();
+        }
     }
     mDead = true;
     KillParticleSystemById(mParticleId);
@@ -21,13 +25,8 @@ void Plant::Die()
     KillReanimationById(mSleepReanimId);
     if (mOnBoard && mBoard != nullptr && mSeedType != COFFEE_BEAN)
     {
-        // waiting: GridItem::Die (the grid items) takes over these three lines.
         if (GridItem* ladder = mBoard->GetGridItemAt(GRIDITEM_LADDER, mColumn, mRow))
-        {
-            ladder->mDead = true;
-            KillReanimationById(ladder->mAnimationId);
-            KillParticleSystemById(ladder->mParticleSystemId);
-        }
+            ladder->Die();
     }
     if (mBoard == nullptr)
         return;

@@ -168,6 +168,38 @@ struct Reanimation;
 struct ParticleSystem;
 struct Plant;
 
+// How a harm reaches a zombie's armour (a bit set passed with every damage).
+enum DamageFlags : uint32_t
+{
+    // The shield is passed over: lobbed shots, bites, bleeding, the ice trap.
+    DAMAGE_SKIP_SHIELD = 1,
+    // The shield takes it and the whole damage also goes on to helm and body.
+    DAMAGE_SPLASH = 2,
+    DAMAGE_CHILL = 4,
+    DAMAGE_NO_FLASH = 8,
+    // Falling armour makes no burst or sound; a death plays no animation for ordinary kinds.
+    DAMAGE_SILENT_DROP = 16,
+    // A vehicle ran over spikes.
+    DAMAGE_SPIKES = 32,
+};
+
+// What an attacker can reach (a bit set).
+enum TargetFlags : uint32_t
+{
+    TARGETFLAG_GROUND = 1,
+    TARGETFLAG_FLYING = 2,
+    TARGETFLAG_SUBMERGED = 4,
+    TARGETFLAG_SPECIAL_PHASES = 16,
+    TARGETFLAG_DYING = 32,
+    TARGETFLAG_UNDERGROUND = 64,
+    // Only hypnotised zombies; without it only those that are not.
+    TARGETFLAG_HYPNOTISED = 128,
+};
+
+// One flag per zombie kind, set when one died on a board; the almanac shows a new kind only after.
+inline constexpr int kNumZombieTypesKilled = 33;
+extern bool gZombieTypesKilled[kNumZombieTypesKilled];
+
 // What a plant search is for.
 enum PlantTargetKind : int32_t
 {
@@ -180,6 +212,7 @@ enum PlantTargetKind : int32_t
 namespace Tavo
 {
 class Graphics;
+class Image;
 }
 
 // The colours a zombie's body is drawn with: the main colour, and the additive pass when it is on.
@@ -235,6 +268,55 @@ struct Zombie : GameObject
     Tavo::Rect GetHitRect() const;
     Tavo::Rect GetAttackRect() const;
 
+    // Damage, armour and cold: every harm enters through TakeDamage (DamageFlags bits).
+    void TakeDamage(int32_t damage, uint32_t flags);
+    // Each gives back the damage its layer did not absorb.
+    int32_t TakeFlyingDamage(int32_t damage, uint32_t flags);
+    int32_t TakeShieldDamage(int32_t damage, uint32_t flags);
+    int32_t TakeHelmDamage(int32_t damage, uint32_t flags);
+    void TakeBodyDamage(int32_t damage, uint32_t flags);
+    void DropHelm(uint32_t flags);
+    void DropShield(uint32_t flags);
+    void DetachShield();
+    // 0, 1 or 2 by thirds of the layer's health (the boss's body by halves and fifths).
+    int32_t GetBodyDamageIndex() const;
+    int32_t GetShieldDamageIndex() const;
+    // TargetFlags bits.
+    bool IsHittableBy(uint32_t targetFlags) const;
+    void ApplyChill(bool longChill);
+    bool CanBeFrozen() const;
+    void ApplyIceTrap();
+    void RemoveIceTrap();
+    void RemoveColdEffects();
+    void ApplyBurn();
+    void WreckZomboni(uint32_t flags);
+    bool IsTangleKelpTarget() const;
+    // The balloon's hat animates at its own rate or stands still.
+    void SetHatEffectPlaying(bool playing);
+    // The plant a grabbing bungee holds: freed when merely grabbed, gone when being carried off.
+    void ReleaseGrabbedPlant();
+    // The charred body that stands in for a zombie burnt where it stood.
+    void MakeCharredBody();
+    // A new image on the body track, when the body has it.
+    void SetBodyTrackImage(const char* trackName, Tavo::Image* image);
+
+    // Losing parts (flags: DAMAGE_SILENT_DROP keeps the particles and sounds away).
+    void TryDropArm(uint32_t flags);
+    void DropArm(uint32_t flags);
+    void DropHead(uint32_t flags);
+    void DropFlag();
+    void DropPole();
+    // A falling part's colour: purple when hypnotised, blue when cold.
+    void TintPartParticle(ParticleSystem* system) const;
+
+    // Death, loot and the level's award.
+    void PlayDeathAnim(uint32_t flags);
+    void UpdateDeath();
+    void MowDown();
+    void DropLoot();
+    // True when this death ended the level and dropped its award.
+    bool CheckLevelWon();
+
     // Placement and attached effects.
     bool IsOnHighGround() const;
     // The ground line of the row for this zombie; steps onto high ground as a side effect.
@@ -259,6 +341,8 @@ struct Zombie : GameObject
     void UpdateHeightAndKind();
     void UpdateWalk();
     void FallToGround();
+    // A headless zombie, and a wrecked vehicle, lose health on their own.
+    void UpdateDecay();
     // Board x of the body's centre after the given updates at the current speed (lobbed shots aim
     // there).
     float GetTargetLeadX(float updates) const;

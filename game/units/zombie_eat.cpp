@@ -81,8 +81,7 @@ void Zombie::UpdateEating()
 {
     if (Zombie* enemy = FindZombieTarget())
     {
-        // waiting: Zombie::TakeDamage (damage and cold) bites the enemy for 4, skipping its shield and
-        // without a flash.
+        enemy->TakeDamage(4, DAMAGE_SKIP_SHIELD | DAMAGE_NO_FLASH);
         StartEating();
         if (enemy->mBodyHealth <= 0 && mBoard != nullptr)
             mBoard->mHost.PlaySample(SOUND_GULP);
@@ -342,7 +341,8 @@ void Zombie::BecomeHypnotised()
         }
     }
     CreateParticleSystem(kHypnotisedParticle, mPosX + 60.0f, mPosY + 40.0f, mRenderOrder + 1);
-    // waiting: Zombie::CheckLevelWon (death and loot): the last zombie of the level may have turned.
+    // The last zombie of the level may have turned.
+    CheckLevelWon();
     mSpeed = kHypnotisedSpeed;
     mAnimTicksPerFrame = 18;
     UpdateAnimSpeed();

@@ -34,11 +34,6 @@ constexpr ReanimType kGatlingHeadReanim = ReanimType(80);
 constexpr int32_t kAquariumBodyHealth = 200;
 constexpr int32_t kAquariumBodyMaxHealth = 300;
 
-bool IsPlantHeaded(int32_t type)
-{
-    return type >= PEASHOOTER_ZOMBIE && type <= TALL_NUT_ZOMBIE;
-}
-
 // A head of a plant-headed zombie, or a carried item: a second animation on a body track, placed
 // by the offset of its attachment entry.
 Reanimation* AttachToBodyTrack(Reanimation* body, ReanimType type, const char* clip, float rate, const char* track,

@@ -3,6 +3,7 @@
 // Helpers shared by the zombie's source files; not for other code.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "effects/core/effect_lookup.h"
 #include "effects/core/reanimation.h"
@@ -46,3 +47,18 @@ inline uint32_t ReanimIdInPool(const Reanimation* reanim)
                : 0;
 }
 
+inline bool IsOneOf(int32_t value, std::initializer_list<int32_t> values)
+{
+    for (int32_t candidate : values)
+    {
+        if (candidate == value)
+            return true;
+    }
+    return false;
+}
+
+// The kinds that wear a plant for a head (26 to 31).
+inline bool IsPlantHeaded(int32_t zombieType)
+{
+    return zombieType >= 26 && zombieType <= 31;
+}

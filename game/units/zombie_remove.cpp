@@ -94,7 +94,7 @@ void Zombie::DieNoLoot()
     KillReanimation(mSpecialReanimId);
     KillReanimation(mMorbexHeadReanimId);
     mDead = true;
-    // Waiting for the level's end: a zombie removed here may have been the last one of the level.
+    CheckLevelWon();
 
     if (mBoard == nullptr)
         return;
@@ -117,16 +117,9 @@ void Zombie::DieNoLoot()
     if (mZombieType == BUNGEE_ZOMBIE)
     {
         // Waiting for the plants' own removal: a plant the bungee takes with it is only marked dead.
+        if (mPhase == PHASE_BUNGEE_GRABBING)
+            ReleaseGrabbedPlant();
         Plant* plant = mBoard->mPlants.Find(mGrabbedPlantId);
-        if (mPhase == PHASE_BUNGEE_GRABBING && plant != nullptr)
-        {
-            if (plant->mBungeeState == kPlantGrabbed)
-                plant->mBungeeState = 0;
-            else
-                plant->mDead = true;
-            mGrabbedPlantId = 0;
-            plant = nullptr;
-        }
         if (plant != nullptr)
         {
             plant->mDead = true;
@@ -137,6 +130,19 @@ void Zombie::DieNoLoot()
             carried->DieNoLoot();
     }
     // Waiting for the boss: its end (ball, music, the other zombies) runs here.
+}
+
+void Zombie::ReleaseGrabbedPlant()
+{
+    Plant* plant = mBoard != nullptr ? mBoard->mPlants.Find(mGrabbedPlantId) : nullptr;
+    if (plant != nullptr)
+    {
+        if (plant->mBungeeState == kPlantGrabbed)
+            plant->mBungeeState = 0;
+        else
+            plant->mDead = true;
+    }
+    mGrabbedPlantId = 0;
 }
 
 void Zombie::PreloadZombieResources(int32_t zombieType)

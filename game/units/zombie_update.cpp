@@ -131,7 +131,7 @@ void Zombie::Update()
         if (mPhaseCountdown-- == 1)
         {
             DieNoLoot();
-            // waiting: Zombie::DropLoot (death and loot) follows the removal.
+            DropLoot();
         }
         break;
     case PHASE_MOWED:
@@ -139,14 +139,15 @@ void Zombie::Update()
         const Reanimation* mower = FindLiveReanimation(mMoweredReanimId);
         if (mower == nullptr || mower->mLoopCount > 0)
         {
-            // waiting: Zombie::DropHead and Zombie::TryDropArm (head and arm loss) run here first.
+            DropHead(0);
+            TryDropArm(0);
             DieNoLoot();
-            // waiting: Zombie::DropLoot (death and loot) follows the removal.
+            DropLoot();
         }
         break;
     }
     case PHASE_DYING:
-        // waiting: Zombie::UpdateDeath (the death animation) runs before the walk.
+        UpdateDeath();
         UpdateWalk();
         break;
     default:
@@ -299,8 +300,7 @@ void Zombie::UpdatePlaying()
 
     if (mIceTrapCountdown > 0 && --mIceTrapCountdown == 0)
     {
-        // waiting: Zombie::RemoveIceTrap (damage and cold) lifts the ice here.
-        UpdateAnimSpeed();
+        RemoveIceTrap();
         AddAttachedParticle(75, 106, kIceTrapReleaseParticle);
     }
     if (mChillCountdown > 0 && --mChillCountdown == 0)
@@ -336,7 +336,7 @@ void Zombie::UpdatePlaying()
                 if (gone)
                 {
                     DieNoLoot();
-                    // waiting: Zombie::DropLoot (death and loot) follows the removal.
+                    DropLoot();
                 }
             }
             else if (mHeightState == HEIGHT_NORMAL)
@@ -357,8 +357,19 @@ void Zombie::UpdatePlaying()
         else
             CheckHouse();
     }
-    // waiting: the boss's own update (BOSS), and the decay of a headless zombie or a wrecked
-    // vehicle (Zombie::TakeDamage, damage and cold).
+    // waiting: the boss's own update (BOSS).
+    UpdateDecay();
+}
+
+void Zombie::UpdateDecay()
+{
+    if (mDead || (mPhase >= PHASE_DYING && mPhase <= PHASE_MOWED) || mFromWave == kZombieFromWaveHouse)
+        return;
+    const bool wreck = (mZombieType == ZOMBONI || mZombieType == CATAPULT_ZOMBIE) && mBodyHealth < 200;
+    if ((mHasHead && !wreck) || gRandom.NextRange(5) != 0)
+        return;
+    const int32_t damage = mBodyMaxHealth >= 500 ? 3 : mZombieType == ZOMBIE_YETI ? 10 : 1;
+    TakeDamage(damage, DAMAGE_SKIP_SHIELD | DAMAGE_NO_FLASH);
 }
 
 void Zombie::UpdateGroan()
@@ -431,7 +442,8 @@ bool Zombie::CanEatNow() const
     if (IsIn(mHeightState, {HEIGHT_INTO_POOL, HEIGHT_OUT_OF_POOL, HEIGHT_CLIMBING_LADDER, HEIGHT_FALLING,
                             HEIGHT_HELD_BY_BUNGEE}))
         return false;
-    // waiting: Zombie::IsTangleKelpTarget (damage and cold): a zombie a tangle kelp holds does not eat.
+    if (IsTangleKelpTarget())
+        return false;
     return mAge % (IsChilled() ? 8 : 4) == 0;
 }
 
@@ -445,8 +457,8 @@ void Zombie::CheckHouse()
         else if (mBoard != nullptr)
             mBoard->ZombiesWon(this);
     }
-    // waiting: Zombie::TakeDamage (damage and cold): a headless zombie takes 1800 with flags 9 once
-    // x is at most the line + 70.
+    if (!mHasHead && mX <= line + 70)
+        TakeDamage(1800, DAMAGE_SKIP_SHIELD | DAMAGE_NO_FLASH);
 }
 
 void Zombie::UpdateHeightAndKind()

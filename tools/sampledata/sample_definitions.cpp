@@ -87,11 +87,23 @@ SampleTrack ImageTrack(const std::string& image, int index, int frames)
 std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name)
 {
     std::vector<SampleTrack> tracks;
+    if (name == "ZiroMoweredZombie")
+    {
+        // The mowed body is carried along its first track: pushed right, squashed flat.
+        SampleTrack carry{"anim_mowered", std::vector<SampleKeyframe>(kReanimFrames)};
+        for (int frame = 0; frame < kReanimFrames; ++frame)
+        {
+            const double t = double(frame) / (kReanimFrames - 1);
+            carry.frames[size_t(frame)].Set("x", std::round(120.0 * t)).Set("y", std::round(60.0 * t)).Set("sy", 1.0 - 0.6 * t);
+        }
+        tracks.push_back(std::move(carry));
+    }
     tracks.push_back(ShownTrack("anim_idle", kReanimFrames, {{0, kReanimFrames - 1}}));
     if (name.starts_with("Zombie"))
     {
         tracks.push_back(ShownTrack("anim_walk", kReanimFrames, {{0, kReanimFrames - 1}}));
         tracks.push_back(ShownTrack("anim_eat", kReanimFrames, {{0, kReanimFrames - 1}}));
+        tracks.push_back(ShownTrack("anim_death", kReanimFrames, {{0, kReanimFrames - 1}}));
         SampleTrack ground{"_ground", std::vector<SampleKeyframe>(kReanimFrames)};
         for (int frame = 0; frame < kReanimFrames; ++frame)
             ground.frames[size_t(frame)].Set("x", 1.5 * frame);

@@ -43,7 +43,7 @@ protected:
             {"Zombie_innerarm_screendoor"}, {"Zombie_outerarm_hand"}, {"Zombie_outerarm_upper"},
             {"anim_innerarm1"}, {"Zombie_duckytube"}, {"Zombie_whitewater"}, {"Zombie_mustache"},
             {"Zombie_paper_paper"}, {"Zombie_paper_hands"}, {"Zombie_ladder_1"}, {"Zombie_outerarm_lower"},
-            {"anim_eat"},
+            {"anim_eat"}, {"anim_death"},
         };
         // Every zombie kind's body, and the animations the set-up attaches.
         for (const ZombieDefinition& kind : gZombieDefs)

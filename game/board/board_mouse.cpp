@@ -1,0 +1,673 @@
+#include <cmath>
+
+#include "effects/core/effect_system.h"
+#include "effects/core/reanimation.h"
+#include "framework/graphics/memory_image.h"
+#include "framework/graphics/rect.h"
+#include "game/board/board.h"
+#include "game/board/board_host.h"
+#include "game/data/resource_globals.h"
+#include "game/modes/mode_rules.h"
+#include "game/save/player_profile.h"
+#include "game/screens/game_button.h"
+#include "game/screens/image_size.h"
+
+namespace
+{
+constexpr int32_t kEmptyCursor = 0;
+constexpr int32_t kFirstPlantCursor = 1;
+constexpr int32_t kLastPlantCursor = 5;
+constexpr int32_t kShovelCursor = 6;
+constexpr int32_t kHammerCursor = 7;
+constexpr int32_t kCobTargetCursor = 8;
+constexpr int32_t kWateringCanCursor = 9;
+constexpr int32_t kLastGardenToolCursor = 15;
+constexpr int32_t kWheelbarrowCursor = 16;
+constexpr int32_t kLastToolCursor = 17;
+
+constexpr int32_t kPointerSlot = 0;
+constexpr int32_t kHandSlot = 1;
+constexpr int32_t kDragSlot = 2;
+constexpr int32_t kHiddenSlot = 11;
+
+constexpr int32_t kLoadedCobState = 37;
+constexpr int32_t kFiringCobState = 38;
+constexpr int32_t kCobFiringTicks = 206;
+constexpr int32_t kCobAimTicks = 30;
+constexpr float kCobAimRadius = 100.0f;
+constexpr int32_t kCobTopY = 80;
+
+constexpr int32_t kZombiesWonRestartTime = 11000;
+constexpr int32_t kGameOverDialog = 17;
+constexpr int32_t kOptionsDialog = 18;
+constexpr int32_t kVaseBlockingDialog = 37;
+constexpr int32_t kGoldenCanItem = 13;
+
+constexpr int32_t kSoundTap2 = 9;
+constexpr int32_t kSoundPlant2 = 8;
+constexpr int32_t kSoundShovel = 75;
+
+constexpr int32_t kSlotHandleLeft = 473;
+constexpr int32_t kSlotHandleRight = 527;
+constexpr int32_t kSlotHandleHeight = 79;
+
+bool IsPlantCursor(int32_t cursor)
+{
+    return cursor >= kFirstPlantCursor && cursor <= kLastPlantCursor;
+}
+
+bool HoldsNothingButTargets(int32_t cursor)
+{
+    return cursor == kEmptyCursor || cursor == kHammerCursor || cursor == kCobTargetCursor;
+}
+
+bool IsLiftedAward(int32_t type)
+{
+    return type == COIN_PRESENT_PLANT || type == COIN_AWARD_PRESENT ||
+           (type >= COIN_PRESENT_MINIGAMES && type <= COIN_PRESENT_SURVIVAL);
+}
+
+bool InRect(const Tavo::Rect& rect, int32_t x, int32_t y)
+{
+    return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+}
+} // namespace
+
+bool Board::CanUseGameButtons() const
+{
+    if (mLevelEndCountdown >= 0 || mPaused || mHost.GetDialogCount() >= 1)
+        return false;
+    if (!HoldsNothingButTargets(mCursorObject->mCursorType))
+        return false;
+    return mChallenge->mChallengeState != CHALLENGESTATE_ZEN_FADING && !mHost.IsGuideOnScreen();
+}
+
+Coin* Board::CoinHitTest(int32_t x, int32_t y) const
+{
+    const int32_t cursor = mCursorObject->mCursorType;
+    const bool whack = IsWhackAZombieLevel(Mode(), mLevel);
+    Coin* best = nullptr;
+    for (uint32_t slot = 0; slot < mCoins.HighWater(); ++slot)
+    {
+        if (!mCoins.IsLiveSlot(slot))
+            continue;
+        Coin* coin = const_cast<Coin*>(mCoins.RecordAt(slot));
+        if (coin->mDead || coin->mCollected)
+            continue;
+        if (coin->mType == COIN_SEED_PACKET && cursor != kEmptyCursor && !whack)
+            continue;
+        float margin = coin->mType == COIN_SUN ? 15.0f : 0.0f;
+        float below = 0;
+        if (whack)
+        {
+            margin = 15.0f;
+            below = 30.0f;
+        }
+        const float lift = IsLiftedAward(coin->mType) ? 20.0f : 0.0f;
+        const float left = coin->mPosX - margin;
+        const float top = coin->mPosY - margin - lift;
+        const float right = coin->mPosX + float(coin->mWidth) + margin;
+        const float bottom = coin->mPosY + float(coin->mHeight) + margin + below - lift;
+        const float px = float(x);
+        const float py = float(y);
+        if (px < left || px >= right || py < top || py >= bottom)
+            continue;
+        // The topmost wins; of equals the later in the pool, which is drawn last.
+        if (best == nullptr || coin->mRenderOrder >= best->mRenderOrder)
+            best = coin;
+    }
+    return best;
+}
+
+Plant* Board::PlantHitTest(int32_t x, int32_t y) const
+{
+    for (const Plant& plant : mPlants)
+    {
+        if (plant.mDead)
+            continue;
+        const float cx = float(plant.mX + 40);
+        if (plant.mSeedType == PUMPKIN)
+        {
+            const float d = std::hypot(float(x) - cx, float(y) - float(plant.mY + 40));
+            // With a plant inside, only the rim is the pumpkin's; its middle is the plant's.
+            const bool filled = GetTopPlantAt(plant.mColumn, plant.mRow, TOPPLANT_ONLY_NORMAL_POSITION) != nullptr;
+            if (d >= (filled ? 25.0f : 0.0f) && d <= 50.0f && y > plant.mY + 25)
+                return const_cast<Plant*>(&plant);
+        }
+        else if (plant.mSeedType == COFFEE_BEAN)
+        {
+            if (std::hypot(float(x) - cx, float(y) - float(plant.mY)) <= 15.0f)
+                return const_cast<Plant*>(&plant);
+        }
+    }
+    const int32_t col = PixelToGridX(x, y);
+    const int32_t row = PixelToGridY(x, y);
+    if (Mode() == GAMEMODE_ZEN_GARDEN)
+    {
+        // waiting: ZenGarden::GetPlantsNeed (the zen garden): the watering can reaches for a
+        // thirsty plant beside the point, and the chocolate only for a grown, content plant.
+        return GetTopPlantAt(col, row, TOPPLANT_ZEN_TOOL_ORDER);
+    }
+    Plant* plant = GetTopPlantAt(col, row, TOPPLANT_DIGGING_ORDER);
+    if (plant != nullptr && (plant->mSeedType == LILY_PAD || plant->mSeedType == FLOWER_POT) &&
+        GetTopPlantAt(col, row, TOPPLANT_ONLY_PUMPKIN) != nullptr)
+        return nullptr;
+    return plant;
+}
+
+bool Board::MouseHitTest(int32_t x, int32_t y, HitResult& hit) const
+{
+    hit = HitResult{};
+    const GameMode mode = Mode();
+    if (mLevelEndCountdown >= 0)
+        return false;
+    if (IsSpookyPotsLevel(mode, mLevel) && mNextStageCountdown > 0 && mHost.IsGuideOnScreen())
+        return false;
+    auto found = [&hit](HitKind kind, void* object = nullptr) {
+        hit.mKind = kind;
+        hit.mObject = object;
+        return true;
+    };
+
+    const bool buttons = CanUseGameButtons();
+    if (mMenuButton->IsMouseOver() && buttons)
+        return found(HIT_MENU_BUTTON);
+    if (mSecondButton && mSecondButton->IsMouseOver() && buttons)
+        return found(HIT_STORE_BUTTON);
+
+    const int32_t cursor = mCursorObject->mCursorType;
+    const SeedBank& bank = *mSeedBank;
+    const int32_t bankX = x - bank.mX;
+    const int32_t bankY = y - bank.mY;
+    if (bankX <= bank.mWidth - 5 && bank.mNumPackets > 0)
+    {
+        for (const SeedPacket& packet : bank.mSeedPackets)
+        {
+            if (packet.mReelCountdown > 0 || packet.mSeedType == -1)
+                continue;
+            const int32_t left = packet.mX + packet.mConveyorOffset;
+            if (bankX < left || bankX >= left + packet.mWidth || bankY < packet.mY || bankY >= packet.mY + packet.mHeight)
+                continue;
+            // Holding a plant, the packet is passed over: what lies beneath decides.
+            if (HoldsNothingButTargets(cursor))
+                return found(HIT_SEED_PACKET, const_cast<SeedPacket*>(&packet));
+            break;
+        }
+    }
+
+    if (mMenuButtonShown && buttons && InRect(GetShovelButtonRect(), x, y))
+        return found(HIT_SHOVEL);
+
+    if (cursor == kEmptyCursor || cursor == kHammerCursor)
+    {
+        if (Coin* coin = CoinHitTest(x, y))
+            return found(HIT_COIN, coin);
+    }
+
+    // waiting: ZenGarden::GetSnail (the zen garden's snail) is hit here in the garden mode.
+    if (mode == GAMEMODE_TREE_OF_WISDOM && cursor == kLastToolCursor)
+    {
+        const PlayerProfile* profile = mHost.GetProfile();
+        const int32_t height = profile != nullptr ? profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM] : 0;
+        Tavo::Rect tree{310, 275, 175, 175};
+        if (height >= 12)
+            tree = Tavo::Rect{280, 155, 225, 305};
+        else if (height >= 7)
+            tree = Tavo::Rect{290, 215, 205, 225};
+        else if (height >= 2)
+            tree = Tavo::Rect{290, 255, 205, 195};
+        if (InRect(tree, x, y))
+            return found(HIT_TREE);
+    }
+
+    if ((mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM) && buttons)
+    {
+        for (int32_t kind = HIT_WATERING_CAN; kind <= HIT_NEXT_GARDEN; ++kind)
+        {
+            if (!HasZenTool(kind))
+                continue;
+            // waiting: the tree food is also refused while a ZEN_TOOL grid item is live.
+            if (kind == HIT_TREE_FOOD && mChallenge->mChallengeState == CHALLENGESTATE_TREE_GROWING)
+                continue;
+            const int32_t left = kind == HIT_NEXT_GARDEN ? 564 : GetZenToolButtonX(kind);
+            if (InRect(Tavo::Rect{left, 0, ImageWidth(IMAGE_SHOVELBANK), ImageHeight(IMAGE_SHOVELBANK)}, x, y))
+                return found(HitKind(kind));
+        }
+    }
+
+    if (cursor != kHammerCursor && cursor != kCobTargetCursor)
+    {
+        if (Plant* plant = PlantHitTest(x, y))
+            return found(HIT_PLANT, plant);
+    }
+
+    const GameScene scene = mHost.GetGameScene();
+    if (IsSpookyPotsLevel(mode, mLevel) && cursor == kEmptyCursor &&
+        mChallenge->mChallengeState != CHALLENGESTATE_POT_HAMMER && scene == SCENE_PLAYING &&
+        !mHost.IsDialogOpen(kGameOverDialog) && !mHost.IsDialogOpen(kVaseBlockingDialog))
+    {
+        if (GridItem* vase = GetGridItemAt(GRIDITEM_SCARY_POT, PixelToGridX(x, y), PixelToGridY(x, y)))
+            return found(HIT_VASE, vase);
+    }
+
+    if (mode == GAMEMODE_SLOT_MACHINE && x >= bank.mX + kSlotHandleLeft && x <= bank.mX + kSlotHandleRight &&
+        y >= bank.mY && y <= bank.mY + kSlotHandleHeight && mChallenge->mChallengeState == CHALLENGESTATE_NORMAL &&
+        !mPaused && mNextStageCountdown <= 0 && mLevelEndCountdown < 0)
+        return found(HIT_SLOT_MACHINE_HANDLE);
+    return false;
+}
+
+Plant* Board::ToolHitTest(int32_t x, int32_t y) const
+{
+    HitResult hit;
+    if (!MouseHitTest(x, y, hit) || hit.mKind != HIT_PLANT)
+        return nullptr;
+    Plant* plant = static_cast<Plant*>(hit.mObject);
+    if (plant->mSeedType == GRAVE_BUSTER && Mode() != GAMEMODE_ZEN_GARDEN)
+        return nullptr;
+    return plant;
+}
+
+bool Board::IsPlantWithinToolReach(int32_t x, int32_t y, const Plant& plant) const
+{
+    if (GetTopPlantAt(plant.mColumn, plant.mRow, TOPPLANT_ZEN_TOOL_ORDER) != &plant)
+        return false;
+    const int32_t cx = plant.mX + 40;
+    const int32_t cy = plant.mY + 40;
+    return cx >= x - 70 && cx <= x + 89 && cy >= y - 80 && cy <= y + 79;
+}
+
+void Board::HighlightPlantsForTool(int32_t x, int32_t y, const HitResult& hit)
+{
+    const PlayerProfile* profile = mHost.GetProfile();
+    const bool zen = Mode() == GAMEMODE_ZEN_GARDEN;
+    if (mCursorObject->mCursorType == kWateringCanCursor && profile != nullptr &&
+        profile->mPurchases[kGoldenCanItem] != 0)
+    {
+        for (Plant& plant : mPlants)
+        {
+            if (!plant.mDead && IsPlantWithinToolReach(x, y, plant))
+                plant.mHighlighted = true;
+        }
+        if (Plant* pot = GetTopPlantAt(PixelToGridX(x, y), PixelToGridY(x, y), TOPPLANT_ONLY_UNDER_PLANT))
+            pot->mHighlighted = true;
+        return;
+    }
+    if (hit.mKind != HIT_PLANT)
+        return;
+    Plant* plant = static_cast<Plant*>(hit.mObject);
+    if (plant->mSeedType == GRAVE_BUSTER && !zen)
+        return;
+    plant->mHighlighted = true;
+    if (zen)
+    {
+        if (Plant* pot = GetTopPlantAt(plant->mColumn, plant->mRow, TOPPLANT_ONLY_UNDER_PLANT))
+            pot->mHighlighted = true;
+    }
+}
+
+void Board::UpdateCursor(const HitResult* given)
+{
+    // waiting: SeedChooserScreen (a chooser holding the mouse keeps its own cursor).
+    if (mHost.GetDialogCount() >= 1)
+        return;
+    int32_t slot = kPointerSlot;
+    const GameScene scene = mHost.GetGameScene();
+    if (!mPaused && mLevelEndCountdown < 0 && mFreezeCountdown <= 0 && scene != SCENE_ZOMBIES_WON)
+    {
+        HitResult own;
+        if (given == nullptr)
+        {
+            MouseHitTest(mHost.GetMouseX() - x, mHost.GetMouseY() - y, own);
+            given = &own;
+        }
+        const int32_t cursor = mCursorObject->mCursorType;
+        const GameMode mode = Mode();
+        bool hand = false;
+        bool hidden = false;
+        switch (given->mKind)
+        {
+        case HIT_NONE:
+            hidden = cursor == kHammerCursor;
+            break;
+        case HIT_PLANT:
+        {
+            const bool matching = (mode == GAMEMODE_GEMROT || mode == GAMEMODE_GEMROT_TWIST) && !mStageCleared &&
+                                  mNextStageCountdown <= 0 && mLevelEndCountdown < 0;
+            hand = matching || static_cast<const Plant*>(given->mObject)->mState == kLoadedCobState;
+            break;
+        }
+        case HIT_SEED_PACKET:
+            hand = CanPickUpPacket(*static_cast<const SeedPacket*>(given->mObject));
+            break;
+        case HIT_VASE:
+            hand = cursor == kEmptyCursor;
+            hidden = cursor == kHammerCursor;
+            break;
+        default:
+            hand = true;
+            break;
+        }
+        const bool dragging = mode == GAMEMODE_GEMROT && mChallenge->mGemrotMouseDown != 0;
+        if (dragging)
+            slot = kDragSlot;
+        else if (hand)
+            slot = kHandSlot;
+        else if (hidden)
+            slot = kHiddenSlot;
+    }
+    mHost.SetCursorSlot(slot);
+}
+
+void Board::UpdateMouseOver()
+{
+    const int32_t mouseX = mHost.GetMouseX() - x;
+    const int32_t mouseY = mHost.GetMouseY() - y;
+    HitResult hit;
+    MouseHitTest(mouseX, mouseY, hit);
+    UpdateCursor(&hit);
+    // waiting: Board::UpdateToolTip (the hover tooltips) reads the hit here.
+    for (Plant& plant : mPlants)
+        plant.mHighlighted = false;
+    if (IsSpookyPotsLevel(Mode(), mLevel))
+    {
+        for (GridItem& item : mGridItems)
+            item.mHighlighted = false;
+        if (hit.mKind == HIT_VASE)
+        {
+            static_cast<GridItem*>(hit.mObject)->mHighlighted = true;
+            return;
+        }
+    }
+    // waiting: ZenGarden::GetSnail (the zen garden) is highlighted under the mouse.
+    const int32_t cursor = mCursorObject->mCursorType;
+    // waiting: the wheelbarrow highlights only while no plant is in it (the zen garden).
+    if (cursor == kShovelCursor || (cursor >= kWateringCanCursor && cursor <= kLastGardenToolCursor) ||
+        (cursor == kWheelbarrowCursor && GetSeedTypeInCursor() == -1))
+    {
+        HighlightPlantsForTool(mouseX, mouseY, hit);
+        return;
+    }
+    const int32_t seedType = GetSeedTypeInCursor();
+    if (!IsPlantCursor(cursor) || seedType < 0)
+        return;
+    const int32_t col = PlantingPixelToGridX(mouseX, mouseY, seedType);
+    const int32_t row = PlantingPixelToGridY(mouseX, mouseY, seedType);
+    if (CanPlantAt(col, row, seedType) != PLANT_OK)
+        return;
+    Plant* target = nullptr;
+    if (seedType == COFFEE_BEAN || seedType == WALL_NUT || seedType == TALL_NUT)
+    {
+        Plant* main = GetTopPlantAt(col, row, TOPPLANT_ONLY_NORMAL_POSITION);
+        if (main != nullptr && (seedType == COFFEE_BEAN ? main->mAsleep : main->mSeedType == seedType))
+            target = main;
+    }
+    else if (seedType == PUMPKIN)
+    {
+        target = GetTopPlantAt(col, row, TOPPLANT_ONLY_PUMPKIN);
+    }
+    if (target != nullptr)
+        target->mHighlighted = true;
+}
+
+void Board::FireCobCannon(int32_t x, int32_t y)
+{
+    Plant* cob = mPlants.Find(mCursorObject->mCobCannonPlantId);
+    // A cannon that went while it was aimed fires nothing.
+    if (cob == nullptr || cob->mDead)
+        return;
+    cob->mState = kFiringCobState;
+    cob->mStateCountdown = kCobFiringTicks;
+    cob->mTargetX = x - 47;
+    cob->mTargetY = y;
+    EffectSystem* effects = g_effectSystem;
+    Reanimation* body = effects != nullptr && effects->mReanimationHolder
+                            ? effects->mReanimationHolder->Find(cob->mBodyReanimId)
+                            : nullptr;
+    if (body == nullptr)
+        return;
+    body->PlayAnim("anim_shooting", LOOP_ONCE_THEN_HOLD, 20, 12.0f);
+    const int32_t track = body->TrackIndexByName("CobCannon_Cob");
+    if (track >= 0)
+        body->mTrackInstances[track].mTrackColor = Tavo::Color(255, 255, 255, 255);
+}
+
+bool Board::MouseDownOnCobTarget(int32_t x, int32_t y, int32_t clickCode)
+{
+    const bool fires = clickCode == 1 && y >= kCobTopY;
+    if (fires && mPlantMoveCountdown > 0 &&
+        std::hypot(float(x - mPlantMoveX), float(y - mPlantMoveY)) < kCobAimRadius)
+    {
+        // The click that picked the cannon, or one right after it: the target stays held.
+        UpdateCursor(nullptr);
+        return true;
+    }
+    if (fires)
+        FireCobCannon(x, y);
+    ClearCursor();
+    UpdateCursor(nullptr);
+    return true;
+}
+
+void Board::MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, const HitResult& hit)
+{
+    switch (hit.mKind)
+    {
+    case HIT_PLANT:
+    {
+        Plant* plant = static_cast<Plant*>(hit.mObject);
+        if (clickCode != 1 || plant->mState != kLoadedCobState)
+            return;
+        ClearCursor();
+        CursorObject& cursor = *mCursorObject;
+        cursor.mSeedType = -1;
+        cursor.mCursorType = kCobTargetCursor;
+        cursor.mPacketIndex = -1;
+        cursor.mCoinId = 0;
+        cursor.mCobCannonPlantId = mPlants.IdOf(plant);
+        mPlantMoveCountdown = kCobAimTicks;
+        mPlantMoveX = x;
+        mPlantMoveY = y;
+        return;
+    }
+    case HIT_SEED_PACKET:
+        if (!mPaused)
+            PressSeedPacket(*static_cast<SeedPacket*>(hit.mObject), x, y, clickCode);
+        return;
+    default:
+        break;
+    }
+    if (hit.mKind < HIT_SHOVEL || hit.mKind > HIT_TREE_FOOD || mPaused)
+        return;
+    if (mHost.GetGameScene() != SCENE_PLAYING &&
+        (mTutorialState < TUTORIAL_SHOVEL_PICKUP || mTutorialState > TUTORIAL_SHOVEL_KEEP_DIGGING))
+        return;
+    CursorObject& cursor = *mCursorObject;
+    if (hit.mKind == HIT_SHOVEL)
+    {
+        if (mTutorialState == TUTORIAL_SHOVEL_PICKUP)
+            SetTutorialState(TUTORIAL_SHOVEL_DIG);
+        cursor.mCursorType = kShovelCursor;
+        mHost.PlaySoundEffect(kSoundShovel);
+    }
+    else
+    {
+        // waiting: the garden tools (the zen garden and the tree of wisdom): their stock checks,
+        // the watering can's lesson and the tree food's feeding rule.
+        return;
+    }
+    cursor.mSeedType = -1;
+}
+
+void Board::MouseDownWithTool(int32_t x, int32_t y, int32_t clickCode)
+{
+    if (clickCode < 0)
+    {
+        ClearCursor();
+        mHost.PlaySoundEffect(kSoundTap2);
+        return;
+    }
+    const GameMode mode = Mode();
+    if (mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM)
+    {
+        // waiting: the zen garden's tools (ZenGarden::MouseDownWithTool, the wheelbarrow, the
+        // glove, selling) and the tree of wisdom's food (Challenge::TreeOfWisdomFeed).
+        ClearCursor();
+        return;
+    }
+    Plant* plant = ToolHitTest(x, y);
+    if (plant == nullptr)
+    {
+        mHost.PlaySoundEffect(kSoundTap2);
+    }
+    else if (mCursorObject->mCursorType == kShovelCursor)
+    {
+        mHost.PlaySoundEffect(kSoundPlant2);
+        ++mPlantsDugUp;
+        const bool cattailInPumpkin =
+            plant->mSeedType == CATTAIL && GetTopPlantAt(plant->mColumn, plant->mRow, TOPPLANT_ONLY_PUMPKIN) != nullptr;
+        const int32_t col = plant->mColumn;
+        const int32_t row = plant->mRow;
+        plant->Die();
+        if (cattailInPumpkin)
+            NewPlant(col, row, LILY_PAD, SEED_NONE);
+        if (mTutorialState == TUTORIAL_SHOVEL_DIG || mTutorialState == TUTORIAL_SHOVEL_KEEP_DIGGING)
+            SetTutorialState(CountPlantsOfType(PEASHOOTER) == 0 ? TUTORIAL_SHOVEL_COMPLETED
+                                                                 : TUTORIAL_SHOVEL_KEEP_DIGGING);
+    }
+    ClearCursor();
+}
+
+void Board::MouseDownDispatch(int x, int y, int clickCode)
+{
+    UpdateMouseOver();
+    Tavo::Widget::MouseDownDispatch(x, y, clickCode);
+    mButtonPressPending = !CanUseGameButtons();
+    if (mFreezeCountdown > 0)
+        return;
+
+    HitResult hit;
+    MouseHitTest(x, y, hit);
+    ChallengeHit challengeHit;
+    challengeHit.mKind = hit.mKind;
+    challengeHit.mGridItem = hit.mKind == HIT_VASE ? static_cast<GridItem*>(hit.mObject) : nullptr;
+    if (mChallenge->MouseDown(x, y, clickCode, challengeHit))
+        return;
+
+    const GameMode mode = Mode();
+    if (clickCode == 1 && hit.mKind == HIT_MENU_BUTTON)
+        mHost.PlaySample(SOUND_GRAVEBUTTON);
+    if (clickCode == 1 && hit.mKind == HIT_STORE_BUTTON)
+    {
+        if (mode == GAMEMODE_LAST_STAND)
+            mHost.PlaySample(SOUND_GRAVEBUTTON);
+        else if (mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM)
+            mHost.PlaySample(SOUND_TAP);
+    }
+
+    const GameScene scene = mHost.GetGameScene();
+    if (scene == SCENE_LEVEL_INTRO)
+    {
+        // waiting: SeedChooserScreen (a press while the chooser waits to rise moves its timer on).
+        if (mCutScene->IsGuideTalkRunning())
+            mCutScene->AdvanceGuideMessage(false);
+    }
+    if (scene == SCENE_ZOMBIES_WON)
+    {
+        // The board is deleted after the restart: nothing of it may be touched then.
+        if (mCutScene->mCutsceneTime >= kZombiesWonRestartTime)
+            mHost.RestartLevel();
+        return;
+    }
+
+    if (hit.mKind == HIT_COIN && clickCode == 1)
+    {
+        Coin* coin = static_cast<Coin*>(hit.mObject);
+        if (!mPaused && scene == SCENE_PLAYING && !coin->mDead && !coin->mCollected)
+        {
+            coin->PlayCollectSound();
+            coin->Collect();
+            if (mode == GAMEMODE_ADVENTURE && mLevel == 1 && IsFirstPlayThrough())
+                DisplayAdvice("[ADVICE_CLICKED_ON_SUN]", 2, 1);
+        }
+        UpdateCursor(nullptr);
+        return;
+    }
+
+    const int32_t cursor = mCursorObject->mCursorType;
+    if (hit.mKind == HIT_NONE && cursor == kCobTargetCursor)
+    {
+        MouseDownOnCobTarget(x, y, clickCode);
+        return;
+    }
+    if (IsPlantCursor(cursor))
+        MouseDownWithPlant(x, y, clickCode);
+    else if (HoldsNothingButTargets(cursor))
+        MouseDownWithEmptyHand(x, y, clickCode, hit);
+    else if (cursor == kShovelCursor || (cursor >= kWateringCanCursor && cursor <= kLastToolCursor))
+        MouseDownWithTool(x, y, clickCode);
+    UpdateCursor(nullptr);
+}
+
+void Board::MouseUpDispatch(int x, int y, int clickCode)
+{
+    Tavo::Widget::MouseUpDispatch(x, y, clickCode);
+    if (mButtonPressPending)
+    {
+        mButtonPressPending = false;
+        return;
+    }
+    const GameMode mode = Mode();
+    if (mode == GAMEMODE_GEMROT)
+    {
+        // waiting: the match-three mode's drag hint ("[ADVICE_GEMROT_DRAG_TO_MATCH_3]") after a
+        // drag that swapped nothing, while no match was made yet.
+        mChallenge->mGemrotMouseDown = 0;
+    }
+    if (!CanUseGameButtons() || clickCode <= 0)
+        return;
+
+    if (mMenuButton->IsMouseOver() && !mHost.IsDialogOpen(kGameOverDialog) && !mHost.IsDialogOpen(kOptionsDialog))
+    {
+        mMenuButton->mIsDown = false;
+        mMenuButton->mIsOver = false;
+        UpdateCursor(nullptr);
+        ClearCursor();
+        if (mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM)
+        {
+            mHost.SetBoardResult(BOARDRESULT_QUIT);
+            mHost.LeaveBoardForMenu();
+            return;
+        }
+        // waiting: the zen garden lesson's menu button (tutorial state 27) wins the level and
+        // goes on with the adventure.
+        mHost.PlaySample(SOUND_PAUSE);
+        mHost.ShowOptionsDialog();
+        return;
+    }
+    if (mSecondButton && mSecondButton->IsMouseOver() && mode == GAMEMODE_LAST_STAND)
+    {
+        mChallenge->mChallengeState = CHALLENGESTATE_LAST_STAND_ONSLAUGHT;
+        mSecondButton->mHidden = true;
+        mSecondButton->mDisabled = true;
+        mZombieCountdown = 10;
+        mZombieCountdownStart = 10;
+    }
+    // waiting: the store button of the zen garden and the tree of wisdom (the store screen).
+}
+
+bool Board::CanPickUpPacket(const SeedPacket& packet) const
+{
+    // waiting: SeedPacket::CanPickUp (the seed bank); a packet that is active and not refreshing
+    // stands in for it.
+    return packet.mActive && !packet.mRefreshing;
+}
+
+void Board::PressSeedPacket(SeedPacket& packet, int32_t x, int32_t y, int32_t clickCode)
+{
+    // waiting: SeedPacket::MouseDown (the seed bank) picks the packet up.
+    (void)packet;
+    (void)x;
+    (void)y;
+    (void)clickCode;
+}

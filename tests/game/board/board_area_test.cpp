@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "effects/core/effect_lookup.h"
+#include "effects/core/reanimation.h"
+#include "game/board/board_records.h"
+#include "game/units/zombie.h"
+#include "tests/game/units/zombie_fixture.h"
+
+namespace
+{
+using TestSupport::ZombieFixture;
+
+class BoardAreaTest : public ZombieFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZombieFixture::SetUp();
+        WriteReanim(ReanimType(34), {{"anim_flame"}});
+    }
+
+    Board& PlayingBoard()
+    {
+        Board& board = NewAdventureBoard(12, 1);
+        BeginPlay();
+        return board;
+    }
+
+    Zombie& Standing(Board& board, int32_t row, float x = 400.0f, int32_t type = ZOMBIE)
+    {
+        Zombie& zombie = AddZombie(board, type, row);
+        zombie.mPosX = x;
+        zombie.mX = int32_t(x);
+        return zombie;
+    }
+
+    GridItem& Ladder(Board& board, int32_t col, int32_t row)
+    {
+        GridItem* item = board.mGridItems.Alloc();
+        EXPECT_NE(item, nullptr);
+        item->mType = GRIDITEM_LADDER;
+        item->mColumn = col;
+        item->mRow = row;
+        return *item;
+    }
+};
+
+// An exploding zombie's blast: a point inside a plant's box kills it, whatever the distance to its
+// centre; a cob cannon is a 140 x 80 block; plants farther than 90 pixels stay.
+TEST_F(BoardAreaTest, BlastKillsPlantsWithinNinetyPixelsOfTheirBox)
+{
+    Board& board = PlayingBoard();
+    Plant& inside = PutPlant(board, PEASHOOTER, 2, 1);
+    Plant& near = PutPlant(board, PEASHOOTER, 4, 1);
+    Plant& far = PutPlant(board, PEASHOOTER, 7, 1);
+    Plant& cob = PutPlant(board, COB_CANNON, 2, 4);
+    const int32_t lost = board.mPlantsLost;
+    board.KillPlantsInRadius(inside.mX + 40, inside.mY + 40);
+    EXPECT_TRUE(inside.mDead);
+    EXPECT_FALSE(far.mDead);
+    EXPECT_FALSE(cob.mDead);
+    // 80 pixels right of the near plant's box (its box starts 10 in).
+    board.KillPlantsInRadius(near.mX + 10 - 80, near.mY + 40);
+    EXPECT_TRUE(near.mDead);
+    EXPECT_EQ(board.mPlantsLost, lost + 2);
+    // Right of an ordinary plant's 60-wide box, but inside the cob's 140-wide block.
+    board.KillPlantsInRadius(cob.mX + 130 + 90, cob.mY + 70);
+    EXPECT_TRUE(cob.mDead);
+}
+
+// Row range 0 hits only the blast's row, the boss from any row; a wider range reaches further rows.
+TEST_F(BoardAreaTest, BlastsHitZombiesInTheirRowRange)
+{
+    for (int32_t range : {0, 1})
+    {
+        SCOPED_TRACE(range);
+        Board& board = PlayingBoard();
+        Zombie& above = Standing(board, 1);
+        Zombie& in = Standing(board, 2);
+        Zombie& below = Standing(board, 3);
+        Zombie& far = Standing(board, 2, 700.0f);
+        const int32_t hit = board.KillZombiesInRadius(2, 450, 300, 120, range, false, TARGETFLAG_GROUND);
+        EXPECT_EQ(hit, range == 0 ? 1 : 3);
+        EXPECT_TRUE(in.mDead || in.mPhase == PHASE_DYING);
+        EXPECT_EQ(above.mBodyHealth < 270, range > 0);
+        EXPECT_EQ(below.mBodyHealth < 270, range > 0);
+        EXPECT_EQ(far.mBodyHealth, 270);
+    }
+}
+
+// Burning blasts char plain zombies where they stand.
+TEST_F(BoardAreaTest, BurningBlastsChar)
+{
+    Board& board = PlayingBoard();
+    Zombie& zombie = Standing(board, 2);
+    EXPECT_EQ(board.KillZombiesInRadius(2, 450, 300, 120, 0, true, TARGETFLAG_GROUND), 1);
+    EXPECT_TRUE(zombie.mDead);
+    EXPECT_EQ(zombie.mBodyHealth, 270);
+}
+
+// Ladders on the cells around the blast's cell fall with it, a column out when the range reaches.
+TEST_F(BoardAreaTest, BlastsTakeLaddersOnTheCellsHit)
+{
+    for (int32_t range : {0, 1})
+    {
+        SCOPED_TRACE(range);
+        Board& board = PlayingBoard();
+        const int32_t x = board.GridToPixelX(4, 2) + 40;
+        const int32_t y = board.GridToPixelY(4, 2) + 40;
+        GridItem& here = Ladder(board, 4, 2);
+        GridItem& next = Ladder(board, 5, 2);
+        GridItem& away = Ladder(board, 7, 2);
+        board.KillZombiesInRadius(2, x, y, 10, range, false, TARGETFLAG_GROUND);
+        EXPECT_TRUE(here.mDead);
+        EXPECT_EQ(next.mDead, range > 0);
+        EXPECT_FALSE(away.mDead);
+    }
+}
+
+// A second row fire replaces all twelve flames and starts the flame-out again.
+TEST_F(BoardAreaTest, ASecondRowFireReplacesTheFlames)
+{
+    Board& board = PlayingBoard();
+    board.StartRowFire(3);
+    std::vector<uint32_t> first(std::begin(board.mRowFireFlames[3]), std::end(board.mRowFireFlames[3]));
+    for (uint32_t id : first)
+        ASSERT_NE(FindReanimationById(id), nullptr);
+    board.mFlameOutCountdown = 7;
+    board.StartRowFire(3);
+    EXPECT_EQ(board.mFlameOutCountdown, 100);
+    for (int i = 0; i < 12; ++i)
+    {
+        SCOPED_TRACE(i);
+        const Reanimation* old = FindReanimationById(first[size_t(i)]);
+        EXPECT_TRUE(old == nullptr || old->mDead);
+        const Reanimation* flame = FindReanimationById(board.mRowFireFlames[3][i]);
+        ASSERT_NE(flame, nullptr);
+        EXPECT_FALSE(flame->mDead);
+        EXPECT_EQ(flame->mRenderOrder, 3 * 10000 + 307001);
+    }
+}
+} // namespace
