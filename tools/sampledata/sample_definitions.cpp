@@ -168,6 +168,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = GuideSceneReanim(name);
         if (scene.empty())
             scene = IntroSceneReanim(name);
+        if (scene.empty())
+            scene = CoinReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -177,6 +179,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     AddMenuScenePictures(files);
     AddGuidePictures(files);
     AddIntroPictures(files);
+    AddCoinPictures(files);
 }
 
 } // namespace SampleData
