@@ -374,8 +374,12 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         return;
     case RENDER_ITEM_UI_TOP:
         DrawUITop(g);
-        // The held item is drawn last, above everything.
-        DrawTranslated(g, *mCursorObject, [&] { mCursorObject->Draw(g); });
+        return;
+    case RENDER_ITEM_UI_BOTTOM:
+        DrawUIBottom(g);
+        return;
+    case RENDER_ITEM_COIN_BANK:
+        DrawCoinBank(g);
         return;
     default:
         // Waiting for the records' own drawing (zombies and their shadows, coins,
@@ -419,23 +423,6 @@ bool Board::HasMoreSurvivalStages() const
         return true;
     return IsModeBetween(mode, GAMEMODE_SURVIVAL_DAY_NORMAL, GAMEMODE_SURVIVAL_ROOF_HARD) &&
            mChallenge->mSurvivalStage < 4;
-}
-
-void Board::DrawUITop(Tavo::Graphics* g)
-{
-    // waiting: the menu buttons over the fog, the progress meter and level name, the last stand's
-    // button, the intro mode's titles (CutScene::DrawIntro), the guide's bubble while a vase level
-    // ends (IsPotLevelEnding), the banner, the held item, the tooltip and the debug text.
-    const GameMode mode = Mode();
-    if (mHost.GetGameScene() == SCENE_LEVEL_INTRO || mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM)
-    {
-        // The bubble stays put on the screen while the board pans or shakes.
-        Tavo::Graphics screen(*g);
-        screen.translateX -= float(x);
-        screen.translateY -= float(y);
-        if (CutSceneHost* host = mHost.GetCutSceneHost())
-            host->GuideDrawMessage(&screen);
-    }
 }
 
 void Board::DrawFade(Tavo::Graphics* g)

@@ -49,7 +49,6 @@ constexpr int32_t kIntroModeOrder = 94;
 constexpr int32_t kReadySetPlantFade = 150;
 constexpr int32_t kNoReadySetPlantFade = 200;
 // The challenge's lightning flash of the stormy night, and how long it lasts.
-constexpr int32_t kChallengeStateStormFlash2 = 6;
 constexpr int32_t kStormFlashUpdates = 310;
 // Each row's mower starts rolling in this long after the sod and grave phases; the bottom row first.
 constexpr int32_t kMowerRollStart[kMaxGridSizeY] = {6300, 6250, 6200, 6150, 6100, 6050};
@@ -399,7 +398,7 @@ void CutScene::UpdateIntroTimeline()
         board.mFogBlowCountdown = std::min(board.mFogBlowCountdown, 200) - 1;
     if ((t == g + 2500 || t == g + 6000) && IsStormyNightLevel(mode, board.mLevel))
     {
-        board.mChallenge->mChallengeState = ChallengeState(kChallengeStateStormFlash2);
+        board.mChallenge->mChallengeState = CHALLENGESTATE_STORM_FLASH_2;
         board.mChallenge->mChallengeStateCounter = kStormFlashUpdates;
     }
     if (t == g + mZiroMowerTime + 6000 && mBossTime > 0)
