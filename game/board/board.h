@@ -436,8 +436,6 @@ private:
     bool MouseDownOnCobTarget(int32_t x, int32_t y, int32_t clickCode);
     void MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, const HitResult& hit);
     void MouseDownWithTool(int32_t x, int32_t y, int32_t clickCode);
-    bool CanPickUpPacket(const SeedPacket& packet) const;
-    void PressSeedPacket(SeedPacket& packet, int32_t x, int32_t y, int32_t clickCode);
     // The update steps.
     void UpdateTutorialCountdown();
     void UpdateSunflowerReminder();

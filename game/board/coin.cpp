@@ -760,13 +760,10 @@ void Coin::Collect()
                 const int32_t value = SunValue(mType);
                 for (int32_t i = 0; i < board->mSeedBank->mNumPackets && i < kNumSeedPackets; ++i)
                 {
-                    const SeedPacket& packet = board->mSeedBank->mSeedPackets[size_t(i)];
+                    SeedPacket& packet = board->mSeedBank->mSeedPackets[size_t(i)];
                     const int32_t left = sun - board->GetSeedCost(packet.mSeedType, packet.mImitaterType);
                     if (packet.mSeedType >= 0 && left >= 0 && left < value)
-                    {
-                        // waiting: SeedPacket::Activate (the seed bank) makes the affordable
-                        // packet flash.
-                    }
+                        packet.Activate();
                 }
             }
             if (board->StageHasFog())

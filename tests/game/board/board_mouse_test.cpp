@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "framework/widgets/widget_manager.h"
 #include "game/app/dialog_id.h"
@@ -83,6 +85,31 @@ protected:
     {
         const SeedPacket& packet = board.mSeedBank->mSeedPackets[size_t(index)];
         return board.mSeedBank->mY + packet.mY + packet.mHeight / 2;
+    }
+
+    // Plays by clicks, one update at a time, until the tutorial reaches the state: every coin on
+    // the ziro is clicked, and the packet is taken whenever it can be and planted on the next of the
+    // cells. False when the limit passed first.
+    bool ClickUntilTutorial(Board& board, int packetIndex, const std::vector<std::pair<int32_t, int32_t>>& cells,
+                            TutorialState goal, int limit)
+    {
+        size_t next = 0;
+        for (int i = 0; i < limit && board.mTutorialState != goal; ++i)
+        {
+            Tick();
+            for (Coin& coin : board.mCoins)
+            {
+                if (!coin.mDead && !coin.mCollected)
+                    Click(board, int(coin.mPosX) + 30, int(coin.mPosY) + 30);
+            }
+            const SeedPacket& packet = board.mSeedBank->mSeedPackets[size_t(packetIndex)];
+            if (board.mCursorObject->mCursorType != 0 || !packet.CanPickUp() || next >= cells.size())
+                continue;
+            Click(board, PacketCentreX(board, packetIndex), PacketCentreY(board, packetIndex));
+            const auto [col, row] = cells[next++];
+            Click(board, board.GridToPixelX(col, row) + 40, board.GridToPixelY(col, row) + 40);
+        }
+        return board.mTutorialState == goal;
     }
 
     Plant& PutLoadedCobCannon(Board& board)
@@ -308,6 +335,40 @@ TEST_F(BoardMouseTest, CursorShowsTheHandOverWhatTakesAClick)
     MoveMouse(PacketCentreX(board, 0), PacketCentreY(board, 0));
     board.UpdateCursor(nullptr);
     EXPECT_EQ(app.cursorNumber, 0) << "a packet that cannot be picked up";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(BoardMouseTest, FirstLevelsTutorialsAreFinishedByClicks)
+{
+    struct Case
+    {
+        int32_t level;
+        int packet;
+        std::vector<std::pair<int32_t, int32_t>> cells;
+        TutorialState start;
+        TutorialState goal;
+        int32_t plants;
+    };
+    const Case cases[] = {
+        {1, 0, {{2, 2}, {3, 2}}, TUTORIAL_LEVEL_1_PICK_UP_PEASHOOTER, TUTORIAL_LEVEL_1_COMPLETED, 2},
+        {2, 1, {{0, 1}, {0, 2}, {0, 3}}, TUTORIAL_LEVEL_2_PICK_UP_SUNFLOWER, TUTORIAL_LEVEL_2_COMPLETED, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        Board& board = Settle(PlayAdventure(c.level));
+        // The lesson starts with play's first update.
+        Tick();
+        EXPECT_EQ(board.mTutorialState, c.start);
+        EXPECT_TRUE(ClickUntilTutorial(board, c.packet, c.cells, c.goal, 8000));
+        EXPECT_EQ(int32_t(board.mPlants.LiveCount()), c.plants);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
 }
 
 } // namespace

@@ -270,3 +270,39 @@ TEST_F(CoinTest, PresentUnlocksItsPageForThePlayer)
 }
 
 } // namespace
+
+namespace
+{
+
+// With 80 sun and none in flight, a collected 25 makes ready only the packets it makes affordable:
+// their activation moves the first level's lesson from waiting for the refresh back to the pick-up.
+TEST_F(CoinTest, CollectedSunActivatesOnlyThePacketsItMakesAffordable)
+{
+    struct Case
+    {
+        int32_t seedType;
+        int32_t cost;
+        bool activated;
+    };
+    for (const Case& c : {Case{FUME_SHROOM, 75, false}, Case{PEASHOOTER, 100, true}, Case{CHERRY_BOMB, 150, false}})
+    {
+        SCOPED_TRACE(c.cost);
+        Board& board = PlayAdventure(12, 1);
+        board.mSeedBank->mNumPackets = 1;
+        SeedPacket& packet = board.mSeedBank->mSeedPackets[0];
+        packet.mSeedType = c.seedType;
+        packet.mImitaterType = SEED_NONE;
+        packet.mActive = true;
+        packet.mRefreshing = false;
+        ASSERT_EQ(board.GetSeedCost(c.seedType, SEED_NONE), c.cost);
+        board.mSun = 80;
+        board.mTutorialState = TUTORIAL_LEVEL_1_REFRESH_PEASHOOTER;
+        NewCoin(board, 300, 300, COIN_SUN, COIN_MOTION_FROM_SKY).Collect();
+        EXPECT_EQ(board.mTutorialState == TUTORIAL_LEVEL_1_PICK_UP_PEASHOOTER, c.activated);
+        EXPECT_EQ(packet.CanPickUp(), c.cost <= 105);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+} // namespace
