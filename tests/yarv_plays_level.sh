@@ -65,6 +65,8 @@ grep '^Board state hash at board update ' "$work/out.txt" > "$work/recorded_hash
 savedata="$work/replay"
 switches="-play=$demo"
 start_program
+# The playback runs as long as the recording did: its last hash comes before the end is awaited.
+wait_for_update 7000
 wait_for_exit
 if grep -q 'Demo playback diverged' "$work/out.txt"; then
   echo "the playback diverged"
