@@ -345,16 +345,6 @@ void Board::UpdateGameObjects()
         if (!zombie.mDead)
             zombie.Update();
     }
-    for (Plant& plant : mPlants)
-    {
-        if (!plant.mDead)
-            plant.Update();
-    }
-    for (Zombie& zombie : mZombies)
-    {
-        if (!zombie.mDead)
-            zombie.Update();
-    }
     // waiting: the projectiles update here.
     // A coin added during the pass (a burst of an award) lands beyond the slot and is updated too.
     for (uint32_t slot = 0; slot < mCoins.HighWater(); ++slot)

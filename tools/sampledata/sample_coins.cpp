@@ -24,6 +24,12 @@ constexpr int kCoinWidth = 96;
 constexpr int kCoinHeight = 64;
 constexpr double kTurn = 2.0 * std::numbers::pi;
 
+// The loop the coins play: the whole animation.
+SampleTrack IdleClip()
+{
+    return ShownTrack("anim_idle", kFrames, {{0, kFrames - 1}});
+}
+
 // A picture centred on the animation's place, at the scale of each frame.
 SampleTrack CentredTrack(const char* name, const char* image, int width, int height, auto scaleOfFrame)
 {
@@ -42,7 +48,7 @@ SampleTrack CentredTrack(const char* name, const char* image, int width, int hei
 // The rays and the disc breathe out of step.
 std::string Sun()
 {
-    std::vector<SampleTrack> tracks;
+    std::vector<SampleTrack> tracks{IdleClip()};
     tracks.push_back(CentredTrack("Sun2", kSunRays, kSunRaysSize, kSunRaysSize, [](int frame) {
         const double s = 1.0 - 0.1 * std::sin(kTurn * frame / kFrames);
         return std::pair{s, s};
@@ -57,19 +63,21 @@ std::string Sun()
 // The coin turns about its upright axis: its width shrinks to an edge and grows back.
 std::string SpinningCoin(const char* image)
 {
-    return ReanimXml(12, {CentredTrack("Coin", image, kCoinWidth, kCoinHeight, [](int frame) {
-                          const double s = std::max(0.1, std::abs(std::cos(kTurn * frame / kFrames)));
-                          return std::pair{s * 0.5, 0.5};
-                      })});
+    const auto turn = [](int frame) {
+        const double s = std::max(0.1, std::abs(std::cos(kTurn * frame / kFrames)));
+        return std::pair{s * 0.5, 0.5};
+    };
+    return ReanimXml(12, {IdleClip(), CentredTrack("Coin", image, kCoinWidth, kCoinHeight, turn)});
 }
 
 // The diamond glints: it swells a little once a loop.
 std::string Diamond()
 {
-    return ReanimXml(12, {CentredTrack("Diamond", "IMAGE_REANIM_DIAMOND", kCoinWidth, kCoinHeight, [](int frame) {
-                          const double s = 0.5 + 0.05 * std::sin(kTurn * frame / kFrames);
-                          return std::pair{s, s};
-                      })});
+    const auto glint = [](int frame) {
+        const double s = 0.5 + 0.05 * std::sin(kTurn * frame / kFrames);
+        return std::pair{s, s};
+    };
+    return ReanimXml(12, {IdleClip(), CentredTrack("Diamond", "IMAGE_REANIM_DIAMOND", kCoinWidth, kCoinHeight, glint)});
 }
 } // namespace
 
