@@ -24,6 +24,7 @@
 #include "game/app/kerm_resource_manager.h"
 #include "game/app/music_player.h"
 #include "game/board/board.h"
+#include "game/board/board_hash.h"
 #include "game/board/pool_effect.h"
 #include "game/modes/player_progress.h"
 #include "game/screens/game_selector.h"
@@ -37,6 +38,8 @@ int32_t gSlowMoCounter = 0;
 namespace
 {
 constexpr const char* kTitle = "Gorvane";
+// Board updates between two state hashes logged while a recording is made or played.
+constexpr int32_t kDemoHashInterval = 1000;
 constexpr const char* kVersion = "0.3.0";
 constexpr unsigned int kBuildNumber = 953;
 constexpr const char* kCommitDate = "2026-11-21";
@@ -243,7 +246,13 @@ void YarvApp::UpdateFrames()
         // nothing from the pools but reads the definitions they point at, has handed over.
         if (loadingCompleted && mEffectSystem)
             mEffectSystem->ProcessDeletes();
+        const int32_t boardUpdates = mBoard != nullptr ? mBoard->mUpdates : 0;
         TavoApp::UpdateFrames();
+        // A recording and its playback log the board's state at the same points, so that a run
+        // that plays back differently shows where it parted.
+        if ((demoRecording || demoPlaying) && mBoard != nullptr && mBoard->mUpdates != boardUpdates &&
+            mBoard->mUpdates % kDemoHashInterval == 0)
+            LogFormatted("Board state hash at board update {}: {:016x}", mBoard->mUpdates, BoardStateHash(*mBoard));
         if (mMusicPlayer)
         {
             mMusicPlayer->UpdateFadeOut();
@@ -450,14 +459,4 @@ void YarvApp::KillReanimation(uint32_t id)
 ParticleSystem* YarvApp::AddParticleSystem(float x, float y, int32_t renderOrder, int32_t particleType)
 {
     return CreateParticleSystem(particleType, x, y, renderOrder);
-}
-
-std::string FormatMoney(int32_t coins)
-{
-    const int64_t value = static_cast<int64_t>(coins) * 10;
-    if (value > 999999)
-        return fmt::format("${},{:03d},{:03d}", value / 1000000, (value % 1000000) / 1000, value % 1000);
-    if (value > 9999)
-        return fmt::format("${},{:03d}", value / 1000, value % 1000);
-    return fmt::format("${}", value);
 }

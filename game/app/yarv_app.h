@@ -22,6 +22,7 @@
 #include "game/app/yarv_music_host.h"
 #include "game/app/yarv_title_host.h"
 #include "game/modes/game_mode.h"
+#include "game/save/money_text.h"
 #include "game/save/profile_mgr.h"
 #include "game/screens/yarv_dialog.h"
 
@@ -362,5 +363,3 @@ private:
 
 extern YarvApp* gYarvApp;
 
-// The money text of a coin count (each coin is worth 10): "$9990", "$10,000", "$1,000,000".
-std::string FormatMoney(int32_t coins);

@@ -283,6 +283,19 @@ public:
     void DrawIce(Tavo::Graphics* g, int32_t row);
     void DrawFog(Tavo::Graphics* g);
     void DrawUITop(Tavo::Graphics* g);
+    // The interface's low layer: the seed bank, the shovel or the garden's tools, the menu buttons.
+    void DrawUIBottom(Tavo::Graphics* g);
+    void DrawMenuButtons(Tavo::Graphics* g);
+    void DrawShovel(Tavo::Graphics* g);
+    void DrawZenToolBar(Tavo::Graphics* g);
+    void DrawWheelbarrow(Tavo::Graphics* g, int32_t slide);
+    // The player's money while a won level's counter shows, fading out at its end.
+    void DrawCoinBank(Tavo::Graphics* g);
+    void DrawProgressMeter(Tavo::Graphics* g);
+    void DrawLevelName(Tavo::Graphics* g);
+    bool IsProgressMeterShown() const;
+    // A vase level's round has ended and the guide talks.
+    bool IsPotLevelEnding() const;
     void ClearFogAroundPlant(const Plant& plant, int32_t radius);
     // Restarts the frame-rate measurement (the application was inactive, or a game was loaded).
     void ResetFrameRateSample();
@@ -359,6 +372,7 @@ public:
     bool mAdviceShownFlags[kNumAdvice] = {};
     int32_t mAdviceShown = -1;
     bool mReservedBool = false;
+    // The shovel is shown and can be taken (the saved field keeps its older name).
     bool mMenuButtonShown = false;
     int32_t mCoinBankCountdown = 0;
     int32_t mDebugDisplay = 0;
@@ -414,6 +428,11 @@ private:
     void DrawFade(Tavo::Graphics* g);
     void DrawProjectileShadow(Tavo::Graphics* g, const Projectile& projectile);
     void DrawBungeeTarget(Tavo::Graphics* g, const Zombie& zombie);
+    void DrawProgressFlags(Tavo::Graphics* g, int meterCelWidth);
+    // On the fog ziro the menu buttons are drawn above the fog.
+    bool MenuButtonsAboveFog() const;
+    // Where the shovel's slot, or the garden's first tool, stands.
+    int32_t ToolBarStartX() const;
     void SampleFrameRate();
     bool IsStormLevel() const;
     // Appends a kind to the wave being built; false (nothing written) when its list is full.
@@ -433,8 +452,6 @@ private:
     bool MouseDownOnCobTarget(int32_t x, int32_t y, int32_t clickCode);
     void MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, const HitResult& hit);
     void MouseDownWithTool(int32_t x, int32_t y, int32_t clickCode);
-    bool CanPickUpPacket(const SeedPacket& packet) const;
-    void PressSeedPacket(SeedPacket& packet, int32_t x, int32_t y, int32_t clickCode);
     // The update steps.
     void UpdateTutorialCountdown();
     void UpdateSunflowerReminder();

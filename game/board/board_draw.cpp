@@ -381,6 +381,12 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
     case RENDER_ITEM_UI_TOP:
         DrawUITop(g);
         return;
+    case RENDER_ITEM_UI_BOTTOM:
+        DrawUIBottom(g);
+        return;
+    case RENDER_ITEM_COIN_BANK:
+        DrawCoinBank(g);
+        return;
     default:
         // Waiting for the records' own drawing (zombies and their shadows, coins,
         // projectiles, mowers, grid items), the interface (seed bank, coin
@@ -423,28 +429,6 @@ bool Board::HasMoreSurvivalStages() const
         return true;
     return IsModeBetween(mode, GAMEMODE_SURVIVAL_DAY_NORMAL, GAMEMODE_SURVIVAL_ROOF_HARD) &&
            mChallenge->mSurvivalStage < 4;
-}
-
-void Board::DrawUITop(Tavo::Graphics* g)
-{
-    // waiting: the menu buttons over the fog, the progress meter and level name, the last stand's
-    // button, the intro mode's titles (CutScene::DrawIntro), the guide's bubble while a vase level
-    // ends (IsPotLevelEnding), the banner before the held item, then the tooltip and the debug text.
-    const GameMode mode = Mode();
-    if (mHost.GetGameScene() == SCENE_LEVEL_INTRO || mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM)
-    {
-        // The bubble stays put on the screen while the board pans or shakes.
-        Tavo::Graphics screen(*g);
-        screen.translateX -= float(x);
-        screen.translateY -= float(y);
-        if (CutSceneHost* host = mHost.GetCutSceneHost())
-            host->GuideDrawMessage(&screen);
-    }
-    // The banner; the slot machine's message sits lower, at the depth of the seed bank.
-    if (mMessageBanner->mStyle != MESSAGE_STYLE_SLOT_MACHINE)
-        mMessageBanner->Draw(g);
-    // The held item, above the banner.
-    DrawTranslated(g, *mCursorObject, [&] { mCursorObject->Draw(g); });
 }
 
 void Board::DrawFade(Tavo::Graphics* g)

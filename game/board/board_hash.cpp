@@ -241,7 +241,8 @@ void AddBoardFields(StateHash& hash, const Board& b)
     hash.Add(b.mReservedIntC);
     hash.Add(b.mReservedIntD);
     hash.Add(b.mMostSunProducers);
-    hash.Add(b.mPreloadTime);
+    // The preload time is a wall-clock measurement, no state: a playback of the same input
+    // takes its own time.
     hash.Add(b.mGravesBusted);
     hash.Add(b.mPlantsLost);
     hash.Add(b.mPlantsDugUp);

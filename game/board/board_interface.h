@@ -32,6 +32,20 @@ struct SeedPacket : GameObject
     void SetPacketType(int32_t seedType, int32_t imitaterType);
     // The imitated type of an imitater packet that has one, else the seed type.
     int32_t EffectiveType() const;
+    // One update: the first tick's flash, the refresh timer and a spinning reel.
+    void Update();
+    // Whether a click would take the packet in hand now.
+    bool CanPickUp() const;
+    // The packet has become ready: its flash and the tutorial's next step.
+    void Activate();
+    // A left click on the packet: takes it in hand, or refuses with the buzzer and advice.
+    void MouseDown();
+    // The packet's plant (or zombie) was placed.
+    void Use();
+    // Draws the type scrolling in next on a reel.
+    void PickSlotMachineSeed();
+    // Draws the packet at the context's origin.
+    void Draw(Tavo::Graphics* g) const;
 };
 
 inline constexpr int kNumSeedPackets = 10;
@@ -48,6 +62,11 @@ struct SeedBank : GameObject
     void Init();
     // The number of packets the level's mode gives, the bank's width and each packet's x.
     void SetPacketCountForMode();
+    // Puts a packet of the type on the conveyor belt's first empty slot, right of the packets
+    // already gliding in.
+    void AddSeed(int32_t seedType);
+    // The bank, its packets and the sun counter at the context's origin.
+    void Draw(Tavo::Graphics* g) const;
 };
 
 // What the cursor holds.
@@ -72,6 +91,14 @@ enum CursorType : int32_t
     CURSOR_WHEELBARROW = 16,
     CURSOR_TREE_FERTILIZER = 17,
 };
+// A complete packet: background, plant picture, refresh shade and, when asked, the cost. Grey 255
+// draws in the context's colour; fraction is the part of the refresh still to run (0 to 1). Types
+// outside the tables draw no picture and no cost.
+void DrawSeedPacket(Tavo::Graphics* g, float x, float y, int32_t seedType, int32_t imitaterType,
+                    float refreshFraction, int32_t grey, bool drawCost, bool useCurrentCost);
+// The plant picture of a packet, offset and scaled within it.
+void DrawSeedPacketIcon(Tavo::Graphics* g, float x, float y, int32_t seedType, int32_t imitaterType,
+                        float offsetX, float offsetY, float scale);
 
 struct CursorObject : GameObject
 {

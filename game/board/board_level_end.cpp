@@ -311,7 +311,7 @@ void Board::CancelCursorItem()
     else if (cursor == kSeedPacketCursor)
     {
         const int32_t index = mCursorObject->mPacketIndex;
-        if (index >= 0 && index < kNumSeedPackets)
+        if (index >= 0 && index < mSeedBank->mNumPackets)
             mSeedBank->mSeedPackets[size_t(index)].mActive = true;
     }
     ClearCursor();

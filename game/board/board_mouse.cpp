@@ -338,7 +338,7 @@ void Board::UpdateCursor(const HitResult* given)
             break;
         }
         case HIT_SEED_PACKET:
-            hand = CanPickUpPacket(*static_cast<const SeedPacket*>(given->mObject));
+            hand = static_cast<const SeedPacket*>(given->mObject)->CanPickUp();
             break;
         case HIT_VASE:
             hand = cursor == kEmptyCursor;
@@ -471,8 +471,9 @@ void Board::MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, cons
         return;
     }
     case HIT_SEED_PACKET:
-        if (!mPaused)
-            PressSeedPacket(*static_cast<SeedPacket*>(hit.mObject), x, y, clickCode);
+        // The packet answers the left button only.
+        if (!mPaused && (clickCode == 1 || clickCode == 2))
+            static_cast<SeedPacket*>(hit.mObject)->MouseDown();
         return;
     default:
         break;
@@ -656,18 +657,3 @@ void Board::MouseUpDispatch(int x, int y, int clickCode)
     // waiting: the store button of the zen garden and the tree of wisdom (the store screen).
 }
 
-bool Board::CanPickUpPacket(const SeedPacket& packet) const
-{
-    // waiting: SeedPacket::CanPickUp (the seed bank); a packet that is active and not refreshing
-    // stands in for it.
-    return packet.mActive && !packet.mRefreshing;
-}
-
-void Board::PressSeedPacket(SeedPacket& packet, int32_t x, int32_t y, int32_t clickCode)
-{
-    // waiting: SeedPacket::MouseDown (the seed bank) picks the packet up.
-    (void)packet;
-    (void)x;
-    (void)y;
-    (void)clickCode;
-}

@@ -123,10 +123,7 @@ void Board::RemoveRepairedPlant(const PlantsOnSquare& layers, int32_t seedType)
 
 bool Board::CanPickUpTutorialPacket() const
 {
-    const SeedPacket& packet = mSeedBank->mSeedPackets[kTutorialPacket];
-    // waiting: SeedPacket::CanPickUp (the seed bank); a packet that is active and not refreshing
-    // stands in for it.
-    return packet.mActive && !packet.mRefreshing;
+    return mSeedBank->mSeedPackets[kTutorialPacket].CanPickUp();
 }
 
 void Board::PointTutorialAtPacket(TutorialState arrowState, TutorialState noArrowState)
@@ -292,7 +289,9 @@ void Board::PlantHeldSeed(int32_t col, int32_t row, int32_t seedType)
             else
                 plant->mWakeCountdown = replacedWakeCountdown;
         }
-        // waiting: SeedPacket::Use on the bank packet of the cursor's packet index (the seed bank).
+        // An index outside the bank's packets is no packet.
+        if (cursor.mPacketIndex >= 0 && cursor.mPacketIndex < mSeedBank->mNumPackets)
+            mSeedBank->mSeedPackets[size_t(cursor.mPacketIndex)].Use();
     }
 
     if (Mode() == GAMEMODE_COLUMN_AS_YOU_SEE_EM && plantsFromSeed)

@@ -15,36 +15,6 @@ constexpr int32_t kCoinStreakAchievement = 11;
 constexpr int32_t kCoinStreakForAchievement = 30;
 constexpr int32_t kSunFlashTicks = 70;
 constexpr int32_t kIdleMowerBonus = 5;
-
-int32_t SunValue(int32_t coinType)
-{
-    switch (coinType)
-    {
-    case COIN_SUN:
-        return 25;
-    case COIN_SMALLSUN:
-        return 15;
-    case COIN_LARGESUN:
-        return 50;
-    default:
-        return 0;
-    }
-}
-
-int32_t MoneyValue(int32_t coinType)
-{
-    switch (coinType)
-    {
-    case COIN_SILVER:
-        return 1;
-    case COIN_GOLD:
-        return 5;
-    case COIN_DIAMOND:
-        return 100;
-    default:
-        return 0;
-    }
-}
 } // namespace
 
 void Board::AddSunMoney(int32_t amount)
@@ -61,7 +31,7 @@ int32_t Board::CountSunBeingCollected() const
     for (const Coin& coin : mCoins)
     {
         if (!coin.mDead && coin.mCollected)
-            sun += SunValue(coin.mType);
+            sun += Coin::SunValue(coin.mType);
     }
     return sun;
 }
@@ -104,7 +74,7 @@ void Board::BankLevelRewards()
         KillAttachment(coin.mAttachmentId);
         if (!coin.mCollected)
             continue;
-        const int32_t money = MoneyValue(coin.mType);
+        const int32_t money = Coin::MoneyValue(coin.mType);
         if (money > 0)
             AddBankedMoney(money);
         if (coin.mType == COIN_SILVER || coin.mType == COIN_GOLD)
@@ -114,7 +84,7 @@ void Board::BankLevelRewards()
         }
         if (coin.mType == COIN_DIAMOND)
             ++mDiamondsCollected;
-        if (const int32_t sun = SunValue(coin.mType); sun > 0)
+        if (const int32_t sun = Coin::SunValue(coin.mType); sun > 0)
             AddSunMoney(sun);
     }
     mHost.UpdateChallengeRecords();

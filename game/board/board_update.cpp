@@ -175,9 +175,7 @@ void Board::UpdateSunflowerReminder()
     if (!IsOneOf(mLevel, {3, 4, 6, 7}) || mTutorialState != TUTORIAL_OFF || mCurrentWave <= 4)
         return;
     const SeedPacket& packet = mSeedBank->mSeedPackets[1];
-    // waiting: SeedPacket::CanPickUp (the seed bank); a packet that is active and not refreshing
-    // stands in for it.
-    if (!packet.mActive || packet.mRefreshing)
+    if (!packet.CanPickUp())
         return;
     int32_t sunflowers = 0;
     for (const Plant& plant : mPlants)
@@ -366,7 +364,8 @@ void Board::UpdateGameObjects()
     }
     mCursorPreview->Update();
     mCursorObject->Update();
-    // waiting: SeedPacket::Update (the seed bank) updates here.
+    for (int32_t i = 0; i < mSeedBank->mNumPackets && i < kNumSeedPackets; ++i)
+        mSeedBank->mSeedPackets[size_t(i)].Update();
 }
 
 void Board::NoteZombieHypnotised()

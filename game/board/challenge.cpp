@@ -106,8 +106,8 @@ Reanimation* Challenge::MakeReanimation(int32_t type, float x, float y, int32_t 
 
 void Challenge::AddConveyorSeeds(std::initializer_list<int32_t> seeds)
 {
-    // waiting: SeedBank::AddSeed (the conveyor belt) puts each packet on the belt, in this order.
-    (void)seeds;
+    for (const int32_t seed : seeds)
+        mBoard->mSeedBank->AddSeed(seed);
 }
 
 void Challenge::SetChallengeState(ChallengeState state)

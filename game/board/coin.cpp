@@ -27,9 +27,6 @@ constexpr int32_t kFogSunRenderOrder = 800002;
 constexpr int32_t kSeedPacketRenderOrder = 500002;
 constexpr int32_t kFadeTicks = 15;
 constexpr int32_t kBurstCollectAge = 80;
-constexpr int32_t kMaxSun = 9990;
-constexpr int32_t kRichSun = 8000;
-constexpr int32_t kRichAchievement = 12;
 constexpr int32_t kCoinStreakAchievement = 11;
 constexpr int32_t kCoinStreak = 30;
 constexpr int32_t kCoinBankShowTicks = 1000;
@@ -760,13 +757,10 @@ void Coin::Collect()
                 const int32_t value = SunValue(mType);
                 for (int32_t i = 0; i < board->mSeedBank->mNumPackets && i < kNumSeedPackets; ++i)
                 {
-                    const SeedPacket& packet = board->mSeedBank->mSeedPackets[size_t(i)];
+                    SeedPacket& packet = board->mSeedBank->mSeedPackets[size_t(i)];
                     const int32_t left = sun - board->GetSeedCost(packet.mSeedType, packet.mImitaterType);
                     if (packet.mSeedType >= 0 && left >= 0 && left < value)
-                    {
-                        // waiting: SeedPacket::Activate (the seed bank) makes the affordable
-                        // packet flash.
-                    }
+                        packet.Activate();
                 }
             }
             if (board->StageHasFog())
@@ -896,12 +890,9 @@ void Coin::Score()
     BoardHost* host = gBoardHost;
     if (IsSun(mType))
     {
-        if (mBoard == nullptr)
-            return;
-        // As the board's own sun: the counter's cap, and the achievement from 8000.
-        mBoard->mSun = std::min(mBoard->mSun + SunValue(mType), kMaxSun);
-        if (mBoard->mSun >= kRichSun && host != nullptr)
-            host->GrantAchievement(kRichAchievement, true);
+        // The counter's cap, and the achievement from 8000.
+        if (mBoard != nullptr)
+            mBoard->AddSunMoney(SunValue(mType));
         return;
     }
     const int32_t money = MoneyValue(mType);

@@ -6,12 +6,27 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "game/board/board.h"
+#include "game/board/board_host.h"
+#include "game/board/board_interface.h"
 #include "game/data/resource_globals.h"
+#include "game/modes/player_progress.h"
 
 namespace
 {
 constexpr int32_t kPulsePeriod = 75;
 constexpr int32_t kPulseHalf = 37;
+// A packet blinks in its last updates before it vanishes.
+constexpr int32_t kBlinkTicks = 300;
+
+// The plant the adventure level unlocks, on the first play-through only; -1 draws no plant.
+int32_t AwardSeedType(const Board* board)
+{
+    const BoardHost* host = gBoardHost;
+    if (board == nullptr || host == nullptr || host->GetGameMode() != GAMEMODE_ADVENTURE ||
+        !board->IsFirstPlayThrough() || board->mLevel > 50)
+        return -1;
+    return UnlockedSeedCountForLevel(board->mLevel);
+}
 
 void DrawCel(Tavo::Graphics* g, Tavo::Image* image, float x, float y, float scale)
 {
@@ -87,10 +102,25 @@ void Coin::Draw(Tavo::Graphics* g) const
     switch (mType)
     {
     case COIN_AWARD_SEED_PACKET:
-    case COIN_SEED_PACKET:
-        // waiting: DrawSeedPacket (the seed bank) draws the packet: the unlocked plant's for the
-        // award, the coin's own (grey when collected, blinking before it vanishes) for a packet.
+    {
+        Tavo::Graphics scaled(*g);
+        scaled.scaleX = mScale;
+        scaled.scaleY = mScale;
+        DrawSeedPacket(&scaled, mPosX + (float(mWidth) - mScale * float(mWidth)) / 2.0f,
+                       mPosY + (float(mHeight) - mScale * float(mHeight)) / 2.0f, AwardSeedType(mBoard), -1, 0.0f,
+                       255, true, false);
         break;
+    }
+    case COIN_SEED_PACKET:
+    {
+        int32_t grey = 255;
+        if (mCollected)
+            grey = 128;
+        else if (mDisappearCounter >= GetDisappearTime() - kBlinkTicks && mDisappearCounter % 60 < 30)
+            grey = 192;
+        DrawSeedPacket(g, std::round(mPosX), std::round(mPosY), mSeedType, -1, 0.0f, grey, false, false);
+        break;
+    }
     case COIN_TROPHY:
         DrawCel(g, IMAGE_TROPHY_HI_RES, mPosX - float(mWidth / 2), mPosY - float(mHeight / 2), 0.5f);
         break;

@@ -84,4 +84,10 @@ void AddIntroPictures(std::vector<SampleFile>& files);
 // The house names, the loss texts, the upgrade offer and the intro talks for the text table.
 std::string IntroStrings();
 
+// The pickups' animations (the sun, the silver and gold coins, the diamond); empty for any other
+// animation name.
+std::string CoinReanim(std::string_view name);
+// The sun's pictures, found by file.
+void AddCoinPictures(std::vector<SampleFile>& files);
+
 } // namespace SampleData

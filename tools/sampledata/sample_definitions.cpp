@@ -185,6 +185,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = IntroSceneReanim(name);
         if (scene.empty())
             scene = BannerLetterReanim(name);
+        if (scene.empty())
+            scene = CoinReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -194,6 +196,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     AddMenuScenePictures(files);
     AddGuidePictures(files);
     AddIntroPictures(files);
+    AddCoinPictures(files);
 }
 
 } // namespace SampleData

@@ -141,6 +141,8 @@ TEST_F(BoardPlantingClickTest, ARightClickOrAClickOffTheZiroGivesThePacketBack)
     for (const Case& c : {Case{"right click", 300, 300, kRightClick}, Case{"off the ziro", 10, 300, kLeftClick}})
     {
         SCOPED_TRACE(c.name);
+        // A bank of six packets, so that slot 2 holds one.
+        SetProgress(50, 1);
         Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
         board.mSun = 500;
         HoldPacket(board, PEASHOOTER, 2);

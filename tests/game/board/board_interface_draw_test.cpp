@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/graphics.h"
+#include "framework/graphics/memory_image.h"
+#include "game/board/board.h"
+#include "game/data/plant_definitions.h"
+#include "game/data/resource_globals.h"
+#include "tests/game/board/board_play_fixture.h"
+#include "tests/support/png_writer.h"
+
+namespace
+{
+
+using TestSupport::BoardPlayFixture;
+
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kBankBody = 0xFF804020;
+constexpr uint32_t kBankEnd = 0xFF20A040;
+constexpr uint32_t kPlantPacket = 0xFFE0E0A0;
+constexpr uint32_t kUpgradePacket = 0xFFA0C0E0;
+constexpr uint32_t kShovelSlot = 0xFF3060C0;
+constexpr uint32_t kShovel = 0xFFC0C0C0;
+constexpr uint32_t kMeterEmpty = 0xFF404040;
+constexpr uint32_t kMeterFull = 0xFF40C040;
+constexpr uint32_t kHead = 0xFFC04040;
+constexpr uint32_t kPole = 0xFF806000;
+constexpr uint32_t kFlag = 0xFFFF2020;
+constexpr uint32_t kCoinBank = 0xFFFFFFFF;
+constexpr int kBankWidth = 446;
+constexpr int kBankHeight = 87;
+constexpr int kMeterCelWidth = 158;
+
+class BoardInterfaceDrawTest : public BoardPlayFixture
+{
+protected:
+    void SetUp() override
+    {
+        BoardPlayFixture::SetUp();
+        screen.Create(800, 600);
+        Clear();
+        // The bank's last 12 columns are its right end, drawn again at a wider bank's end.
+        std::vector<uint32_t> bank(size_t(kBankWidth) * kBankHeight, kBankBody);
+        for (int y = 0; y < kBankHeight; ++y)
+            std::fill_n(bank.begin() + y * kBankWidth + kBankWidth - 12, 12, kBankEnd);
+        MakeCels(IMAGE_SEEDBANK, kBankWidth, kBankHeight, 1, 1, [&](int x, int y) { return bank[size_t(y * kBankWidth + x)]; });
+        // Nine packet backgrounds; the upgrade packet is cel 1, the plant packet cel 2.
+        MakeCels(IMAGE_SEEDS, 50, 70, 9, 1, [](int, int) { return 0xFF101010; },
+                 {{1, kUpgradePacket}, {2, kPlantPacket}});
+        MakeImage(IMAGE_SHOVELBANK, 70, 72, kShovelSlot);
+        MakeImage(IMAGE_SHOVEL, 76, 73, kShovel);
+        MakeCels(IMAGE_FLAGMETER, kMeterCelWidth, 27, 1, 2, [](int, int y) { return y < 27 ? kMeterEmpty : kMeterFull; });
+        const uint32_t parts[] = {kHead, kPole, kFlag};
+        MakeCels(IMAGE_FLAGMETERPARTS, 25, 25, 3, 1, [&](int x, int) { return parts[x / 25]; });
+        MakeImage(IMAGE_COINBANK, 147, 43, kCoinBank);
+    }
+
+    // An image of columns × rows cels, each pixel from the function, or a cel's own colour.
+    template <typename Fn>
+    void MakeCels(Tavo::MemoryImage*& global, int celWidth, int celHeight, int columns, int rows, Fn&& pixel,
+                  std::vector<std::pair<int, uint32_t>> celColours = {})
+    {
+        auto image = std::make_unique<Tavo::MemoryImage>();
+        const int width = celWidth * columns;
+        const int height = celHeight * rows;
+        image->Create(width, height);
+        uint32_t* bits = image->GetBits();
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                uint32_t colour = pixel(x, y);
+                for (const auto& [cel, own] : celColours)
+                {
+                    if (cel == x / celWidth + (y / celHeight) * columns)
+                        colour = own;
+                }
+                bits[y * width + x] = colour;
+            }
+        }
+        image->BitsChanged();
+        image->celColumns = columns;
+        image->celRows = rows;
+        global = image.get();
+        images.push_back(std::move(image));
+    }
+
+    void Clear()
+    {
+        uint32_t* bits = screen.GetBits();
+        std::fill(bits, bits + 800 * 600, kBlack);
+        screen.BitsChanged();
+    }
+
+    uint32_t Pixel(int x, int y) { return screen.GetBits()[y * 800 + x]; }
+
+    // Keeps the picture for a look when YARV_TEST_SHOTS names a folder.
+    void Keep(const std::string& name)
+    {
+        const char* folder = std::getenv("YARV_TEST_SHOTS");
+        if (folder == nullptr)
+            return;
+        std::vector<uint32_t> pixels(screen.GetBits(), screen.GetBits() + 800 * 600);
+        std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
+            << TestSupport::EncodeArgbPng(800, 600, pixels);
+    }
+
+    // A board in play with its bank filled with ready packets of the plant type.
+    Board& BankOf(int32_t slotsBought)
+    {
+        SetProgress(50, 1);
+        profile->mPurchases[21] = slotsBought;
+        Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
+        SeedBank& bank = *board.mSeedBank;
+        // Where the intro's end leaves it.
+        bank.mY = 0;
+        bank.SetPacketCountForMode();
+        for (int32_t i = 0; i < bank.mNumPackets; ++i)
+        {
+            SeedPacket& packet = bank.mSeedPackets[size_t(i)];
+            packet.mY = 8;
+            packet.mSeedType = GIANT_WALLNUT;
+            packet.mActive = true;
+            packet.mRefreshing = false;
+        }
+        board.mSun = 9000;
+        return board;
+    }
+
+    Tavo::MemoryImage screen;
+};
+
+// The software blend may round a channel by one.
+bool Near(uint32_t a, uint32_t b, int tolerance = 1)
+{
+    for (int shift : {0, 8, 16, 24})
+    {
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+int Red(uint32_t argb)
+{
+    return int((argb >> 16) & 0xFF);
+}
+
+TEST_F(BoardInterfaceDrawTest, BankStretchesAndSpacesItsPacketsByCount)
+{
+    struct Case
+    {
+        int32_t slotsBought;
+        int32_t count;
+        int extension;
+        int firstX;
+        int step;
+    };
+    const Case cases[] = {
+        {0, 6, 0, 85, 59},
+        {1, 7, 60, 85, 59},
+        {4, 10, 153, 79, 51},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        Board& board = BankOf(c.slotsBought);
+        ASSERT_EQ(board.mSeedBank->mNumPackets, c.count);
+        board.mMenuButtonShown = true;
+        Clear();
+        Tavo::Graphics g(&screen);
+        board.DrawUIBottom(&g);
+        Keep("bank_" + std::to_string(c.count));
+
+        // The right end sits at the widened bank's end; the body fills the stretch.
+        const int end = kBankWidth + c.extension;
+        EXPECT_TRUE(Near(Pixel(end - 1, 80), kBankEnd));
+        EXPECT_TRUE(Near(Pixel(end - 12, 80), kBankEnd));
+        if (c.extension > 0)
+            EXPECT_TRUE(Near(Pixel(end - 13, 80), kBankBody));
+        EXPECT_TRUE(Near(Pixel(end, 80), kBlack));
+        // Each packet at its slot, the bank showing between neighbours.
+        for (int32_t i = 0; i < c.count; ++i)
+        {
+            const int x = c.firstX + c.step * i;
+            EXPECT_TRUE(Near(Pixel(x + 1, 76), kPlantPacket, 3)) << i;
+            EXPECT_TRUE(Near(Pixel(x + 48, 76), kPlantPacket, 3)) << i;
+            EXPECT_FALSE(Near(Pixel(x + 50, 76), kPlantPacket, 3)) << i;
+        }
+        // The shovel's slot moves right with the bank.
+        EXPECT_TRUE(Near(Pixel(456 + c.extension + 1, 70), kShovelSlot));
+        EXPECT_TRUE(Near(Pixel(449 + c.extension + 38, 30), kShovel));
+        app.KillBoard();
+    }
+}
+
+TEST_F(BoardInterfaceDrawTest, RefreshingAndUnaffordablePacketsAreGrey)
+{
+    Board& board = BankOf(0);
+    SeedPacket& refreshing = board.mSeedBank->mSeedPackets[0];
+    refreshing.mActive = false;
+    refreshing.mRefreshing = true;
+    refreshing.mRefreshTime = 100;
+    refreshing.mRefreshCounter = 50;
+    SeedPacket& dear = board.mSeedBank->mSeedPackets[1];
+    dear.mSeedType = COB_CANNON;
+    Tavo::Graphics g(&screen);
+    board.DrawUIBottom(&g);
+    Keep("bank_grey");
+
+    // Half refreshed: the top 36 rows darker still than the rest of the grey packet.
+    const int x0 = 85;
+    const uint32_t shaded = Pixel(x0 + 10, 8 + 20);
+    const uint32_t grey = Pixel(x0 + 10, 8 + 60);
+    EXPECT_LT(Red(shaded), Red(grey));
+    EXPECT_NEAR(Red(grey), Red(kPlantPacket) / 2, 2);
+    EXPECT_NEAR(Red(shaded), Red(kPlantPacket) / 4, 2);
+    // The cob cannon needs its base: grey at 128, no shade.
+    EXPECT_NEAR(Red(Pixel(85 + 59 + 10, 8 + 20)), Red(kUpgradePacket) / 2, 2);
+    // Ready and affordable: as drawn.
+    EXPECT_TRUE(Near(Pixel(85 + 2 * 59 + 10, 8 + 20), kPlantPacket, 3));
+}
+
+TEST_F(BoardInterfaceDrawTest, ShovelHiddenWhileHeldOrNotShown)
+{
+    Board& board = BankOf(0);
+    board.mMenuButtonShown = true;
+    board.mCursorObject->mCursorType = 6;
+    Tavo::Graphics g(&screen);
+    board.DrawShovel(&g);
+    EXPECT_TRUE(Near(Pixel(457, 70), kShovelSlot));
+    EXPECT_TRUE(Near(Pixel(487, 30), kShovelSlot));
+
+    Clear();
+    board.mMenuButtonShown = false;
+    board.mCursorObject->mCursorType = 0;
+    board.DrawShovel(&g);
+    EXPECT_TRUE(Near(Pixel(457, 70), kBlack));
+    EXPECT_TRUE(Near(Pixel(487, 30), kBlack));
+}
+
+TEST_F(BoardInterfaceDrawTest, TwentyWavesOfTenShowTwoFlagsTheSecondAtTheLeftEnd)
+{
+    Board& board = PlayAdventure(6, 1);
+    board.mNumWaves = 20;
+    ASSERT_EQ(board.GetNumWavesPerFlag(), 10);
+    board.mCurrentWave = 12;
+    board.mProgressMeter = 90;
+    ASSERT_TRUE(board.IsProgressMeterShown());
+    ASSERT_TRUE(board.ProgressMeterHasFlags());
+    Tavo::Graphics g(&screen);
+    board.DrawProgressMeter(&g);
+    Keep("meter_flags");
+
+    // The empty meter on the left, the fill growing from the right end.
+    const int fillStart = kMeterCelWidth + 593 - 143 * 90 / 150;
+    EXPECT_TRUE(Near(Pixel(fillStart - 2, 598), kMeterEmpty));
+    EXPECT_TRUE(Near(Pixel(fillStart + 2, 598), kMeterFull));
+    EXPECT_TRUE(Near(Pixel(kMeterCelWidth + 590, 598), kMeterFull));
+    // Flag 1 (wave 10, passed) halfway and raised; flag 2 (wave 20, to come) at x 606, lowered.
+    const int firstX = (kMeterCelWidth + 590 + 606) / 2;
+    EXPECT_TRUE(Near(Pixel(firstX + 12, 572 - 14 + 2), kFlag));
+    EXPECT_TRUE(Near(Pixel(firstX + 12, 594), kPole));
+    EXPECT_TRUE(Near(Pixel(606 + 1, 572 + 2), kFlag));
+    EXPECT_TRUE(Near(Pixel(604, 580), kMeterEmpty));
+    EXPECT_TRUE(Near(Pixel(606 + 1, 572 + 24), kFlag));
+    EXPECT_TRUE(Near(Pixel(606 + 1, 571), kPole));
+    // The zombie head at its place along the meter.
+    const int headX = kMeterCelWidth + 580 - 135 * 90 / 150;
+    EXPECT_TRUE(Near(Pixel(headX + 12, 584), kHead));
+}
+
+TEST_F(BoardInterfaceDrawTest, NoFlagsOnTheFirstLevelOfTheFirstPlayThrough)
+{
+    Board& board = PlayAdventure(1, 0);
+    board.mNumWaves = 4;
+    board.mProgressMeter = 10;
+    ASSERT_FALSE(board.ProgressMeterHasFlags());
+    Tavo::Graphics g(&screen);
+    board.DrawProgressMeter(&g);
+    for (int x = 600; x < 800; ++x)
+        EXPECT_FALSE(Near(Pixel(x, 565), kFlag)) << x;
+}
+
+TEST_F(BoardInterfaceDrawTest, CoinBankFadesOverItsLastFifteenTicks)
+{
+    struct Case
+    {
+        int32_t countdown;
+        int grey;
+    };
+    const Case cases[] = {{100, 255}, {15, 255}, {10, 170}, {1, 17}, {0, 0}};
+    Board& board = BankOf(0);
+    const int y = 599 - 43;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.countdown);
+        Clear();
+        board.mCoinBankCountdown = c.countdown;
+        Tavo::Graphics g(&screen);
+        board.DrawCoinBank(&g);
+        if (c.countdown == 10)
+            Keep("coin_bank_fading");
+        EXPECT_NEAR(Red(Pixel(57 + 3, y + 3)), c.grey, 2);
+        EXPECT_TRUE(Near(Pixel(56, y + 3), kBlack));
+    }
+    // Out of play (no guide) the counter is not shown.
+    Clear();
+    board.mCoinBankCountdown = 100;
+    app.mGameScene = SCENE_LEVEL_INTRO;
+    Tavo::Graphics g(&screen);
+    board.DrawCoinBank(&g);
+    EXPECT_TRUE(Near(Pixel(60, y + 3), kBlack));
+}
+
+TEST_F(BoardInterfaceDrawTest, MeterShownByMode)
+{
+    struct Case
+    {
+        GameMode mode;
+        int32_t meter;
+        bool shown;
+    };
+    const Case cases[] = {
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, 0, false},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, 5, true},
+        {GAMEMODE_GEMROT, 0, true},
+        {GAMEMODE_SLOT_MACHINE, 0, true},
+        {GAMEMODE_I_ZOMBIE_1, 0, true},
+        {GAMEMODE_SPOOKY_POTS_1, 5, false},
+        {GAMEMODE_ZEN_GARDEN, 5, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.mode));
+        Board& board = NewBoard(c.mode);
+        board.mProgressMeter = c.meter;
+        EXPECT_EQ(board.IsProgressMeterShown(), c.shown);
+        app.KillBoard();
+    }
+}
+
+} // namespace
