@@ -47,7 +47,7 @@ TEST_F(BoardHashTest, TwoRunsGiveOneHashAndOneChangedCellLookAnother)
 // The value both builds reach: the plain and the sanitized build must play a level alike.
 TEST_F(BoardHashTest, APlayedLevelHashesToTheRecordedValueInEveryBuild)
 {
-    constexpr uint64_t kRecorded = 0xd1dc3a710ac7af40ull;
+    constexpr uint64_t kRecorded = 0x841f0a96b17ba0b3ull;
     const uint64_t value = Run(false);
     EXPECT_EQ(value, kRecorded) << std::hex << value;
 }

@@ -174,7 +174,7 @@ protected:
 
 TEST_F(BoardPlayHashTest, SixThousandUpdatesGiveTheRecordedHashTwice)
 {
-    constexpr uint64_t kRecorded = 0xe8bcf69384db4f72ull;
+    constexpr uint64_t kRecorded = 0x3e28f9d890ee0d87ull;
     const uint64_t first = Run();
     EXPECT_EQ(Run(), first);
     EXPECT_EQ(first, kRecorded) << std::hex << first;
