@@ -24,9 +24,9 @@ constexpr int32_t kCantAffordAdvice = 4;
 constexpr int32_t kReelSpinSlowdownStart = 401;
 constexpr int32_t kMaxPullsAfterPacketClick = 2;
 // The zen garden lesson's steps around the first packet taken in the garden.
-constexpr TutorialState kZenPickUpPacket = TutorialState(28);
-constexpr TutorialState kZenPickUpPacketAgain = TutorialState(29);
-constexpr TutorialState kZenPacketTaken = TutorialState(30);
+constexpr int32_t kZenPickUpPacket = 28;
+constexpr int32_t kZenPickUpPacketAgain = 29;
+constexpr int32_t kZenPacketTaken = 30;
 
 bool IsSlotMachineBoard(const Board& board)
 {
@@ -243,7 +243,8 @@ void SeedPacket::MouseDown()
     cursor.mPacketIndex = mIndex;
     host.PlaySample(SOUND_SEEDLIFT);
     const bool sunflower = mSeedType == SUNFLOWER;
-    switch (board.mTutorialState)
+    // The garden's steps lie past the enumeration's named states.
+    switch (int32_t(board.mTutorialState))
     {
     case TUTORIAL_LEVEL_1_PICK_UP_PEASHOOTER:
         board.SetTutorialState(TUTORIAL_LEVEL_1_PLANT_PEASHOOTER);

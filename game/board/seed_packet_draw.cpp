@@ -92,21 +92,6 @@ constexpr int32_t kReadyDrawnCels[] = {
     CABBAGE_PULT, KERNEL_PULT, MELON_PULT, WINTER_MELON, SPIKEROCK,
 };
 
-struct FixedCost
-{
-    int32_t mSeedType;
-    int32_t mCost;
-};
-
-constexpr FixedCost kMatchThreeCosts[] = {
-    {REPEATER, 1000}, {FUME_SHROOM, 500}, {TALL_NUT, 250}, {GEMROT_SHUFFLE, 100}, {GEMROT_CRATER, 200},
-};
-
-constexpr FixedCost kNonPlantCosts[] = {
-    {SLOT_MACHINE_SUN, 0}, {SLOT_MACHINE_DIAMOND, 0}, {FISHCRYPT_SNORKEL, 100}, {FISHCRYPT_TROPHY, 1000},
-    {60, 50}, {61, 75}, {62, 75}, {63, 125}, {64, 150}, {65, 125}, {66, 125}, {67, 175}, {68, 150},
-    {69, 100}, {70, 175}, {71, 200}, {72, 350}, {73, 300}, {74, 50},
-};
 // clang-format on
 
 bool IsKnownPacketType(int32_t seedType)
@@ -175,16 +160,6 @@ std::optional<IconPlacement> PacketIconPlacement(int32_t type)
     return IconPlacement{0.5f, 5, 8};
 }
 
-std::optional<int32_t> FindFixedCost(const FixedCost* table, size_t count, int32_t type)
-{
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (table[i].mSeedType == type)
-            return table[i].mCost;
-    }
-    return std::nullopt;
-}
-
 // The cost text of a packet; empty for types that have no cost.
 std::string PacketCostText(int32_t seedType, int32_t imitaterType, bool useCurrentCost)
 {
@@ -196,16 +171,9 @@ std::string PacketCostText(int32_t seedType, int32_t imitaterType, bool useCurre
             return std::to_string(gBoardHost->GetCurrentBoard()->GetSeedCost(seedType, imitaterType));
         return fmt::format("{}+", Plant::GetCost(seedType, imitaterType));
     }
-    if (mode == GAMEMODE_GEMROT || mode == GAMEMODE_GEMROT_TWIST)
-    {
-        if (const auto cost = FindFixedCost(kMatchThreeCosts, std::size(kMatchThreeCosts), seedType))
-            return std::to_string(*cost);
-    }
-    if (const auto cost = FindFixedCost(kNonPlantCosts, std::size(kNonPlantCosts), type))
-        return std::to_string(*cost);
-    if (const PlantDefinition* definition = FindPlantDefinition(type))
-        return std::to_string(definition->mSeedCost);
-    return {};
+    // The match-three prices, the fixed prices of the packets that are no plant and the plants'
+    // own costs.
+    return std::to_string(Plant::GetCost(seedType, imitaterType));
 }
 
 void DrawPacketBackground(Tavo::Graphics* g, float x, float y, int32_t seedType, int32_t imitaterType)

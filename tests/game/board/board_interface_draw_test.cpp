@@ -15,6 +15,7 @@
 #include "game/data/resource_globals.h"
 #include "tests/game/board/board_play_fixture.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/test_font.h"
 
 namespace
 {
@@ -184,7 +185,9 @@ TEST_F(BoardInterfaceDrawTest, BankStretchesAndSpacesItsPacketsByCount)
         EXPECT_TRUE(Near(Pixel(end - 1, 80), kBankEnd));
         EXPECT_TRUE(Near(Pixel(end - 12, 80), kBankEnd));
         if (c.extension > 0)
+        {
             EXPECT_TRUE(Near(Pixel(end - 13, 80), kBankBody));
+        }
         EXPECT_TRUE(Near(Pixel(end, 80), kBlack));
         // Each packet at its slot, the bank showing between neighbours.
         for (int32_t i = 0; i < c.count; ++i)
@@ -345,6 +348,121 @@ TEST_F(BoardInterfaceDrawTest, MeterShownByMode)
         EXPECT_EQ(board.IsProgressMeterShown(), c.shown);
         app.KillBoard();
     }
+}
+
+TEST_F(BoardInterfaceDrawTest, PacketCostsByTypeAndNoneOutsideTheTables)
+{
+    struct Case
+    {
+        const char* name;
+        GameMode mode;
+        int32_t seedType;
+        int32_t imitaterType;
+        bool useCurrentCost;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"plant", GAMEMODE_SURVIVAL_DAY_NORMAL, PEASHOOTER, SEED_NONE, true, "100"},
+        {"imitater copies", GAMEMODE_SURVIVAL_DAY_NORMAL, IMITATER, CHERRY_BOMB, true, "150"},
+        {"snorkel", GAMEMODE_SURVIVAL_DAY_NORMAL, FISHCRYPT_SNORKEL, SEED_NONE, true, "100"},
+        {"reel sun", GAMEMODE_SURVIVAL_DAY_NORMAL, SLOT_MACHINE_SUN, SEED_NONE, true, "0"},
+        {"zombie", GAMEMODE_SURVIVAL_DAY_NORMAL, ZOMBIE_SEED_GARGANTUAR, SEED_NONE, true, "300"},
+        {"match-three repeater", GAMEMODE_GEMROT, REPEATER, SEED_NONE, true, "1000"},
+        {"endless upgrade, list price", GAMEMODE_SURVIVAL_DAY_ENDLESS, GATLING_PEA, SEED_NONE, false, "250+"},
+        {"award packet", GAMEMODE_SURVIVAL_DAY_NORMAL, SEED_NONE, SEED_NONE, true, ""},
+        {"past the tables", GAMEMODE_SURVIVAL_DAY_NORMAL, 75, SEED_NONE, true, ""},
+    };
+    TestSupport::TestFont font(10, 8, 12);
+    FONT_TIKO129 = &font;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NewBoard(c.mode);
+        font.calls.clear();
+        Clear();
+        Tavo::Graphics g(&screen);
+        DrawSeedPacket(&g, 100.0f, 200.0f, c.seedType, c.imitaterType, 0.0f, 255, true, c.useCurrentCost);
+        if (c.text.empty())
+        {
+            EXPECT_TRUE(font.calls.empty());
+        }
+        else
+        {
+            ASSERT_EQ(font.calls.size(), 1u);
+            EXPECT_EQ(font.calls[0].text, c.text);
+            // Right-aligned at 32, on the line 54 below the ascent.
+            EXPECT_EQ(font.calls[0].x, 100 + 32 - 10 * int(c.text.size()));
+            EXPECT_EQ(font.calls[0].y, 200 + 8 + 54);
+        }
+        // The background is drawn for every type.
+        EXPECT_FALSE(Near(Pixel(110, 260), kBlack));
+        app.KillBoard();
+    }
+}
+
+TEST_F(BoardInterfaceDrawTest, SunCounterBlinksRedAndShowsNoDebt)
+{
+    TestSupport::TestFont font(10, 8, 12);
+    FONT_KELVARBOLD14 = &font;
+    Board& board = BankOf(0);
+    struct Case
+    {
+        int32_t sun;
+        int32_t flash;
+        std::string text;
+        int red;
+    };
+    const Case cases[] = {{75, 0, "75", 0}, {75, 5, "75", 255}, {75, 15, "75", 0}, {-10, 0, "0", 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sun * 100 + c.flash);
+        board.mSun = c.sun;
+        board.mSunFlashCountdown = c.flash;
+        font.calls.clear();
+        Tavo::Graphics g(&screen);
+        board.mSeedBank->Draw(&g);
+        ASSERT_EQ(font.calls.size(), 1u);
+        EXPECT_EQ(font.calls[0].text, c.text);
+        EXPECT_EQ(font.calls[0].x, 34 - 10 * int(c.text.size()) / 2);
+        EXPECT_EQ(font.calls[0].y, 78);
+        EXPECT_EQ(font.calls[0].color.red, c.red);
+    }
+}
+
+TEST_F(BoardInterfaceDrawTest, LevelNameEndsBeforeTheMeterOrAtTheRight)
+{
+    TestSupport::TestFont font(10, 8, 12);
+    FONT_GRIMHALL16 = &font;
+    Board& board = PlayAdventure(6, 1);
+    board.mProgressMeter = 30;
+    Tavo::Graphics g(&screen);
+    board.DrawLevelName(&g);
+    ASSERT_EQ(font.calls.size(), 1u);
+    EXPECT_NE(font.calls[0].text.find(" 1-6"), std::string::npos) << font.calls[0].text;
+    EXPECT_EQ(font.calls[0].x + 10 * int(font.calls[0].text.size()), 593);
+    EXPECT_EQ(font.calls[0].y, 595);
+
+    font.calls.clear();
+    board.mProgressMeter = 0;
+    board.DrawLevelName(&g);
+    ASSERT_EQ(font.calls.size(), 1u);
+    EXPECT_EQ(font.calls[0].x + 10 * int(font.calls[0].text.size()), 780);
+}
+
+TEST_F(BoardInterfaceDrawTest, CoinBankShowsThePlayersMoney)
+{
+    TestSupport::TestFont font(10, 8, 12);
+    FONT_KELVARBOLD14 = &font;
+    Board& board = BankOf(0);
+    profile->mMoney = 1234;
+    board.mCoinBankCountdown = 10;
+    Tavo::Graphics g(&screen);
+    board.DrawCoinBank(&g);
+    ASSERT_EQ(font.calls.size(), 1u);
+    EXPECT_EQ(font.calls[0].text, "$12,340");
+    EXPECT_EQ(font.calls[0].x + 70, 57 + 116);
+    EXPECT_EQ(font.calls[0].y, 599 - 43 + 24);
+    EXPECT_EQ(font.calls[0].color.alpha, 170);
 }
 
 } // namespace

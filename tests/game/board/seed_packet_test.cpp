@@ -222,7 +222,9 @@ TEST_F(SeedPacketTest, ReelsStopOnlyOnWholePackets)
         reel.Update();
         ++updates;
         if (reel.mReelCountdown == 0)
+        {
             EXPECT_EQ(reel.mSeedType, next);
+        }
     }
     EXPECT_EQ(reel.mReelCountdown, 0);
     EXPECT_EQ(reel.mReelPosition, 0.0f);
@@ -239,7 +241,9 @@ TEST_F(SeedPacketTest, ReelsStopOnlyOnWholePackets)
         reel.Update();
         ++updates;
         if (reel.mReelCountdown > 0)
+        {
             EXPECT_NE(reel.mSeedType, WALL_NUT);
+        }
     }
     EXPECT_GE(updates, 25);
     EXPECT_LE(updates, 26);
@@ -423,6 +427,44 @@ TEST_F(SeedPacketTest, RefreshedPacketMovesTheFirstLessonOn)
     packet.Update();
     EXPECT_TRUE(packet.mActive);
     EXPECT_EQ(board.mTutorialState, TUTORIAL_LEVEL_1_PICK_UP_PEASHOOTER);
+}
+
+TEST_F(SeedPacketTest, PickUpAndReadinessMoveTheLessons)
+{
+    struct Case
+    {
+        const char* name;
+        bool pickUp;
+        int32_t state;
+        int32_t seedType;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {"take the peashooter", true, TUTORIAL_LEVEL_1_PICK_UP_PEASHOOTER, PEASHOOTER, TUTORIAL_LEVEL_1_PLANT_PEASHOOTER},
+        {"take the sunflower", true, TUTORIAL_LEVEL_2_PICK_UP_SUNFLOWER, SUNFLOWER, TUTORIAL_LEVEL_2_PLANT_SUNFLOWER},
+        {"take another", true, TUTORIAL_LEVEL_2_PICK_UP_SUNFLOWER, PEASHOOTER, TUTORIAL_LEVEL_2_REFRESH_SUNFLOWER},
+        {"more sun", true, TUTORIAL_MORESUN_PICK_UP_SUNFLOWER, SUNFLOWER, TUTORIAL_MORESUN_PLANT_SUNFLOWER},
+        {"more sun, another", true, TUTORIAL_MORESUN_PICK_UP_SUNFLOWER, WALL_NUT, TUTORIAL_MORESUN_REFRESH_SUNFLOWER},
+        {"garden packet", true, 28, PEASHOOTER, 30},
+        {"sunflower ready", false, TUTORIAL_LEVEL_2_REFRESH_SUNFLOWER, SUNFLOWER, TUTORIAL_LEVEL_2_PICK_UP_SUNFLOWER},
+        {"more sun ready", false, TUTORIAL_MORESUN_REFRESH_SUNFLOWER, SUNFLOWER, TUTORIAL_MORESUN_PICK_UP_SUNFLOWER},
+        {"another ready", false, TUTORIAL_LEVEL_2_REFRESH_SUNFLOWER, PEASHOOTER, TUTORIAL_LEVEL_2_REFRESH_SUNFLOWER},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = PlayWithPackets(GAMEMODE_SURVIVAL_DAY_NORMAL, {PEASHOOTER, c.seedType});
+        board.mSun = 500;
+        board.mTutorialState = TutorialState(c.state);
+        SeedPacket& packet = Packet(board, 1);
+        packet.mIndex = 1;
+        if (c.pickUp)
+            packet.MouseDown();
+        else
+            packet.Activate();
+        EXPECT_EQ(board.mTutorialState, c.after);
+        app.KillBoard();
+    }
 }
 
 TEST_F(SeedPacketTest, NothingIsTakenWhilePausedOrOutOfPlay)
