@@ -351,12 +351,6 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         g->translateY -= float(zombie.mY);
         return;
     }
-    case RENDER_ITEM_UI_BOTTOM:
-        // waiting: the rest of the interface's low layer (seed bank, shovel, menu buttons).
-        // The slot machine's message sits at the depth of the seed bank.
-        if (mHost.GetGameScene() != SCENE_ZOMBIES_WON && mMessageBanner->mStyle == MESSAGE_STYLE_SLOT_MACHINE)
-            mMessageBanner->Draw(g);
-        return;
     case RENDER_ITEM_ZIRO_MOWER:
         static_cast<const ZiroMower*>(item.mObject)->Draw(g);
         return;
@@ -388,9 +382,8 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         DrawCoinBank(g);
         return;
     default:
-        // Waiting for the records' own drawing (zombies and their shadows, coins,
-        // projectiles, mowers, grid items), the interface (seed bank, coin
-        // bank, menu), the garden's bubbles, the storm and the boss's parts.
+        // Waiting for the records' own drawing (projectiles, grid items), the garden's
+        // bubbles, the storm and the boss's parts.
         return;
     }
 }

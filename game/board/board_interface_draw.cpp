@@ -164,8 +164,10 @@ void Board::DrawUIBottom(Tavo::Graphics* g)
         mSeedBank->Draw(g);
         g->translateX -= float(mSeedBank->mX);
         g->translateY -= float(mSeedBank->mY);
-        // waiting: MessageBanner::Draw (the banner) draws style 16 here, at the bank's depth.
     }
+    // The slot machine's message sits at the depth of the seed bank.
+    if (mHost.GetGameScene() != SCENE_ZOMBIES_WON && mMessageBanner->mStyle == MESSAGE_STYLE_SLOT_MACHINE)
+        mMessageBanner->Draw(g);
     DrawShovel(g);
     if (!MenuButtonsAboveFog())
         DrawMenuButtons(g);
