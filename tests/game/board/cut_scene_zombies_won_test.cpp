@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "effects/core/reanimation.h"
 #include "game/app/dialog_id.h"
 #include "game/board/board.h"
 #include "game/board/cut_scene.h"
+#include "game/data/challenge_table.h"
+#include "game/screens/game_button.h"
 #include "game/screens/game_over_dialog.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "tests/game/board/cut_scene_fixture.h"
@@ -125,6 +128,50 @@ TEST_F(CutSceneZombiesWonTest, SurvivalLossCountsTheFlags)
         EXPECT_EQ(dialog->header, "Survival: Day") << "the mode's name heads it";
         app.KillDialogById(DIALOG_GAME_OVER);
         app.KillBoard();
+    }
+}
+
+// The modes whose loss is a message skip the sequence: the dialog opens at once, headed by the
+// mode's name, so that the lost level has its way out.
+TEST_F(CutSceneZombiesWonTest, MessageModesOpenTheDialogAtOnce)
+{
+    app.SetString("FISHCRYPT_DEATH_MESSAGE", "The fish ate.");
+    app.SetString("LAST_STAND_DEATH_MESSAGE", "You stood {FLAGS}.");
+    app.SetString("COUNT_FLAGS", "{COUNT} flags");
+    app.SetString("I_ZOMBIE_DEATH_MESSAGE", "Out of brains.");
+    app.SetString("ENDLESS_PUZZLE_DEATH_MESSAGE", "Streak {STREAK}.");
+    struct Case
+    {
+        GameMode mode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {GAMEMODE_FISHCRYPT, "The fish ate."},
+        {GAMEMODE_LAST_STAND, "You stood 0 flags."},
+        {GAMEMODE_I_ZOMBIE_1, "Out of brains."},
+        {GAMEMODE_I_ZOMBIE_ENDLESS, "Streak 0."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.mode));
+        const ChallengeDefinition* row = FindChallengeDefinition(c.mode);
+        ASSERT_NE(row, nullptr);
+        const std::string key = row->mChallengeName;
+        app.SetString(key.substr(1, key.size() - 2), "Mode " + std::to_string(int(c.mode)));
+        Board& board = PlayMode(c.mode);
+        board.ZombiesWon(nullptr);
+        EXPECT_EQ(app.mGameScene, SCENE_PLAYING) << "no sequence";
+        auto* dialog = dynamic_cast<GameOverDialog*>(app.GetDialog(DIALOG_GAME_OVER));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->lines, c.message);
+        EXPECT_EQ(dialog->header, "Mode " + std::to_string(int(c.mode)));
+        EXPECT_EQ(app.widgetManager->focusWidget, dialog);
+        EXPECT_TRUE(board.mMenuButton->mHidden);
+        EXPECT_EQ(CountSamples(kLoseMusic), 1);
+        app.samples.clear();
+        app.KillDialogById(DIALOG_GAME_OVER);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
     }
 }
 
