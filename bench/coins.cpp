@@ -2,12 +2,13 @@
 // gold and diamonds falling, lying, fading and flying, each with its spinning animation), against
 // the 10 ms of one update. Coins that die are replaced before the next update, so that the pool stays
 // full. Beside it runs its reference: the effect system's update alone on the same pools, so that
-// the coins' own work shows as the difference.
+// the coins' own work shows as the difference. The allocations of each update are counted.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
 
+#include "bench/allocation_counter.h"
 #include "bench/bench_sample_scene.h"
 #include "effects/core/reanimation.h"
 #include "game/board/board.h"
@@ -57,8 +58,10 @@ public:
         }
     }
 
-    void Report(benchmark::State& state)
+    void Report(benchmark::State& state, int64_t allocations)
     {
+        state.counters["allocations_per_iteration"] =
+            state.iterations() > 0 ? double(allocations) / double(state.iterations()) : 0.0;
         state.counters["budget_ms"] = kUpdateBudgetMs;
         state.counters["coins"] = double(board->mCoins.LiveCount());
         state.counters["reanimations"] = double(app->mEffectSystem->mReanimationHolder->LiveCount());
@@ -71,12 +74,13 @@ public:
 void BoardUpdateFullCoinPool(benchmark::State& state)
 {
     CoinBoard scene;
+    const int64_t before = gAllocations.load();
     for (auto _ : state)
     {
         scene.Refill();
         scene.board->Update();
     }
-    scene.Report(state);
+    scene.Report(state, gAllocations.load() - before);
 }
 BENCHMARK(BoardUpdateFullCoinPool)->Unit(benchmark::kMillisecond);
 
@@ -84,9 +88,10 @@ BENCHMARK(BoardUpdateFullCoinPool)->Unit(benchmark::kMillisecond);
 void EffectUpdateCoinPools(benchmark::State& state)
 {
     CoinBoard scene;
+    const int64_t before = gAllocations.load();
     for (auto _ : state)
         scene.app->mEffectSystem->Update();
-    scene.Report(state);
+    scene.Report(state, gAllocations.load() - before);
 }
 BENCHMARK(EffectUpdateCoinPools)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -2,12 +2,14 @@
 // refresh running) and the pick-up check the pointer asks of every packet, on a crowded board whose
 // upgrade checks walk the whole plant pool; then the bank's drawing with the sample set's pictures.
 // Beside each runs its reference: the board queries that every packet's check starts from, and the
-// bank's picture drawn alone, so that the packets' own work shows as the difference.
+// bank's picture drawn alone, so that the packets' own work shows as the difference. The allocations
+// of each iteration are counted.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
 
+#include "bench/allocation_counter.h"
 #include "bench/bench_sample_scene.h"
 #include "framework/graphics/graphics.h"
 #include "game/board/board.h"
@@ -63,8 +65,10 @@ public:
         }
     }
 
-    void Report(benchmark::State& state)
+    void Report(benchmark::State& state, int64_t allocations)
     {
+        state.counters["allocations_per_iteration"] =
+            state.iterations() > 0 ? double(allocations) / double(state.iterations()) : 0.0;
         state.counters["budget_ms"] = kUpdateBudgetMs;
         state.counters["plants"] = double(board->mPlants.LiveCount());
         state.counters["packets"] = double(board->mSeedBank->mNumPackets);
@@ -78,6 +82,7 @@ void FullBankUpdateAndPickUpChecks(benchmark::State& state)
     FullBank scene;
     scene.Rewind();
     SeedBank& bank = *scene.board->mSeedBank;
+    const int64_t before = gAllocations.load();
     for (auto _ : state)
     {
         int32_t ready = 0;
@@ -92,7 +97,7 @@ void FullBankUpdateAndPickUpChecks(benchmark::State& state)
         }
         benchmark::DoNotOptimize(ready);
     }
-    scene.Report(state);
+    scene.Report(state, gAllocations.load() - before);
 }
 BENCHMARK(FullBankUpdateAndPickUpChecks)->Unit(benchmark::kMicrosecond);
 
@@ -103,6 +108,7 @@ void BoardQueriesOfTheChecks(benchmark::State& state)
     FullBank scene;
     const Board& board = *scene.board;
     const SeedBank& bank = *board.mSeedBank;
+    const int64_t before = gAllocations.load();
     for (auto _ : state)
     {
         int64_t sum = 0;
@@ -114,7 +120,7 @@ void BoardQueriesOfTheChecks(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    scene.Report(state);
+    scene.Report(state, gAllocations.load() - before);
 }
 BENCHMARK(BoardQueriesOfTheChecks)->Unit(benchmark::kMicrosecond);
 
@@ -125,10 +131,11 @@ void FullBankDraw(benchmark::State& state)
     for (SeedPacket& packet : scene.board->mSeedBank->mSeedPackets)
         packet.mRefreshCounter = 500000;
     Tavo::Graphics g(&scene.screen);
+    const int64_t before = gAllocations.load();
     for (auto _ : state)
         scene.board->mSeedBank->Draw(&g);
     scene.CheckDrawn(state);
-    scene.Report(state);
+    scene.Report(state, gAllocations.load() - before);
 }
 BENCHMARK(FullBankDraw)->Unit(benchmark::kMicrosecond);
 
@@ -137,13 +144,14 @@ void BankPictureDrawnAlone(benchmark::State& state)
 {
     FullBank scene;
     Tavo::Graphics g(&scene.screen);
+    const int64_t before = gAllocations.load();
     for (auto _ : state)
     {
         g.DrawImage(IMAGE_SEEDBANK, 0, 0);
         g.DrawImage(IMAGE_SEEDBANK, 153, 0);
     }
     scene.CheckDrawn(state);
-    scene.Report(state);
+    scene.Report(state, gAllocations.load() - before);
 }
 BENCHMARK(BankPictureDrawnAlone)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -13,6 +13,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/cut_scene_host.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 #include "game/save/player_profile.h"
@@ -835,9 +836,10 @@ void Board::PlaceZombieAtHouse(Zombie& zombie)
 
 void Board::ShowGameOverMessage(const std::string& message)
 {
-    // waiting: the game-over dialog (dialog 17) with this message, its title and its main-menu
-    // button opens here.
     LogFormatted("Board: game over: {}", message);
+    // Without the dialog the lost level would have no way out.
+    if (mCutScene->mHost != nullptr)
+        mCutScene->mHost->ShowGameOverDialog(message, true);
     mMenuButtonShown = false;
     mMenuButton->mHidden = true;
     mHost.StopAllMusic();
@@ -847,6 +849,8 @@ void Board::ShowGameOverMessage(const std::string& message)
     if (screen != nullptr)
     {
         screen->mLoopType = LOOP_ONCE_THEN_HOLD;
+        if (screen->HasTrack("fullscreen"))
+            screen->mTrackInstances[screen->TrackIndexByName("fullscreen")].mTrackColor = Tavo::Color(0, 0, 0, 255);
         screen->PlayAnimRange("anim_screen");
     }
 }

@@ -76,8 +76,8 @@ bool Challenge::IsAdventureLevel(int32_t level) const
 
 bool Challenge::PlayerHasSun() const
 {
-    // waiting: Board::CountSunBeingCollected (the coins) adds the sun still flying to the counter.
-    return mBoard != nullptr && mBoard->mSun > 0;
+    // Sun still flying to the counter is the player's already.
+    return mBoard != nullptr && mBoard->mSun + mBoard->CountSunBeingCollected() > 0;
 }
 
 void Challenge::SetWaveCountdown(int32_t ticks)

@@ -93,10 +93,13 @@ void CursorObject::Draw(Tavo::Graphics* g) const
         break;
     case CURSOR_COB_TARGET:
     {
-        // waiting: Board::MouseHitTest (the mouse input) hides the mark over anything clickable.
         int32_t mouseX = 0;
         int32_t mouseY = 0;
         if (!BoardMouse(board, mouseX, mouseY) || mouseY < kCobTargetMinY || IMAGE_COBCANNON_TARGET == nullptr)
+            break;
+        // Over anything a click would take the mark would promise a shot that does not come.
+        HitResult hit;
+        if (board.MouseHitTest(mouseX, mouseY, hit))
             break;
         g->DrawImageCel(IMAGE_COBCANNON_TARGET, -11, 7, 0, 0);
         break;

@@ -13,6 +13,7 @@
 #include "game/modes/mode_rules.h"
 #include "game/modes/player_progress.h"
 #include "game/save/player_profile.h"
+#include "game/units/plant.h"
 
 namespace
 {
@@ -100,18 +101,14 @@ void CutScene::PreloadResources()
         for (int32_t entry = 0; entry < kMaxZombiesInWave && board.mWaves[wave][entry] != ZOMBIE_INVALID; ++entry)
             Zombie::PreloadZombieResources(board.mWaves[wave][entry]);
     }
+    // The program's start preloaded the plants the player had then; those found since come here.
     for (int32_t seedType = 0; seedType < kNumSeedTypes; ++seedType)
     {
         if (mHost != nullptr && mHost->HasSeedType(seedType))
-        {
-            // waiting: Plant::PreloadPlantResources (seedType).
-        }
+            Plant::PreloadPlantResources(seedType);
     }
     if (mode == GAMEMODE_ADVENTURE && IsFirstPlayThrough() && board.mLevel <= kLastAwardLevel)
-    {
-        // waiting: Plant::PreloadPlantResources of the plant the level awards,
-        // UnlockedSeedCountForLevel (level).
-    }
+        Plant::PreloadPlantResources(UnlockedSeedCountForLevel(board.mLevel));
     if (mGuideMessage != -1)
         Preload(kGuideReanim);
     const PlayerProfile* profile = board.mHost.GetProfile();

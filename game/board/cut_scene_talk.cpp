@@ -78,7 +78,7 @@ void CutScene::AdvanceGuideMessage(bool skipping)
         break;
     case 405:
     case 2411:
-        // waiting: Challenge::mShowBowlingLine (the bowling line shows from here).
+        mBoard->mChallenge->mShowBowlingLine = 1;
         break;
     case 1503:
     case 1553:

@@ -185,8 +185,8 @@ void CutScene::ChooseGuideMessage()
     else if (IsAdventureLevel(5))
     {
         mGuideMessage = firstPlay ? 2400 : 2411;
-        // waiting: Challenge::mShowBowlingLine (the bowling line) is set here after the first
-        // play-through.
+        if (!firstPlay)
+            board.mChallenge->mShowBowlingLine = 1;
         board.mMenuButtonShown = true;
     }
     else if (adventure && firstPlay && level == 21)
@@ -522,7 +522,7 @@ void CutScene::Skip()
                 if (!plant.mDead)
                     plant.Die();
             }
-            // waiting: Challenge::mShowBowlingLine (the bowling line shows from here).
+            board.mChallenge->mShowBowlingLine = 1;
         }
     }
     if (mHost != nullptr)

@@ -311,6 +311,26 @@ TEST_F(BoardMouseTest, ShovelLessonEndsWhenTheLastPeashooterIsDug)
     EXPECT_EQ(board.mPlantsDugUp, 3);
 }
 
+// Away from the window's corner (the ziro shaking, the intro's pan) the pointer is read where the
+// board shows things: both the mouse-over and the position the held item follows.
+TEST_F(BoardMouseTest, MouseOverAndTheHeldItemReadThePointerInBoardCoordinates)
+{
+    Board& board = PlayLevel();
+    ASSERT_NE(board.AddCoin(400, 300, COIN_SUN, COIN_MOTION_FROM_SKY), nullptr);
+    board.Move(100, 40);
+    MoveMouse(100 + 430, 40 + 330);
+    board.UpdateMouseOver();
+    EXPECT_EQ(app.cursorNumber, 1) << "over the sun the board shows";
+    MoveMouse(430, 330);
+    board.UpdateMouseOver();
+    EXPECT_EQ(app.cursorNumber, 0) << "where the sun would be in window coordinates";
+
+    MoveMouse(100 + 430, 40 + 330);
+    Tick();
+    EXPECT_EQ(board.mMouseX, 430);
+    EXPECT_EQ(board.mMouseY, 330);
+}
+
 TEST_F(BoardMouseTest, CursorShowsTheHandOverWhatTakesAClick)
 {
     Board& board = PlayLevel();

@@ -462,6 +462,22 @@ TEST_F(ChallengeTest, Update_DrivesTheWhackAZombieHintsAndLowersTheWaitingBank)
     EXPECT_EQ(whack.mTutorialState, 30);
 }
 
+// Sun still flying to the counter is the player's already: the waiting bank comes down for it.
+TEST_F(ChallengeTest, Update_SunFlyingToTheCounterLowersTheWaitingBank)
+{
+    Board& whack = PlayMode(GAMEMODE_WHACK_A_ZOMBIE);
+    whack.mSeedBank->mY = -5;
+    whack.mSun = 0;
+    Coin* sun = whack.AddCoin(600, 400, COIN_SUN, COIN_MOTION_FROM_SKY);
+    ASSERT_NE(sun, nullptr);
+    sun->Collect();
+    Tick();
+    ASSERT_FALSE(sun->mDead) << "still on its way";
+    EXPECT_EQ(whack.mSun, 0);
+    EXPECT_EQ(whack.mTutorialState, 28);
+    EXPECT_EQ(whack.mSeedBank->mY, -3);
+}
+
 TEST_F(ChallengeTest, Update_RunsOnlyWhilePlayingExceptTheTreeAndTwiceOnSpeed)
 {
     Board& speed = PlayMode(GAMEMODE_ZOMBIES_ON_SPEED);

@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/reanim_image_cache.h"
 #include "game/board/board.h"
+#include "game/data/resource_globals.h"
+#include "game/screens/game_button.h"
 #include "tests/game/board/board_planting_fixture.h"
 
 namespace
@@ -158,6 +161,61 @@ TEST_F(CursorObjectTest, ClearingTheCursorKeepsOnlyTheHammer)
     Hold(whack, PEASHOOTER);
     whack.ClearCursor();
     EXPECT_EQ(whack.mCursorObject->mCursorType, 7);
+}
+
+} // namespace
+
+namespace
+{
+
+// The cob cannon's mark shows where a click would fire: not above y 80 (over the bank) and not over
+// anything the click would take instead. Holding the aim, coins and plants are no such thing (the
+// shot goes over them); a button is.
+TEST_F(CursorObjectTest, TheCobTargetMarkShowsOnlyWhereAClickWouldFire)
+{
+    Board& board = PlayAtCorner(GAMEMODE_SURVIVAL_DAY_NORMAL);
+    MakeImage(IMAGE_COBCANNON_TARGET, 20, 20, 0xFFFFFFFF);
+    board.mCursorObject->mCursorType = 8;
+    ASSERT_NE(board.AddCoin(500, 400, COIN_SUN, COIN_MOTION_FROM_SKY), nullptr);
+    Plant& plant = PutPlant(board, {PEASHOOTER, 2, 2});
+    // The menu button where the ziro is, so that the pointer can be over it below the bank.
+    GameButton& button = *board.mMenuButton;
+    button.mX = 600;
+    button.mY = 300;
+    button.mWidth = 100;
+    button.mHeight = 40;
+    button.mHidden = false;
+    button.mDisabled = false;
+    struct Case
+    {
+        const char* what;
+        int32_t x;
+        int32_t y;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"open ground", 650, 200, true},
+        {"just below the bank", 650, 80, true},
+        {"over the bank", 650, 79, false},
+        {"over a sun", 530, 430, true},
+        {"over a plant", plant.mX + 40, plant.mY + 40, true},
+        {"over a button", 650, 320, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::fill(screen.GetBits(), screen.GetBits() + 800 * 600, kBlack);
+        screen.BitsChanged();
+        MoveMouse(c.x, c.y);
+        HitResult hit;
+        EXPECT_EQ(board.MouseHitTest(c.x, c.y, hit), std::string(c.what) == "over a button");
+        Tavo::Graphics g(&screen);
+        g.translateX = 100.0f;
+        g.translateY = 100.0f;
+        board.mCursorObject->Draw(&g);
+        // The mark's cel at (-11, 7) of the held item's origin.
+        EXPECT_EQ(screen.GetBits()[(100 + 7 + 5) * 800 + (100 - 11 + 5)] != kBlack, c.drawn);
+    }
 }
 
 } // namespace

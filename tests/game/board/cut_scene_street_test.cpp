@@ -164,6 +164,23 @@ TEST_F(CutSceneStreetTest, FinalBossLevelAndASecondCallPlaceNothing)
     EXPECT_EQ(CountStreetZombies(board), 10);
 }
 
+// With the zombie pool full no street zombie can be made: each is skipped, and the intro still runs
+// to play.
+TEST_F(CutSceneStreetTest, AFullZombiePoolPlacesNoneAndTheIntroGoesOn)
+{
+    Board& board = BoardWithWaves(GAMEMODE_ADVENTURE, 6, {Many(ZOMBIE, 10), {BUNGEE_ZOMBIE, ZOMBONI}});
+    while (board.AddZombieInRow(ZOMBIE, int32_t(board.mZombies.LiveCount() % 5), 0) != nullptr)
+    {
+    }
+    const uint32_t full = board.mZombies.LiveCount();
+    board.mCutScene->PlaceStreetZombies();
+    EXPECT_EQ(CountStreetZombies(board), 0);
+    EXPECT_EQ(board.mZombies.LiveCount(), full);
+    board.mCutScene->Skip();
+    Tick(4);
+    EXPECT_EQ(app.mGameScene, SCENE_PLAYING);
+}
+
 TEST_F(CutSceneStreetTest, AFullStreetLogsAndUsesTheMiddleSpot)
 {
     TestSupport::LogCapture log;

@@ -176,3 +176,43 @@ TEST_F(CutSceneTalkTest, FirstMessageFollowsTheLevelAndTheOffersRules)
 }
 
 } // namespace
+
+namespace
+{
+
+// The bowling level's stripe shows once the player is told of it: from the start of a replay, when
+// the first play's talk is skipped (its peashooters go with it), and from message 405 of a talk.
+TEST_F(CutSceneTalkTest, BowlingLineShowsFromTheTalkThatTellsOfIt)
+{
+    SetGuideTexts({2400, 2401, 2411, 2412});
+    Board& replay = NewAdventureBoard(5, 1);
+    EXPECT_EQ(replay.mCutScene->mGuideMessage, 2411);
+    EXPECT_EQ(replay.mChallenge->mShowBowlingLine, 1);
+    app.KillBoard();
+
+    Board& first = NewAdventureBoard(5);
+    EXPECT_EQ(first.mCutScene->mGuideMessage, 2400);
+    EXPECT_EQ(first.mChallenge->mShowBowlingLine, 0);
+    ASSERT_TRUE(RunUntil(first, 100));
+    first.mCutScene->Skip();
+    EXPECT_EQ(first.mChallenge->mShowBowlingLine, 1);
+    for (const Plant& plant : first.mPlants)
+        EXPECT_TRUE(plant.mDead) << "the lesson's peashooters go";
+    app.KillBoard();
+
+    SetGuideTexts({401, 402, 403, 404, 405});
+    Board& talk = NewAdventureBoard(15, 1);
+    ASSERT_EQ(talk.mCutScene->mGuideMessage, 401);
+    ASSERT_TRUE(RunUntil(talk, 2750));
+    for (int32_t message = 401; message < 405; ++message)
+    {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(app.mGuide.mMessageIndex, message);
+        EXPECT_EQ(talk.mChallenge->mShowBowlingLine, 0);
+        talk.MouseDownDispatch(400, 300, 1);
+    }
+    EXPECT_EQ(app.mGuide.mMessageIndex, 405);
+    EXPECT_EQ(talk.mChallenge->mShowBowlingLine, 1);
+}
+
+} // namespace

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "effects/core/reanimation.h"
 #include "game/app/dialog_id.h"
 #include "game/board/board.h"
 #include "game/board/cut_scene.h"
+#include "game/data/challenge_table.h"
+#include "game/screens/game_button.h"
 #include "game/screens/game_over_dialog.h"
+#include "effects/definitions/reanim_definitions.h"
 #include "tests/game/board/cut_scene_fixture.h"
+#include "tests/support/missing_reanims.h"
+#include "tests/support/scoped_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace
 {
@@ -124,6 +131,50 @@ TEST_F(CutSceneZombiesWonTest, SurvivalLossCountsTheFlags)
     }
 }
 
+// The modes whose loss is a message skip the sequence: the dialog opens at once, headed by the
+// mode's name, so that the lost level has its way out.
+TEST_F(CutSceneZombiesWonTest, MessageModesOpenTheDialogAtOnce)
+{
+    app.SetString("FISHCRYPT_DEATH_MESSAGE", "The fish ate.");
+    app.SetString("LAST_STAND_DEATH_MESSAGE", "You stood {FLAGS}.");
+    app.SetString("COUNT_FLAGS", "{COUNT} flags");
+    app.SetString("I_ZOMBIE_DEATH_MESSAGE", "Out of brains.");
+    app.SetString("ENDLESS_PUZZLE_DEATH_MESSAGE", "Streak {STREAK}.");
+    struct Case
+    {
+        GameMode mode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {GAMEMODE_FISHCRYPT, "The fish ate."},
+        {GAMEMODE_LAST_STAND, "You stood 0 flags."},
+        {GAMEMODE_I_ZOMBIE_1, "Out of brains."},
+        {GAMEMODE_I_ZOMBIE_ENDLESS, "Streak 0."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.mode));
+        const ChallengeDefinition* row = FindChallengeDefinition(c.mode);
+        ASSERT_NE(row, nullptr);
+        const std::string key = row->mChallengeName;
+        app.SetString(key.substr(1, key.size() - 2), "Mode " + std::to_string(int(c.mode)));
+        Board& board = PlayMode(c.mode);
+        board.ZombiesWon(nullptr);
+        EXPECT_EQ(app.mGameScene, SCENE_PLAYING) << "no sequence";
+        auto* dialog = dynamic_cast<GameOverDialog*>(app.GetDialog(DIALOG_GAME_OVER));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->lines, c.message);
+        EXPECT_EQ(dialog->header, "Mode " + std::to_string(int(c.mode)));
+        EXPECT_EQ(app.widgetManager->focusWidget, dialog);
+        EXPECT_TRUE(board.mMenuButton->mHidden);
+        EXPECT_EQ(CountSamples(kLoseMusic), 1);
+        app.samples.clear();
+        app.KillDialogById(DIALOG_GAME_OVER);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
 TEST_F(CutSceneZombiesWonTest, TryAgainStartsTheIntroOnANewBoard)
 {
     Board& lost = LostBoard(GAMEMODE_ADVENTURE, 2);
@@ -140,6 +191,73 @@ TEST_F(CutSceneZombiesWonTest, TryAgainStartsTheIntroOnANewBoard)
     EXPECT_EQ(board.mCutScene->mSodTime, 2000);
     ASSERT_TRUE(RunUntil(board, 100));
     EXPECT_GT(CountStreetZombies(board), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// The sequence with its animation's file: the words shake for the second from 7000 to 8000 and the
+// screen track goes black at once.
+class CutSceneZombiesWonAnimTest : public CutSceneZombiesWonTest
+{
+protected:
+    void SetUp() override
+    {
+        CutSceneZombiesWonTest::SetUp();
+        InitReanimDefinitions();
+        std::string xml = "<fps>12</fps>";
+        for (const char* track : {"ZombiesWon", "fullscreen", "anim_screen"})
+        {
+            xml += std::string("<track><name>") + track + "</name>";
+            for (int frame = 0; frame < 4; ++frame)
+                xml += "<t><f>0</f></t>";
+            xml += "</track>";
+        }
+        ASSERT_TRUE(resources.Write(gReanimFileTable[kZombiesWonReanim].mFileName, xml));
+        TestSupport::WriteMissingReanims(resources);
+    }
+
+    void TearDown() override
+    {
+        CutSceneZombiesWonTest::TearDown();
+        if (app.mEffectSystem)
+            app.mEffectSystem->FreeAll();
+        FreeReanimDefinitions();
+    }
+
+    const ReanimTrackState& Track(const Board& board, const char* name)
+    {
+        const Reanimation* screen = app.FindReanimation(board.mCutScene->mZombiesWonReanimId);
+        EXPECT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->HasTrack(name)) << name;
+        return screen->mTrackInstances[screen->TrackIndexByName(name)];
+    }
+
+    TestSupport::TempFolder resources;
+    TestSupport::ScopedResourceFolder folder{resources.Path() + "/"};
+};
+
+TEST_F(CutSceneZombiesWonAnimTest, WordsShakeFrom7000To8000OnABlackScreen)
+{
+    Board& board = LostBoard(GAMEMODE_ADVENTURE, 2);
+    ASSERT_TRUE(RunZombiesWonUntil(board, 6000));
+    EXPECT_EQ(Track(board, "fullscreen").mTrackColor, Tavo::Color(0, 0, 0, 255));
+    struct Expect
+    {
+        int32_t time;
+        float shake;
+    };
+    for (const Expect& e : {Expect{6990, 0.0f}, Expect{7000, 1.0f}, Expect{7500, 1.0f}, Expect{7990, 1.0f},
+                            Expect{8000, 0.0f}, Expect{9000, 0.0f}})
+    {
+        SCOPED_TRACE(e.time);
+        ASSERT_TRUE(RunZombiesWonUntil(board, e.time));
+        EXPECT_FLOAT_EQ(Track(board, "ZombiesWon").mShakeOverride, e.shake);
+    }
+    ASSERT_TRUE(RunZombiesWonUntil(board, 11000));
+    EXPECT_NE(app.GetDialog(DIALOG_GAME_OVER), nullptr);
 }
 
 } // namespace

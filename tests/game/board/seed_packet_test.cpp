@@ -77,6 +77,33 @@ TEST_F(SeedPacketTest, UsedPacketIsReadyOnThe751stUpdate)
     EXPECT_EQ(StateHash(), StateHash());
 }
 
+// The play ticks still read 0 in play's first update: every packet ready then is activated (it
+// flashes, and a first lesson waiting for a ready packet moves on), in that update only.
+TEST_F(SeedPacketTest, ReadyPacketsActivateInPlaysFirstUpdateOnly)
+{
+    struct Case
+    {
+        int32_t sun;
+        bool activated;
+    };
+    for (const Case& c : {Case{100, true}, Case{99, false}})
+    {
+        SCOPED_TRACE(c.sun);
+        Board& board = PlayWithPackets(GAMEMODE_SURVIVAL_DAY_NORMAL, {PEASHOOTER});
+        board.mSun = c.sun;
+        board.mTutorialState = TUTORIAL_LEVEL_1_REFRESH_PEASHOOTER;
+        ASSERT_EQ(board.mPlayTicks, 0);
+        Tick();
+        EXPECT_EQ(board.mPlayTicks, 1);
+        EXPECT_EQ(board.mTutorialState == TUTORIAL_LEVEL_1_PICK_UP_PEASHOOTER, c.activated);
+        board.mTutorialState = TUTORIAL_LEVEL_1_REFRESH_PEASHOOTER;
+        Tick();
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_LEVEL_1_REFRESH_PEASHOOTER) << "not after the first update";
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
 TEST_F(SeedPacketTest, UseRefreshesByTheEffectiveTypesTime)
 {
     struct Case
