@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "effects/core/effect_lookup.h"
+#include "effects/core/effect_system.h"
+#include "effects/core/particle_pools.h"
+#include "effects/core/particle_system.h"
 #include "effects/core/reanimation.h"
+#include "effects/definitions/particle_definitions.h"
 #include "game/board/board_records.h"
 #include "game/units/zombie.h"
 #include "tests/game/units/zombie_fixture.h"
@@ -91,6 +95,25 @@ TEST_F(BoardAreaTest, BlastsHitZombiesInTheirRowRange)
     }
 }
 
+// The boss stands over every row: a blast of row range 0 in any row reaches it while its head is
+// down, and no other zombie of its row.
+TEST_F(BoardAreaTest, BlastsReachTheBossFromAnyRow)
+{
+    for (int32_t blastRow : {0, 2, 4})
+    {
+        SCOPED_TRACE(blastRow);
+        Board& board = PlayingBoard();
+        Zombie& boss = AddZombie(board, BOSS, 0);
+        boss.mPhase = 88;
+        Zombie& rowZero = Standing(board, 0, 700.0f);
+        const int32_t health = boss.mBodyHealth;
+        const int32_t hit = board.KillZombiesInRadius(blastRow, 745, 300, 10, 0, false, TARGETFLAG_GROUND);
+        EXPECT_EQ(hit, 1);
+        EXPECT_EQ(health - boss.mBodyHealth, 1800);
+        EXPECT_EQ(rowZero.mBodyHealth, 270);
+    }
+}
+
 // Burning blasts char plain zombies where they stand.
 TEST_F(BoardAreaTest, BurningBlastsChar)
 {
@@ -118,6 +141,40 @@ TEST_F(BoardAreaTest, BlastsTakeLaddersOnTheCellsHit)
         EXPECT_EQ(next.mDead, range > 0);
         EXPECT_FALSE(away.mDead);
     }
+}
+
+// Left of the ziro the blast's row is read at x 80: a blast at x 10 takes the ladder of its own row
+// in the first column, not one of the top row.
+TEST_F(BoardAreaTest, ABlastLeftOfTheZiroFindsItsRowAtXEighty)
+{
+    Board& board = PlayingBoard();
+    const int32_t y = board.GridToPixelY(0, 3) + 40;
+    ASSERT_LT(board.PixelToGridX(10, y), 0);
+    GridItem& own = Ladder(board, 0, 3);
+    GridItem& top = Ladder(board, 0, 0);
+    board.KillZombiesInRadius(3, 10, y, 10, 0, false, TARGETFLAG_GROUND);
+    EXPECT_TRUE(own.mDead);
+    EXPECT_FALSE(top.mDead);
+}
+
+// A removed grid item takes its animation and its particle system with it.
+TEST_F(BoardAreaTest, ARemovedLadderTakesItsEffects)
+{
+    Board& board = PlayingBoard();
+    GridItem& ladder = Ladder(board, 4, 2);
+    EffectSystem& effects = *app.mEffectSystem;
+    Reanimation* look = AllocReanimation(effects.mReanimationHolder.get(), 0, 0, 0, ReanimType(34));
+    ASSERT_NE(look, nullptr);
+    ParticleSystem* dust = CreateParticleSystem(PARTICLE_ZOMBIE_HEAD, 0, 0, 0);
+    ASSERT_NE(dust, nullptr);
+    ladder.mAnimationId = effects.mReanimationHolder->IdOf(look);
+    ladder.mParticleSystemId = effects.mParticleHolder->mParticleSystemPool.IdOf(dust);
+    board.KillZombiesInRadius(2, board.GridToPixelX(4, 2) + 40, board.GridToPixelY(4, 2) + 40, 10, 0, false,
+                              TARGETFLAG_GROUND);
+    EXPECT_TRUE(ladder.mDead);
+    EXPECT_TRUE(look->mDead);
+    EXPECT_TRUE(dust->mDead);
+    EXPECT_EQ(ladder.mAnimationId, 0u);
 }
 
 // A second row fire replaces all twelve flames and starts the flame-out again.
