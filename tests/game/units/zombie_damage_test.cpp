@@ -417,6 +417,45 @@ TEST_F(ZombieDamageTest, MowingCarriesOffOrPuffs)
     rising.MowDown();
     EXPECT_TRUE(rising.mDead);
 }
+// A bungee zombie that goes lets go of a plant it only grabbed; a plant on its way off the ziro goes
+// whole, animation and all, and a plant still held after that counts as eaten.
+TEST_F(ZombieDamageTest, AGoneBungeeTakesItsPlantWhole)
+{
+    struct Case
+    {
+        const char* mName;
+        int32_t mPhase;
+        int32_t mBungeeState;
+        bool mPlantDies;
+        int32_t mPlantsLost;
+    };
+    const Case cases[] = {
+        {"grabbed", PHASE_BUNGEE_GRABBING, 1, false, 0},
+        {"carried off while grabbing", PHASE_BUNGEE_GRABBING, 2, true, 0},
+        {"held while rising", PHASE_BUNGEE_RISING, 2, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Board& board = PlayingBoard();
+        Plant* plant = board.AddPlant(3, 2, WALL_NUT, SEED_NONE);
+        ASSERT_NE(plant, nullptr);
+        Reanimation* body = plant->BodyReanim();
+        ASSERT_NE(body, nullptr);
+        plant->mBungeeState = c.mBungeeState;
+        Zombie& bungee = Standing(board, BUNGEE_ZOMBIE);
+        bungee.mPhase = c.mPhase;
+        bungee.mGrabbedPlantId = board.mPlants.IdOf(plant);
+        const int32_t lost = board.mPlantsLost;
+        bungee.DieNoLoot();
+        EXPECT_EQ(bungee.mGrabbedPlantId, 0u);
+        EXPECT_EQ(plant->mDead, c.mPlantDies);
+        EXPECT_EQ(body->mDead, c.mPlantDies);
+        EXPECT_EQ(plant->mBungeeState, c.mPlantDies ? c.mBungeeState : 0);
+        EXPECT_EQ(board.mPlantsLost - lost, c.mPlantsLost);
+    }
+}
+
 // A fire that reaches one member of a bobsled team burns the team once: no member is left walking
 // and the burning does not go round the team again.
 TEST_F(ZombieDamageTest, ABurntBobsledTeamStops)
