@@ -177,6 +177,66 @@ TEST_F(BoardAreaTest, ARemovedLadderTakesItsEffects)
     EXPECT_EQ(ladder.mAnimationId, 0u);
 }
 
+// An umbrella leaf covers the eight cells around it and its own, while it stands whole.
+TEST_F(BoardAreaTest, AnUmbrellaLeafIsFoundFromTheCellsAroundIt)
+{
+    struct Case
+    {
+        const char* mName;
+        int32_t mCol;
+        int32_t mRow;
+        void (*mChange)(Plant&);
+        bool mFound;
+    };
+    const auto keep = [](Plant&) {};
+    const Case cases[] = {
+        {"its own cell", 4, 2, keep, true},
+        {"a corner", 3, 1, keep, true},
+        {"the other corner", 5, 3, keep, true},
+        {"two columns away", 6, 2, keep, false},
+        {"two rows away", 4, 0, keep, false},
+        {"squished", 4, 2, [](Plant& p) { p.mSquished = true; }, false},
+        {"carried off", 4, 2, [](Plant& p) { p.mBungeeState = 2; }, false},
+        {"grabbed", 4, 2, [](Plant& p) { p.mBungeeState = 1; }, true},
+        {"dead", 4, 2, [](Plant& p) { p.mDead = true; }, false},
+        {"another plant", 4, 2, [](Plant& p) { p.mSeedType = WALL_NUT; }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Board& board = PlayingBoard();
+        Plant& leaf = PutPlant(board, UMBRELLA_LEAF, 4, 2);
+        leaf.mSquished = false;
+        leaf.mBungeeState = 0;
+        c.mChange(leaf);
+        EXPECT_EQ(board.FindUmbrellaLeafNear(c.mCol, c.mRow), c.mFound ? &leaf : nullptr);
+    }
+}
+
+// Removing the particle systems of one type leaves the others; a zombie's id stops finding it once
+// its record is freed.
+TEST_F(BoardAreaTest, LookupsByTypeAndIdFindOnlyTheLiving)
+{
+    Board& board = PlayingBoard();
+    ParticleSystem* fireball = CreateParticleSystem(PARTICLE_ZOMBIE_BOSS_FIREBALL, 0, 0, 0);
+    ParticleSystem* head = CreateParticleSystem(PARTICLE_ZOMBIE_HEAD, 0, 0, 0);
+    ASSERT_NE(fireball, nullptr);
+    ASSERT_NE(head, nullptr);
+    board.RemoveParticlesOfType(PARTICLE_ZOMBIE_BOSS_FIREBALL);
+    EXPECT_TRUE(fireball->mDead);
+    EXPECT_FALSE(head->mDead);
+
+    Zombie& zombie = Standing(board, 2);
+    const uint32_t id = board.mZombies.IdOf(&zombie);
+    EXPECT_EQ(board.ZombieFromId(id), &zombie);
+    zombie.DieNoLoot();
+    board.RemoveDeadObjects();
+    EXPECT_EQ(board.ZombieFromId(id), nullptr);
+    Zombie& next = Standing(board, 2);
+    EXPECT_NE(board.mZombies.IdOf(&next), id);
+    EXPECT_EQ(board.ZombieFromId(id), nullptr);
+}
+
 // A second row fire replaces all twelve flames and starts the flame-out again.
 TEST_F(BoardAreaTest, ASecondRowFireReplacesTheFlames)
 {
