@@ -11,6 +11,7 @@
 #include "effects/core/reanimation.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "tests/support/board_fixture.h"
+#include "tests/support/missing_reanims.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -51,10 +52,11 @@ protected:
         for (int type : {4, 5, 11, 16, 32, 33, 36, 37, 38, 39, 40, 41, 59, 69, 80, 83, 84, 95, 96, 98, 142})
             WriteReanim(ReanimType(type), {{"anim_idle"}, {"anim_head_idle"}, {"Zombie_flag"}});
         // What the level intro loads and shows: the mowers and cleaners, the guide, the sod roll,
-        // ready-set-plant, the zombies-won screen, coins, the rake, the hammer, the rain and the roof's
-        // flower pots.
-        for (int type : {2, 8, 9, 32, 35, 49, 72, 90, 91, 97, 99, 111, 114, 115, 116, 118})
+        // ready-set-plant, the zombies-won screen, coins, the rake, the hammer and the rain.
+        for (int type : {2, 8, 9, 32, 35, 72, 90, 91, 97, 99, 111, 114, 115, 116, 118})
             WriteReanim(ReanimType(type), {{"anim_idle"}, {"anim_normal"}});
+        // Later levels' intros preload more (the pots of the roof): empty ones for the rest.
+        TestSupport::WriteMissingReanims(resources);
     }
 
     void TearDown() override
