@@ -88,13 +88,15 @@ float FallTime(int32_t zombieType, const char* clip)
     }
 }
 
-// The clip the death plays, as the body has it.
+// The clip the death plays. Only clips the body has are compared: a missing name would stand for
+// the body's first track, whose frames may match the playing ones.
 const char* DeathClip(const Reanimation& body)
 {
-    if (body.CountVisibleFrames("anim_superlongdeath"))
-        return "anim_superlongdeath";
-    if (body.CountVisibleFrames("anim_death2"))
-        return "anim_death2";
+    for (const char* clip : {"anim_superlongdeath", "anim_death2"})
+    {
+        if (body.HasTrack(clip) && body.CountVisibleFrames(clip))
+            return clip;
+    }
     return "anim_death";
 }
 

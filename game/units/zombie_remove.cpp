@@ -116,13 +116,12 @@ void Zombie::DieNoLoot()
 
     if (mZombieType == BUNGEE_ZOMBIE)
     {
-        // Waiting for the plants' own removal: a plant the bungee takes with it is only marked dead.
         if (mPhase == PHASE_BUNGEE_GRABBING)
             ReleaseGrabbedPlant();
         Plant* plant = mBoard->mPlants.Find(mGrabbedPlantId);
         if (plant != nullptr)
         {
-            plant->mDead = true;
+            plant->Die();
             ++mBoard->mPlantsLost;
             mGrabbedPlantId = 0;
         }
@@ -140,7 +139,7 @@ void Zombie::ReleaseGrabbedPlant()
         if (plant->mBungeeState == kPlantGrabbed)
             plant->mBungeeState = 0;
         else
-            plant->mDead = true;
+            plant->Die();
     }
     mGrabbedPlantId = 0;
 }

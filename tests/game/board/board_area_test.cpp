@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "effects/core/effect_lookup.h"
+#include "effects/core/effect_system.h"
+#include "effects/core/particle_pools.h"
+#include "effects/core/particle_system.h"
 #include "effects/core/reanimation.h"
+#include "effects/definitions/particle_definitions.h"
 #include "game/board/board_records.h"
 #include "game/units/zombie.h"
 #include "tests/game/units/zombie_fixture.h"
@@ -91,6 +95,25 @@ TEST_F(BoardAreaTest, BlastsHitZombiesInTheirRowRange)
     }
 }
 
+// The boss stands over every row: a blast of row range 0 in any row reaches it while its head is
+// down, and no other zombie of its row.
+TEST_F(BoardAreaTest, BlastsReachTheBossFromAnyRow)
+{
+    for (int32_t blastRow : {0, 2, 4})
+    {
+        SCOPED_TRACE(blastRow);
+        Board& board = PlayingBoard();
+        Zombie& boss = AddZombie(board, BOSS, 0);
+        boss.mPhase = 88;
+        Zombie& rowZero = Standing(board, 0, 700.0f);
+        const int32_t health = boss.mBodyHealth;
+        const int32_t hit = board.KillZombiesInRadius(blastRow, 745, 300, 10, 0, false, TARGETFLAG_GROUND);
+        EXPECT_EQ(hit, 1);
+        EXPECT_EQ(health - boss.mBodyHealth, 1800);
+        EXPECT_EQ(rowZero.mBodyHealth, 270);
+    }
+}
+
 // Burning blasts char plain zombies where they stand.
 TEST_F(BoardAreaTest, BurningBlastsChar)
 {
@@ -118,6 +141,100 @@ TEST_F(BoardAreaTest, BlastsTakeLaddersOnTheCellsHit)
         EXPECT_EQ(next.mDead, range > 0);
         EXPECT_FALSE(away.mDead);
     }
+}
+
+// Left of the ziro the blast's row is read at x 80: a blast at x 10 takes the ladder of its own row
+// in the first column, not one of the top row.
+TEST_F(BoardAreaTest, ABlastLeftOfTheZiroFindsItsRowAtXEighty)
+{
+    Board& board = PlayingBoard();
+    const int32_t y = board.GridToPixelY(0, 3) + 40;
+    ASSERT_LT(board.PixelToGridX(10, y), 0);
+    GridItem& own = Ladder(board, 0, 3);
+    GridItem& top = Ladder(board, 0, 0);
+    board.KillZombiesInRadius(3, 10, y, 10, 0, false, TARGETFLAG_GROUND);
+    EXPECT_TRUE(own.mDead);
+    EXPECT_FALSE(top.mDead);
+}
+
+// A removed grid item takes its animation and its particle system with it.
+TEST_F(BoardAreaTest, ARemovedLadderTakesItsEffects)
+{
+    Board& board = PlayingBoard();
+    GridItem& ladder = Ladder(board, 4, 2);
+    EffectSystem& effects = *app.mEffectSystem;
+    Reanimation* look = AllocReanimation(effects.mReanimationHolder.get(), 0, 0, 0, ReanimType(34));
+    ASSERT_NE(look, nullptr);
+    ParticleSystem* dust = CreateParticleSystem(PARTICLE_ZOMBIE_HEAD, 0, 0, 0);
+    ASSERT_NE(dust, nullptr);
+    ladder.mAnimationId = effects.mReanimationHolder->IdOf(look);
+    ladder.mParticleSystemId = effects.mParticleHolder->mParticleSystemPool.IdOf(dust);
+    board.KillZombiesInRadius(2, board.GridToPixelX(4, 2) + 40, board.GridToPixelY(4, 2) + 40, 10, 0, false,
+                              TARGETFLAG_GROUND);
+    EXPECT_TRUE(ladder.mDead);
+    EXPECT_TRUE(look->mDead);
+    EXPECT_TRUE(dust->mDead);
+    EXPECT_EQ(ladder.mAnimationId, 0u);
+}
+
+// An umbrella leaf covers the eight cells around it and its own, while it stands whole.
+TEST_F(BoardAreaTest, AnUmbrellaLeafIsFoundFromTheCellsAroundIt)
+{
+    struct Case
+    {
+        const char* mName;
+        int32_t mCol;
+        int32_t mRow;
+        void (*mChange)(Plant&);
+        bool mFound;
+    };
+    const auto keep = [](Plant&) {};
+    const Case cases[] = {
+        {"its own cell", 4, 2, keep, true},
+        {"a corner", 3, 1, keep, true},
+        {"the other corner", 5, 3, keep, true},
+        {"two columns away", 6, 2, keep, false},
+        {"two rows away", 4, 0, keep, false},
+        {"squished", 4, 2, [](Plant& p) { p.mSquished = true; }, false},
+        {"carried off", 4, 2, [](Plant& p) { p.mBungeeState = 2; }, false},
+        {"grabbed", 4, 2, [](Plant& p) { p.mBungeeState = 1; }, true},
+        {"dead", 4, 2, [](Plant& p) { p.mDead = true; }, false},
+        {"another plant", 4, 2, [](Plant& p) { p.mSeedType = WALL_NUT; }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Board& board = PlayingBoard();
+        Plant& leaf = PutPlant(board, UMBRELLA_LEAF, 4, 2);
+        leaf.mSquished = false;
+        leaf.mBungeeState = 0;
+        c.mChange(leaf);
+        EXPECT_EQ(board.FindUmbrellaLeafNear(c.mCol, c.mRow), c.mFound ? &leaf : nullptr);
+    }
+}
+
+// Removing the particle systems of one type leaves the others; a zombie's id stops finding it once
+// its record is freed.
+TEST_F(BoardAreaTest, LookupsByTypeAndIdFindOnlyTheLiving)
+{
+    Board& board = PlayingBoard();
+    ParticleSystem* fireball = CreateParticleSystem(PARTICLE_ZOMBIE_BOSS_FIREBALL, 0, 0, 0);
+    ParticleSystem* head = CreateParticleSystem(PARTICLE_ZOMBIE_HEAD, 0, 0, 0);
+    ASSERT_NE(fireball, nullptr);
+    ASSERT_NE(head, nullptr);
+    board.RemoveParticlesOfType(PARTICLE_ZOMBIE_BOSS_FIREBALL);
+    EXPECT_TRUE(fireball->mDead);
+    EXPECT_FALSE(head->mDead);
+
+    Zombie& zombie = Standing(board, 2);
+    const uint32_t id = board.mZombies.IdOf(&zombie);
+    EXPECT_EQ(board.ZombieFromId(id), &zombie);
+    zombie.DieNoLoot();
+    board.RemoveDeadObjects();
+    EXPECT_EQ(board.ZombieFromId(id), nullptr);
+    Zombie& next = Standing(board, 2);
+    EXPECT_NE(board.mZombies.IdOf(&next), id);
+    EXPECT_EQ(board.ZombieFromId(id), nullptr);
 }
 
 // A second row fire replaces all twelve flames and starts the flame-out again.

@@ -23,6 +23,7 @@
 #include "game/screens/achievements_widget.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
+#include "game/units/zombie.h"
 #include "tests/game/screens/game_selector_fixture.h"
 #include "tests/game/screens/no_board_music_host.h"
 #include "tests/support/log_capture.h"
@@ -926,5 +927,15 @@ TEST_F(GameSelectorTest, SyncProfile_LetsTheNextPlayerSeeTheSunflowerReminder)
     gSunflowerAdviceShown = true;
     menu->SyncProfile(false);
     EXPECT_FALSE(gSunflowerAdviceShown);
+}
+
+// The almanac's record of the kinds killed belongs to the player who killed them.
+TEST_F(GameSelectorTest, SyncProfile_ForgetsTheZombieKindsKilled)
+{
+    AddPlayer("Sol", 3);
+    ShowMenu();
+    std::fill(std::begin(gZombieTypesKilled), std::end(gZombieTypesKilled), true);
+    menu->SyncProfile(false);
+    EXPECT_EQ(std::count(std::begin(gZombieTypesKilled), std::end(gZombieTypesKilled), true), 0);
 }
 } // namespace

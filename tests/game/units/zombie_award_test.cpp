@@ -201,6 +201,140 @@ TEST_F(ZombieAwardTest, NoLootPastSeventyWaves)
     }
 }
 
+// Once the level is on its way out, by any of its four signs, a zombie that loses its head drops
+// nothing and dies at once, and the last one ends nothing more.
+TEST_F(ZombieAwardTest, AnEndingLevelTakesNoLootAndGivesNoSecondAward)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mEnding;
+        void (*mSet)(Board&);
+    };
+    const Case cases[] = {
+        {"playing", false, [](Board&) {}},
+        {"stage cleared", true, [](Board& b) { b.mStageCleared = true; }},
+        {"level complete", true, [](Board& b) { b.mLevelComplete = true; }},
+        {"level end countdown at 0", true, [](Board& b) { b.mLevelEndCountdown = 0; }},
+        {"next stage coming", true, [](Board& b) { b.mNextStageCountdown = 1; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const bool playing = !c.mEnding;
+        Board& board = LastWave(3, 1);
+        Zombie& headless = Standing(board, ZOMBIE, 1);
+        Zombie& last = Standing(board, ZOMBIE, 3);
+        c.mSet(board);
+        headless.TakeDamage(200, 0);
+        EXPECT_FALSE(headless.mHasHead);
+        EXPECT_EQ(headless.mDroppedLoot, playing);
+        EXPECT_EQ(headless.mPhase, playing ? PHASE_NORMAL : PHASE_DYING);
+        const size_t loot = CoinTypes(board).size();
+        last.TakeDamage(1000, 0);
+        EXPECT_EQ(last.mDroppedLoot, playing);
+        EXPECT_EQ(CoinTypes(board).size(), loot + (playing ? 1u : 0u));
+        EXPECT_EQ(app.mBoardResult == BOARDRESULT_WON, playing);
+        app.mBoardResult = BOARDRESULT_NONE;
+    }
+}
+
+// The bands of a drop, with the roll held at 1000 (the first play of level 11 from wave 6 on) and
+// the zombie's value moving the bands over it: chocolate below 36 per value point while the snail
+// is owned and fewer than ten chocolates were found, then 14 points of diamonds (with bought seed
+// slots) or gold, 250 of gold, 2500 of silver.
+TEST_F(ZombieAwardTest, TheDropsBandsScaleWithTheZombiesValue)
+{
+    constexpr int kSnail = 20;
+    constexpr int kSlots = 21;
+    constexpr int kChocolate = 26;
+    struct Case
+    {
+        int32_t mValue;
+        int32_t mSnail;
+        int32_t mChocolates;
+        int32_t mSlots;
+        int32_t mCoin;
+    };
+    const Case cases[] = {
+        {28, 1, 0, 0, COIN_CHOCOLATE},    {28, 1, 1009, 0, COIN_CHOCOLATE}, {28, 1, 1010, 0, COIN_GOLD},
+        {27, 1, 0, 0, COIN_GOLD},         {27, 1, 0, 3, COIN_DIAMOND},      {28, 0, 0, 0, COIN_GOLD},
+        {72, 0, 0, 0, COIN_GOLD},         {72, 0, 0, 3, COIN_DIAMOND},      {71, 0, 0, 3, COIN_GOLD},
+        {5, 0, 0, 0, COIN_GOLD},          {4, 0, 0, 3, COIN_SILVER},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "value " << c.mValue << " snail " << c.mSnail << " chocolates "
+                                        << c.mChocolates << " slots " << c.mSlots);
+        profile->mMoney = 0;
+        profile->mPurchases[kSnail] = c.mSnail;
+        profile->mPurchases[kChocolate] = c.mChocolates;
+        profile->mPurchases[kSlots] = c.mSlots;
+        Board& board = NewAdventureBoard(11, 0);
+        BeginPlay();
+        board.mCurrentWave = 6;
+        board.DropLoot(300, 300, c.mValue);
+        EXPECT_EQ(CoinTypes(board), std::vector<int32_t>{c.mCoin});
+    }
+}
+
+// Without a player: the award is the one of a first play, no chocolate drops (no snail is owned),
+// and level 11's money cap counts money 0 with the mowers and the coins being collected.
+TEST_F(ZombieAwardTest, WithoutAPlayerLootIsAsOnAFirstPlay)
+{
+    struct AwardCase
+    {
+        int32_t mLevel;
+        int32_t mCoin;
+    };
+    for (const AwardCase& c : {AwardCase{4, COIN_SHOVEL}, AwardCase{9, COIN_NOTE}, AwardCase{12, COIN_AWARD_SEED_PACKET}})
+    {
+        SCOPED_TRACE(c.mLevel);
+        Board& board = LastWave(c.mLevel, 1);
+        app.mProfile = nullptr;
+        Standing(board).TakeDamage(1000, 0);
+        EXPECT_EQ(CoinTypes(board).back(), c.mCoin);
+        app.mProfile = profile;
+    }
+
+    struct LootCase
+    {
+        const char* mName;
+        int32_t mValue;
+        int32_t mCollectedGold;
+        std::vector<int32_t> mCoins;
+    };
+    const LootCase loot[] = {
+        {"silver", 1, 0, {COIN_SILVER}},
+        {"gold, not chocolate", 28, 0, {COIN_GOLD}},
+        {"under the cap", 1, 14, {COIN_SILVER}},
+        {"at the cap", 1, 15, {}},
+    };
+    for (const LootCase& c : loot)
+    {
+        SCOPED_TRACE(c.mName);
+        profile->mPurchases[20] = 1;
+        Board& board = NewAdventureBoard(11, 0);
+        BeginPlay();
+        app.mProfile = nullptr;
+        board.mCurrentWave = 6;
+        // No mower stands yet: the cap of 75 counts the money being collected.
+        ASSERT_EQ(board.mZiroMowers.LiveCount(), 0u);
+        for (int32_t i = 0; i < c.mCollectedGold; ++i)
+        {
+            Coin* gold = board.AddCoin(100, 100, COIN_GOLD, COIN_MOTION_DROP);
+            ASSERT_NE(gold, nullptr);
+            gold->mCollected = true;
+        }
+        const size_t before = CoinTypes(board).size();
+        board.DropLoot(300, 300, c.mValue);
+        std::vector<int32_t> added = CoinTypes(board);
+        added.erase(added.begin(), added.begin() + std::ptrdiff_t(before));
+        EXPECT_EQ(added, c.mCoins);
+        app.mProfile = profile;
+    }
+}
+
 // The first play of the adventure gives no loot before level 11; the head's loss drops nothing then.
 TEST_F(ZombieAwardTest, EarlyLevelsOfTheFirstPlayDropNoLoot)
 {

@@ -258,6 +258,74 @@ TEST_F(ZombieDamageTest, ReachDependsOnPhaseAndTargetFlags)
     EXPECT_FALSE(offScreen.IsHittableBy(kGround));
 }
 
+// The reach of the kinds that hide, hang, ride or wait: each answers only the flags that name its
+// situation, and the special phases only the special-phase flag.
+TEST_F(ZombieDamageTest, HiddenAndCarriedZombiesAnswerOnlyTheirFlags)
+{
+    constexpr uint32_t kGround = TARGETFLAG_GROUND;
+    constexpr uint32_t kSubmerged = TARGETFLAG_SUBMERGED;
+    constexpr uint32_t kSpecial = TARGETFLAG_SPECIAL_PHASES;
+    constexpr uint32_t kDying = TARGETFLAG_DYING;
+    const uint32_t tried[] = {kGround,  TARGETFLAG_FLYING, kSubmerged, kSpecial, TARGETFLAG_UNDERGROUND,
+                              kDying,   kDying | kGround,  TARGETFLAG_HYPNOTISED | kGround};
+    struct Case
+    {
+        std::string mName;
+        int32_t mType;
+        int32_t mPhase;
+        void (*mSetUp)(Zombie&);
+        std::vector<uint32_t> mHits;
+    };
+    const auto none = [](Zombie&) {};
+    std::vector<Case> cases = {
+        {"snorkel under water", SNORKEL_ZOMBIE, PHASE_SNORKEL_SWIMMING, [](Zombie& z) { z.mInPool = true; },
+         {kSubmerged}},
+        {"snorkel up to eat", SNORKEL_ZOMBIE, PHASE_SNORKEL_EATING,
+         [](Zombie& z) {
+             z.mInPool = true;
+             z.mIsEating = true;
+         },
+         {kGround, kDying | kGround}},
+        {"bungee diving", BUNGEE_ZOMBIE, PHASE_BUNGEE_DIVING, none, {}},
+        {"bungee hanging", BUNGEE_ZOMBIE, PHASE_BUNGEE_HANGING, none, {kGround, kDying | kGround}},
+        {"bungee grabbing", BUNGEE_ZOMBIE, PHASE_BUNGEE_GRABBING, none, {kGround, kDying | kGround}},
+        {"carried by a bungee", ZOMBIE, PHASE_NORMAL, [](Zombie& z) { z.mHeightState = HEIGHT_HELD_BY_BUNGEE; }, {}},
+        {"dying, the dying flag alone", ZOMBIE, PHASE_DYING, none, {kDying | kGround}},
+    };
+    for (int32_t phase : {PHASE_BOBSLED_CRASHED, PHASE_DIGGER_SURFACING, PHASE_DIGGER_STOPPED,
+                          PHASE_DIGGER_SURFACING_EMPTY, PHASE_BACKUP_RISING, PHASE_DOLPHIN_INTO_POOL,
+                          PHASE_DOLPHIN_JUMPING, PHASE_SNORKEL_INTO_POOL, PHASE_IMP_FLYING, PHASE_BALLOON_POPPING})
+        cases.push_back({"special phase " + std::to_string(phase), ZOMBIE, phase, none, {kSpecial}});
+    Board& board = PlayingBoard(30);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Zombie& zombie = Standing(board, c.mType);
+        zombie.mPhase = c.mPhase;
+        c.mSetUp(zombie);
+        for (uint32_t flags : tried)
+        {
+            SCOPED_TRACE(flags);
+            const bool reached = std::find(c.mHits.begin(), c.mHits.end(), flags) != c.mHits.end();
+            EXPECT_EQ(zombie.IsHittableBy(flags), reached);
+        }
+    }
+}
+
+// Of a bobsled team only the front is hit, even while the sled is still right of the ziro.
+TEST_F(ZombieDamageTest, OnlyTheFrontOfABobsledTeamIsHit)
+{
+    Board& board = PlayingBoard(30);
+    Zombie& leader = Standing(board, ZOMBIE_BOBSLED_TEAM, 1, 850.0f);
+    std::vector<Zombie*> riders;
+    for (int i = 0; i < 3; ++i)
+        riders.push_back(&AddZombie(board, ZOMBIE_BOBSLED_TEAM, 1, 0, &leader));
+    ASSERT_EQ(leader.GetBobsledPosition(), 0);
+    EXPECT_TRUE(leader.IsHittableBy(TARGETFLAG_GROUND));
+    for (const Zombie* rider : riders)
+        EXPECT_FALSE(rider->IsHittableBy(TARGETFLAG_GROUND | TARGETFLAG_SPECIAL_PHASES));
+}
+
 // Cold: an ice trap freezes a walker, only chills a balloon in flight, and leaves a zombie rising
 // from a grave untouched.
 TEST_F(ZombieDamageTest, IceTrapFreezesOnlyWhatCanBeFrozen)
@@ -349,6 +417,45 @@ TEST_F(ZombieDamageTest, MowingCarriesOffOrPuffs)
     rising.MowDown();
     EXPECT_TRUE(rising.mDead);
 }
+// A bungee zombie that goes lets go of a plant it only grabbed; a plant on its way off the ziro goes
+// whole, animation and all, and a plant still held after that counts as eaten.
+TEST_F(ZombieDamageTest, AGoneBungeeTakesItsPlantWhole)
+{
+    struct Case
+    {
+        const char* mName;
+        int32_t mPhase;
+        int32_t mBungeeState;
+        bool mPlantDies;
+        int32_t mPlantsLost;
+    };
+    const Case cases[] = {
+        {"grabbed", PHASE_BUNGEE_GRABBING, 1, false, 0},
+        {"carried off while grabbing", PHASE_BUNGEE_GRABBING, 2, true, 0},
+        {"held while rising", PHASE_BUNGEE_RISING, 2, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Board& board = PlayingBoard();
+        Plant* plant = board.AddPlant(3, 2, WALL_NUT, SEED_NONE);
+        ASSERT_NE(plant, nullptr);
+        Reanimation* body = plant->BodyReanim();
+        ASSERT_NE(body, nullptr);
+        plant->mBungeeState = c.mBungeeState;
+        Zombie& bungee = Standing(board, BUNGEE_ZOMBIE);
+        bungee.mPhase = c.mPhase;
+        bungee.mGrabbedPlantId = board.mPlants.IdOf(plant);
+        const int32_t lost = board.mPlantsLost;
+        bungee.DieNoLoot();
+        EXPECT_EQ(bungee.mGrabbedPlantId, 0u);
+        EXPECT_EQ(plant->mDead, c.mPlantDies);
+        EXPECT_EQ(body->mDead, c.mPlantDies);
+        EXPECT_EQ(plant->mBungeeState, c.mPlantDies ? c.mBungeeState : 0);
+        EXPECT_EQ(board.mPlantsLost - lost, c.mPlantsLost);
+    }
+}
+
 // A fire that reaches one member of a bobsled team burns the team once: no member is left walking
 // and the burning does not go round the team again.
 TEST_F(ZombieDamageTest, ABurntBobsledTeamStops)
