@@ -140,4 +140,31 @@ TEST_F(PlantTargetTest, AttackRectanglesAndFlagsByKind)
     EXPECT_EQ(split.GetPlantAttackRect(1), (Tavo::Rect{0, split.mY, split.mX + 16, 80}));
 }
 
+TEST_F(PlantTargetTest, ThroughPortalsAPeashooterSeesTheRowBeyondThePartner)
+{
+    Board& board = NewBoard(GAMEMODE_PORTAL_COMBAT);
+    BeginPlay();
+    board.mGridItems.FreeAll();
+    const auto portal = [&](int32_t column, int32_t row) {
+        GridItem* item = board.mGridItems.Alloc();
+        item->mType = GRIDITEM_PORTAL_CIRCLE;
+        item->mColumn = column;
+        item->mRow = row;
+        return item;
+    };
+    portal(3, 1);
+    portal(5, 3);
+    Plant& plant = AddPlant(board, 0, 1, PEASHOOTER);
+    // Past the portal in its own row the shot does not go on.
+    Zombie& pastPortal = ZombieAt(board, ZOMBIE, 1, 400.0f);
+    EXPECT_EQ(plant.FindTarget(1, 0), nullptr);
+    // Right of the partner portal, in the partner's row.
+    Zombie& beyond = ZombieAt(board, ZOMBIE, 3, 500.0f);
+    EXPECT_EQ(plant.FindTarget(1, 0), &beyond);
+    // Before the first portal comes first.
+    Zombie& before = ZombieAt(board, ZOMBIE, 1, 100.0f);
+    EXPECT_EQ(plant.FindTarget(1, 0), &before);
+    EXPECT_NE(&pastPortal, &before);
+}
+
 } // namespace
