@@ -72,6 +72,8 @@ void Plant::UpdateAbilities()
     // waiting: the shot timing of the shooters (Plant::UpdateShotTiming) runs here.
     if (mStateCountdown > 0)
         --mStateCountdown;
+    if (mSeedType == TORCHWOOD)
+        UpdateTorchwood();
     // waiting: the rolling nuts of the bowling levels, the per-type behaviour of the abilities and
     // the magnets, the shooters' timer and the producers, and Plant::DoSpecial when the special
     // countdown runs out, follow here.
