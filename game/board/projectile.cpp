@@ -110,12 +110,6 @@ bool IsHighGroundSquare(const Board& board, int32_t col, int32_t row)
     return board.mGridSquares[col][row] == GRIDSQUARE_HIGH_GROUND;
 }
 
-// The torchwood's reach: the torchwood's own plant attack rectangle.
-Tavo::Rect TorchwoodRect(const Plant& torchwood)
-{
-    return Tavo::Rect{torchwood.mX + 50, torchwood.mY, 30, torchwood.mHeight};
-}
-
 int32_t ZombieHitHeight(int32_t type)
 {
     switch (type)
@@ -506,7 +500,7 @@ Zombie* Projectile::FindZombieTarget() const
             if (plant.mDead || plant.mSquished || plant.mSeedType != TORCHWOOD || plant.mRow != mRow ||
                 plant.IsCarriedOff() || plant.mColumn == mLastTorchwoodColumn)
                 continue;
-            const Tavo::Rect reach = TorchwoodRect(plant);
+            const Tavo::Rect reach = plant.GetPlantAttackRect(0);
             if (SpanOverlap(reach.x, reach.width, rect.x + 40, rect.width) > 10)
                 return nullptr;
         }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/graphics/rect.h"
 #include "framework/util/id_pool.h"
 #include "game/board/game_object.h"
 #include "game/data/plant_definitions.h"
@@ -14,6 +15,7 @@ class Graphics;
 }
 struct Reanimation;
 struct ParticleSystem;
+struct Zombie;
 
 // A plant's per-type state (the field mState). A plant starts in 0 unless its type sets another.
 enum PlantState : int32_t
@@ -141,9 +143,36 @@ struct Plant : GameObject
     void PlayBodyAnim(const char* trackName, int32_t playMode, int32_t blendUpdates, float rate);
     // "anim_idle" repeating, blended over 20 updates; a rate of 0 or less keeps the current one.
     void PlayIdle(float rate);
-    // waiting: the shooting (targets, attack rectangles, shot timers, projectiles, producers), the
-    // special abilities (Plant::DoSpecial, Plant::Crush, the rolling nuts) and the magnets
-    // (Plant::DrawMagnetItems, Plant::HasMovingMagnetItems) join the update here.
+    // waiting: the special abilities (Plant::DoSpecial, Plant::Crush, the rolling nuts) and the
+    // magnets (Plant::DrawMagnetItems, Plant::HasMovingMagnetItems) join the update here.
+
+    // Targets and shots. Shot kind 0 is the plant's main shot; 1 the split pea's rear shot, the
+    // short cactus's ground spike and the kernel-pult's butter.
+    // TargetFlags bits of the shot.
+    uint32_t GetTargetFlags(int32_t shotKind) const;
+    // The board rectangle in which the shot finds zombies.
+    Tavo::Rect GetPlantAttackRect(int32_t shotKind) const;
+    // The zombie the shot would go for, or null.
+    Zombie* FindTarget(int32_t row, int32_t shotKind) const;
+    bool StarfruitHasTarget() const;
+    // Starts the shooting animation when a target is found; the projectile leaves later.
+    bool TryShoot(int32_t row, int32_t shotKind);
+    void ShootThreeRows();
+    // The projectile (or the fumes) leaves now; the target steers lobbed and homing shots.
+    void LaunchProjectile(Zombie* target, int32_t row, int32_t shotKind);
+    // Fumes and gloom: every zombie the plant's attack rectangle reaches is hurt.
+    void HurtZombiesInRange(uint32_t damageFlags);
+    // Where the body's stem (else its idle track) stands in the current frame.
+    void GetHeadTrackPos(float& x, float& y) const;
+    // The per-type step of the update.
+    void UpdateTypeBehaviour();
+    void UpdateShooterTimer();
+    void UpdateShotTiming();
+    // The shot's animations blend back to their idles once the clips that must finish have.
+    void ReturnToIdleAfterShot();
+    void UpdateCactusHeight();
+    void UpdateSunShroomGrowth();
+    void UpdateProducer();
 
     // Looks and removal.
     void UpdateAppearance();

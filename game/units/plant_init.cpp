@@ -365,7 +365,6 @@ void Plant::PlantInitialize(int32_t column, int32_t row, int32_t seedType, int32
         break;
     case LILY_PAD:
     case FLOWER_POT:
-        // waiting: the abilities of pots and pads bring them out of their planted state.
         if (inPlay)
         {
             mState = seedType == LILY_PAD ? PLANT_STATE_LILY_PAD_PLANTED : PLANT_STATE_POT_PLANTED;

@@ -13,7 +13,7 @@ void Plant::UpdateTorchwood()
 {
     if (mBoard == nullptr)
         return;
-    const Tavo::Rect reach{mX + 50, mY, 30, mHeight};
+    const Tavo::Rect reach = GetPlantAttackRect(0);
     for (Projectile& projectile : mBoard->mProjectiles)
     {
         if (projectile.mDead || projectile.mRow != mRow || projectile.mLastTorchwoodColumn == mColumn)

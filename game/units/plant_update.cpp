@@ -69,14 +69,20 @@ void Plant::UpdateAbilities()
     }
     if (mAsleep || mSquished || mBungeeState == 1 || mBungeeState == 2)
         return;
-    // waiting: the shot timing of the shooters (Plant::UpdateShotTiming) runs here.
+    UpdateShotTiming();
     if (mStateCountdown > 0)
         --mStateCountdown;
-    if (mSeedType == TORCHWOOD)
-        UpdateTorchwood();
-    // waiting: the rolling nuts of the bowling levels, the per-type behaviour of the abilities and
-    // the magnets, the shooters' timer and the producers, and Plant::DoSpecial when the special
-    // countdown runs out, follow here.
+    // waiting: the rolling nuts of the bowling levels (Plant::UpdateRollingNut) run here.
+    if (IsOnWallnutBowlingLevel())
+        return;
+    UpdateTypeBehaviour();
+    if (mSubclass == 1)
+        UpdateShooterTimer();
+    if (mSpecialCountdown > 0)
+    {
+        --mSpecialCountdown;
+        // waiting: Plant::DoSpecial runs when the special countdown runs out.
+    }
 }
 
 void Plant::SetSleeping(bool asleep)
@@ -165,4 +171,63 @@ void Plant::PlayIdle(float rate)
     Reanimation* body = BodyReanim();
     if (body != nullptr && mBoard != nullptr && IsIZombieMode(CurrentMode()))
         body->mAnimRate = 0.0f;
+}
+
+void Plant::UpdateTypeBehaviour()
+{
+    switch (mSeedType)
+    {
+    case ICE_SHROOM:
+    case DOOM_SHROOM:
+        if (!mAsleep && mState != PLANT_STATE_EXPIRING)
+        {
+            mState = PLANT_STATE_EXPIRING;
+            mSpecialCountdown = 100;
+            if (mSeedType == DOOM_SHROOM)
+            {
+                Reanimation* body = BodyReanim();
+                if (body != nullptr && body->HasTrack("anim_explode"))
+                    body->PlayAnim("anim_explode", LOOP_ONCE_THEN_HOLD, 0, 23.0f);
+                const char* heads[] = {"DoomShroom_head1", "DoomShroom_head2", "DoomShroom_head3"};
+                const float shakes[] = {1.0f, 2.0f, 2.0f};
+                for (size_t i = 0; body != nullptr && i < std::size(heads); ++i)
+                {
+                    if (body->HasTrack(heads[i]) && body->mTrackInstances != nullptr)
+                        body->mTrackInstances[body->TrackIndexByName(heads[i])].mShakeOverride = shakes[i];
+                }
+                if (mBoard != nullptr)
+                    mBoard->mHost.PlaySoundEffect(kSfxReverseExplosion);
+            }
+        }
+        break;
+    case LILY_PAD:
+        if (mState == PLANT_STATE_LILY_PAD_PLANTED && mStateCountdown == 0)
+            mState = PLANT_STATE_IDLE;
+        break;
+    case FLOWER_POT:
+        if (mState == PLANT_STATE_POT_PLANTED && mStateCountdown == 0)
+            mState = PLANT_STATE_IDLE;
+        break;
+    case CACTUS:
+        UpdateCactusHeight();
+        break;
+    case SUN_SHROOM:
+        UpdateSunShroomGrowth();
+        if (mState != PLANT_STATE_SUN_SHROOM_GROWING)
+            UpdateProducer();
+        break;
+    case SUNFLOWER:
+    case TWIN_SUNFLOWER:
+    case MARIGOLD:
+        UpdateProducer();
+        break;
+    case TORCHWOOD:
+        UpdateTorchwood();
+        break;
+    default:
+        // waiting: the special abilities (chomper, squash, potato mine, tangle kelp, grave buster,
+        // scaredy-shroom, spikes, umbrella leaf, cob cannon, blover, coffee bean,
+        // imitater) and the magnets act here.
+        break;
+    }
 }

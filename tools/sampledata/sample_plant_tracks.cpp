@@ -12,6 +12,19 @@ namespace
 constexpr int kThreepeaterReanim = 26;
 constexpr int kWallnutReanim = 5;
 constexpr int kTallnutReanim = 16;
+constexpr int kSunShroomReanim = 15;
+constexpr int kCactusReanim = 50;
+constexpr int kSplitPeaReanim = 46;
+constexpr int kStarfruitReanim = 53;
+constexpr int kCobCannonReanim = 85;
+
+// A shooter's body: its timer starts shots, whose clips its heads or body play.
+bool IsShooterBody(int type)
+{
+    return std::any_of(gPlantDefs.begin(), gPlantDefs.end(), [type](const PlantDefinition& plant) {
+        return plant.mReanimType == type && plant.mSubClass == 1;
+    });
+}
 
 bool IsPlantBody(int type)
 {
@@ -42,6 +55,32 @@ std::vector<SampleTrack> PlantSetUpTracks(int type, int frames)
         clips.push_back("anim_blink_twice");
         clips.push_back("anim_blink_thrice");
     }
+    if (IsShooterBody(type))
+        clips.push_back("anim_shooting");
+    if (type == kThreepeaterReanim)
+    {
+        for (const char* n : {"1", "2", "3"})
+            clips.push_back(std::string("anim_shooting") + n);
+    }
+    if (type == kSplitPeaReanim)
+    {
+        clips.push_back("anim_splitpea_idle");
+        clips.push_back("anim_splitpea_shooting");
+    }
+    if (type == kStarfruitReanim)
+        clips.push_back("anim_shoot");
+    if (type == kCactusReanim)
+    {
+        for (const char* clip : {"anim_rise", "anim_idlehigh", "anim_shootinghigh", "anim_lower"})
+            clips.push_back(clip);
+    }
+    if (type == kSunShroomReanim)
+    {
+        clips.push_back("anim_grow");
+        clips.push_back("anim_bigidle");
+    }
+    if (type == kCobCannonReanim)
+        clips.push_back("anim_unarmed_idle");
     for (const std::string& clip : clips)
         tracks.push_back(ShownTrack(clip, frames, {{0, frames - 1}}));
     for (const std::string& part : parts)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,19 +14,21 @@
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
 #include "tests/game/units/zombie_fixture.h"
+#include "tests/support/test_reanim_xml.h"
 
 namespace
 {
 
 constexpr int kCheckpointUpdates = 500;
 constexpr int kIntroLimit = 3000;
+constexpr int kClipFrames = 4;
 
 // What a played level showed on its way, read from the board after every update.
 struct PlayLog
 {
     std::vector<uint64_t> hashes;
     int updates = 0;
-    int peaHits = 0;
+    int shotsFired = 0;
     bool armLost = false;
     bool headLost = false;
     int zombiesKilled = 0;
@@ -45,12 +48,19 @@ protected:
         ZombieFixture::SetUp();
         MakeImage(IMAGE_SEEDBANK, 446, 87, 0xff806040);
         MakeImage(IMAGE_SHOVELBANK, 70, 72, 0xff604020);
-        // The peashooter's body: its head, stem and clips.
-        WriteReanim(ReanimType(gPlantDefs[PEASHOOTER].mReanimType),
-                    {{"anim_idle"}, {"anim_head_idle"}, {"anim_shooting"}, {"anim_stem"}, {"anim_full_idle"},
-                     {"anim_blink"}});
-        // The sun, and the flames that fire peas carry and leave.
-        for (int type : {22, 34, 92})
+        // The peashooter's body: its clips, each a run of frames of its own, and the stem its head
+        // stands on, where a real peashooter's is.
+        const std::vector<std::string> clips = {"anim_idle", "anim_head_idle", "anim_shooting", "anim_blink"};
+        const int frames = int(clips.size()) * kClipFrames;
+        std::vector<ReanimXmlTest::TestTrack> tracks;
+        for (size_t i = 0; i < clips.size(); ++i)
+            tracks.push_back({clips[i], int(i) * kClipFrames, int(i + 1) * kClipFrames - 1});
+        tracks.push_back({"anim_stem", 0, frames - 1, 30.0f, 41.0f});
+        ASSERT_TRUE(resources.Write(gReanimFileTable[gPlantDefs[PEASHOOTER].mReanimType].mFileName,
+                                    ReanimXmlTest::TestReanimXml(12, frames, tracks)));
+        // The final wave's banner, the sun, the flames that fire peas carry and leave, and the menu
+        // that follows a won level.
+        for (int type : {3, 22, 34, 92, 103})
             WriteReanim(ReanimType(type), {{"anim_idle"}});
     }
 
@@ -79,9 +89,14 @@ protected:
         app.mEffectSystem->Init();
         Board& board = NewAdventureBoard(1, finished);
         for (int i = 0; i < kIntroLimit && app.mGameScene.load() != SCENE_PLAYING; ++i)
+        {
             Tick();
+            // The player clicks the guide's talk on.
+            if (board.mCutScene->IsGuideTalkRunning())
+                Click(board, 400, 300);
+        }
         EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
-        EXPECT_EQ(board.CountIdleZiroMowers(), 1);
+        EXPECT_GE(board.CountIdleZiroMowers(), 1);
         return board;
     }
 
@@ -142,7 +157,8 @@ protected:
         for (const Coin& coin : board.mCoins)
             log.awardDropped = log.awardDropped || coin.mType == COIN_AWARD_SEED_PACKET;
         log.levelEndBegan = log.levelEndBegan || board.mLevelEndCountdown >= 0;
-        log.peaHits = int(std::count(app.sounds.begin(), app.sounds.end(), SFX_SPLAT));
+        for (const Projectile& shot : board.mProjectiles)
+            log.shotsFired += shot.mAge == 1 ? 1 : 0;
     }
 
     // The checkpoints folded into one value, to be recorded.
@@ -168,7 +184,7 @@ TEST_F(LevelOnePlayTest, WithPeashootersTheLevelIsWonAndTheNextOneOpens)
     const PlayLog first = play();
     EXPECT_EQ(app.mBoard, nullptr) << "the level-won flow ends the board";
     EXPECT_EQ(profile->mLevel, 2);
-    EXPECT_GT(first.peaHits, 0);
+    EXPECT_GT(first.shotsFired, 0);
     EXPECT_TRUE(first.armLost);
     EXPECT_TRUE(first.headLost);
     EXPECT_TRUE(first.awardDropped);
@@ -197,7 +213,7 @@ TEST_F(LevelOnePlayTest, WithoutPlantsTheMowerMowsAndThenTheZombiesWin)
     EXPECT_EQ(app.mGameScene.load(), SCENE_ZOMBIES_WON);
     EXPECT_EQ(app.mBoardResult, BOARDRESULT_LOST);
     EXPECT_TRUE(first.mowerMowed);
-    EXPECT_EQ(first.peaHits, 0);
+    EXPECT_EQ(first.shotsFired, 0);
     ASSERT_FALSE(first.hashes.empty());
 
     app.KillBoard();

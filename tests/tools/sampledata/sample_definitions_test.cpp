@@ -268,6 +268,45 @@ TEST_F(SampleDefinitions, ThePlantAnimationsCarryTheTracksTheSetUpReads)
     FreeReanimDefinitions();
 }
 
+// The shooters have the clips their shots play, and the growing plants those of their growth.
+TEST_F(SampleDefinitions, TheShootersCarryTheClipsTheirShotsPlay)
+{
+    InitReanimDefinitions();
+    const struct
+    {
+        int32_t seedType;
+        std::vector<const char*> clips;
+    } plants[] = {
+        {PEASHOOTER, {"anim_shooting", "anim_stem"}},
+        {REPEATER, {"anim_shooting"}},
+        {GATLING_PEA, {"anim_shooting"}},
+        {PUFF_SHROOM, {"anim_shooting"}},
+        {FUME_SHROOM, {"anim_shooting"}},
+        {GLOOM_SHROOM, {"anim_shooting"}},
+        {CABBAGE_PULT, {"anim_shooting"}},
+        {CATTAIL, {"anim_shooting"}},
+        {THREEPEATER, {"anim_shooting1", "anim_shooting2", "anim_shooting3"}},
+        {SPLIT_PEA, {"anim_shooting", "anim_splitpea_idle", "anim_splitpea_shooting"}},
+        {STARFRUIT, {"anim_shoot"}},
+        {CACTUS, {"anim_shooting", "anim_rise", "anim_idlehigh", "anim_shootinghigh", "anim_lower"}},
+        {SUN_SHROOM, {"anim_grow", "anim_bigidle"}},
+        {COB_CANNON, {"anim_unarmed_idle"}},
+    };
+    for (const auto& plant : plants)
+    {
+        const int32_t type = gPlantDefs[size_t(plant.seedType)].mReanimType;
+        SCOPED_TRACE(gReanimFileTable[type].mFileName);
+        EnsureReanimDefinitionLoaded(ReanimType(type), true);
+        for (const char* clip : plant.clips)
+            EXPECT_NE(FindTrack(g_reanimDefinitions[type], clip), nullptr) << clip;
+    }
+    // A plant that shoots nothing plays no shot.
+    const int32_t sunflower = gPlantDefs[SUNFLOWER].mReanimType;
+    EnsureReanimDefinitionLoaded(ReanimType(sunflower), true);
+    EXPECT_EQ(FindTrack(g_reanimDefinitions[sunflower], "anim_shooting"), nullptr);
+    FreeReanimDefinitions();
+}
+
 TEST_F(SampleDefinitions, EveryParticleAndTheTrailLoadWithTheirImages)
 {
     LogCapture log;
