@@ -19,7 +19,9 @@ inline void WriteMissingReanims(const TempFolder& folder)
     {
         const std::string name = gReanimFileTable[type].mFileName;
         if (!std::filesystem::exists(folder.Join(name)))
+        {
             EXPECT_TRUE(folder.Write(name, "<fps>12</fps>")) << name;
+        }
     }
 }
 } // namespace TestSupport

@@ -86,6 +86,18 @@ std::string GameStrings()
         {"BACK_TO_GAME", "Back To Game"},
         {"VIEW_ALMANAC_BUTTON", "View Almanac"},
         {"CREDITS", "Credits"},
+        // The board's interface: the level's name, its flag count, the sun counter's caption and
+        // the bank's refusals.
+        {"LEVEL", "Level"},
+        {"ONE_FLAG", "1 Flag"},
+        {"COUNT_FLAGS", "{COUNT} Flags"},
+        {"FLAGS_COMPLETED", "{FLAGS} completed"},
+        {"ENDLESS_STREAK", "Streak: {STREAK}"},
+        {"SUN", "Sun"},
+        {"ADVICE_SEED_REFRESH", "That seed is still growing back."},
+        {"ADVICE_CANT_AFFORD_PLANT", "You need more sun for that plant."},
+        {"ADVICE_CLICKED_ON_SUN", "Good! Sun buys plants."},
+        {"ADVICE_CLICKED_ON_COIN", "Coins buy things at the shop."},
         // The board's advice in the banner: the first levels' lessons, the wave warning and the
         // planting rule's commonest refusals.
         {"ADVICE_CLICK_SEED_PACKET", "Click on a seed packet to pick it up!"},

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "effects/text/text_table.h"
 #include "framework/app/tavo_app_base.h"
@@ -75,6 +76,17 @@ TEST_F(SampleText, BothTablesLoadUnderTheProgramsSpellingAndHoldTheirKeys)
         EXPECT_TRUE(TryLookupText(key, text)) << key;
     ASSERT_TRUE(TryLookupText("[GOLD_SUNFLOWER_TOOLTIP_PLURAL]", text));
     EXPECT_NE(text.find("{COUNT}"), std::string::npos);
+    // The board's interface: the level name, the sun caption and the bank's refusals, and the flag
+    // counts with the placeholders the board fills in.
+    for (const char* key : {"[LEVEL]", "[SUN]", "[ONE_FLAG]", "[ADVICE_SEED_REFRESH]", "[ADVICE_CANT_AFFORD_PLANT]",
+                            "[ADVICE_CLICKED_ON_SUN]", "[ADVICE_CLICKED_ON_COIN]"})
+        EXPECT_TRUE(TryLookupText(key, text)) << key;
+    for (const auto& [key, placeholder] : {std::pair{"[COUNT_FLAGS]", "{COUNT}"}, std::pair{"[FLAGS_COMPLETED]", "{FLAGS}"},
+                                           std::pair{"[ENDLESS_STREAK]", "{STREAK}"}})
+    {
+        ASSERT_TRUE(TryLookupText(key, text)) << key;
+        EXPECT_NE(text.find(placeholder), std::string::npos) << key;
+    }
 }
 
 // The properties files the program reads at start all parse; the partner file asks for the partner
