@@ -197,7 +197,7 @@ TEST_F(LevelOnePlayTest, WithPeashootersTheLevelIsWonAndTheNextOneOpens)
     EXPECT_EQ(second.hashes, first.hashes);
     EXPECT_EQ(second.updates, first.updates);
     // The value both builds reach.
-    constexpr uint64_t kRecorded = 0;
+    constexpr uint64_t kRecorded = 0x49dc052997a30f6cull;
     EXPECT_EQ(Fold(first.hashes), kRecorded) << std::hex << Fold(first.hashes) << std::dec << " over "
                                              << first.hashes.size();
 }
@@ -222,7 +222,7 @@ TEST_F(LevelOnePlayTest, WithoutPlantsTheMowerMowsAndThenTheZombiesWin)
     const PlayLog second = play();
     EXPECT_EQ(second.hashes, first.hashes);
     EXPECT_EQ(second.updates, first.updates);
-    constexpr uint64_t kRecorded = 0;
+    constexpr uint64_t kRecorded = 0x58ab0444c0bc5795ull;
     EXPECT_EQ(Fold(first.hashes), kRecorded) << std::hex << Fold(first.hashes) << std::dec << " over "
                                              << first.hashes.size();
 }

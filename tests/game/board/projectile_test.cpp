@@ -296,6 +296,66 @@ TEST_F(ProjectileTest, ACobExplodesLowerOverNothingThanOverAZombie)
     }
 }
 
+TEST_F(ProjectileTest, TwoGargantuarsKilledByCobsGrantPopcornParty)
+{
+    Board& board = Play();
+    for (int32_t row : {1, 2})
+    {
+        SCOPED_TRACE(row);
+        Projectile& cob = Shoot(board, PROJECTILE_COB, 400.0f, row, PROJECTILE_MOTION_LOBBED);
+        cob.mDamageFlags = 127;
+        cob.mPosZ = -100.0f;
+        cob.mVelZ = 8.0f;
+        cob.mAge = 30;
+        cob.mCobTargetRow = row;
+        // A gargantuar already weakened below a blast's reach is charred by it.
+        Zombie& giant = ZombieAt(board, GARGANTUAR, row, 420);
+        giant.mBodyHealth = 100;
+        ASSERT_GT(FlyUntilDead(cob), 0);
+        EXPECT_EQ(board.mGargantuarsByCob, row);
+        EXPECT_EQ(profile->mAchievements[13], row == 2);
+    }
+}
+
+TEST_F(ProjectileTest, ABasketballOpensAnUmbrellaLeafAndTheOpenLeafThrowsItBack)
+{
+    struct Case
+    {
+        bool leaf;
+        int32_t leafState;
+        bool ballDies;
+        int32_t health;
+        int32_t sound;
+    };
+    const Case cases[] = {
+        {false, 0, true, 300 - 75, SFX_SPLAT},
+        {true, 0, false, 300, SFX_THROW2},
+        {true, PLANT_STATE_UMBRELLA_BLOCKING, false, 300, SFX_NONE},
+        {true, PLANT_STATE_UMBRELLA_LOWERING, true, 300, SFX_SPLAT},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.leaf << " " << c.leafState);
+        Board& board = Play();
+        Plant& target = PutPlant(board, PEASHOOTER, 3, 2);
+        if (c.leaf)
+            PutPlant(board, UMBRELLA_LEAF, 4, 1).mState = c.leafState;
+        Projectile& ball =
+            Shoot(board, PROJECTILE_BASKETBALL, float(target.mX), 2, PROJECTILE_MOTION_LOBBED);
+        ball.mPosZ = 70.0f;
+        ball.mVelZ = 1.0f;
+        ball.mAge = 30;
+        ball.Update();
+        EXPECT_EQ(ball.mDead, c.ballDies);
+        EXPECT_EQ(target.mHealth, c.health);
+        if (c.sound == SFX_NONE)
+            EXPECT_TRUE(app.sounds.empty());
+        else
+            EXPECT_TRUE(Played(c.sound));
+        app.KillBoard();
+    }
+}
+
 TEST_F(ProjectileTest, ACobNeverHitsWhileRising)
 {
     Board& board = Play();
