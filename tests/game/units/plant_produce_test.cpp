@@ -147,6 +147,22 @@ TEST_F(PlantProduceTest, NoSunWhileTheLevelIsEnding)
     }
 }
 
+TEST_F(PlantProduceTest, ASunflowerInABungeesGripMakesNoSun)
+{
+    Board& board = NightBoard();
+    Plant& sunflower = AddPlant(board, 2, 2, SUNFLOWER);
+    board.mCoins.FreeAll();
+    for (int32_t grip : {1, 2})
+    {
+        SCOPED_TRACE(grip);
+        sunflower.mBungeeState = grip;
+        sunflower.mLaunchCountdown = 1;
+        sunflower.Update();
+        EXPECT_TRUE(Coins(board).empty());
+        EXPECT_EQ(sunflower.mLaunchCountdown, 1);
+    }
+}
+
 TEST_F(PlantProduceTest, ASleepingSunShroomMakesNoSun)
 {
     Board& board = NewAdventureBoard(14, 1);
