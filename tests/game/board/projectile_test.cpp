@@ -288,7 +288,9 @@ TEST_F(ProjectileTest, ACobExplodesLowerOverNothingThanOverAZombie)
         EXPECT_FLOAT_EQ(cob.mPosZ, c.heightAtBlast);
         // The blast chars it: its body is left behind as a charred one.
         if (zombie != nullptr)
+        {
             EXPECT_TRUE(zombie->mDead);
+        }
         EXPECT_EQ(std::count(app.samples.begin(), app.samples.end(), kDoomSample), 1);
         EXPECT_EQ(board.mShakeCountdown, 12);
         app.samples.clear();
