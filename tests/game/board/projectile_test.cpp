@@ -133,6 +133,19 @@ TEST_F(ProjectileTest, APeaHitsTheNearestZombieOfItsRowAndSplatsOnIt)
     EXPECT_GE(attachment->EntryCount(), 1);
 }
 
+// A shot that has hit is dead: the ground below it in the same update makes no second splat.
+TEST_F(ProjectileTest, AShotThatHitsLowAboveTheGroundSplatsOnce)
+{
+    Board& board = Play();
+    Projectile& pea = Shoot(board, PROJECTILE_PEA, 300.0f, 2);
+    pea.mShadowY = pea.mPosY + 20.0f;
+    Zombie& zombie = ZombieAt(board, ZOMBIE, 2, pea.mX + 10);
+    pea.Update();
+    EXPECT_TRUE(pea.mDead);
+    EXPECT_EQ(zombie.mBodyHealth, 250);
+    EXPECT_EQ(std::count(app.sounds.begin(), app.sounds.end(), SFX_SPLAT), 1);
+}
+
 TEST_F(ProjectileTest, AMelonSplashIsSharedWithinItsCapByACrowd)
 {
     struct Case
