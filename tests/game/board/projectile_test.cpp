@@ -112,6 +112,39 @@ TEST_F(ProjectileTest, APuffOfShortRangeDiesAtAgeSeventyFiveAfterSeventyFiveMove
     }
 }
 
+TEST_F(ProjectileTest, SidewaysAndFreeShotsFollowTheirVelocity)
+{
+    Board& board = Play();
+    // The threepeater's outer pea: its climb slows by 0.97 an update, and its shadow follows.
+    Projectile& side = Shoot(board, PROJECTILE_PEA, 100.0f, 2, PROJECTILE_MOTION_SIDEWAYS);
+    side.mVelY = -3.0f;
+    const float startY = side.mPosY;
+    const float startShadow = side.mShadowY;
+    side.Update();
+    EXPECT_FLOAT_EQ(side.mPosX, 103.33f);
+    EXPECT_FLOAT_EQ(side.mPosY, startY - 3.0f);
+    EXPECT_FLOAT_EQ(side.mVelY, -3.0f * 0.97f);
+    EXPECT_FLOAT_EQ(side.mShadowY, startShadow - 3.0f * 0.97f);
+
+    // A star flying up changes rows as it goes and dies, unsplatted, above y 40.
+    Projectile& star = Shoot(board, PROJECTILE_STAR, 300.0f, 3, PROJECTILE_MOTION_FREE);
+    star.mVelY = -3.33f;
+    int updates = 0;
+    while (!star.mDead && updates < 200)
+    {
+        star.Update();
+        ++updates;
+        if (!star.mDead)
+        {
+            EXPECT_EQ(star.mRow, std::max(board.PixelToGridY(300, int32_t(star.mPosY)), 0));
+        }
+    }
+    EXPECT_TRUE(star.mDead);
+    EXPECT_LT(star.mPosY, 40.0f);
+    EXPECT_GE(star.mPosY + 3.33f, 40.0f);
+    EXPECT_FALSE(Played(SFX_SPLAT));
+}
+
 TEST_F(ProjectileTest, APeaHitsTheNearestZombieOfItsRowAndSplatsOnIt)
 {
     Board& board = Play();
