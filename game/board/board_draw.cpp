@@ -294,6 +294,7 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
 {
     switch (item.mKind)
     {
+    case RENDER_ITEM_PROJECTILE:
     case RENDER_ITEM_PROJECTILE_SHADOW:
     {
         const auto& projectile = *static_cast<const Projectile*>(item.mObject);
@@ -301,7 +302,10 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
             return;
         g->translateX += float(projectile.mX);
         g->translateY += float(projectile.mY);
-        DrawProjectileShadow(g, projectile);
+        if (item.mKind == RENDER_ITEM_PROJECTILE)
+            projectile.Draw(g);
+        else
+            DrawProjectileShadow(g, projectile);
         g->translateX -= float(projectile.mX);
         g->translateY -= float(projectile.mY);
         return;
@@ -382,7 +386,7 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         DrawCoinBank(g);
         return;
     default:
-        // Waiting for the records' own drawing (projectiles, grid items), the garden's
+        // Waiting for the records' own drawing (grid items), the garden's
         // bubbles, the storm and the boss's parts.
         return;
     }

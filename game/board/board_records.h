@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/graphics/color.h"
+#include "framework/graphics/rect.h"
 #include "framework/util/id_pool.h"
 #include "game/board/board_types.h"
 #include "game/board/game_object.h"
@@ -13,6 +14,8 @@ namespace Tavo
 {
 class Graphics;
 }
+struct Plant;
+struct Zombie;
 
 // The board's short-lived records besides plants and zombies, plain and in field order. Their
 // behaviour arrives with the code of each kind; the board makes, counts and draws them.
@@ -118,6 +121,28 @@ struct Projectile : GameObject
     int32_t mCobTargetRow;
     uint32_t mTargetZombieId;
     int32_t mLastPortalColumn;
+
+    // One update: age, turn, move, hit; the board frees the record once it is dead.
+    void Update();
+    void UpdateNormalMotion();
+    void UpdateLobMotion();
+    void UpdateHomingSteer();
+    void CheckForCollision();
+    Plant* FindPlantTarget() const;
+    Zombie* FindZombieTarget() const;
+    // Sounds, damage and the splat of a hit (null: it landed on nothing), then Die.
+    void DoImpact(Zombie* zombie);
+    bool IsSplashTarget(const Zombie& zombie) const;
+    void DoSplashDamage(Zombie* hit);
+    // Dead; a snow pea's or puff's trail fades out on its own, every other effect ends.
+    void Die();
+    // The box that hits, by type, from the header's position and size.
+    Tavo::Rect GetRect() const;
+    // Drawn with the context translated to the header's corner.
+    void Draw(Tavo::Graphics* g) const;
+    // The torchwood of the column lights a pea, and thaws a snow pea to a pea.
+    void ConvertToFirePea(int32_t column);
+    void ConvertToPea(int32_t column);
 };
 
 struct Coin : GameObject

@@ -350,7 +350,12 @@ void Board::UpdateGameObjects()
             zombie.Update();
     }
     mHypnotisedInPass = -1;
-    // waiting: the projectiles update here.
+    // A shot fired during the pass lands beyond the slot and flies in the same pass.
+    for (uint32_t slot = 0; slot < mProjectiles.HighWater(); ++slot)
+    {
+        if (mProjectiles.IsLiveSlot(slot) && !mProjectiles.RecordAt(slot)->mDead)
+            mProjectiles.RecordAt(slot)->Update();
+    }
     // A coin added during the pass (a burst of an award) lands beyond the slot and is updated too.
     for (uint32_t slot = 0; slot < mCoins.HighWater(); ++slot)
     {

@@ -190,6 +190,8 @@ struct Plant : GameObject
     static void DrawSeedType(Tavo::Graphics* g, int32_t seedType, int32_t imitaterType, int32_t drawVariation,
                              float x, float y);
     void Die();
+    // Peas passing the torchwood catch fire; snow peas thaw.
+    void UpdateTorchwood();
 
     // Queries used across the plant's code.
     Reanimation* BodyReanim() const;

@@ -221,9 +221,12 @@ void Plant::UpdateTypeBehaviour()
     case MARIGOLD:
         UpdateProducer();
         break;
+    case TORCHWOOD:
+        UpdateTorchwood();
+        break;
     default:
         // waiting: the special abilities (chomper, squash, potato mine, tangle kelp, grave buster,
-        // scaredy-shroom, spikes, torchwood, umbrella leaf, cob cannon, blover, coffee bean,
+        // scaredy-shroom, spikes, umbrella leaf, cob cannon, blover, coffee bean,
         // imitater) and the magnets act here.
         break;
     }

@@ -154,7 +154,19 @@ std::string ParticleXml(int type)
     emitter += XmlElement("RandomLaunchSpin", "1");
     emitter += "<Field>\n" + XmlElement("FieldType", "Acceleration") + XmlElement("x", "0") +
                XmlElement("y", XmlNumber(10 + type % 20)) + "</Field>\n";
-    return "<Emitter>\n" + emitter + "</Emitter>\n";
+    std::string xml = "<Emitter>\n" + emitter + "</Emitter>\n";
+    // A snow pea's or puff's trail fades out through this emitter when its shot dies.
+    if (type == PARTICLE_SNOW_PEA_TRAIL || type == PARTICLE_PUFF_SHROOM_TRAIL)
+    {
+        std::string fade = XmlElement("Name", "FadeOut");
+        fade += XmlElement("Image", kParticleImages[size_t(type) % std::size(kParticleImages)]);
+        fade += XmlElement("CrossFadeDuration", "15");
+        fade += XmlElement("SpawnRate", "0");
+        fade += XmlElement("ParticleDuration", "15");
+        fade += XmlElement("ParticleAlpha", "1 0");
+        xml += "<Emitter>\n" + fade + "</Emitter>\n";
+    }
+    return xml;
 }
 
 // The ice a sled leaves: a strip that narrows towards its old end and fades with time.

@@ -19,6 +19,9 @@ std::vector<SampleTrack> MowerClipTracks(std::string_view animation, int frames)
                 ShownTrack("anim_water", frames, {{quarter, 2 * quarter - 1}}),
                 ShownTrack("anim_suck", frames, {{2 * quarter, 3 * quarter - 1}}),
                 ShownTrack("anim_landsuck", frames, {{3 * quarter, frames - 1}})};
+    // The cloud a zombie vanishes in when a mower takes it whole.
+    if (Tavo::EqualsIgnoringCase(animation, "Puff"))
+        return {ShownTrack("anim_puff", frames, {{0, frames - 1}})};
     return {};
 }
 

@@ -524,7 +524,7 @@ TEST_F(PlantShootTest, ASleepingShooterDoesNotShoot)
 // build.
 TEST_F(PlantShootTest, ShootersAtWalkingZombiesGiveTheRecordedHashTwice)
 {
-    constexpr uint64_t kRecorded = 0xb7c3ad47379356cbull;
+    constexpr uint64_t kRecorded = 0xc6227f8785eaf9d8ull;
     const auto run = [this]
     {
         app.KillBoard();

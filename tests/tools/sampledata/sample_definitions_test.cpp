@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -8,6 +9,7 @@
 
 #include "effects/definitions/compiled_definition.h"
 #include "effects/definitions/definition_schema.h"
+#include "effects/definitions/particle_definitions.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "framework/app/tavo_app_base.h"
 #include "framework/resources/resource_manager.h"
@@ -325,6 +327,20 @@ TEST_F(SampleDefinitions, EveryParticleAndTheTrailLoadWithTheirImages)
         }
         FreeDefinition(ParticleDefinitionSchema, &definition);
     }
+    // The trails of snow peas and puffs fade out through their "FadeOut" emitter when the shot dies.
+    for (int type : {int(PARTICLE_SNOW_PEA_TRAIL), int(PARTICLE_PUFF_SHROOM_TRAIL)})
+    {
+        SCOPED_TRACE(type);
+        ParticleDefinition definition{};
+        ASSERT_TRUE(LoadDefinition(ParticleFileName(type), ParticleDefinitionSchema, &definition));
+        const auto emitters = std::span(definition.mEmitterDefs.mItems, size_t(definition.mEmitterDefs.mCount));
+        const auto fade = std::find_if(emitters.begin(), emitters.end(), [](const EmitterDefinition& emitter) {
+            return emitter.mName != nullptr && std::string_view(emitter.mName) == "FadeOut";
+        });
+        ASSERT_NE(fade, emitters.end());
+        EXPECT_TRUE(fade->mCrossFadeDuration.IsSet());
+        FreeDefinition(ParticleDefinitionSchema, &definition);
+    }
     EXPECT_EQ(ParticleFileName(0), "particles/MelonImpact.xml");
     EXPECT_EQ(ParticleFileName(21), "particles/Planting.xml");
     EXPECT_EQ(ParticleFileName(kParticleTypeCount - 1), "particles/Credits_fog.xml");
@@ -356,6 +372,7 @@ TEST_F(SampleDefinitions, TheMowersAndTheBannerLettersHaveTheirClips)
     } mowers[] = {{8, {"anim_normal", "anim_tricked"}},
                   {90, {"anim_land", "anim_water", "anim_suck", "anim_landsuck"}},
                   {91, {}},
+                  {69, {"anim_puff"}},
                   {98, {"anim_enter", "anim_leave"}}};
     for (const auto& mower : mowers)
     {
