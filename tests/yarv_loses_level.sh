@@ -55,9 +55,11 @@ wait_for_loading
 wait_for_update 1000
 plant "$second_packet" "$sunflower_cell"
 "$probe" shot "Yarv " "$shots/recorded_sunflower.png" 60 "$sunflower" || fail "no sunflower grew where it was planted"
+# The dialog opens as the loss logs its state hash; long before the level's last wave would be
+# over.
+wait_in_play '^Zombies won: board state hash ' 60000
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_black.png" 600 $black $dialog || fail "the zombies never won"
-grep -q 'Zombies won: board state hash ' "$work/out.txt" || fail "the loss logged no state hash"
+"$probe" shot "Yarv " "$shots/recorded_black.png" 60 $black $dialog || fail "the zombies won behind no black"
 # The dialog's Try Again button (Enter would only close the dialog).
 "$probe" click "Yarv " 60 393 347 || fail "could not press Try Again"
 # shellcheck disable=SC2086
@@ -74,11 +76,11 @@ savedata="$work/replay"
 cp -R "$work/savedata/cache64" "$savedata/" || fail "could not copy the compiled definitions"
 switches="-play=$demo"
 start_program
-for point in house:0:0:800:600:3000 black:0:0:150:150:0; do
-  name=${point%%:*}
-  "$probe" shot "Yarv " "$shots/replayed_$name.png" 600 "same:$shots/recorded_$name.png:${point#*:}" \
-    || fail "the playback never showed the recorded $name"
-done
+"$probe" shot "Yarv " "$shots/replayed_house.png" 600 "same:$shots/recorded_house.png:0:0:800:600:3000" \
+  || fail "the playback never showed the recorded house"
+wait_in_play '^Zombies won: board state hash ' 60000
+"$probe" shot "Yarv " "$shots/replayed_black.png" 60 "same:$shots/recorded_black.png:0:0:150:150:0" \
+  || fail "the playback never showed the recorded black"
 wait_for_exit
 if grep -q 'Demo playback diverged' "$work/out.txt"; then
   echo "the playback diverged"

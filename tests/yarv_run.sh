@@ -68,15 +68,28 @@ wait_for_loading() {
   done
 }
 
-# Waits until the log holds the board's state hash at the board update; a recording and its
-# playback log one every 1000 board updates.
-wait_for_update() {
-  start=$(date +%s)
-  until grep -q "^Board state hash at board update $1: " "$work/out.txt"; do
-    [ $(( $(date +%s) - start )) -gt 600 ] && fail "the board never reached update $1"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before board update $1"
-    sleep 0.2
+# Waits until the log holds a line that matches $1 while the board goes on, however slowly a loaded
+# machine runs it: fails when no board update is logged for five minutes (a hang), when the program
+# ends or, given $2, when the board reaches update $2 first. A recording and its playback log the
+# board's state hash every 1000 board updates.
+wait_in_play() {
+  logged=""
+  since=$(date +%s)
+  until grep -q "$1" "$work/out.txt"; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before the log held $1"
+    if [ -n "${2:-}" ] && grep -q "^Board state hash at board update $2: " "$work/out.txt"; then
+      fail "board update $2 came before the log held $1"
+    fi
+    count=$(grep -c '^Board state hash at board update ' "$work/out.txt")
+    [ "$count" != "$logged" ] && { logged=$count; since=$(date +%s); }
+    [ $(( $(date +%s) - since )) -gt 300 ] && fail "the board stood still before the log held $1"
+    sleep 0.5
   done
+}
+
+# Waits until the log holds the board's state hash at the board update.
+wait_for_update() {
+  wait_in_play "^Board state hash at board update $1: "
 }
 
 # The seed bank's packets and the cells of the ziro's middle row, in screen points.
