@@ -2,8 +2,10 @@
 # A player of the second adventure level (written into an empty save folder by the game's own
 # writers) starts the adventure from the menu while the session is recorded: the level's intro
 # shows the house with its name, pans to the street and back and rolls out the sod; play begins,
-# the zombies walk in unopposed and one reaches the house: the zombies-won sequence turns the screen
-# black behind the game-over dialog, whose Try Again starts the intro over. Escape
+# the player plants a sunflower with the mouse (its packet, then a cell of the middle row), which
+# shoots nothing: the zombies walk in, eat it, and once a row's mower is gone one reaches the house.
+# The zombies-won sequence turns the screen black behind the game-over dialog, whose Try Again
+# starts the intro over. Escape
 # once play has begun leads back to the menu and the quit dialog ends the program. The recording
 # then plays back without any input to the same screens, the same updates and the same board state
 # hash at the loss. Every wait is for a condition, with a bound that only catches a hang.
@@ -25,6 +27,9 @@ street="match:$unsodded:-600:0:100:100 match:$unsodded:-600:0:300:200 match:$uns
 sod_edge="match:$sod:15:149:100:170 match:$unsodded:-220:0:760:170"
 # Once the roll is over the sod reaches across.
 sodded="match:$sod:15:149:700:170 match:$sod:15:149:100:450"
+# The sunflower planted on the middle row's fourth cell.
+sunflower_cell="320,330"
+sunflower="tint:$(picture image_reanim_sunflower_head_sing1):270:260:120:130:1000"
 # At the end of the loss the screen is black around the dialog.
 black="colour:000000:0:0:150:150:20000 colour:000000:650:450:150:150:20000"
 
@@ -46,32 +51,36 @@ wait_for_loading
 "$probe" shot "Yarv " "$shots/recorded_sod_edge.png" 60 $sod_edge || fail "the sod never rolled out"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/recorded_sodded.png" 60 $sodded || fail "the sod never covered the rows"
+# Play has begun by then: the bank is down and the first sun's worth buys a sunflower.
+wait_for_update 1000
+plant "$second_packet" "$sunflower_cell"
+"$probe" shot "Yarv " "$shots/recorded_sunflower.png" 60 "$sunflower" || fail "no sunflower grew where it was planted"
+# The dialog opens as the loss logs its state hash; long before the level's last wave would be
+# over.
+wait_in_play '^Zombies won: board state hash ' 60000
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_black.png" 600 $black $dialog || fail "the zombies never won"
-grep -q 'Zombies won: board state hash ' "$work/out.txt" || fail "the loss logged no state hash"
+"$probe" shot "Yarv " "$shots/recorded_black.png" 60 $black $dialog || fail "the zombies won behind no black"
 # The dialog's Try Again button (Enter would only close the dialog).
 "$probe" click "Yarv " 60 393 347 || fail "could not press Try Again"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/recorded_house_again.png" 240 $house $nodialog || fail "trying again showed no house"
 leave_for_menu recorded_menu_again
-"$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"
-"$probe" key "Yarv " 60 y || fail "could not answer the quit dialog"
-wait_for_exit
+quit_from_menu recorded_quit_dialog
 cp "$work/out.txt" "$work/recorded.txt"
 [ -f "$demo" ] || { echo "no recording at $demo"; ls "$work"; exit 1; }
 
 # The playback: no input but the recording's, on a folder with the same player.
 savedata="$work/replay"
 "$maker" "$savedata" Bob 2 || fail "could not write the player for the playback"
+# The definitions the recording compiled: the playback loads them instead of compiling them again.
+cp -R "$work/savedata/cache64" "$savedata/" || fail "could not copy the compiled definitions"
 switches="-play=$demo"
 start_program
-for point in house:0:0:800:600:3000 black:0:0:150:150:0; do
-  name=${point%%:*}
-  "$probe" shot "Yarv " "$shots/replayed_$name.png" 600 "same:$shots/recorded_$name.png:${point#*:}" \
-    || fail "the playback never showed the recorded $name"
-done
+"$probe" shot "Yarv " "$shots/replayed_house.png" 600 "same:$shots/recorded_house.png:0:0:800:600:3000" \
+  || fail "the playback never showed the recorded house"
+wait_in_play '^Zombies won: board state hash ' 60000
+"$probe" shot "Yarv " "$shots/replayed_black.png" 60 "same:$shots/recorded_black.png:0:0:150:150:0" \
+  || fail "the playback never showed the recorded black"
 wait_for_exit
 if grep -q 'Demo playback diverged' "$work/out.txt"; then
   echo "the playback diverged"

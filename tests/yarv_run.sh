@@ -68,6 +68,84 @@ wait_for_loading() {
   done
 }
 
+# Waits until the log holds a line that matches $1 while the board goes on, however slowly a loaded
+# machine runs it: fails when no board update is logged for five minutes (a hang), when the program
+# ends or, given $2, when the board reaches update $2 first. A recording and its playback log the
+# board's state hash every 1000 board updates.
+wait_in_play() {
+  logged=""
+  since=$(date +%s)
+  until grep -q "$1" "$work/out.txt"; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before the log held $1"
+    if [ -n "${2:-}" ] && grep -q "^Board state hash at board update $2: " "$work/out.txt"; then
+      fail "board update $2 came before the log held $1"
+    fi
+    count=$(grep -c '^Board state hash at board update ' "$work/out.txt")
+    [ "$count" != "$logged" ] && { logged=$count; since=$(date +%s); }
+    [ $(( $(date +%s) - since )) -gt 300 ] && fail "the board stood still before the log held $1"
+    sleep 0.5
+  done
+}
+
+# Waits until the log holds the board's state hash at the board update.
+wait_for_update() {
+  wait_in_play "^Board state hash at board update $1: "
+}
+
+# The seed bank's packets and the cells of the ziro's middle row, in screen points.
+first_packet="110 40"
+second_packet="178 40"
+
+# Takes the packet at the screen point "X Y" and plants it on the cell at "X,Y".
+plant() {
+  # shellcheck disable=SC2086
+  "$probe" click "Yarv " 60 $1 || fail "could not click the packet at $1"
+  "$probe" click "Yarv " 60 "${2%,*}" "${2#*,}" || fail "could not click the cell $2"
+}
+
+# From the loaded title to a new player's first level: a key, the name "bob" in the new-player
+# dialog, the menu's greeting and a click on the adventure's tombstone.
+new_player_starts_adventure() {
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+  "$probe" key "Yarv " 60 || fail "no window to press a key in"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/new_player.png" 240 $dialog || fail "the new-player dialog never showed"
+  "$probe" key "Yarv " 60 b o b Return || fail "could not type the name"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/menu.png" 240 $menu $nodialog "$sign" || fail "the menu never greeted the player"
+  "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
+}
+
+# Escape on the menu opens the quit dialog (its grab kept as $shots/$1.png), whose yes ends the
+# program.
+quit_from_menu() {
+  "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$1.png" 240 $dialog || fail "the quit dialog never showed"
+  "$probe" key "Yarv " 60 y || fail "could not answer the quit dialog"
+  wait_for_exit
+}
+
+# Plays the recording $1 back on the save folder $savedata without any input from outside, once the
+# recording's run has ended: the playback logs the same board state hashes at the same board
+# updates, the last of them update $2, ends by itself with exit code 0 and does not diverge.
+play_back_same_hashes() {
+  grep '^Board state hash at board update ' "$work/out.txt" > "$work/recorded_hashes.txt"
+  [ -f "$1" ] || { echo "no recording at $1"; ls "$work"; exit 1; }
+  switches="-play=$1"
+  start_program
+  # The playback runs as long as the recording did: its last hash comes before the end is awaited.
+  wait_for_update "$2"
+  wait_for_exit
+  if grep -q 'Demo playback diverged' "$work/out.txt"; then
+    echo "the playback diverged"
+    exit 1
+  fi
+  grep '^Board state hash at board update ' "$work/out.txt" > "$work/replayed_hashes.txt"
+  diff "$work/recorded_hashes.txt" "$work/replayed_hashes.txt" || { echo "the playback's hashes differ"; exit 1; }
+}
+
 # Waits for the program to end and checks its exit code and run summary.
 wait_for_exit() {
   start=$(date +%s)

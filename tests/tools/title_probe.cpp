@@ -9,6 +9,10 @@
 //   title_probe click TITLE SECONDS X Y
 //       gives the window the keyboard focus, moves the pointer to the game's screen point (X, Y)
 //       through the window's letterbox and clicks the left button there.
+//   title_probe clickon TITLE SECONDS CONDITION
+//       waits until the colour or tint CONDITION holds and clicks the middle of the first patch of
+//       pixels near its colour, for things the game places where it likes (a falling sun, a dropped
+//       packet); exit 1 when it never holds.
 //
 // Conditions address the game's 800 x 600 screen, mapped through the window's letterbox:
 //   match:FILE:OX:OY:X:Y   the screen pixel (X, Y) shows pixel (X - OX, Y - OY) of the picture FILE
@@ -145,6 +149,21 @@ int CountNear(const Grab& grab, uint32_t colour, const std::vector<std::string>&
     return found;
 }
 
+// The colour a colour or tint condition looks for: its own, or the middle of its picture.
+bool SoughtColour(const std::vector<std::string>& parts, uint32_t& colour)
+{
+    if (parts[0] == "colour")
+    {
+        colour = 0xFF000000u | uint32_t(std::strtoul(parts[1].c_str(), nullptr, 16));
+        return true;
+    }
+    const ImageLib::Image* picture = Picture(parts[1]);
+    if (picture == nullptr || picture->width <= 0 || picture->height <= 0)
+        return false;
+    colour = picture->pixels[size_t(picture->height / 2) * size_t(picture->width) + size_t(picture->width / 2)];
+    return true;
+}
+
 // Whether the condition holds on the grab; a malformed condition never holds and says why.
 bool Holds(const Grab& grab, const std::string& condition)
 {
@@ -168,8 +187,8 @@ bool Holds(const Grab& grab, const std::string& condition)
     }
     if (parts[0] == "colour" && parts.size() == 7)
     {
-        const uint32_t colour = 0xFF000000u | uint32_t(std::strtoul(parts[1].c_str(), nullptr, 16));
-        return CountNear(grab, colour, parts) >= std::atoi(parts[6].c_str());
+        uint32_t colour = 0;
+        return SoughtColour(parts, colour) && CountNear(grab, colour, parts) >= std::atoi(parts[6].c_str());
     }
     if (parts[0] == "same" && parts.size() == 7)
     {
@@ -192,11 +211,9 @@ bool Holds(const Grab& grab, const std::string& condition)
     }
     if ((parts[0] == "tint" || parts[0] == "notint") && parts.size() == 7)
     {
-        const ImageLib::Image* picture = Picture(parts[1]);
-        if (picture == nullptr || picture->width <= 0 || picture->height <= 0)
+        uint32_t colour = 0;
+        if (!SoughtColour(parts, colour))
             return false;
-        const uint32_t colour =
-            picture->pixels[size_t(picture->height / 2) * size_t(picture->width) + size_t(picture->width / 2)];
         const bool enough = CountNear(grab, colour, parts) >= std::atoi(parts[6].c_str());
         return parts[0] == "tint" ? enough : !enough;
     }
@@ -291,6 +308,81 @@ int Click(Display* display, const std::string& prefix, std::chrono::steady_clock
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return 0;
 }
+
+// The middle of the patch of pixels near the colour that holds the first such pixel of the
+// rectangle (row by row): the pixels joined to it through their neighbours, so that two things of
+// that colour on the screen are not clicked between.
+bool PatchMiddle(const Grab& grab, uint32_t colour, int x, int y, int w, int h, int& middleX, int& middleY)
+{
+    const auto at = [&](int column, int row) { return size_t(row - y) * size_t(w) + size_t(column - x); };
+    std::vector<bool> seen(size_t(w) * size_t(h), false);
+    std::vector<std::pair<int, int>> open;
+    for (int row = y; row < y + h && open.empty(); ++row)
+        for (int column = x; column < x + w && open.empty(); ++column)
+            if (Near(grab.AtScreen(column, row), colour))
+            {
+                open.emplace_back(column, row);
+                seen[at(column, row)] = true;
+            }
+    long sumX = 0;
+    long sumY = 0;
+    long count = 0;
+    while (!open.empty())
+    {
+        const auto [column, row] = open.back();
+        open.pop_back();
+        sumX += column;
+        sumY += row;
+        ++count;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+        {
+            const int nx = column + dx;
+            const int ny = row + dy;
+            if (nx < x || ny < y || nx >= x + w || ny >= y + h || seen[at(nx, ny)])
+                continue;
+            seen[at(nx, ny)] = true;
+            if (Near(grab.AtScreen(nx, ny), colour))
+                open.emplace_back(nx, ny);
+        }
+    }
+    if (count == 0)
+        return false;
+    middleX = int(sumX / count);
+    middleY = int(sumY / count);
+    return true;
+}
+
+// Waits until the colour or tint condition holds, then clicks the middle of the first patch of its
+// colour.
+int ClickOn(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline,
+            const std::string& condition)
+{
+    const std::vector<std::string> parts = Split(condition, ':');
+    uint32_t colour = 0;
+    if (parts.size() != 7 || (parts[0] != "colour" && parts[0] != "tint") || !SoughtColour(parts, colour))
+    {
+        std::fprintf(stderr, "title_probe: clickon takes a colour or tint condition, not %s\n", condition.c_str());
+        return 2;
+    }
+    const int x = std::atoi(parts[2].c_str());
+    const int y = std::atoi(parts[3].c_str());
+    const int w = std::atoi(parts[4].c_str());
+    const int h = std::atoi(parts[5].c_str());
+    Grab grab;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        const Window window = WaitForWindow(display, prefix, deadline);
+        if (window == 0 || !GrabWindow(display, window, grab))
+            break;
+        int middleX = 0;
+        int middleY = 0;
+        if (Holds(grab, condition) && PatchMiddle(grab, colour, x, y, w, h, middleX, middleY))
+            return Click(display, prefix, deadline, middleX, middleY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::fprintf(stderr, "title_probe: nothing to click on for %s\n", condition.c_str());
+    return 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -298,7 +390,7 @@ int main(int argc, char** argv)
     if (argc < 4)
     {
         std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS [KEY...] | "
-                             "click TITLE SECONDS X Y\n", argv[0]);
+                             "click TITLE SECONDS X Y | clickon TITLE SECONDS CONDITION\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -329,6 +421,11 @@ int main(int argc, char** argv)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
         result = Click(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5]));
+    }
+    else if (command == "clickon" && argc == 5)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
+        result = ClickOn(display, prefix, deadline, argv[4]);
     }
     XCloseDisplay(display);
     return result;
