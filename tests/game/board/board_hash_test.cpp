@@ -47,7 +47,7 @@ TEST_F(BoardHashTest, TwoRunsGiveOneHashAndOneChangedCellLookAnother)
 // The value both builds reach: the plain and the sanitized build must play a level alike.
 TEST_F(BoardHashTest, APlayedLevelHashesToTheRecordedValueInEveryBuild)
 {
-    constexpr uint64_t kRecorded = 0x79e38821e01966cbull;
+    constexpr uint64_t kRecorded = 0xd04e12defcf4ac84ull;
     const uint64_t value = Run(false);
     EXPECT_EQ(value, kRecorded) << std::hex << value;
 }

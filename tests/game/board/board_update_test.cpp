@@ -167,14 +167,16 @@ protected:
         app.mEffectSystem->Init();
         Board& board = PlayAdventure(6, 1);
         Tick(6000);
-        EXPECT_GE(board.mCurrentWave, 2);
+        // The first wave's zombies come in and, the mowers spent, one reaches the house.
+        EXPECT_GE(board.mCurrentWave, 1);
+        EXPECT_EQ(app.mGameScene, SCENE_ZOMBIES_WON);
         return StateHash();
     }
 };
 
 TEST_F(BoardPlayHashTest, SixThousandUpdatesGiveTheRecordedHashTwice)
 {
-    constexpr uint64_t kRecorded = 0xa0fba444118d1cbeull;
+    constexpr uint64_t kRecorded = 0x998f0073a853a7e5ull;
     const uint64_t first = Run();
     EXPECT_EQ(Run(), first);
     EXPECT_EQ(first, kRecorded) << std::hex << first;

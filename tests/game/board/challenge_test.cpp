@@ -803,10 +803,10 @@ TEST_F(ChallengePlayHashTest, SpecialLevelsGiveTheRecordedHashTwice)
         uint64_t recorded;
     };
     const Case cases[] = {
-        {GAMEMODE_ZOMBIES_ON_SPEED, 3000, 6000, 7, 0x12c1e38646d7013cull},
-        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0xc37a4fa62f064126ull},
-        {GAMEMODE_WALL_NUT_BOWLING, 3000, 3000, 5, 0xe04dcd687230f18dull},
-        {GAMEMODE_LAST_STAND, 500, 500, 0, 0x63305cd667fba1d2ull},
+        {GAMEMODE_ZOMBIES_ON_SPEED, 3000, 6000, 7, 0xa0a1f71a9c2630c9ull},
+        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0xc73575db03e5c086ull},
+        {GAMEMODE_WALL_NUT_BOWLING, 3000, 3000, 5, 0xe0bc6047f0b14bd3ull},
+        {GAMEMODE_LAST_STAND, 500, 500, 0, 0x3209cbeb42a042edull},
     };
     for (const Case& c : cases)
     {

@@ -122,8 +122,12 @@ TEST_F(MessageBannerDrawTest, TheBoardDrawsTheBannerOnceInItsLayer)
         smallFont.calls.clear();
         Tavo::Graphics g(&screen);
         board.DrawGameObjects(&g);
-        EXPECT_EQ(font->calls.size(), 1u);
-        EXPECT_EQ(bigFont.calls.size() + smallFont.calls.size(), 1u);
+        // The level name shares the small font: only the message's own text is counted.
+        const auto spins = [](const TestFont& f) {
+            return std::count_if(f.calls.begin(), f.calls.end(), [](const auto& call) { return call.text == "Spin"; });
+        };
+        EXPECT_EQ(spins(*font), 1);
+        EXPECT_EQ(spins(bigFont) + spins(smallFont), 1);
     }
     // While the zombies win, the seed bank's layer shows no slot machine message.
     app.mGameScene = SCENE_ZOMBIES_WON;
@@ -131,7 +135,8 @@ TEST_F(MessageBannerDrawTest, TheBoardDrawsTheBannerOnceInItsLayer)
     smallFont.calls.clear();
     Tavo::Graphics g(&screen);
     board.DrawGameObjects(&g);
-    EXPECT_TRUE(smallFont.calls.empty());
+    EXPECT_TRUE(std::none_of(smallFont.calls.begin(), smallFont.calls.end(),
+                             [](const auto& call) { return call.text == "Spin"; }));
 }
 
 } // namespace

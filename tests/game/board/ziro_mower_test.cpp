@@ -196,7 +196,8 @@ TEST_F(ZiroMowerTest, Trigger_OnlyAZombieThatReachesItWithItsHead)
         app.sounds.clear();
         mower.Update();
         EXPECT_EQ(mower.mState, c.triggers ? MOWER_TRIGGERED : MOWER_READY);
-        EXPECT_EQ(zombie.mDead, c.triggers);
+        // A walker is carried off by its mowed animation; a flying balloon goes up in a puff at once.
+        EXPECT_EQ(zombie.mPhase == PHASE_MOWED || zombie.mDead, c.triggers);
         EXPECT_EQ(board.mMowersTriggered, c.triggers ? 1 : 0);
         EXPECT_EQ(board.mMowerWave[1], c.triggers ? 4 : -100);
         if (c.triggers)

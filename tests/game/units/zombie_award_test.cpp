@@ -42,6 +42,17 @@ protected:
         }
         return types;
     }
+
+    static std::vector<const Coin*> AwardCoins(const Board& board)
+    {
+        std::vector<const Coin*> awards;
+        for (const Coin& coin : board.mCoins)
+        {
+            if (!coin.mDead && coin.mType != COIN_SILVER && coin.mType != COIN_GOLD && coin.mType != COIN_DIAMOND)
+                awards.push_back(&coin);
+        }
+        return awards;
+    }
 };
 
 TEST_F(ZombieAwardTest, TheLastZombieDropsTheLevelsAward)
@@ -79,15 +90,16 @@ TEST_F(ZombieAwardTest, OnlyTheBossEndsTheLastLevel)
         Board& board = LastWave(50, finished);
         Standing(board).TakeDamage(1000, 0);
         EXPECT_FALSE(board.mStageCleared);
-        EXPECT_TRUE(CoinTypes(board).empty());
+        // The zombie's own loot may fall; the award is what the last level holds back.
+        EXPECT_TRUE(AwardCoins(board).empty());
         // A record of the boss's kind stands in for the boss, whose own end is not part of this.
         Zombie& boss = Standing(board);
         boss.mZombieType = BOSS;
         EXPECT_TRUE(boss.CheckLevelWon());
-        EXPECT_EQ(CoinTypes(board),
-                  std::vector<int32_t>{finished == 0 ? COIN_AWARD_SUNFLOWER_TROPHY : COIN_AWARD_MONEY_BAG});
-        for (const Coin& coin : board.mCoins)
-            EXPECT_EQ(coin.mMotion, COIN_MOTION_FROM_RIGHT);
+        const std::vector<const Coin*> awards = AwardCoins(board);
+        ASSERT_EQ(awards.size(), 1u);
+        EXPECT_EQ(awards[0]->mType, finished == 0 ? COIN_AWARD_SUNFLOWER_TROPHY : COIN_AWARD_MONEY_BAG);
+        EXPECT_EQ(awards[0]->mMotion, COIN_MOTION_FROM_RIGHT);
         EXPECT_FALSE(boss.CheckLevelWon());
     }
 }

@@ -11,6 +11,7 @@
 #include "effects/core/reanimation.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "tests/support/board_fixture.h"
+#include "tests/support/missing_reanims.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -54,6 +55,8 @@ protected:
         // ready-set-plant, the zombies-won screen, coins, the rake, the hammer and the rain.
         for (int type : {2, 8, 9, 32, 35, 72, 90, 91, 97, 99, 111, 114, 115, 116, 118})
             WriteReanim(ReanimType(type), {{"anim_idle"}, {"anim_normal"}});
+        // Later levels' intros preload more (the pots of the roof): empty ones for the rest.
+        TestSupport::WriteMissingReanims(resources);
     }
 
     void TearDown() override

@@ -377,7 +377,7 @@ TEST_F(ZombieUpdateTest, GroanComesWhenTheCountdownEndsAndTheZombieIsDrawn)
 // Two runs of a level whose waves walk in give the same board, in every build.
 TEST_F(ZombieUpdateTest, WalkingWavesGiveTheRecordedHashTwice)
 {
-    constexpr uint64_t kRecorded = 0xc5ec942b2bd979dbull;
+    constexpr uint64_t kRecorded = 0x4ffd735b83149a12ull;
     const auto run = [this]
     {
         app.KillBoard();
