@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/app/yarv_seed_chooser_host.h"
+#include "game/screens/imitater_dialog.h"
 #include "game/screens/game_button.h"
 #include "game/screens/seed_chooser.h"
 #include "game/screens/tool_tip.h"
@@ -638,4 +639,113 @@ TEST_F(SeedChooserTest, Escape_OpensTheLeaveDialogInPlaceOfTheOptions)
     EXPECT_NE(app.GetDialog(DIALOG_LEAVE_GAME), nullptr);
 }
 
+} // namespace
+
+namespace
+{
+class ImitaterDialogTest : public SeedChooserFixture
+{
+protected:
+    static constexpr int32_t kImitaterBought = 8;
+
+    ImitaterDialog* OpenDialog(SeedChooserScreen& chooser)
+    {
+        const GameButton& button = *chooser.mImitaterButton;
+        Click(chooser, button.mX + 5, button.mY + 5);
+        return static_cast<ImitaterDialog*>(app.GetDialog(DIALOG_IMITATER));
+    }
+
+    void ClickCell(ImitaterDialog& dialog, int32_t seed)
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        dialog.GetCellPosition(seed, x, y);
+        dialog.MouseDownDispatch(x + 10, y + 10, 1);
+    }
+};
+
+TEST_F(ImitaterDialogTest, ACopyFliesToTheNextSlotAndSentBackItHidesAndFreesTheButton)
+{
+    profile->mPurchases[kImitaterBought] = 1;
+    SeedChooserScreen& chooser = ChooserOnLevel(19);
+    EXPECT_FALSE(chooser.mImitaterButton->mHidden);
+    EXPECT_FALSE(chooser.mImitaterButton->mDisabled);
+    Pick(chooser, {PEASHOOTER, SUNFLOWER});
+
+    ImitaterDialog* dialog = OpenDialog(chooser);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->width, 500);
+    EXPECT_EQ(dialog->height, 600);
+    EXPECT_EQ(dialog->x, (800 - 500) / 2);
+    ClickCell(*dialog, WALL_NUT);
+    app.ProcessSafeDeleteList();
+    EXPECT_EQ(app.GetDialog(DIALOG_IMITATER), nullptr);
+    const ChosenSeed& imitater = chooser.mChosenSeeds[IMITATER];
+    EXPECT_EQ(imitater.mSeedState, SEED_FLYING_TO_BANK);
+    EXPECT_EQ(imitater.mImitaterType, WALL_NUT);
+    EXPECT_EQ(imitater.mStartX, chooser.mImitaterButton->mX) << "from the button";
+    EXPECT_TRUE(chooser.mImitaterButton->mDisabled);
+    Updates(chooser, 25);
+    EXPECT_EQ(chooser.FindSeedInBank(2), IMITATER);
+    EXPECT_TRUE(chooser.IsSeedChosen(WALL_NUT));
+
+    ClickSeed(chooser, IMITATER);
+    Updates(chooser, 24);
+    EXPECT_EQ(imitater.mSeedState, SEED_FLYING_TO_CHOOSER);
+    Updates(chooser, 1);
+    EXPECT_EQ(imitater.mSeedState, SEED_PACKET_HIDDEN);
+    EXPECT_EQ(imitater.mImitaterType, -1);
+    EXPECT_FALSE(chooser.mImitaterButton->mDisabled);
+    EXPECT_EQ(chooser.SeedHitTest(imitater.mX + 5, imitater.mY + 5), -1) << "the hidden packet takes no click";
+}
+
+TEST_F(ImitaterDialogTest, UnownedTypesLeaveGapsAndAFullBankKeepsTheDialogShut)
+{
+    profile->mPurchases[kImitaterBought] = 1;
+    SeedChooserScreen& chooser = ChooserOnLevel(19);
+    ImitaterDialog* dialog = OpenDialog(chooser);
+    ASSERT_NE(dialog, nullptr);
+    const int32_t owned = app.GetUnlockedSeedCount();
+    int32_t x = 0;
+    int32_t y = 0;
+    dialog->GetCellPosition(owned, x, y);
+    EXPECT_EQ(dialog->SeedHitTest(x + 10, y + 10), -1) << "the first unowned type has no cell";
+    dialog->GetCellPosition(owned - 1, x, y);
+    EXPECT_EQ(x, 250 + 51 * ((owned - 1) % 8) - 210);
+    EXPECT_EQ(y, 112 + 71 * ((owned - 1) / 8));
+    EXPECT_EQ(dialog->SeedHitTest(x + 10, y + 10), owned - 1);
+    dialog->KeyDown(Tavo::kKeyEscape);
+    app.ProcessSafeDeleteList();
+    EXPECT_EQ(app.GetDialog(DIALOG_IMITATER), nullptr) << "Escape closes it";
+    EXPECT_EQ(chooser.mChosenSeeds[IMITATER].mSeedState, SEED_PACKET_HIDDEN);
+
+    Pick(chooser, {PEASHOOTER, SUNFLOWER, CHERRY_BOMB, WALL_NUT, POTATO_MINE, SNOW_PEA});
+    EXPECT_EQ(OpenDialog(chooser), nullptr) << "the bank is full";
+}
+
+TEST_F(ImitaterDialogTest, TheLastStandRefusesTheSunflowerAndAKilledChooserOnlyClosesTheDialog)
+{
+    profile->mPurchases[kImitaterBought] = 1;
+    profile->mLevel = 50;
+    profile->FinishedAdventure() = 1;
+    Board& board = NewBoard(GAMEMODE_LAST_STAND);
+    SeedChooserScreen& chooser = Raise(board);
+    ImitaterDialog* dialog = OpenDialog(chooser);
+    ASSERT_NE(dialog, nullptr);
+    ClickCell(*dialog, SUNFLOWER);
+    EXPECT_EQ(app.GetDialog(DIALOG_IMITATER), dialog) << "refused";
+    EXPECT_EQ(chooser.mChosenSeeds[IMITATER].mSeedState, SEED_PACKET_HIDDEN);
+    int32_t x = 0;
+    int32_t y = 0;
+    dialog->GetCellPosition(SUNFLOWER, x, y);
+    Point(dialog->x + x + 10, dialog->y + y + 10);
+    dialog->Update();
+    EXPECT_EQ(dialog->mToolTip->mWarningText, "NOT_ALLOWED_ON_THIS_LEVEL");
+    EXPECT_EQ(app.cursorNumber, 0);
+
+    app.KillSeedChooserScreen();
+    ClickCell(*dialog, PEASHOOTER);
+    app.ProcessSafeDeleteList();
+    EXPECT_EQ(app.GetDialog(DIALOG_IMITATER), nullptr);
+}
 } // namespace
