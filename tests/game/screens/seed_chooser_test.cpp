@@ -488,6 +488,48 @@ TEST_F(SeedChooserTest, Close_SeeingStarsWithoutOwningTheStarfruitLeavesSlotZero
     EXPECT_EQ(board.mSeedBank->mSeedPackets[1].mSeedType, SUNFLOWER);
 }
 
+TEST_F(SeedChooserTest, SurvivalRepick_ARechargingPacketKeepsItsCounterAndEmptyPacketsAreSkipped)
+{
+    profile->mLevel = 50;
+    profile->FinishedAdventure() = 1;
+    Board& board = NewBoard(GAMEMODE_SURVIVAL_DAY_NORMAL);
+    board.mChallenge->mSurvivalStage = 1;
+    SeedBank& bank = *board.mSeedBank;
+    ASSERT_GE(bank.mNumPackets, 3);
+    bank.mSeedPackets[0].mSeedType = SNOW_PEA;
+    bank.mSeedPackets[0].mRefreshing = true;
+    bank.mSeedPackets[0].mRefreshCounter = 321;
+    // A slot the last stage left empty, and one of a type the chooser keeps no record of.
+    bank.mSeedPackets[1].mSeedType = -1;
+    bank.mSeedPackets[1].mRefreshing = true;
+    bank.mSeedPackets[2].mSeedType = ZOMBIE_SEED_IMP;
+    bank.mSeedPackets[2].mRefreshing = true;
+    const int32_t slots = bank.mNumPackets;
+    app.ShowSeedChooserScreen();
+    SeedChooserScreen& chooser = Raise(board);
+    EXPECT_EQ(bank.mNumPackets, 0) << "the application sets the count again for the mode";
+    bank.mNumPackets = slots;
+    EXPECT_FALSE(chooser.mViewZiroButton->mHidden);
+    EXPECT_TRUE(chooser.mChosenSeeds[SNOW_PEA].mRefreshing);
+    EXPECT_EQ(chooser.mChosenSeeds[SNOW_PEA].mRefreshCounter, 321);
+    int32_t refreshing = 0;
+    for (const ChosenSeed& seed : chooser.mChosenSeeds)
+        refreshing += seed.mRefreshing ? 1 : 0;
+    EXPECT_EQ(refreshing, 1);
+
+    Pick(chooser, {SNOW_PEA});
+    for (int32_t seed = PEASHOOTER; chooser.mSeedsInBank < slots; ++seed)
+    {
+        if (!chooser.IsSeedChosen(seed))
+            Pick(chooser, {seed});
+    }
+    chooser.CloseSeedChooser();
+    EXPECT_EQ(bank.mSeedPackets[0].mSeedType, SNOW_PEA);
+    EXPECT_TRUE(bank.mSeedPackets[0].mRefreshing);
+    EXPECT_EQ(bank.mSeedPackets[0].mRefreshCounter, 321);
+    EXPECT_FALSE(bank.mSeedPackets[1].mRefreshing);
+}
+
 TEST_F(SeedChooserTest, ViewZiro_HoldsUntilAClickAfterTheSlideAndShowsTheAdviceEachTime)
 {
     Board& board = NewAdventureBoard(19);
