@@ -632,7 +632,9 @@ TEST_F(SeedChooserTest, Nested_AQuitOrAKilledChooserDuringAWarningEndsTheStart)
         app.loopStep = nullptr;
         EXPECT_EQ(steps, 1) << "one warning, then nothing more";
         if (c.quit)
+        {
             EXPECT_TRUE(board.mCutScene->mSeedChoosing) << "the chooser did not close";
+        }
         app.mCloseRequested = false;
         app.KillBoard();
         app.ProcessSafeDeleteList();
