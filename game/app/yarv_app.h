@@ -20,6 +20,7 @@
 #include "game/app/yarv_effects_host.h"
 #include "game/app/yarv_guide_host.h"
 #include "game/app/yarv_music_host.h"
+#include "game/app/yarv_seed_chooser_host.h"
 #include "game/app/yarv_title_host.h"
 #include "game/modes/game_mode.h"
 #include "game/save/money_text.h"
@@ -33,6 +34,7 @@ class MusicPlayer;
 struct ParticleSystem;
 struct PoolEffect;
 struct Reanimation;
+class SeedChooserScreen;
 class TitleScreen;
 
 // The debug speeds the board's cheat keys switch: slow motion runs one update in four calls, fast
@@ -271,8 +273,12 @@ public:
     // so that a won level does not end on an empty screen.
     virtual void ShowAwardScreen(int32_t awardKind, bool afterLevel);
     virtual void ShowChallengeScreen(int32_t page);
-    // The seed chooser is not built yet: nothing shows, and the level intro goes on without it.
+    // A new seed chooser for the board, sized to the screen, behind everything and not focused:
+    // the level intro slides it in and gives it the focus.
     void ShowSeedChooserScreen();
+    // Takes the chooser out of the widget tree and hands it to the deferred delete list: a handler
+    // of the chooser may be what killed it.
+    void KillSeedChooserScreen();
     // Leaves the level for the main menu: music stopped, paused sounds released, progress saved.
     void ReturnToMainMenu();
     // Saves the level being played, as the board does once it can write saved games.
@@ -287,6 +293,10 @@ public:
     std::unique_ptr<SavedGameLoader> mSavedGameLoader;
     // The board of the level being played; null when there is none.
     Board* mBoard = nullptr;
+    // The seed chooser of a level intro, or null; owned by the widget tree until it is killed.
+    SeedChooserScreen* mSeedChooserScreen = nullptr;
+    // What the chooser and the imitater dialog ask of the application; tests replace it.
+    std::unique_ptr<SeedChooserHost> mSeedChooserHost = std::make_unique<YarvSeedChooserHost>(*this);
     // The main menu while it shows. Removing it clears this pointer and hands the menu to the
     // deferred delete list, so no path deletes it twice.
     GameSelector* mGameSelector = nullptr;

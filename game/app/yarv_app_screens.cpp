@@ -7,6 +7,7 @@
 #include "game/board/board.h"
 #include "game/save/player_files.h"
 #include "game/screens/game_selector.h"
+#include "game/screens/seed_chooser.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ void YarvApp::KillBoard()
     for (DialogId dialogId : kLevelDialogs)
         KillDialogById(dialogId);
     CloseOptionsDialog();
-    // waiting: SeedChooserScreen (the seed chooser is removed here once it exists).
+    KillSeedChooserScreen();
     if (mBoard != nullptr)
     {
         if (mProfile != nullptr && ResultDeletesSavedGame(mBoardResult))
@@ -146,7 +147,21 @@ void YarvApp::ShowChallengeScreen(int32_t page)
 
 void YarvApp::ShowSeedChooserScreen()
 {
-    // waiting: SeedChooserScreen (sized to the screen, added and sent to the back, not focused).
+    KillSeedChooserScreen();
+    mSeedChooserScreen = new SeedChooserScreen(*mSeedChooserHost);
+    mSeedChooserScreen->Resize(0, 0, width, height);
+    widgetManager->AddWidget(mSeedChooserScreen);
+    widgetManager->BringToBack(mSeedChooserScreen);
+}
+
+void YarvApp::KillSeedChooserScreen()
+{
+    if (mSeedChooserScreen == nullptr)
+        return;
+    SeedChooserScreen* chooser = mSeedChooserScreen;
+    mSeedChooserScreen = nullptr;
+    widgetManager->RemoveWidget(chooser);
+    SafeDeleteWidget(chooser);
 }
 
 void YarvApp::ReturnToMainMenu()

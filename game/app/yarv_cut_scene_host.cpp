@@ -118,3 +118,13 @@ bool YarvCutSceneHost::HasSeedType(int32_t seedType) const
 {
     return mApp.HasSeedType(seedType);
 }
+
+SeedChooserScreen* YarvCutSceneHost::GetSeedChooser() const
+{
+    return mApp.mSeedChooserScreen;
+}
+
+void YarvCutSceneHost::KillSeedChooser()
+{
+    mApp.KillSeedChooserScreen();
+}

@@ -27,6 +27,8 @@ public:
     bool SaveProfile() override;
     void SetSoundEffectsMuted(bool muted) override;
     bool HasSeedType(int32_t seedType) const override;
+    SeedChooserScreen* GetSeedChooser() const override;
+    void KillSeedChooser() override;
 
 private:
     YarvApp& mApp;

@@ -6,11 +6,13 @@
 #include "framework/graphics/rect.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/cut_scene_host.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 #include "game/save/player_profile.h"
 #include "game/screens/game_button.h"
 #include "game/screens/image_size.h"
+#include "game/screens/seed_chooser.h"
 
 namespace
 {
@@ -308,8 +310,10 @@ void Board::HighlightPlantsForTool(int32_t x, int32_t y, const HitResult& hit)
 
 void Board::UpdateCursor(const HitResult* given)
 {
-    // waiting: SeedChooserScreen (a chooser holding the mouse keeps its own cursor).
-    if (mHost.GetDialogCount() >= 1)
+    // The chooser over the pointer keeps its own cursor.
+    const CutSceneHost* cutSceneHost = mHost.GetCutSceneHost();
+    const SeedChooserScreen* chooser = cutSceneHost != nullptr ? cutSceneHost->GetSeedChooser() : nullptr;
+    if (mHost.GetDialogCount() >= 1 || (chooser != nullptr && chooser->Contains(mHost.GetMouseX(), mHost.GetMouseY())))
         return;
     int32_t slot = kPointerSlot;
     const GameScene scene = mHost.GetGameScene();
@@ -569,7 +573,12 @@ void Board::MouseDownDispatch(int x, int y, int clickCode)
     const GameScene scene = mHost.GetGameScene();
     if (scene == SCENE_LEVEL_INTRO)
     {
-        // waiting: SeedChooserScreen (a press while the chooser waits to rise moves its timer on).
+        // A press while the player looks at the ziro brings the chooser back up.
+        if (CutSceneHost* cutSceneHost = mHost.GetCutSceneHost(); cutSceneHost != nullptr)
+        {
+            if (SeedChooserScreen* chooser = cutSceneHost->GetSeedChooser())
+                chooser->EndViewZiroHold();
+        }
         if (mCutScene->IsGuideTalkRunning())
             mCutScene->AdvanceGuideMessage(false);
     }

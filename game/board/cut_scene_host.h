@@ -7,6 +7,7 @@ namespace Tavo
 {
 class Graphics;
 }
+class SeedChooserScreen;
 
 // What the level's intro and the zombies-won sequence ask of the application beyond the board's
 // own host: the guide character, the tunes, the dialogs they open and the sound mute. Main thread
@@ -51,4 +52,8 @@ public:
     virtual void SetSoundEffectsMuted(bool muted) = 0;
     // The player may use the plant type.
     virtual bool HasSeedType(int32_t seedType) const = 0;
+    // The level's seed chooser, null when there is none.
+    virtual SeedChooserScreen* GetSeedChooser() const = 0;
+    // The intro is over: the chooser leaves the widget tree and is deleted later.
+    virtual void KillSeedChooser() = 0;
 };

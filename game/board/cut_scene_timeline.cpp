@@ -17,6 +17,7 @@
 #include "game/save/player_profile.h"
 #include "game/screens/game_button.h"
 #include "game/screens/image_size.h"
+#include "game/screens/seed_chooser.h"
 
 namespace
 {
@@ -99,8 +100,12 @@ void CutScene::StartLevelIntro()
     board.mSeedBank->mX = 0;
     board.mSeedBank->mY = -ImageHeight(IMAGE_SEEDBANK);
     board.mMenuButton->mHidden = true;
-    // waiting: SeedChooserScreen (the seed chooser stops taking the mouse, moves to (0, 516) and
-    // hides its menu button here).
+    if (SeedChooserScreen* chooser = mHost != nullptr ? mHost->GetSeedChooser() : nullptr)
+    {
+        chooser->mouseVisible = false;
+        chooser->Move(0, SeedChooserScreen::kHiddenY);
+        chooser->mMenuButton->mHidden = true;
+    }
     board.mMenuButtonShown = false;
     board.mSeedBank->mIntroBrightness = 255;
     mPlacedZombies = false;
@@ -309,9 +314,17 @@ void CutScene::Update()
     }
     if (!held)
     {
+        const int32_t old = mCutsceneTime;
         mCutsceneTime += 10;
-        // waiting: SeedChooserScreen (at mGuideTime + 4250 the chooser takes the mouse again, gets
-        // the focus and sets mSeedChoosing, which holds the time until the player starts the level).
+        // The chooser is up: the time holds at G + 4250 until the player starts the level.
+        SeedChooserScreen* chooser = mHost != nullptr ? mHost->GetSeedChooser() : nullptr;
+        if (old == mGuideTime + 4240 && chooser != nullptr && board.ChooseSeedsOnThisLevel())
+        {
+            chooser->mouseVisible = true;
+            mSeedChoosing = true;
+            if (board.widgetManager != nullptr)
+                board.widgetManager->SetFocus(chooser);
+        }
     }
     if (mCutsceneTime < IntroEndTime())
         UpdateIntroTimeline();
@@ -330,8 +343,8 @@ void CutScene::EndIntro()
     if (board.mTutorialState != kTutorialZenGarden)
         board.mMenuButton->mHidden = false;
     ShowShovelIfAllowed();
-    // waiting: SeedChooserScreen (the chooser is removed from the widget manager, forgotten and
-    // queued for deletion here).
+    if (mHost != nullptr)
+        mHost->KillSeedChooser();
     board.StartLevel();
     board.mHost.SetGameScene(SCENE_PLAYING);
 }
@@ -364,8 +377,18 @@ void CutScene::UpdateIntroTimeline()
         board.Move(-CurveAnimateInt(g + 1500, g + 3500, t, houseView ? -kHouseX : 0, kStreetWidth - kScreenWidth,
                                     CURVE_EASE_IN_OUT),
                    0);
-    // waiting: SeedChooserScreen (it slides up during (G + 4000, G + 4250] and down during
-    // (G + 4500, G + 4750], its menu button shown and then disabled).
+    SeedChooserScreen* seedChooser = mHost != nullptr ? mHost->GetSeedChooser() : nullptr;
+    if (seedChooser != nullptr && t > g + 4000 && t <= g + 4250 && chooser)
+    {
+        seedChooser->Move(0, CurveAnimateInt(g + 4000, g + 4250, t, SeedChooserScreen::kHiddenY, 0, CURVE_EASE_IN_OUT));
+        seedChooser->mMenuButton->mY = CurveAnimateInt(g + 4000, g + 4250, t, -50, -10, CURVE_EASE_IN_OUT);
+        seedChooser->mMenuButton->mHidden = false;
+    }
+    if (seedChooser != nullptr && t > g + 4500 && t <= g + 4750 && chooser)
+    {
+        seedChooser->Move(0, CurveAnimateInt(g + 4500, g + 4750, t, 0, SeedChooserScreen::kHiddenY, CURVE_EASE_IN_OUT));
+        seedChooser->mMenuButton->mDisabled = true;
+    }
     if (t > g + 4500)
         board.Move(-CurveAnimateInt(g + 4500, g + 6000, t, kStreetWidth - kScreenWidth, 0, CURVE_EASE_IN_OUT), 0);
     if (t > bankTime && t <= bankTime + 250 && HasSeedBank())
@@ -415,7 +438,8 @@ void CutScene::UpdateIntroTimeline()
     }
     if (t == streetEnd + 4000 && mReadySetPlantTime == 0 && !IsFinalBossLevel())
         board.mHost.FadeOutMusic(kNoReadySetPlantFade);
-    // waiting: SeedChooserScreen (brought to the front of its parent on every update).
+    if (seedChooser != nullptr && seedChooser->parent != nullptr)
+        seedChooser->parent->BringToFront(seedChooser);
 }
 
 void CutScene::RollSod()

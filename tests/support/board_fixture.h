@@ -137,8 +137,13 @@ protected:
         return NewBoard(GAMEMODE_ADVENTURE);
     }
 
-    // Play begins (the intro's own ending comes with the cut-scene).
-    void BeginPlay() { app.mGameScene = SCENE_PLAYING; }
+    // Play begins (the intro's own ending comes with the cut-scene), and the seed chooser goes as
+    // the intro's end takes it away.
+    void BeginPlay()
+    {
+        app.mGameScene = SCENE_PLAYING;
+        app.KillSeedChooserScreen();
+    }
 
     // Updates of the whole game, as the main loop runs them.
     void Tick(int updates = 1)

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cctype>
 #include <string>
+
+#include "game/data/plant_definitions.h"
 
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
@@ -112,10 +115,53 @@ std::string GameStrings()
         {"ADVICE_CANT_PLANT_THERE", "You can't plant there."},
         {"ADVICE_PLANT_NOT_ON_WATER", "That plant can't go on water."},
         {"ADVICE_PLANTING_NEEDS_GROUND", "That plant needs ground to grow in."},
+        // The seed chooser, its warnings and the imitater's dialog.
+        {"CHOOSE_YOUR_PLANTS", "Choose your plants!"},
+        {"LETS_ROCK_BUTTON", "Let's Rock!"},
+        {"VIEW_ZIRO", "View Ziro"},
+        {"ALMANAC_BUTTON", "Almanac"},
+        {"SHOP_BUTTON", "Shop"},
+        {"STORE_BACK_TO_GAME", "Back To Game"},
+        {"CHOOSE_SEED_TO_COPY", "Choose a seed to copy"},
+        {"NOCTURNAL_WARNING", "Sleeps during the day"},
+        {"NOT_RECOMMENDED_FOR_LEVEL", "Not recommended for this level"},
+        {"NOT_ALLOWED_ON_THIS_LEVEL", "Not allowed on this level"},
+        {"ZIZID_VURI_WANTS", "Zizid Vuri wants this one!"},
+        {"SEED_CHOOSER_SEEING_STARS_WARNING", "This level needs starfruit. Start without it?"},
+        {"SEED_CHOOSER_PUFFSHROOM_WARNING", "Puff-shrooms are free and good at night. Start without them?"},
+        {"SEED_CHOOSER_NIGHT_SUN_WARNING", "Less sun falls at night. Start without a sun plant?"},
+        {"SEED_CHOOSER_SUN_WARNING", "You chose no plant that makes sun. Start anyway?"},
+        {"SEED_CHOOSER_LILY_WARNING", "Plants need lily pads on the water. Start without them?"},
+        {"SEED_CHOOSER_POOL_WARNING", "You chose no plant for the pool. Start anyway?"},
+        {"SEED_CHOOSER_ROOF_WARNING", "Plants need flower pots on the roof. Start without them?"},
+        {"SEED_CHOOSER_ART_WALLNUT_WARNING", "This level needs wall-nuts. Start without them?"},
+        {"SEED_CHOOSER_ART_2_WARNING", "This level needs starfruit, umbrella leaves and wall-nuts. Start anyway?"},
+        {"SEED_CHOOSER_FLYER_WARNING", "Flying zombies are coming and nothing can reach them. Start anyway?"},
+        {"SEED_CHOOSER_UPGRADE_WARNING", "{UPGRADE_TO} is planted on a {UPGRADE_FROM}, which you did not choose. "
+                                         "Start anyway?"},
     };
     std::string text;
     for (const auto& [key, value] : kTexts)
         text += std::string("[") + key + "]\n" + value + "\n\n";
+    // Every plant's name ("SNOW_PEA" reads "Snow Pea") and tooltip, as the packets' tooltips show them.
+    for (const PlantDefinition& plant : gPlantDefs)
+    {
+        std::string name = plant.mPlantName;
+        bool wordStart = true;
+        for (char& c : name)
+        {
+            if (c == '_')
+            {
+                c = ' ';
+                wordStart = true;
+                continue;
+            }
+            c = wordStart ? c : char(std::tolower(static_cast<unsigned char>(c)));
+            wordStart = false;
+        }
+        text += std::string("[") + plant.mPlantName + "]\n" + name + "\n\n";
+        text += std::string("[") + plant.mPlantName + "_TOOLTIP]\nA sample " + name + " packet\n\n";
+    }
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include "game/board/board.h"
 #include "game/board/cut_scene.h"
 #include "game/screens/game_button.h"
+#include "game/screens/seed_chooser.h"
 #include "tests/game/board/cut_scene_fixture.h"
 
 namespace
@@ -140,6 +141,14 @@ TEST_F(CutSceneTimelineTest, SodStripsFollowTheLevel)
         Board& board = NewAdventureBoard(c.level, c.finished);
         EXPECT_EQ(board.mCutScene->mSodTime, c.sodTime);
         EXPECT_EQ(board.mInterfaceSlide, c.sodTime > 0 ? 0 : 1000);
+        if (board.ChooseSeedsOnThisLevel())
+        {
+            // A replay holds at the chooser until the player starts the level.
+            ASSERT_TRUE(RunUntil(board, board.mCutScene->mGuideTime + 4250));
+            Tick(5);
+            EXPECT_EQ(Time(board), board.mCutScene->mGuideTime + 4250);
+            app.mSeedChooserScreen->CloseSeedChooser();
+        }
         ASSERT_TRUE(RunUntil(board, board.mCutScene->mGuideTime + 6010));
         EXPECT_EQ(CountLiveReanims(kSodRollReanim), c.strips);
         app.KillBoard();

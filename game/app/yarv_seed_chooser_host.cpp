@@ -1,0 +1,152 @@
+#include "game/app/yarv_seed_chooser_host.h"
+
+#include "framework/util/log.h"
+#include "framework/widgets/widget_manager.h"
+#include "game/app/music_player.h"
+#include "game/app/yarv_app.h"
+#include "game/screens/imitater_dialog.h"
+#include "game/screens/seed_chooser.h"
+
+Board* YarvSeedChooserHost::GetBoard() const
+{
+    return mApp.mBoard;
+}
+
+PlayerProfile* YarvSeedChooserHost::GetProfile() const
+{
+    return mApp.mProfile;
+}
+
+GameMode YarvSeedChooserHost::GetGameMode() const
+{
+    return mApp.mGameMode;
+}
+
+GameScene YarvSeedChooserHost::GetGameScene() const
+{
+    return mApp.mGameScene;
+}
+
+SeedChooserScreen* YarvSeedChooserHost::GetSeedChooser() const
+{
+    return mApp.mSeedChooserScreen;
+}
+
+bool YarvSeedChooserHost::IsShuttingDown() const
+{
+    return mApp.shutdownFlag || mApp.mCloseRequested;
+}
+
+bool YarvSeedChooserHost::HasSeedType(int32_t seedType) const
+{
+    return mApp.HasSeedType(seedType);
+}
+
+int32_t YarvSeedChooserHost::GetUnlockedSeedCount() const
+{
+    return mApp.GetUnlockedSeedCount();
+}
+
+int32_t YarvSeedChooserHost::GetMouseX() const
+{
+    return mApp.widgetManager->lastMouseX;
+}
+
+int32_t YarvSeedChooserHost::GetMouseY() const
+{
+    return mApp.widgetManager->lastMouseY;
+}
+
+bool YarvSeedChooserHost::IsMouseInWindow() const
+{
+    return mApp.mouseInWindow;
+}
+
+bool YarvSeedChooserHost::IsActive() const
+{
+    return mApp.active;
+}
+
+void YarvSeedChooserHost::SetCursorSlot(int32_t slot)
+{
+    mApp.SetCursor(slot);
+    mApp.EnforceCursor();
+}
+
+int32_t YarvSeedChooserHost::GetDialogCount() const
+{
+    return mApp.GetDialogCount();
+}
+
+bool YarvSeedChooserHost::IsDialogOpen(int32_t dialogId) const
+{
+    return mApp.GetDialog(dialogId) != nullptr;
+}
+
+void YarvSeedChooserHost::KillDialog(int32_t dialogId)
+{
+    mApp.KillDialogById(dialogId);
+}
+
+int32_t YarvSeedChooserHost::DoModalMessage(int32_t dialogId, const std::string& header, const std::string& lines,
+                                            const std::string& yesLabel, const std::string& noLabel,
+                                            int32_t buttonMode)
+{
+    return mApp.DoModalMessage(dialogId, header, lines, yesLabel, noLabel, buttonMode);
+}
+
+void YarvSeedChooserHost::OpenImitaterDialog(SeedChooserScreen& chooser)
+{
+    auto* dialog = new ImitaterDialog(&mApp, *this);
+    mApp.AddDialogById(DIALOG_IMITATER, dialog);
+    dialog->Resize((chooser.width - dialog->width) / 2, (chooser.height - dialog->height) / 2, dialog->width,
+                   dialog->height);
+    mApp.widgetManager->SetFocus(dialog);
+}
+
+void YarvSeedChooserHost::DoAlmanacDialog(int32_t zombieType)
+{
+    // waiting: AlmanacDialog (opened at the page, waited for with auto-kill).
+    LogFormatted("Seed chooser: the almanac (page {}) is not built yet", zombieType);
+}
+
+bool YarvSeedChooserHost::VisitStore()
+{
+    // waiting: StoreScreen (shown with "[STORE_BACK_TO_GAME]" on its leave button, waited for; its
+    // go-to-tree flag is the answer).
+    LogFormatted("Seed chooser: the store is not built yet");
+    return false;
+}
+
+void YarvSeedChooserHost::DoOptionsDialog()
+{
+    mApp.DoOptionsDialog(false);
+    // waiting: NewOptionsDialog; until it exists the leave-game dialog lets the player leave the
+    // level from the chooser.
+    mApp.DoLeaveGameDialog();
+}
+
+void YarvSeedChooserHost::KillBoard()
+{
+    mApp.KillBoard();
+}
+
+void YarvSeedChooserHost::StartGame(GameMode mode, bool resume)
+{
+    mApp.StartGame(mode, resume);
+}
+
+void YarvSeedChooserHost::PlaySample(int32_t soundId)
+{
+    mApp.PlaySample(soundId);
+}
+
+MusicPlayer* YarvSeedChooserHost::GetMusicPlayer()
+{
+    return mApp.mMusicPlayer.get();
+}
+
+int32_t YarvSeedChooserHost::GetInteger(const std::string& key, int32_t defaultValue) const
+{
+    return mApp.GetInteger(key, defaultValue);
+}
