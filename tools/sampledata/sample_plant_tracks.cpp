@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/data/plant_definitions.h"
 #include "tools/sampledata/definition_xml.h"
@@ -17,6 +18,9 @@ constexpr int kCactusReanim = 50;
 constexpr int kSplitPeaReanim = 46;
 constexpr int kStarfruitReanim = 53;
 constexpr int kCobCannonReanim = 85;
+// Where the stem and heads of a sample plant stand in its picture.
+constexpr double kStemX = 37.0;
+constexpr double kStemY = 48.0;
 
 // A shooter's body: its timer starts shots, whose clips its heads or body play.
 bool IsShooterBody(int type)
@@ -84,7 +88,15 @@ std::vector<SampleTrack> PlantSetUpTracks(int type, int frames)
     for (const std::string& clip : clips)
         tracks.push_back(ShownTrack(clip, frames, {{0, frames - 1}}));
     for (const std::string& part : parts)
-        tracks.push_back(SampleTrack{part, std::vector<SampleKeyframe>(size_t(frames))});
+    {
+        SampleTrack track{part, std::vector<SampleKeyframe>(size_t(frames))};
+        // A shot leaves from the stem or a head: they stand at the middle of the plant's cell, so
+        // that the shot flies at the height its shadow allows to hit.
+        // The loader carries the first frame's place on to the others.
+        if ((part == "anim_stem" || part.starts_with("anim_head")) && !track.frames.empty())
+            track.frames[0].Set("x", kStemX).Set("y", kStemY);
+        tracks.push_back(std::move(track));
+    }
     return tracks;
 }
 

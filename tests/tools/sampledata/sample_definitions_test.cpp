@@ -300,6 +300,16 @@ TEST_F(SampleDefinitions, TheShootersCarryTheClipsTheirShotsPlay)
         for (const char* clip : plant.clips)
             EXPECT_NE(FindTrack(g_reanimDefinitions[type], clip), nullptr) << clip;
     }
+    // A pea leaves the peashooter's stem, which stands in the plant's middle on every frame: a stem
+    // at the picture's corner would send peas too high above their shadows to hit anything.
+    const ReanimTrack* stem = FindTrack(g_reanimDefinitions[gPlantDefs[PEASHOOTER].mReanimType], "anim_stem");
+    ASSERT_NE(stem, nullptr);
+    ASSERT_GT(stem->mTransforms.mCount, 0);
+    for (int32_t frame : {0, stem->mTransforms.mCount - 1})
+    {
+        EXPECT_EQ(stem->mTransforms.mItems[frame].mX, 37.0f) << frame;
+        EXPECT_EQ(stem->mTransforms.mItems[frame].mY, 48.0f) << frame;
+    }
     // A plant that shoots nothing plays no shot.
     const int32_t sunflower = gPlantDefs[SUNFLOWER].mReanimType;
     EnsureReanimDefinitionLoaded(ReanimType(sunflower), true);
