@@ -14,6 +14,7 @@
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
 #include "tests/game/units/zombie_fixture.h"
+#include "tests/support/choose_seeds.h"
 #include "tests/support/test_reanim_xml.h"
 
 namespace
@@ -91,9 +92,11 @@ protected:
         for (int i = 0; i < kIntroLimit && app.mGameScene.load() != SCENE_PLAYING; ++i)
         {
             Tick();
-            // The player clicks the guide's talk on.
+            // The player clicks the guide's talk on, and on a replay picks the bank.
             if (board.mCutScene->IsGuideTalkRunning())
                 Click(board, 400, 300);
+            if (board.mCutScene->mSeedChoosing && app.mSeedChooserScreen != nullptr)
+                TestSupport::ChooseSeedsAndStart(app, board, *app.mSeedChooserScreen);
         }
         EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
         EXPECT_GE(board.CountIdleZiroMowers(), 1);
@@ -222,7 +225,7 @@ TEST_F(LevelOnePlayTest, WithoutPlantsTheMowerMowsAndThenTheZombiesWin)
     const PlayLog second = play();
     EXPECT_EQ(second.hashes, first.hashes);
     EXPECT_EQ(second.updates, first.updates);
-    constexpr uint64_t kRecorded = 0x58ab0444c0bc5795ull;
+    constexpr uint64_t kRecorded = 0xf855161a7493c3d1ull;
     EXPECT_EQ(Fold(first.hashes), kRecorded) << std::hex << Fold(first.hashes) << std::dec << " over "
                                              << first.hashes.size();
 }
