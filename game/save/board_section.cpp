@@ -1,0 +1,266 @@
+#include <array>
+#include <cmath>
+
+#include "framework/util/byte_reader.h"
+#include "game/board/board.h"
+#include "game/save/saved_game_format.h"
+
+// Section 1: the board's own members as chunks of id, size and bytes, one chunk per member or member
+// array, so that a reader skips ids it does not know and keeps the rest of a damaged section.
+
+namespace
+{
+using ChunkRoutine = void (*)(SaveSyncContext& context, Board& board);
+
+constexpr size_t kChunkHeaderBytes = 8;
+constexpr int32_t kFogVariations = 20;
+constexpr int32_t kLastAdvice = kNumAdvice - 1;
+constexpr int32_t kLastZombieType = REDEYED_GARGANTUAR;
+constexpr int32_t kLastTutorialState = TUTORIAL_SHOVEL_COMPLETED;
+constexpr int32_t kLastBackground = BACKGROUND_TREE_OF_WISDOM;
+
+template <typename T>
+void SyncInts(SaveSyncContext& context, T* values, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        context.SyncIntAs(values[i]);
+}
+
+template <typename T, size_t N>
+void SyncInts(SaveSyncContext& context, T (&values)[N])
+{
+    SyncInts(context, values, N);
+}
+
+template <size_t N>
+void SyncBools(SaveSyncContext& context, bool (&values)[N])
+{
+    for (bool& value : values)
+        context.SyncBool(value);
+}
+
+void SyncRowPicks(SaveSyncContext& context, Board& board)
+{
+    for (SmartRandomItem& pick : board.mRowPick)
+    {
+        context.SyncInt(pick.mItem);
+        context.SyncFloat(pick.mWeight);
+        context.SyncFloat(pick.mLastPicked);
+        context.SyncFloat(pick.mSecondLastPicked);
+    }
+}
+
+// Row k holds chunk k + 1.
+#define BOARD_INT(member) [](SaveSyncContext& c, Board& b) { c.SyncIntAs(b.member); }
+#define BOARD_BOOL(member) [](SaveSyncContext& c, Board& b) { c.SyncBool(b.member); }
+#define BOARD_INTS(member) [](SaveSyncContext& c, Board& b) { SyncInts(c, b.member); }
+#define BOARD_HIDDEN_MODE(index) [](SaveSyncContext& c, Board& b) { c.SyncBool(b.mHiddenModes[index]); }
+
+const std::array<ChunkRoutine, 103> kBoardSyncTable = {
+    BOARD_BOOL(mPaused),
+    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mGridSquares[0][0], kMaxGridSizeX * kMaxGridSizeY); },
+    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mCellLook[0][0], kMaxGridSizeX * kMaxGridSizeY); },
+    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mCellOffset[0][0][0], kMaxGridSizeX * kMaxGridSizeY * 2); },
+    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mFogDensity[0][0], kMaxGridSizeX * kMaxFogRows); },
+    BOARD_BOOL(mGravesGrowing),
+    BOARD_INT(mReservedIntA),
+    BOARD_INT(mReservedIntB),
+    [](SaveSyncContext& c, Board& b) { c.SyncFloat(b.mFogOffset); },
+    BOARD_INT(mFogBlowCountdown),
+    BOARD_INTS(mRowTypes),
+    BOARD_INTS(mMowerWave),
+    BOARD_INT(mMowerRespawn),
+    BOARD_INTS(mIceX),
+    BOARD_INTS(mIceCountdown),
+    BOARD_INTS(mIceSparkleId),
+    SyncRowPicks,
+    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mWaves[0][0], kMaxZombieWaves * kMaxZombiesInWave); },
+    [](SaveSyncContext& c, Board& b) { SyncBools(c, b.mZombieAllowed); },
+    BOARD_INT(mSunCountdown),
+    BOARD_INT(mSunsFallen),
+    BOARD_INT(mShakeCountdown),
+    BOARD_INT(mShakeX),
+    BOARD_INT(mShakeY),
+    BOARD_INT(mBackground),
+    BOARD_INT(mLevel),
+    BOARD_INT(mInterfaceSlide),
+    BOARD_INT(mMouseX),
+    BOARD_INT(mMouseY),
+    BOARD_INT(mSun),
+    BOARD_INT(mNumWaves),
+    BOARD_INT(mPlayTicks),
+    BOARD_INT(mRunningTicks),
+    BOARD_INT(mFramesDrawn),
+    BOARD_INT(mGroundSpawnCountdown),
+    BOARD_INT(mSunFlashCountdown),
+    BOARD_INT(mCurrentWave),
+    BOARD_INT(mWavesSpawned),
+    BOARD_INT(mTutorialState),
+    BOARD_INT(mTutorialArrowId),
+    BOARD_INT(mTutorialCountdown),
+    BOARD_INT(mReservedInt),
+    BOARD_INT(mWaveHealthThreshold),
+    BOARD_INT(mWaveHealth),
+    BOARD_INT(mZombieCountdown),
+    BOARD_INT(mZombieCountdownStart),
+    BOARD_INT(mHugeWaveCountdown),
+    [](SaveSyncContext& c, Board& b) { SyncBools(c, b.mAdviceShownFlags); },
+    BOARD_INT(mAdviceShown),
+    BOARD_BOOL(mReservedBool),
+    BOARD_BOOL(mMenuButtonShown),
+    BOARD_INT(mCoinBankCountdown),
+    BOARD_INT(mDebugDisplay),
+    BOARD_BOOL(mLevelComplete),
+    BOARD_INT(mLevelEndCountdown),
+    BOARD_INT(mNextStageCountdown),
+    BOARD_INT(mMowerBonusCountdown),
+    BOARD_BOOL(mStageCleared),
+    BOARD_INT(mProgressMeter),
+    BOARD_INT(mFlagRaiseCountdown),
+    BOARD_INT(mPoolSparkleHold),
+    BOARD_INT(mLevelSeed),
+    BOARD_INT(mPoolSparkleId),
+    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mRowFireFlames[0][0], kMaxGridSizeY * 12); },
+    BOARD_INT(mFlameOutCountdown),
+    BOARD_INT(mFreezeCountdown),
+    BOARD_BOOL(mLootGiftDropped),
+    BOARD_INT(mFinalWaveSoundCountdown),
+    BOARD_INT(mPlantMoveCountdown),
+    BOARD_INT(mPlantMoveX),
+    BOARD_INT(mPlantMoveY),
+    BOARD_BOOL(mYetiKilled),
+    BOARD_HIDDEN_MODE(0),
+    BOARD_HIDDEN_MODE(1),
+    BOARD_HIDDEN_MODE(2),
+    BOARD_HIDDEN_MODE(3),
+    BOARD_HIDDEN_MODE(4),
+    BOARD_HIDDEN_MODE(5),
+    BOARD_HIDDEN_MODE(6),
+    BOARD_INT(mPreviousResult),
+    BOARD_INT(mMowersTriggered),
+    BOARD_INT(mReservedIntC),
+    BOARD_INT(mReservedIntD),
+    BOARD_INT(mMostSunProducers),
+    [](SaveSyncContext& c, Board& b) { c.SyncInt64(b.mFrameSampleStart); },
+    [](SaveSyncContext& c, Board& b) { c.SyncInt64(b.mLastFrameSample); },
+    BOARD_INT(mFramesAtLastSample),
+    [](SaveSyncContext& c, Board& b) { c.SyncFloat(b.mLowestFrameRate); },
+    BOARD_INT(mPreloadTime),
+    [](SaveSyncContext& c, Board& b) { c.SyncInt64(b.mStartTime); },
+    BOARD_INT(mGravesBusted),
+    BOARD_INT(mPlantsLost),
+    BOARD_INT(mPlantsDugUp),
+    BOARD_BOOL(mPlantedPeaShooter),
+    BOARD_BOOL(mPlantedCatapult),
+    BOARD_BOOL(mOnlyMushrooms),
+    BOARD_BOOL(mPlantedMushroom),
+    BOARD_INT(mCoinsInARow),
+    BOARD_INT(mGargantuarsByCob),
+    BOARD_INT(mMoneyCollected),
+    BOARD_INT(mDiamondsCollected),
+    BOARD_INT(mGardenPlantsFound),
+    BOARD_INT(mAwardItemsFound),
+};
+
+#undef BOARD_INT
+#undef BOARD_BOOL
+#undef BOARD_INTS
+#undef BOARD_HIDDEN_MODE
+
+void WriteChunks(SaveSyncContext& context, Board& board)
+{
+    std::vector<uint8_t> area;
+    for (size_t row = 0; row < kBoardSyncTable.size(); ++row)
+    {
+        DataWriter chunk(kSaveRecordReserve);
+        SaveSyncContext inner = SaveSyncContext::ForWriting(chunk);
+        kBoardSyncTable[row](inner, board);
+        if (inner.mFailed)
+            continue;
+        DataWriter header(kChunkHeaderBytes);
+        header.WriteInt32(static_cast<int32_t>(row + 1));
+        header.WriteInt32(static_cast<int32_t>(chunk.Bytes().size()));
+        area.insert(area.end(), header.Bytes().begin(), header.Bytes().end());
+        area.insert(area.end(), chunk.Bytes().begin(), chunk.Bytes().end());
+    }
+    int32_t length = static_cast<int32_t>(area.size());
+    context.SyncInt(length);
+    context.SyncBytes(area.data(), area.size());
+}
+
+void ReadChunks(SaveSyncContext& context, Board& board)
+{
+    int32_t length = 0;
+    ReadSaveLength(context, length);
+    if (context.mFailed)
+        return;
+    std::vector<uint8_t> area(static_cast<size_t>(length));
+    context.SyncBytes(area.data(), area.size());
+    if (context.mFailed)
+        return;
+    Tavo::ByteReader walk(area.data(), area.size());
+    while (walk.Left() >= kChunkHeaderBytes)
+    {
+        uint32_t id = 0;
+        uint32_t size = 0;
+        walk.U32(id);
+        walk.U32(size);
+        if (size > walk.Left())
+            return;
+        DataReader chunk(walk.Here(), size);
+        walk.Skip(size);
+        if (id < 1 || id > kBoardSyncTable.size())
+            continue;
+        // A chunk shorter than its member leaves the rest zero without failing the section.
+        SaveSyncContext inner = SaveSyncContext::ForReading(chunk);
+        kBoardSyncTable[id - 1](inner, board);
+    }
+}
+
+bool InRange(int32_t value, int32_t low, int32_t high)
+{
+    return value >= low && value <= high;
+}
+
+template <typename T>
+bool AllInRange(const T* values, size_t count, int32_t low, int32_t high)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (!InRange(static_cast<int32_t>(values[i]), low, high))
+            return false;
+    return true;
+}
+} // namespace
+
+bool SyncBoardSection(SaveSyncContext& context, Board& board)
+{
+    if (context.mReading)
+        ReadChunks(context, board);
+    else
+        WriteChunks(context, board);
+    return !context.mFailed;
+}
+
+bool CheckBoardSectionValues(const Board& board)
+{
+    const size_t cells = kMaxGridSizeX * kMaxGridSizeY;
+    if (!AllInRange(&board.mGridSquares[0][0], cells, GRIDSQUARE_NONE, GRIDSQUARE_HIGH_GROUND) ||
+        !AllInRange(&board.mCellLook[0][0], cells, 0, kFogVariations - 1) ||
+        !AllInRange(board.mRowTypes, kMaxGridSizeY, ROW_DIRT, ROW_HIGH_GROUND))
+        return false;
+    // The waves list kinds, a shorter list ending with none.
+    if (!AllInRange(&board.mWaves[0][0], kMaxZombieWaves * kMaxZombiesInWave, ZOMBIE_INVALID, kLastZombieType))
+        return false;
+    if (!InRange(board.mNumWaves, 0, kMaxZombieWaves) || !InRange(board.mCurrentWave, 0, board.mNumWaves) ||
+        !InRange(board.mAdviceShown, -1, kLastAdvice) || !InRange(board.mTutorialState, 0, kLastTutorialState) ||
+        !InRange(board.mBackground, 0, kLastBackground) ||
+        !InRange(board.mPreviousResult, BOARDRESULT_NONE, BOARDRESULT_CHEAT))
+        return false;
+    for (const SmartRandomItem& pick : board.mRowPick)
+    {
+        if (!InRange(pick.mItem, 0, kMaxGridSizeY - 1) || !std::isfinite(pick.mWeight) || pick.mWeight < 0 ||
+            !std::isfinite(pick.mLastPicked) || !std::isfinite(pick.mSecondLastPicked))
+            return false;
+    }
+    return std::isfinite(board.mFogOffset) && std::isfinite(board.mLowestFrameRate);
+}
