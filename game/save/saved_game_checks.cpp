@@ -138,8 +138,8 @@ void CheckZombie(ValueCheck& check, const Zombie& zombie)
 {
     check.Range("type", zombie.mZombieType, 0, kLastZombieType);
     check.Range("row", zombie.mRow, 0, kLastRow);
-    check.Range("boss variant", zombie.mBossVariant, 0, kLastRow);
-    check.Range("boss ball row", zombie.mBossBallRow, 0, kLastRow);
+    check.RangeOrNone("boss variant", zombie.mBossVariant, 0, kLastRow);
+    check.RangeOrNone("boss ball row", zombie.mBossBallRow, 0, kLastRow);
     if (zombie.mZombieType == BOSS)
         check.Positive("boss maximum health", zombie.mBodyMaxHealth);
     check.Finite("position or motion",

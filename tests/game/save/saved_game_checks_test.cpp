@@ -83,7 +83,9 @@ TEST_F(SavedGameChecksTest, OutOfRangeValuesAreRefusedAfterTheWalk)
         {"zombie type -1", [&](Board& b, MusicPlayer&) { zombie(b).mZombieType = -1; }, false},
         {"zombie row 6", [&](Board& b, MusicPlayer&) { zombie(b).mRow = 6; }, false},
         {"zombie NaN posX", [&](Board& b, MusicPlayer&) { zombie(b).mPosX = nan; }, false},
+        {"boss ball row -1", [&](Board& b, MusicPlayer&) { zombie(b).mBossBallRow = -1; }, true},
         {"boss ball row 6", [&](Board& b, MusicPlayer&) { zombie(b).mBossBallRow = 6; }, false},
+        {"boss variant -2", [&](Board& b, MusicPlayer&) { zombie(b).mBossVariant = -2; }, false},
         {"boss maximum health 0",
          [&](Board& b, MusicPlayer&) {
              zombie(b).mZombieType = BOSS;
@@ -180,6 +182,21 @@ TEST_F(SavedGameChecksTest, OutOfRangeValuesAreRefusedAfterTheWalk)
         EXPECT_EQ(accepted, each.loads);
         EXPECT_EQ(log.Contains("Saved game refused"), !each.loads);
     }
+}
+
+// A level as the game starts and plays it, and a new music player, pass the checks.
+TEST_F(SavedGameChecksTest, ALevelInPlayPassesEveryCheck)
+{
+    Board& board = NewAdventureBoard(14, 1);
+    BeginPlay();
+    board.AddZombieInRow(ZOMBIE, 2, 0);
+    board.AddZombieInRow(BOSS, 0, 0);
+    board.AddPlant(1, 2, PEASHOOTER, SEED_NONE);
+    board.mMessageBanner->SetText("Huge wave", MESSAGE_STYLE_HUGE_WAVE);
+    Tick(100);
+    EXPECT_TRUE(CheckPoolSectionValues(board));
+    EXPECT_TRUE(CheckInterfaceSectionValues(board));
+    EXPECT_TRUE(CheckMusicSectionValues(MusicPlayer(nullptr, nullptr)));
 }
 
 } // namespace

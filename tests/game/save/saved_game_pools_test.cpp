@@ -116,12 +116,16 @@ TEST_F(SavedGamePoolsTest, PoolsReadIntoANewBoardWriteTheSameBytesAndKeepTheirId
     const float lastPosX = lastZombie.mPosX;
     const int32_t lastHealth = lastZombie.mBodyHealth;
 
+    // Records as the game makes them pass the check pass.
+    EXPECT_TRUE(CheckPoolSectionValues(played));
+
     Board& loaded = FreshBoard();
     for (size_t i = 0; i < std::size(kPoolSections); ++i)
     {
         SCOPED_TRACE(kPoolSections[i].name);
         EXPECT_TRUE(ReadSection(kPoolSections[i].routine, loaded, written[i]));
     }
+    EXPECT_TRUE(CheckPoolSectionValues(loaded));
     const std::vector<std::vector<uint8_t>> again = WritePools(loaded);
     for (size_t i = 0; i < std::size(kPoolSections); ++i)
     {
