@@ -85,6 +85,10 @@ public:
     // serial an allocation can use.
     bool Restore(uint32_t freeHead, uint32_t highWater, uint32_t liveCount, uint32_t nextSerial,
                  std::span<const uint32_t> slotIds);
+    // Puts every slot back in its initial state and the header as Init left it, without running
+    // the slot code on what the records hold: for a pool whose records came from a file that was
+    // then rejected, so that none of their values is followed.
+    void DiscardRaw();
 
     // Visits the live slots in ascending order. The high-water mark is read again at every step,
     // so a record appended during the pass is visited in it, while one that reuses a lower free
@@ -299,6 +303,21 @@ bool IdPool<T>::Restore(uint32_t freeHead, uint32_t highWater, uint32_t liveCoun
     mLiveCount = liveCount;
     mNextSerial = nextSerial;
     return true;
+}
+
+template <typename T>
+void IdPool<T>::DiscardRaw()
+{
+    for (uint32_t i = 0; i < mCapacity; ++i)
+    {
+        mRecords[i] = T{};
+        ResetSlot(mRecords[i]);
+        mSlotIds[i] = 0;
+    }
+    mHighWater = 0;
+    mFreeHead = 0;
+    mLiveCount = 0;
+    mNextSerial = kFirstSerial;
 }
 
 } // namespace Tavo

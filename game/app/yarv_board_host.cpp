@@ -7,6 +7,8 @@
 #include "game/app/music_player.h"
 #include "game/app/reanim_image_cache.h"
 #include "game/app/yarv_app.h"
+#include "game/save/player_files.h"
+#include "game/save/saved_game.h"
 
 Board* YarvBoardHost::GetCurrentBoard() const
 {
@@ -223,6 +225,16 @@ void YarvBoardHost::RestartUpdateClock()
 {
     mApp.lastTick = mApp.clock->GetTicks();
     mApp.timeOwed = 0.0;
+}
+
+bool YarvBoardHost::WriteSavedGame(Board& board)
+{
+    if (mApp.mProfile == nullptr)
+        return false;
+    // The file keeps the music as a paused player holds it.
+    if (mApp.mMusicPlayer)
+        mApp.mMusicPlayer->SetPaused(true);
+    return SaveGameV4(mApp, board, GetSaveGameFileName(mApp.mGameMode, mApp.mProfile->mId));
 }
 
 bool YarvBoardHost::IsEasyPlantingCheat() const

@@ -50,6 +50,7 @@ public:
     void ResumeSoundEffects() override;
     void UpdateChallengeRecords() override;
     void RestartUpdateClock() override;
+    bool WriteSavedGame(Board& board) override;
     bool IsEasyPlantingCheat() const override;
     int32_t GetUpdateCount() const override;
     ReanimImageCache* GetReanimImageCache() override;

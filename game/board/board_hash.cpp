@@ -86,7 +86,7 @@ void AddCutScene(StateHash& hash, const CutScene& cutScene)
     hash.Add(cutScene.mPreUpdatingBoard);
 }
 
-void AddInterface(StateHash& hash, const Board& board)
+void AddInterface(StateHash& hash, const Board& board, bool savedOnly)
 {
     const CursorObject& cursor = *board.mCursorObject;
     AddGameObject(hash, cursor);
@@ -118,7 +118,8 @@ void AddInterface(StateHash& hash, const Board& board)
     hash.Add(board.mChallenge->mSurvivalStage);
     hash.Add(board.mChallenge->mChallengeState);
     hash.Add(board.mChallenge->mChallengeStateCounter);
-    AddCutScene(hash, *board.mCutScene);
+    if (!savedOnly)
+        AddCutScene(hash, *board.mCutScene);
 }
 
 // Every field of the special levels' rules but the two pointers.
@@ -147,7 +148,7 @@ void AddChallenge(StateHash& hash, const Challenge& c)
     hash.Add(c.mTreeOfWisdomTalkIndex);
 }
 
-void AddBoardFields(StateHash& hash, const Board& b)
+void AddBoardFields(StateHash& hash, const Board& b, bool savedOnly)
 {
     hash.Add(b.mButtonPressPending);
     hash.Add(b.mPaused);
@@ -194,7 +195,8 @@ void AddBoardFields(StateHash& hash, const Board& b)
     hash.Add(b.mNumWaves);
     hash.Add(b.mPlayTicks);
     hash.Add(b.mRunningTicks);
-    hash.Add(b.mUpdates);
+    if (!savedOnly)
+        hash.Add(b.mUpdates);
     hash.Add(b.mGroundSpawnCountdown);
     hash.Add(b.mSunFlashCountdown);
     hash.Add(b.mCurrentWave);
@@ -317,24 +319,38 @@ void AddEffects(StateHash& hash)
             hash.Add(id);
     }
 }
-} // namespace
 
-uint64_t BoardStateHash(const Board& board)
+// The saved game keeps neither the update count nor the intro; the effects and the generator are
+// not the board's.
+uint64_t HashBoard(const Board& board, bool savedOnly)
 {
     StateHash hash;
-    AddBoardFields(hash, board);
+    AddBoardFields(hash, board, savedOnly);
     AddPool(hash, board.mZombies);
     AddPool(hash, board.mPlants);
     AddPool(hash, board.mProjectiles);
     AddPool(hash, board.mCoins);
     AddPool(hash, board.mZiroMowers);
     AddPool(hash, board.mGridItems);
-    AddInterface(hash, board);
+    AddInterface(hash, board, savedOnly);
     AddChallenge(hash, *board.mChallenge);
+    if (savedOnly)
+        return hash.Value();
     AddEffects(hash);
     // The generator's coming numbers stand for its state; the copy leaves the game's untouched.
     Tavo::MersenneTwister generator = gRandom;
     for (int i = 0; i < 8; ++i)
         hash.Add(generator.Next());
     return hash.Value();
+}
+} // namespace
+
+uint64_t BoardStateHash(const Board& board)
+{
+    return HashBoard(board, false);
+}
+
+uint64_t SavedStateHash(const Board& board)
+{
+    return HashBoard(board, true);
 }

@@ -61,3 +61,6 @@ private:
 // record of its pools, its owned objects, the effect pools by ids and types, and the game's
 // random generator.
 uint64_t BoardStateHash(const Board& board);
+// The same less what a saved game does not keep: the board's update count, the intro's state, the
+// effect pools and the game's random generator.
+uint64_t SavedStateHash(const Board& board);

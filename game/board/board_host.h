@@ -92,6 +92,9 @@ public:
     virtual void UpdateChallengeRecords() = 0;
     // The main loop owes no time from before now: a save's pause is not caught up afterwards.
     virtual void RestartUpdateClock() = 0;
+    // Pauses the music and writes the board's saved game, in the current format, under the current
+    // player's and game mode's name; false when no file was written.
+    virtual bool WriteSavedGame(Board& board) = 0;
     // The cheat that plants anything anywhere for free.
     virtual bool IsEasyPlantingCheat() const = 0;
     // The application's update counter; display plants bob by it when there is no board.

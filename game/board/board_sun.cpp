@@ -102,8 +102,7 @@ void Board::SaveGame()
         BankLevelRewards();
         return;
     }
-    // waiting: the saved-game writer ("userdata/game{}_{}.v4" with its folder, the music paused
-    // first, the twenty sections, the header and the file written only when every section is).
+    mHost.WriteSavedGame(*this);
     mHost.RestartUpdateClock();
     UpdateSurvivalRecord();
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "framework/util/byte_reader.h"
+#include "framework/util/byte_writer.h"
 #include "game/board/board.h"
 #include "game/save/saved_game_format.h"
 
@@ -169,23 +170,34 @@ const std::array<ChunkRoutine, 103> kBoardSyncTable = {
 
 void WriteChunks(SaveSyncContext& context, Board& board)
 {
-    std::vector<uint8_t> area;
-    for (size_t row = 0; row < kBoardSyncTable.size(); ++row)
+    // Each chunk is written on its own first, so that the area is allocated once at its size.
+    std::vector<DataWriter> chunks;
+    chunks.reserve(kBoardSyncTable.size());
+    std::array<bool, kBoardSyncTable.size()> kept{};
+    size_t areaBytes = 0;
+    for (const ChunkRoutine routine : kBoardSyncTable)
     {
-        DataWriter chunk(kSaveRecordReserve);
+        DataWriter& chunk = chunks.emplace_back(kSaveRecordReserve);
         SaveSyncContext inner = SaveSyncContext::ForWriting(chunk);
-        kBoardSyncTable[row](inner, board);
-        if (inner.mFailed)
-            continue;
-        DataWriter header(kChunkHeaderBytes);
-        header.WriteInt32(static_cast<int32_t>(row + 1));
-        header.WriteInt32(static_cast<int32_t>(chunk.Bytes().size()));
-        area.insert(area.end(), header.Bytes().begin(), header.Bytes().end());
-        area.insert(area.end(), chunk.Bytes().begin(), chunk.Bytes().end());
+        routine(inner, board);
+        // A chunk that failed to write is left out.
+        kept[chunks.size() - 1] = !inner.mFailed;
+        if (!inner.mFailed)
+            areaBytes += kChunkHeaderBytes + chunk.Bytes().size();
     }
-    int32_t length = static_cast<int32_t>(area.size());
+    Tavo::ByteWriter area(areaBytes);
+    for (size_t row = 0; row < chunks.size(); ++row)
+    {
+        if (!kept[row])
+            continue;
+        const std::vector<uint8_t>& bytes = chunks[row].Bytes();
+        area.U32(static_cast<uint32_t>(row + 1));
+        area.U32(static_cast<uint32_t>(bytes.size()));
+        area.Bytes(bytes);
+    }
+    int32_t length = static_cast<int32_t>(area.Data().size());
     context.SyncInt(length);
-    context.SyncBytes(area.data(), area.size());
+    context.SyncBytes(const_cast<uint8_t*>(area.Data().data()), area.Data().size());
 }
 
 void ReadChunks(SaveSyncContext& context, Board& board)

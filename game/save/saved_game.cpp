@@ -1,0 +1,288 @@
+#include "game/save/saved_game.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstring>
+#include <optional>
+
+#include "framework/util/byte_reader.h"
+#include "framework/util/byte_writer.h"
+#include "framework/util/log.h"
+#include "game/app/music_player.h"
+#include "game/app/yarv_app.h"
+#include "game/board/board.h"
+#include "game/save/saved_game_format.h"
+
+namespace
+{
+constexpr size_t kSectionHeaderBytes = 8;
+
+// The sections that the loader reads back from the new board when a load fails; the pools are
+// emptied instead, and the music section never reaches the application's player.
+constexpr std::array<uint32_t, 7> kRestoredSections = {
+    SAVE_SECTION_BOARD,        SAVE_SECTION_CURSOR,    SAVE_SECTION_CURSOR_PREVIEW, SAVE_SECTION_MESSAGE_BANNER,
+    SAVE_SECTION_SEED_BANK,    SAVE_SECTION_SEED_PACKETS, SAVE_SECTION_CHALLENGE,
+};
+
+bool IsEffectSection(uint32_t id)
+{
+    return id >= SAVE_SECTION_EMITTER_POOL && id <= SAVE_SECTION_ATTACHMENTS;
+}
+
+uint32_t Crc32(std::span<const uint8_t> bytes)
+{
+    // zlib takes at most a uInt at a time.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        const size_t part = std::min<size_t>(bytes.size() - done, 0x40000000u);
+        crc = crc32(crc, bytes.data() + done, static_cast<uInt>(part));
+        done += part;
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+// Runs one section's routine in writing mode; false when it failed.
+bool WriteSectionBlob(uint32_t id, Board& board, MusicPlayer& music, std::vector<uint8_t>& blob)
+{
+    DataWriter writer(kSaveBlobReserve);
+    SaveSyncContext context = SaveSyncContext::ForWriting(writer);
+    bool ok = false;
+    if (id == SAVE_SECTION_MUSIC)
+        ok = SyncMusicSection(context, music);
+    else if (SaveSectionRoutine routine = BoardSectionRoutine(id))
+        ok = routine(context, board);
+    if (!ok || context.mFailed)
+        return false;
+    blob = writer.Bytes();
+    return true;
+}
+
+bool ReadSectionBlob(uint32_t id, std::span<const uint8_t> blob, Board& board, MusicPlayer& music)
+{
+    DataReader reader(blob);
+    SaveSyncContext context = SaveSyncContext::ForReading(reader);
+    bool ok = false;
+    if (id == SAVE_SECTION_MUSIC)
+        ok = SyncMusicSection(context, music);
+    else if (SaveSectionRoutine routine = BoardSectionRoutine(id))
+        ok = routine(context, board);
+    return ok && !context.mFailed;
+}
+
+template <typename T>
+void DiscardPool(Tavo::IdPool<T>& pool)
+{
+    pool.DiscardRaw();
+}
+
+// Puts a board that a failed load filled back as it was made.
+void RollBack(Board& board, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& newBoard, MusicPlayer& music)
+{
+    DiscardPool(board.mZombies);
+    DiscardPool(board.mPlants);
+    DiscardPool(board.mProjectiles);
+    DiscardPool(board.mCoins);
+    DiscardPool(board.mZiroMowers);
+    DiscardPool(board.mGridItems);
+    for (const auto& [id, blob] : newBoard)
+        ReadSectionBlob(id, blob, board, music);
+}
+
+// The header's checks; on success payload is the N bytes after it.
+bool CheckHeader(std::span<const uint8_t> file, std::span<const uint8_t>& payload, std::string& failure)
+{
+    Tavo::ByteReader header(file.data(), file.size());
+    std::span<const uint8_t> magic;
+    uint32_t version = 0;
+    uint32_t length = 0;
+    uint32_t crc = 0;
+    if (!header.View(sizeof kSaveGameMagic, magic) || !header.U32(version) || !header.U32(length) || !header.U32(crc))
+    {
+        failure = "shorter than its header";
+        return false;
+    }
+    if (std::memcmp(magic.data(), kSaveGameMagic, sizeof kSaveGameMagic) != 0)
+    {
+        failure = "not a saved game";
+        return false;
+    }
+    if (version != kSaveGameVersion)
+    {
+        failure = "version " + std::to_string(version) + " is not read";
+        return false;
+    }
+    if (length > header.Left())
+    {
+        failure = "its payload runs past the end of the file";
+        return false;
+    }
+    payload = std::span<const uint8_t>(header.Here(), length);
+    if (Crc32(payload) != crc)
+    {
+        failure = "its checksum does not match";
+        return false;
+    }
+    return true;
+}
+
+// The walk over the payload's sections; false at the first one that fails the load.
+bool ReadSections(std::span<const uint8_t> payload, Board& board, MusicPlayer& music, bool& musicRead,
+                  std::string& failure)
+{
+    std::array<bool, kLastSaveSection + 1> seen{};
+    Tavo::ByteReader walk(payload.data(), payload.size());
+    while (walk.Left() >= kSectionHeaderBytes)
+    {
+        uint32_t id = 0;
+        uint32_t size = 0;
+        walk.U32(id);
+        walk.U32(size);
+        // A truncated last section is ignored.
+        if (size > walk.Left())
+            break;
+        const std::span<const uint8_t> data(walk.Here(), size);
+        walk.Skip(size);
+        // waiting: the effect sections are skipped until the effect pools' layout is read.
+        if (id < kFirstSaveSection || id > kLastSaveSection || IsEffectSection(id))
+            continue;
+        const std::string name = "section " + std::to_string(id);
+        // A second copy would load over what the first made.
+        if (seen[id])
+        {
+            failure = name + " occurs twice";
+            return false;
+        }
+        seen[id] = true;
+        std::span<const uint8_t> blob;
+        switch (FindSaveBlob(data, blob))
+        {
+        case SaveSectionBlobs::kBadFormat:
+            failure = name + " has no format word 1";
+            return false;
+        case SaveSectionBlobs::kNone:
+            failure = name + " has no blob this program reads";
+            return false;
+        case SaveSectionBlobs::kSecondOne:
+            failure = name + " holds a second blob of version 1";
+            return false;
+        case SaveSectionBlobs::kOne:
+            break;
+        }
+        if (!ReadSectionBlob(id, blob, board, music))
+        {
+            failure = name + " does not read";
+            return false;
+        }
+    }
+    if (!seen[SAVE_SECTION_BOARD])
+    {
+        failure = "it has no board section";
+        return false;
+    }
+    musicRead = seen[SAVE_SECTION_MUSIC];
+    return true;
+}
+} // namespace
+
+bool BuildSavedGame(Board& board, MusicPlayer* music, std::vector<uint8_t>& file)
+{
+    std::optional<MusicPlayer> newPlayer;
+    if (music == nullptr)
+        music = &newPlayer.emplace(nullptr, nullptr);
+    // The sections go straight after room for the header, which is filled in once the payload is
+    // known: the bytes are not copied again.
+    file.assign(kSaveGameHeaderBytes, 0);
+    std::vector<uint8_t> blob;
+    for (uint32_t id = kFirstSaveSection; id <= kLastSaveSection; ++id)
+    {
+        // waiting: the effect sections are written once the effect pools' layout is.
+        if (IsEffectSection(id))
+            continue;
+        if (!WriteSectionBlob(id, board, *music, blob))
+        {
+            file.clear();
+            return false;
+        }
+        AppendSaveSection(file, id, blob);
+    }
+    const std::span<const uint8_t> payload(file.data() + kSaveGameHeaderBytes, file.size() - kSaveGameHeaderBytes);
+    Tavo::ByteWriter header(kSaveGameHeaderBytes);
+    header.Bytes(kSaveGameMagic, sizeof kSaveGameMagic);
+    header.U32(kSaveGameVersion);
+    header.U32(static_cast<uint32_t>(payload.size()));
+    header.U32(Crc32(payload));
+    std::memcpy(file.data(), header.Data().data(), kSaveGameHeaderBytes);
+    return true;
+}
+
+bool CheckLoadedValues(const Board& board, const MusicPlayer& music)
+{
+    return CheckBoardSectionValues(board) && CheckPoolSectionValues(board) && CheckInterfaceSectionValues(board) &&
+           CheckMusicSectionValues(music);
+}
+
+bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* music, std::string& failure)
+{
+    std::span<const uint8_t> payload;
+    if (!CheckHeader(file, payload, failure))
+        return false;
+
+    MusicPlayer loadedMusic(nullptr, nullptr);
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> newBoard;
+    for (uint32_t id : kRestoredSections)
+    {
+        std::vector<uint8_t> blob;
+        if (!WriteSectionBlob(id, board, loadedMusic, blob))
+        {
+            failure = "the new board's section " + std::to_string(id) + " cannot be kept";
+            return false;
+        }
+        newBoard.emplace_back(id, std::move(blob));
+    }
+
+    bool musicRead = false;
+    bool ok = ReadSections(payload, board, loadedMusic, musicRead, failure);
+    if (ok && !CheckLoadedValues(board, loadedMusic))
+    {
+        failure = "it holds a value out of range";
+        ok = false;
+    }
+    if (!ok)
+    {
+        RollBack(board, newBoard, loadedMusic);
+        return false;
+    }
+    if (musicRead && music != nullptr)
+        CopyMusicSectionFields(loadedMusic, *music);
+    return true;
+}
+
+bool SaveGameV4(YarvApp& app, Board& board, const std::string& path)
+{
+    std::vector<uint8_t> file;
+    if (!BuildSavedGame(board, app.mMusicPlayer.get(), file))
+    {
+        LogFormatted("Couldn't save the game to '{}': a part of the level could not be written", path);
+        return false;
+    }
+    return app.WriteBufferToFile(path, file.data(), static_cast<int64_t>(file.size()));
+}
+
+bool LoadGameV4(YarvApp& app, Board& board, const std::string& path)
+{
+    std::vector<uint8_t> file;
+    if (app.ReadDiskFileRecorded(path, file) != Tavo::FileReadResult::kOk)
+        return false;
+    std::string failure;
+    if (!LoadSavedGame(board, file, app.mMusicPlayer.get(), failure))
+    {
+        LogFormatted("Saved game '{}' was not loaded: {}", path, failure);
+        return false;
+    }
+    // waiting: Board::RestoreAfterLoad gives the loaded records their links back here.
+    app.mGameScene = SCENE_PLAYING;
+    return true;
+}
