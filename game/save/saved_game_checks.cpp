@@ -1,0 +1,314 @@
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "effects/definitions/reanim_definitions.h"
+#include "framework/util/log.h"
+#include "game/app/music_player.h"
+#include "game/board/board.h"
+#include "game/board/board_interface.h"
+#include "game/board/board_records.h"
+#include "game/board/challenge.h"
+#include "game/board/message_banner.h"
+#include "game/board/ziro_mower.h"
+#include "game/data/plant_definitions.h"
+#include "game/data/zombie_definitions.h"
+#include "game/save/saved_game_format.h"
+#include "game/units/plant.h"
+#include "game/units/zombie.h"
+
+// The values of the object pools, the board's single objects and the music that the program uses
+// to index a table, the grid or an array, to divide by or to pick a picture's cel: a loaded file is
+// refused, with one log line naming the first bad value, before anything uses one of them.
+
+namespace
+{
+constexpr int32_t kLastColumn = kMaxGridSizeX - 1;
+constexpr int32_t kLastRow = kMaxGridSizeY - 1;
+constexpr int32_t kLastZombieType = kNumZombieTypes - 1;
+constexpr int32_t kLastPlantType = kNumPlantTypes - 1;
+// The packets of the special levels and of the zombie-planting levels follow the plants after a gap.
+constexpr int32_t kFirstPacketOnlySeed = GEMROT_SHUFFLE;
+constexpr int32_t kLastPacketOnlySeed = ZOMBIE_SEED_IMP;
+constexpr int32_t kLastMagnetItem = MAGNET_ITEM_PICKAXE;
+constexpr int32_t kLastMessageStyle = MESSAGE_STYLE_ACHIEVEMENT;
+constexpr int32_t kLastCursorType = CURSOR_TREE_FERTILIZER;
+constexpr int32_t kLastGridItemType = GRIDITEM_IZOMBIE_BRAIN;
+constexpr int32_t kLastProjectileType = PROJECTILE_ZOMBIE_PEA;
+constexpr int32_t kLastCoinType = COIN_PRESENT_SURVIVAL;
+constexpr int32_t kLastCoinMotion = COIN_MOTION_FROM_RIGHT;
+constexpr int32_t kLastChallengeState = CHALLENGESTATE_TREE_TALKING;
+constexpr int32_t kMostTrailFrames = 12;
+constexpr int32_t kMostVaseSuns = 5;
+constexpr int32_t kLastVaseContent = 3;
+constexpr int32_t kLastPottedPlant = PlayerProfile::kMaxPottedPlants - 1;
+
+// Collects the first failure of a pass and logs it once.
+class ValueCheck
+{
+public:
+    explicit ValueCheck(std::string_view what) : mWhat(what) {}
+    ~ValueCheck()
+    {
+        if (mOk)
+            return;
+        if (mSlot >= 0)
+            LogFormatted("Saved game refused: {} {}: {} is {}", mWhat, mSlot, mField, mValue);
+        else
+            LogFormatted("Saved game refused: {}: {} is {}", mWhat, mField, mValue);
+    }
+    ValueCheck(const ValueCheck&) = delete;
+    ValueCheck& operator=(const ValueCheck&) = delete;
+
+    void At(int64_t slot) { mSlot = slot; }
+    bool Ok() const { return mOk; }
+
+    void Range(const char* field, int64_t value, int64_t lowest, int64_t highest)
+    {
+        if (value < lowest || value > highest)
+            Fail(field, std::to_string(value));
+    }
+    // -1 for none, else within the range.
+    void RangeOrNone(const char* field, int64_t value, int64_t lowest, int64_t highest)
+    {
+        if (value != -1)
+            Range(field, value, lowest, highest);
+    }
+    // A seed a packet or the cursor may hold: none, a plant, or one of the packet-only kinds.
+    void PacketSeed(const char* field, int32_t value)
+    {
+        if (value != -1 && !(value >= 0 && value <= kLastPlantType) &&
+            !(value >= kFirstPacketOnlySeed && value <= kLastPacketOnlySeed))
+            Fail(field, std::to_string(value));
+    }
+    void OneOf(const char* field, int32_t value, std::initializer_list<int32_t> allowed)
+    {
+        for (int32_t each : allowed)
+            if (value == each)
+                return;
+        Fail(field, std::to_string(value));
+    }
+    void Positive(const char* field, int64_t value) { Range(field, value, 1, INT32_MAX); }
+    void Finite(const char* field, std::initializer_list<float> values)
+    {
+        for (float value : values)
+            if (!std::isfinite(value))
+                Fail(field, std::to_string(value));
+    }
+    // A text buffer of the banner must end inside itself.
+    void Terminated(const char* field, const char (&text)[kMessageBannerTextSize])
+    {
+        if (std::memchr(text, 0, sizeof text) == nullptr)
+            Fail(field, "not terminated");
+    }
+
+private:
+    void Fail(const char* field, std::string value)
+    {
+        if (!mOk)
+            return;
+        mOk = false;
+        mField = field;
+        mValue = std::move(value);
+    }
+
+    std::string_view mWhat;
+    int64_t mSlot = -1;
+    bool mOk = true;
+    const char* mField = "";
+    std::string mValue;
+};
+
+template <typename T, typename CheckRecord>
+void CheckLiveSlots(ValueCheck& check, const Tavo::IdPool<T>& pool, CheckRecord checkRecord)
+{
+    for (uint32_t i = 0; i < pool.HighWater() && check.Ok(); ++i)
+    {
+        if (!pool.IsLiveSlot(i))
+            continue;
+        check.At(i);
+        checkRecord(*pool.RecordAt(i));
+    }
+}
+
+void CheckZombie(ValueCheck& check, const Zombie& zombie)
+{
+    check.Range("type", zombie.mZombieType, 0, kLastZombieType);
+    check.Range("row", zombie.mRow, 0, kLastRow);
+    check.RangeOrNone("boss variant", zombie.mBossVariant, 0, kLastRow);
+    check.RangeOrNone("boss ball row", zombie.mBossBallRow, 0, kLastRow);
+    if (zombie.mZombieType == BOSS)
+        check.Positive("boss maximum health", zombie.mBodyMaxHealth);
+    check.Finite("position or motion",
+                 {zombie.mPosX, zombie.mPosY, zombie.mSpeed, zombie.mAltitude, zombie.mScale, zombie.mMotionValue,
+                  zombie.mAnimRate});
+}
+
+void CheckPlant(ValueCheck& check, const Plant& plant)
+{
+    check.Range("seed type", plant.mSeedType, 0, kLastPlantType);
+    check.RangeOrNone("imitater type", plant.mImitaterType, 0, kLastPlantType);
+    check.Range("row", plant.mRow, 0, kLastRow);
+    check.Range("column", plant.mColumn, 0, kLastColumn);
+    check.Positive("frame length", plant.mFrameLength);
+    check.RangeOrNone("potted plant index", plant.mPottedPlantIndex, 0, kLastPottedPlant);
+    check.Finite("shake offset", {plant.mShakeOffsetX, plant.mShakeOffsetY});
+    for (const MagnetItem& item : plant.mMagnetItems)
+    {
+        check.Range("magnet item", item.mItemType, 0, kLastMagnetItem);
+        check.Finite("magnet item position", {item.mX, item.mY, item.mRestOffsetX, item.mRestOffsetY});
+    }
+}
+
+void CheckProjectile(ValueCheck& check, const Projectile& projectile)
+{
+    check.Range("type", projectile.mProjectileType, 0, kLastProjectileType);
+    check.Range("row", projectile.mRow, 0, kLastRow);
+    check.Range("cob target row", projectile.mCobTargetRow, 0, kLastRow);
+    check.Range("updates per frame", projectile.mTicksPerFrame, 0, INT32_MAX);
+    if (projectile.mTicksPerFrame > 0)
+    {
+        // The frame picks the cel of the picture; the counter runs over the whole cycle.
+        check.Positive("frame count", projectile.mFrameCount);
+        check.Range("frame", projectile.mFrame, 0, int64_t(projectile.mFrameCount) - 1);
+        check.Range("frame counter", projectile.mFrameCounter, 0,
+                    int64_t(projectile.mTicksPerFrame) * projectile.mFrameCount - 1);
+    }
+    check.Finite("position or motion",
+                 {projectile.mPosX, projectile.mPosY, projectile.mPosZ, projectile.mVelX, projectile.mVelY,
+                  projectile.mVelZ, projectile.mAccZ, projectile.mShadowY, projectile.mRotation,
+                  projectile.mRotationSpeed, projectile.mCobTargetX});
+}
+
+void CheckCoin(ValueCheck& check, const Coin& coin)
+{
+    check.Range("type", coin.mType, COIN_SILVER, kLastCoinType);
+    check.Range("motion", coin.mMotion, 0, kLastCoinMotion);
+    check.RangeOrNone("seed type", coin.mSeedType, 0, kLastPlantType);
+    // The potted plant a present hands to the garden is a plant.
+    if (coin.mType == COIN_PRESENT_PLANT)
+        check.Range("potted plant seed type", coin.mPottedPlant.mSeedType, 0, kLastPlantType);
+    check.Finite("position or motion",
+                 {coin.mPosX, coin.mPosY, coin.mVelX, coin.mVelY, coin.mScale, coin.mFlightStartX,
+                  coin.mFlightStartY, coin.mFlightDistance});
+}
+
+void CheckZiroMower(ValueCheck& check, const ZiroMower& mower)
+{
+    check.Range("row", mower.mRow, 0, kLastRow);
+    check.Range("kind", mower.mKind, MOWER_ZIRO, MOWER_ROOF);
+    check.Range("state", mower.mState, MOWER_ROLLING_IN, MOWER_SQUISHED);
+    check.Range("water state", mower.mPoolState, MOWER_POOL_LAND, MOWER_POOL_SURFACING);
+    check.Finite("position", {mower.mPosX, mower.mPosY, mower.mAltitude});
+}
+
+void CheckGridItem(ValueCheck& check, const GridItem& item)
+{
+    check.Range("type", item.mType, 0, kLastGridItemType);
+    check.Range("row", item.mRow, 0, kLastRow);
+    check.Range("column", item.mColumn, 0, kLastColumn);
+    check.RangeOrNone("zombie type", item.mZombieType, 0, kLastZombieType);
+    check.RangeOrNone("seed type", item.mSeedType, 0, kLastPlantType);
+    check.Range("pot content", item.mVaseContent, 0, kLastVaseContent);
+    check.Range("suns", item.mSunCount, 0, kMostVaseSuns);
+    check.Range("trail frames", item.mTrailLength, 0, kMostTrailFrames);
+    check.Finite("position", {item.mPosX, item.mPosY, item.mGoalX, item.mGoalY});
+    for (const GridItemTrailPoint& point : item.mMotionTrail)
+        check.Finite("trail", {point.mX, point.mY, point.mAnimTime});
+}
+} // namespace
+
+bool CheckPoolSectionValues(const Board& board)
+{
+    bool ok = true;
+    {
+        ValueCheck check("zombie slot");
+        CheckLiveSlots(check, board.mZombies, [&](const Zombie& zombie) { CheckZombie(check, zombie); });
+        ok = ok && check.Ok();
+    }
+    if (ok)
+    {
+        ValueCheck check("plant slot");
+        CheckLiveSlots(check, board.mPlants, [&](const Plant& plant) { CheckPlant(check, plant); });
+        ok = check.Ok();
+    }
+    if (ok)
+    {
+        ValueCheck check("projectile slot");
+        CheckLiveSlots(check, board.mProjectiles, [&](const Projectile& shot) { CheckProjectile(check, shot); });
+        ok = check.Ok();
+    }
+    if (ok)
+    {
+        ValueCheck check("coin slot");
+        CheckLiveSlots(check, board.mCoins, [&](const Coin& coin) { CheckCoin(check, coin); });
+        ok = check.Ok();
+    }
+    if (ok)
+    {
+        ValueCheck check("mower slot");
+        CheckLiveSlots(check, board.mZiroMowers, [&](const ZiroMower& mower) { CheckZiroMower(check, mower); });
+        ok = check.Ok();
+    }
+    if (ok)
+    {
+        ValueCheck check("grid item slot");
+        CheckLiveSlots(check, board.mGridItems, [&](const GridItem& item) { CheckGridItem(check, item); });
+        ok = check.Ok();
+    }
+    return ok;
+}
+
+bool CheckInterfaceSectionValues(const Board& board)
+{
+    ValueCheck check("the board's objects");
+    const CursorObject& cursor = *board.mCursorObject;
+    check.Range("cursor packet", cursor.mPacketIndex, -1, kNumSeedPackets - 1);
+    check.PacketSeed("cursor seed type", cursor.mSeedType);
+    check.RangeOrNone("cursor imitater type", cursor.mImitaterType, 0, kLastPlantType);
+    check.Range("cursor type", cursor.mCursorType, 0, kLastCursorType);
+    // Off the grid the preview stands on no cell.
+    check.Range("preview column", board.mCursorPreview->mColumn, -1, kLastColumn);
+    check.Range("preview row", board.mCursorPreview->mRow, -1, kLastRow);
+
+    const MessageBanner& banner = *board.mMessageBanner;
+    check.Terminated("banner text", banner.mText);
+    check.Terminated("banner queued text", banner.mQueuedText);
+    check.Range("banner style", banner.mStyle, 0, kLastMessageStyle);
+    check.Range("banner queued style", banner.mQueuedStyle, 0, kLastMessageStyle);
+    check.RangeOrNone("banner letter animation", banner.mLetterAnimation, 0, NUM_REANIM_TYPES - 1);
+
+    const SeedBank& bank = *board.mSeedBank;
+    check.Range("packets in use", bank.mNumPackets, 0, kNumSeedPackets);
+    for (int32_t i = 0; i < kNumSeedPackets; ++i)
+    {
+        const SeedPacket& packet = bank.mSeedPackets[size_t(i)];
+        check.OneOf("packet index", packet.mIndex, {-1, i});
+        check.PacketSeed("packet seed type", packet.mSeedType);
+        check.RangeOrNone("packet imitater type", packet.mImitaterType, 0, kLastPlantType);
+        check.PacketSeed("packet reel seed type", packet.mReelNextType);
+        check.Finite("packet reel offset", {packet.mReelPosition});
+    }
+
+    const Challenge& challenge = *board.mChallenge;
+    check.Range("challenge state", challenge.mChallengeState, 0, kLastChallengeState);
+    check.PacketSeed("last conveyor seed", challenge.mLastConveyorSeedType);
+    return check.Ok();
+}
+
+bool CheckMusicSectionValues(const MusicPlayer& music)
+{
+    ValueCheck check("music");
+    check.RangeOrNone("tune", music.mCurTune, MUSIC_TUNE_DAY, MUSIC_TUNE_CREDITS);
+    for (int32_t song : {music.mCurMainSong, music.mCurSecondSong, music.mSpareSong})
+        check.OneOf("song", song, {MUSIC_SONG_NONE, MUSIC_SONG_MAIN, MUSIC_SONG_DRUMS, MUSIC_SONG_CREDITS});
+    check.Range("burst state", music.mBurstState, MUSIC_BURST_OFF, MUSIC_BURST_FINISHING);
+    check.Range("drum state", music.mDrumState, MUSIC_DRUMS_OFF, MUSIC_DRUMS_FADING);
+    if (music.mFadeCounter > 0)
+        check.Positive("fade length", music.mFadeLength);
+    check.Finite("stored values", {music.mStoredValueA, music.mStoredValueB});
+    return check.Ok();
+}

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/app/music_player.h"
+#include "game/board/board.h"
+#include "game/board/board_interface.h"
+#include "game/board/board_records.h"
+#include "game/board/challenge.h"
+#include "game/board/message_banner.h"
+#include "game/save/saved_game_format.h"
+#include "game/units/plant.h"
+#include "game/units/zombie.h"
+#include "tests/game/save/saved_game_sections_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace
+{
+
+const SaveSectionRoutine kBoardSections[] = {
+    SyncZombiesSection,       SyncPlantsSection,   SyncProjectilesSection,   SyncCoinsSection,
+    SyncZiroMowersSection,    SyncGridItemsSection, SyncCursorSection,       SyncCursorPreviewSection,
+    SyncMessageBannerSection, SyncSeedBankSection, SyncSeedPacketsSection,   SyncChallengeSection,
+};
+
+class SavedGameChecksTest : public TestSupport::SavedGameSectionsFixture
+{
+protected:
+    // One record of each pool, every value in range, and a level's bank.
+    Board& ValidBoard()
+    {
+        Board& board = FreshBoard();
+        Zombie& zombie = *board.mZombies.Alloc();
+        zombie.mZombieType = ZOMBIE;
+        zombie.mRow = 2;
+        PutPlant(board, PEASHOOTER, 3, 2).mFrameLength = 12;
+        Projectile& pea = *board.mProjectiles.Alloc();
+        pea.mProjectileType = PROJECTILE_PEA;
+        pea.mRow = 2;
+        Coin& coin = *board.mCoins.Alloc();
+        coin.mType = COIN_SUN;
+        coin.mSeedType = SEED_NONE;
+        board.mZiroMowers.Alloc()->Init(4);
+        GridItem& grave = *board.mGridItems.Alloc();
+        grave.mType = GRIDITEM_GRAVESTONE;
+        grave.mColumn = 7;
+        grave.mRow = 1;
+        board.mSeedBank->mNumPackets = 6;
+        for (int i = 0; i < 6; ++i)
+        {
+            board.mSeedBank->mSeedPackets[size_t(i)].mIndex = i;
+            board.mSeedBank->mSeedPackets[size_t(i)].mSeedType = i;
+        }
+        return board;
+    }
+};
+
+// Each value the program indexes, divides or draws by, travelled through the file: the sections
+// take it as stored, and the check pass after the walk refuses the file (one log line) or lets it
+// load.
+TEST_F(SavedGameChecksTest, OutOfRangeValuesAreRefusedAfterTheWalk)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto zombie = [](Board& b) -> Zombie& { return *b.mZombies.RecordAt(0); };
+    const auto plant = [](Board& b) -> Plant& { return *b.mPlants.RecordAt(0); };
+    const auto packet = [](Board& b, int i) -> SeedPacket& { return b.mSeedBank->mSeedPackets[size_t(i)]; };
+    struct Case
+    {
+        const char* name;
+        std::function<void(Board&, MusicPlayer&)> mutate;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Board&, MusicPlayer&) {}, true},
+        {"zombie type 32", [&](Board& b, MusicPlayer&) { zombie(b).mZombieType = 32; }, true},
+        {"zombie type 33", [&](Board& b, MusicPlayer&) { zombie(b).mZombieType = 33; }, false},
+        {"zombie type -1", [&](Board& b, MusicPlayer&) { zombie(b).mZombieType = -1; }, false},
+        {"zombie row 6", [&](Board& b, MusicPlayer&) { zombie(b).mRow = 6; }, false},
+        {"zombie NaN posX", [&](Board& b, MusicPlayer&) { zombie(b).mPosX = nan; }, false},
+        {"boss ball row -1", [&](Board& b, MusicPlayer&) { zombie(b).mBossBallRow = -1; }, true},
+        {"boss ball row 6", [&](Board& b, MusicPlayer&) { zombie(b).mBossBallRow = 6; }, false},
+        {"boss variant -2", [&](Board& b, MusicPlayer&) { zombie(b).mBossVariant = -2; }, false},
+        {"boss maximum health 0",
+         [&](Board& b, MusicPlayer&) {
+             zombie(b).mZombieType = BOSS;
+             zombie(b).mBodyMaxHealth = 0;
+         },
+         false},
+        {"plant row 6", [&](Board& b, MusicPlayer&) { plant(b).mRow = 6; }, false},
+        {"plant column 9", [&](Board& b, MusicPlayer&) { plant(b).mColumn = 9; }, false},
+        {"plant seed 53", [&](Board& b, MusicPlayer&) { plant(b).mSeedType = 53; }, false},
+        {"plant imitater none", [&](Board& b, MusicPlayer&) { plant(b).mImitaterType = -1; }, true},
+        {"plant frameLength 0", [&](Board& b, MusicPlayer&) { plant(b).mFrameLength = 0; }, false},
+        {"magnet item 21", [&](Board& b, MusicPlayer&) { plant(b).mMagnetItems[4].mItemType = 21; }, true},
+        {"magnet item 22", [&](Board& b, MusicPlayer&) { plant(b).mMagnetItems[4].mItemType = 22; }, false},
+        {"animated projectile of no frames",
+         [](Board& b, MusicPlayer&) {
+             b.mProjectiles.RecordAt(0)->mTicksPerFrame = 3;
+             b.mProjectiles.RecordAt(0)->mFrameCount = 0;
+         },
+         false},
+        {"projectile frame past its count",
+         [](Board& b, MusicPlayer&) {
+             b.mProjectiles.RecordAt(0)->mTicksPerFrame = 3;
+             b.mProjectiles.RecordAt(0)->mFrameCount = 2;
+             b.mProjectiles.RecordAt(0)->mFrame = 2;
+         },
+         false},
+        {"coin infinite speed",
+         [](Board& b, MusicPlayer&) { b.mCoins.RecordAt(0)->mVelY = std::numeric_limits<float>::infinity(); },
+         false},
+        {"mower row 6", [](Board& b, MusicPlayer&) { b.mZiroMowers.RecordAt(0)->mRow = 6; }, false},
+        {"trail frames 12", [](Board& b, MusicPlayer&) { b.mGridItems.RecordAt(0)->mTrailLength = 12; }, true},
+        {"trail frames 13", [](Board& b, MusicPlayer&) { b.mGridItems.RecordAt(0)->mTrailLength = 13; }, false},
+        {"vase suns 6", [](Board& b, MusicPlayer&) { b.mGridItems.RecordAt(0)->mSunCount = 6; }, false},
+        {"pot zombie 33", [](Board& b, MusicPlayer&) { b.mGridItems.RecordAt(0)->mZombieType = 33; }, false},
+        {"cursor packet -1", [](Board& b, MusicPlayer&) { b.mCursorObject->mPacketIndex = -1; }, true},
+        {"cursor packet 10", [](Board& b, MusicPlayer&) { b.mCursorObject->mPacketIndex = 10; }, false},
+        {"cursor seed 53", [](Board& b, MusicPlayer&) { b.mCursorObject->mSeedType = 53; }, false},
+        {"cursor seed 74", [](Board& b, MusicPlayer&) { b.mCursorObject->mSeedType = 74; }, true},
+        {"cursor seed 75", [](Board& b, MusicPlayer&) { b.mCursorObject->mSeedType = 75; }, false},
+        {"preview row 6", [](Board& b, MusicPlayer&) { b.mCursorPreview->mRow = 6; }, false},
+        {"banner style 19", [](Board& b, MusicPlayer&) { b.mMessageBanner->mStyle = 19; }, false},
+        {"banner text without a zero",
+         [](Board& b, MusicPlayer&) {
+             // With letters, so that laying them out again reads the text.
+             b.mMessageBanner->mLetterAnimation = 98;
+             std::memset(b.mMessageBanner->mText, 'A', sizeof b.mMessageBanner->mText);
+         },
+         false},
+        {"queued text without a zero",
+         [](Board& b, MusicPlayer&) {
+             std::memset(b.mMessageBanner->mQueuedText, 'B', sizeof b.mMessageBanner->mQueuedText);
+         },
+         false},
+        {"packets in use 11", [](Board& b, MusicPlayer&) { b.mSeedBank->mNumPackets = 11; }, false},
+        {"packet index of another slot", [&](Board& b, MusicPlayer&) { packet(b, 2).mIndex = 3; }, false},
+        {"packet index -1", [&](Board& b, MusicPlayer&) { packet(b, 2).mIndex = -1; }, true},
+        {"packet seed 54", [&](Board& b, MusicPlayer&) { packet(b, 2).mSeedType = 54; }, true},
+        {"packet seed 53", [&](Board& b, MusicPlayer&) { packet(b, 2).mSeedType = 53; }, false},
+        {"challenge state 15",
+         [](Board& b, MusicPlayer&) { b.mChallenge->mChallengeState = ChallengeState(15); }, false},
+        {"tune -1", [](Board&, MusicPlayer& m) { m.mCurTune = MUSIC_TUNE_NONE; }, true},
+        {"tune 0", [](Board&, MusicPlayer& m) { m.mCurTune = MusicTune(0); }, false},
+        {"tune 14", [](Board&, MusicPlayer& m) { m.mCurTune = MusicTune(14); }, false},
+        {"song 4", [](Board&, MusicPlayer& m) { m.mCurMainSong = MUSIC_SONG_CREDITS; }, true},
+        {"song 3", [](Board&, MusicPlayer& m) { m.mCurSecondSong = 3; }, false},
+        {"fade length 0 at countdown 0", [](Board&, MusicPlayer& m) { m.mFadeLength = 0; }, true},
+        {"fade length 0 at countdown 5",
+         [](Board&, MusicPlayer& m) {
+             m.mFadeCounter = 5;
+             m.mFadeLength = 0;
+         },
+         false},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        Board& source = ValidBoard();
+        MusicPlayer sourceMusic(nullptr, nullptr);
+        each.mutate(source, sourceMusic);
+        std::vector<std::vector<uint8_t>> blobs;
+        for (SaveSectionRoutine routine : kBoardSections)
+            blobs.push_back(WriteSection(routine, source));
+        const std::vector<uint8_t> music = WriteMusic(sourceMusic);
+
+        Board& loaded = FreshBoard();
+        MusicPlayer loadedMusic(nullptr, nullptr);
+        for (size_t i = 0; i < blobs.size(); ++i)
+            EXPECT_TRUE(ReadSection(kBoardSections[i], loaded, blobs[i])) << "section routine " << i;
+        EXPECT_TRUE(ReadMusic(loadedMusic, music));
+
+        TestSupport::LogCapture log;
+        const bool accepted = CheckPoolSectionValues(loaded) && CheckInterfaceSectionValues(loaded) &&
+                              CheckMusicSectionValues(loadedMusic);
+        EXPECT_EQ(accepted, each.loads);
+        EXPECT_EQ(log.Contains("Saved game refused"), !each.loads);
+    }
+}
+
+// A level as the game starts and plays it, and a new music player, pass the checks.
+TEST_F(SavedGameChecksTest, ALevelInPlayPassesEveryCheck)
+{
+    Board& board = NewAdventureBoard(14, 1);
+    BeginPlay();
+    board.AddZombieInRow(ZOMBIE, 2, 0);
+    board.AddZombieInRow(BOSS, 0, 0);
+    board.AddPlant(1, 2, PEASHOOTER, SEED_NONE);
+    board.mMessageBanner->SetText("Huge wave", MESSAGE_STYLE_HUGE_WAVE);
+    Tick(100);
+    EXPECT_TRUE(CheckPoolSectionValues(board));
+    EXPECT_TRUE(CheckInterfaceSectionValues(board));
+    EXPECT_TRUE(CheckMusicSectionValues(MusicPlayer(nullptr, nullptr)));
+}
+
+} // namespace
