@@ -1,7 +1,6 @@
 #include <array>
 #include <cmath>
 
-#include "framework/util/byte_reader.h"
 #include "framework/util/byte_writer.h"
 #include "game/board/board.h"
 #include "game/save/saved_game_format.h"
@@ -213,23 +212,16 @@ void ReadChunks(SaveSyncContext& context, Board& board)
     context.SyncBytes(area.data(), area.size());
     if (context.mFailed)
         return;
-    Tavo::ByteReader walk(area.data(), area.size());
-    while (walk.Left() >= kChunkHeaderBytes)
-    {
-        uint32_t id = 0;
-        uint32_t size = 0;
-        walk.U32(id);
-        walk.U32(size);
-        if (size > walk.Left())
-            return;
-        DataReader chunk(walk.Here(), size);
-        walk.Skip(size);
-        if (id < 1 || id > kBoardSyncTable.size())
-            continue;
-        // A chunk shorter than its member leaves the rest zero without failing the section.
-        SaveSyncContext inner = SaveSyncContext::ForReading(chunk);
-        kBoardSyncTable[id - 1](inner, board);
-    }
+    ForEachSaveRecord(area, [&](uint32_t id, std::span<const uint8_t> bytes) {
+        if (id >= 1 && id <= kBoardSyncTable.size())
+        {
+            // A chunk shorter than its member leaves the rest zero without failing the section.
+            DataReader chunk(bytes);
+            SaveSyncContext inner = SaveSyncContext::ForReading(chunk);
+            kBoardSyncTable[id - 1](inner, board);
+        }
+        return true;
+    });
 }
 
 bool InRange(int32_t value, int32_t low, int32_t high)

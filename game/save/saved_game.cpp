@@ -16,8 +16,6 @@
 
 namespace
 {
-constexpr size_t kSectionHeaderBytes = 8;
-
 // The sections that the loader reads back from the new board when a load fails; the pools are
 // emptied instead, and the music section never reaches the application's player.
 constexpr std::array<uint32_t, 7> kRestoredSections = {
@@ -44,17 +42,22 @@ uint32_t Crc32(std::span<const uint8_t> bytes)
     return static_cast<uint32_t>(crc);
 }
 
-// Runs one section's routine in writing mode; false when it failed.
-bool WriteSectionBlob(uint32_t id, Board& board, MusicPlayer& music, std::vector<uint8_t>& blob)
+// Runs one section's routine, the music section's on the player; false when it failed.
+bool RunSection(uint32_t id, SaveSyncContext& context, Board& board, MusicPlayer& music)
 {
-    DataWriter writer(kSaveBlobReserve);
-    SaveSyncContext context = SaveSyncContext::ForWriting(writer);
     bool ok = false;
     if (id == SAVE_SECTION_MUSIC)
         ok = SyncMusicSection(context, music);
     else if (SaveSectionRoutine routine = BoardSectionRoutine(id))
         ok = routine(context, board);
-    if (!ok || context.mFailed)
+    return ok && !context.mFailed;
+}
+
+bool WriteSectionBlob(uint32_t id, Board& board, MusicPlayer& music, std::vector<uint8_t>& blob)
+{
+    DataWriter writer(kSaveBlobReserve);
+    SaveSyncContext context = SaveSyncContext::ForWriting(writer);
+    if (!RunSection(id, context, board, music))
         return false;
     blob = writer.Bytes();
     return true;
@@ -64,12 +67,7 @@ bool ReadSectionBlob(uint32_t id, std::span<const uint8_t> blob, Board& board, M
 {
     DataReader reader(blob);
     SaveSyncContext context = SaveSyncContext::ForReading(reader);
-    bool ok = false;
-    if (id == SAVE_SECTION_MUSIC)
-        ok = SyncMusicSection(context, music);
-    else if (SaveSectionRoutine routine = BoardSectionRoutine(id))
-        ok = routine(context, board);
-    return ok && !context.mFailed;
+    return RunSection(id, context, board, music);
 }
 
 template <typename T>
@@ -133,21 +131,11 @@ bool ReadSections(std::span<const uint8_t> payload, Board& board, MusicPlayer& m
                   std::string& failure)
 {
     std::array<bool, kLastSaveSection + 1> seen{};
-    Tavo::ByteReader walk(payload.data(), payload.size());
-    while (walk.Left() >= kSectionHeaderBytes)
-    {
-        uint32_t id = 0;
-        uint32_t size = 0;
-        walk.U32(id);
-        walk.U32(size);
-        // A truncated last section is ignored.
-        if (size > walk.Left())
-            break;
-        const std::span<const uint8_t> data(walk.Here(), size);
-        walk.Skip(size);
+    // A truncated last section ends the walk and is ignored.
+    const bool walked = ForEachSaveRecord(payload, [&](uint32_t id, std::span<const uint8_t> data) {
         // waiting: the effect sections are skipped until the effect pools' layout is read.
         if (id < kFirstSaveSection || id > kLastSaveSection || IsEffectSection(id))
-            continue;
+            return true;
         const std::string name = "section " + std::to_string(id);
         // A second copy would load over what the first made.
         if (seen[id])
@@ -176,7 +164,10 @@ bool ReadSections(std::span<const uint8_t> payload, Board& board, MusicPlayer& m
             failure = name + " does not read";
             return false;
         }
-    }
+        return true;
+    });
+    if (!walked)
+        return false;
     if (!seen[SAVE_SECTION_BOARD])
     {
         failure = "it has no board section";

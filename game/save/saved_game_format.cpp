@@ -31,17 +31,7 @@ void SyncGameObjectFields(SaveSyncContext& context, GameObject& object)
 
 void ReadTaggedRecords(std::span<const uint8_t> block, GameObject* base, const SaveFieldsRoutine& fields)
 {
-    Tavo::ByteReader walk(block.data(), block.size());
-    while (walk.Left() >= kRecordHeaderBytes)
-    {
-        uint32_t tag = 0;
-        uint32_t length = 0;
-        walk.U32(tag);
-        walk.U32(length);
-        if (length > walk.Left())
-            return;
-        const std::span<const uint8_t> record(walk.Here(), length);
-        walk.Skip(length);
+    ForEachSaveRecord(block, [&](uint32_t tag, std::span<const uint8_t> record) {
         if (tag == SAVE_TAG_BASE && base != nullptr)
             ReadGameObjectRecord(record, *base);
         else if (tag == SAVE_TAG_FIELDS)
@@ -50,7 +40,8 @@ void ReadTaggedRecords(std::span<const uint8_t> block, GameObject* base, const S
             SaveSyncContext inner = SaveSyncContext::ForReading(reader);
             fields(inner);
         }
-    }
+        return true;
+    });
 }
 } // namespace
 
@@ -90,31 +81,45 @@ void AppendSaveSection(std::vector<uint8_t>& payload, uint32_t id, std::span<con
     payload.insert(payload.end(), blob.begin(), blob.end());
 }
 
+bool ForEachSaveRecord(std::span<const uint8_t> bytes,
+                       const std::function<bool(uint32_t tag, std::span<const uint8_t> record)>& visit)
+{
+    Tavo::ByteReader walk(bytes.data(), bytes.size());
+    while (walk.Left() >= kRecordHeaderBytes)
+    {
+        uint32_t tag = 0;
+        uint32_t length = 0;
+        walk.U32(tag);
+        walk.U32(length);
+        std::span<const uint8_t> record;
+        if (!walk.View(length, record))
+            return true;
+        if (!visit(tag, record))
+            return false;
+    }
+    return true;
+}
+
 SaveSectionBlobs FindSaveBlob(std::span<const uint8_t> sectionData, std::span<const uint8_t>& blob)
 {
-    Tavo::ByteReader walk(sectionData.data(), sectionData.size());
+    Tavo::ByteReader formatWord(sectionData.data(), sectionData.size());
     uint32_t format = 0;
-    if (!walk.U32(format) || format != kSaveSectionFormat)
+    if (!formatWord.U32(format) || format != kSaveSectionFormat)
         return SaveSectionBlobs::kBadFormat;
-    bool found = false;
-    while (walk.Left() >= 2 * kSaveWordBytes)
-    {
-        uint32_t version = 0;
-        uint32_t length = 0;
-        walk.U32(version);
-        walk.U32(length);
-        if (length > walk.Left())
-            break;
-        if (version == kSaveBlobVersion)
+    SaveSectionBlobs found = SaveSectionBlobs::kNone;
+    ForEachSaveRecord(sectionData.subspan(kSaveWordBytes), [&](uint32_t version, std::span<const uint8_t> bytes) {
+        if (version != kSaveBlobVersion)
+            return true;
+        if (found == SaveSectionBlobs::kOne)
         {
-            if (found)
-                return SaveSectionBlobs::kSecondOne;
-            found = true;
-            blob = std::span<const uint8_t>(walk.Here(), length);
+            found = SaveSectionBlobs::kSecondOne;
+            return false;
         }
-        walk.Skip(length);
-    }
-    return found ? SaveSectionBlobs::kOne : SaveSectionBlobs::kNone;
+        found = SaveSectionBlobs::kOne;
+        blob = bytes;
+        return true;
+    });
+    return found;
 }
 
 void AppendGameObjectRecord(std::vector<uint8_t>& bytes, GameObject& object)

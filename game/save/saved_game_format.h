@@ -141,6 +141,12 @@ void ReadSaveLength(SaveSyncContext& context, int32_t& length);
 // one whose items cannot fit in the bytes left (64-bit product) fails the context and gives 0.
 void ReadSaveCount(SaveSyncContext& context, int32_t& count, uint32_t minItemBytes);
 
+// Walks a run of records that are each a uint32 tag (a section id, blob version, chunk id or record
+// tag), a uint32 length and that many bytes, calling visit for each in order. Stops at the first
+// record that does not fit in what is left, and when visit returns false; gives false only then.
+bool ForEachSaveRecord(std::span<const uint8_t> bytes,
+                       const std::function<bool(uint32_t tag, std::span<const uint8_t> record)>& visit);
+
 // Appends one written section: id, S = 12 + B, format 1, blob version 1, B, the blob's bytes.
 void AppendSaveSection(std::vector<uint8_t>& payload, uint32_t id, std::span<const uint8_t> blob);
 

@@ -26,7 +26,11 @@
 #include "game/save/data_sync.h"
 #include "game/save/player_profile.h"
 #include "game/save/profile_mgr.h"
+#include "game/app/music_player.h"
+#include "game/save/saved_game.h"
+#include "tests/fuzz/fuzz_board_app.h"
 #include "tests/support/pak_writer.h"
+#include "tests/support/saved_game_bytes.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/text_encodings.h"
 
@@ -452,6 +456,37 @@ bool WriteGuideTalkSeeds(const std::filesystem::path& folder)
         written = written && Write(folder / ("seed" + std::to_string(++n)), seed);
     return written;
 }
+
+// Saved games of a new board with a plant and a zombie, section 1 cut to a few chunks so that a seed
+// stays within the fuzz run's input size and the mutations reach every section: as a whole file
+// (first byte even) and as a payload to be given a header (first byte odd).
+bool WriteSavedGameSeeds(const std::filesystem::path& folder)
+{
+    Board& board = FuzzNewBoard();
+    board.NewPlant(2, 1, PEASHOOTER, SEED_NONE);
+    board.AddZombieInRow(ZOMBIE, 3, 0);
+    board.mSun = 125;
+    MusicPlayer music(nullptr, nullptr);
+    TestSupport::Bytes file;
+    if (!BuildSavedGame(board, &music, file))
+        return false;
+    std::vector<SavedSection> sections = SplitSavedGame(file);
+    std::vector<BoardChunk> chunks;
+    for (const BoardChunk& chunk : SplitBoardBlob(BlobOf(sections.front())))
+        if (chunk.id == 1 || chunk.id == 2 || chunk.id == 30 || chunk.id == 31 || chunk.id == 37 || chunk.id == 85)
+            chunks.push_back(chunk);
+    sections.front().data = SectionData({{kSaveBlobVersion, JoinBoardBlob(chunks)}});
+    const TestSupport::Bytes payload = JoinPayload(sections);
+    const TestSupport::Bytes whole = WrapPayload(payload);
+    const TestSupport::Bytes boardOnly = JoinPayload({sections.front()});
+    const auto seed = [](uint8_t form, const TestSupport::Bytes& bytes) {
+        std::string text(1, char(form));
+        text.append(bytes.begin(), bytes.end());
+        return text;
+    };
+    return Write(folder / "whole_file", seed(0, whole)) && Write(folder / "payload", seed(1, payload)) &&
+           Write(folder / "board_only", seed(1, boardOnly));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -465,7 +500,7 @@ int main(int argc, char** argv)
     std::filesystem::path root(argv[1]);
     for (const char* target : {"pak_mount", "xml_reader", "regemu_load", "float_track", "font_desc", "player_files",
                                "demo_read", "text_table", "resource_manifest", "definition_xml",
-                               "definition_cache", "reanim_attach", "particle_system", "guide_talk"})
+                               "definition_cache", "reanim_attach", "particle_system", "guide_talk", "saved_game"})
         std::filesystem::create_directories(root / target);
     if (!WritePakSeeds(root / "pak_mount") || !WriteXmlSeeds(root / "xml_reader") ||
         !WriteRegEmuSeeds(root / "regemu_load") || !WriteFloatTrackSeeds(root / "float_track") ||
@@ -474,7 +509,7 @@ int main(int argc, char** argv)
         !WriteManifestSeeds(root / "resource_manifest") ||
         !WriteDefinitionSeeds(root / "definition_xml", root / "definition_cache") ||
         !WriteReanimAttachSeeds(root / "reanim_attach") || !WriteParticleSystemSeeds(root / "particle_system") ||
-        !WriteGuideTalkSeeds(root / "guide_talk"))
+        !WriteGuideTalkSeeds(root / "guide_talk") || !WriteSavedGameSeeds(root / "saved_game"))
     {
         std::fprintf(stderr, "seed writer: could not write the corpus under %s\n", argv[1]);
         return 1;

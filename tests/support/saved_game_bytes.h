@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "game/save/saved_game_format.h"
@@ -33,7 +34,7 @@ struct SavedBlob
 struct BoardChunk
 {
     uint32_t id = 0;
-    Bytes bytes;
+    Bytes data;
 };
 
 inline uint32_t WordAt(const Bytes& bytes, size_t offset)
@@ -59,31 +60,41 @@ inline void AppendBytes(Bytes& bytes, const Bytes& more)
     bytes.insert(bytes.end(), more.begin(), more.end());
 }
 
+// Records of a tag, a length and bytes (sections, board chunks), taken apart and put together.
+template <typename Item>
+std::vector<Item> SplitRecords(std::span<const uint8_t> bytes)
+{
+    std::vector<Item> items;
+    ForEachSaveRecord(bytes, [&](uint32_t tag, std::span<const uint8_t> record) {
+        items.push_back({tag, Bytes(record.begin(), record.end())});
+        return true;
+    });
+    return items;
+}
+
+template <typename Item>
+Bytes JoinRecords(const std::vector<Item>& items)
+{
+    Bytes bytes;
+    for (const Item& item : items)
+    {
+        AppendWord(bytes, item.id);
+        const Bytes& content = item.data;
+        AppendWord(bytes, uint32_t(content.size()));
+        AppendBytes(bytes, content);
+    }
+    return bytes;
+}
+
 // The sections of a well-formed file.
 inline std::vector<SavedSection> SplitSavedGame(const Bytes& file)
 {
-    std::vector<SavedSection> sections;
-    const size_t end = kSaveGameHeaderBytes + WordAt(file, 16);
-    for (size_t at = kSaveGameHeaderBytes; at + 8 <= end;)
-    {
-        const uint32_t size = WordAt(file, at + 4);
-        sections.push_back({WordAt(file, at), Bytes(file.begin() + long(at + 8), file.begin() + long(at + 8 + size))});
-        at += 8 + size;
-    }
-    return sections;
+    return SplitRecords<SavedSection>(std::span<const uint8_t>(file).subspan(kSaveGameHeaderBytes, WordAt(file, 16)));
 }
 
-// The payload bytes of the sections as they stand (their sizes from their data).
 inline Bytes JoinPayload(const std::vector<SavedSection>& sections)
 {
-    Bytes payload;
-    for (const SavedSection& section : sections)
-    {
-        AppendWord(payload, section.id);
-        AppendWord(payload, uint32_t(section.data.size()));
-        AppendBytes(payload, section.data);
-    }
-    return payload;
+    return JoinRecords(sections);
 }
 
 // A file around the payload, its length and checksum computed.
@@ -130,27 +141,13 @@ inline Bytes BlobOf(const SavedSection& section)
 
 inline std::vector<BoardChunk> SplitBoardBlob(const Bytes& blob)
 {
-    std::vector<BoardChunk> chunks;
-    const size_t end = 4 + WordAt(blob, 0);
-    for (size_t at = 4; at + 8 <= end;)
-    {
-        const uint32_t size = WordAt(blob, at + 4);
-        chunks.push_back({WordAt(blob, at), Bytes(blob.begin() + long(at + 8), blob.begin() + long(at + 8 + size))});
-        at += 8 + size;
-    }
-    return chunks;
+    return SplitRecords<BoardChunk>(std::span<const uint8_t>(blob).subspan(4, WordAt(blob, 0)));
 }
 
 inline Bytes JoinBoardBlob(const std::vector<BoardChunk>& chunks)
 {
-    Bytes area;
-    for (const BoardChunk& chunk : chunks)
-    {
-        AppendWord(area, chunk.id);
-        AppendWord(area, uint32_t(chunk.bytes.size()));
-        AppendBytes(area, chunk.bytes);
-    }
     Bytes blob;
+    const Bytes area = JoinRecords(chunks);
     AppendWord(blob, uint32_t(area.size()));
     AppendBytes(blob, area);
     return blob;

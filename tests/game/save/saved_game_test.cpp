@@ -227,7 +227,7 @@ Bytes EditSectionSize(const Bytes& file, uint32_t id, uint32_t value)
 
 Bytes SetChunkWord(const Bytes& file, uint32_t chunkId, size_t index, uint32_t value)
 {
-    return EditChunks(file, [&](std::vector<BoardChunk>& chunks) { PutWord(FindChunk(chunks, chunkId)->bytes, index * 4, value); });
+    return EditChunks(file, [&](std::vector<BoardChunk>& chunks) { PutWord(FindChunk(chunks, chunkId)->data, index * 4, value); });
 }
 
 uint32_t FloatBits(float value)
@@ -274,7 +274,7 @@ TEST_F(SavedGameTest, TheBoardSectionHasItsFixedSizesAndEveryChunkInOrder)
     for (size_t i = 0; i < chunks.size(); ++i)
         EXPECT_EQ(chunks[i].id, i + 1);
     for (const auto& [id, size] : sizes)
-        EXPECT_EQ(chunks[id - 1].bytes.size(), size) << "chunk " << id;
+        EXPECT_EQ(chunks[id - 1].data.size(), size) << "chunk " << id;
     // The sections follow in their order, the effect sections left out.
     std::vector<uint32_t> ids;
     for (const SavedSection& section : sections)
@@ -372,8 +372,8 @@ TEST_F(SavedGameTest, EachDamagedFileIsRejectedWholeOrLoadsAsTheRulesSay)
         {"101 waves", [](const Bytes& f) { return SetChunkWord(f, 31, 0, 101); }, false},
         {"current wave past the waves", [](const Bytes& f) {
              return EditChunks(f, [](auto& c) {
-                 PutWord(FindChunk(c, 31)->bytes, 0, 10);
-                 PutWord(FindChunk(c, 37)->bytes, 0, 11);
+                 PutWord(FindChunk(c, 31)->data, 0, 10);
+                 PutWord(FindChunk(c, 37)->data, 0, 11);
              });
          }, false},
         {"advice 66", [](const Bytes& f) { return SetChunkWord(f, 49, 0, 66); }, false},
@@ -427,19 +427,19 @@ TEST_F(SavedGameTest, ChunksApplyOneByOneAndAShortChunkLeavesZero)
              EXPECT_EQ(b.mSun, 1234);
              EXPECT_EQ(b.mNumWaves, 0);
          }},
-        {"current wave in 2 bytes", [](auto& c) { FindChunk(c, 37)->bytes.resize(2); },
+        {"current wave in 2 bytes", [](auto& c) { FindChunk(c, 37)->data.resize(2); },
          [](const Board& b) {
              EXPECT_EQ(b.mCurrentWave, 0);
              EXPECT_EQ(b.mSun, 1234);
          }},
-        {"the last chunk one byte past L", [](auto& c) { c.back().bytes.resize(3); },
+        {"the last chunk one byte past L", [](auto& c) { c.back().data.resize(3); },
          [](const Board& b) {
              EXPECT_EQ(b.mAwardItemsFound, 0);
              EXPECT_EQ(b.mSun, 1234);
          }},
         {"the sun twice, the later wins", [](auto& c) {
              BoardChunk later = *FindChunk(c, 30);
-             PutWord(later.bytes, 0, 77);
+             PutWord(later.data, 0, 77);
              c.push_back(later);
          },
          [](const Board& b) { EXPECT_EQ(b.mSun, 77); }},
