@@ -11,7 +11,7 @@
 #include "game/app/music_player.h"
 #include "game/save/saved_game.h"
 #include "game/save/saved_game_format.h"
-#include "tests/fuzz/fuzz_board_app.h"
+#include "tests/support/headless_board_app.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace
@@ -29,7 +29,7 @@ std::vector<uint8_t> WithHeader(const uint8_t* payload, size_t size)
 // Loads into a new board and saves it again; empty when the file is refused.
 std::vector<uint8_t> LoadAndSave(const std::vector<uint8_t>& file)
 {
-    Board& board = FuzzNewBoard();
+    Board& board = HeadlessNewBoard();
     MusicPlayer music(nullptr, nullptr);
     std::string failure;
     std::vector<uint8_t> saved;

@@ -28,7 +28,7 @@
 #include "game/save/profile_mgr.h"
 #include "game/app/music_player.h"
 #include "game/save/saved_game.h"
-#include "tests/fuzz/fuzz_board_app.h"
+#include "tests/support/headless_board_app.h"
 #include "tests/support/pak_writer.h"
 #include "tests/support/saved_game_bytes.h"
 #include "tests/support/png_writer.h"
@@ -462,7 +462,7 @@ bool WriteGuideTalkSeeds(const std::filesystem::path& folder)
 // (first byte even) and as a payload to be given a header (first byte odd).
 bool WriteSavedGameSeeds(const std::filesystem::path& folder)
 {
-    Board& board = FuzzNewBoard();
+    Board& board = HeadlessNewBoard();
     board.NewPlant(2, 1, PEASHOOTER, SEED_NONE);
     board.AddZombieInRow(ZOMBIE, 3, 0);
     board.mSun = 125;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The game application without a window that the saved-game fuzz target and its seed writer make
-// boards on: fixed level seed and generator, an effect system, no player.
+// The game application without a window that the saved-game fuzz target, its seed writer and the
+// saved-game checker make boards on: fixed level seed and generator, an effect system, no player.
 
 #include <memory>
 
@@ -10,7 +10,7 @@
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 
-inline YarvApp& FuzzBoardApp()
+inline YarvApp& HeadlessBoardApp()
 {
     static YarvApp* app = [] {
         auto* made = new YarvApp();
@@ -23,9 +23,9 @@ inline YarvApp& FuzzBoardApp()
 }
 
 // A board as the application makes one to load a saved game into, the same for every call.
-inline Board& FuzzNewBoard()
+inline Board& HeadlessNewBoard()
 {
-    YarvApp& app = FuzzBoardApp();
+    YarvApp& app = HeadlessBoardApp();
     SeedRandom(20261215);
     app.MakeNewBoard();
     app.ProcessSafeDeleteList();

@@ -1,0 +1,36 @@
+#!/bin/sh
+# A player of the second adventure level (written into an empty save folder by the game's own
+# writers) starts the adventure while the session is recorded and lets the level run until its
+# second wave is in. Closing the window then saves the level in progress before the program ends:
+# the saved game stands in the player's folder and loads, at the wave it was left in, into a board
+# of the game. Every wait is for a condition, with a bound that only catches a hang.
+# Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
+# the player maker, the saved-game checker.
+# shellcheck source=tests/yarv_run.sh
+. "$(dirname "$0")/yarv_run.sh"
+maker="$5"
+checker="$6"
+
+"$maker" "$savedata" Bob 2 || fail "could not write the player"
+switches="-record=$work/save.dmo"
+start_program
+wait_for_loading
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" key "Yarv " 60 || fail "no window to press a key in"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+"$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
+# The first wave comes 1800 updates into play, after the intro; the second once the countdown that
+# follows it has run down.
+wait_for_update 9000
+"$probe" shot "Yarv " "$shots/level.png" 60 $nodialog || fail "no screenshot of the level"
+# A close request, as the window's close button sends it.
+kill -TERM "$pid"
+wait_for_exit
+file=$(ls "$savedata"/userdata/game*_0.v4 2>/dev/null | head -n 1)
+[ -n "$file" ] || { echo "no saved game in $savedata/userdata"; ls -R "$savedata"; exit 1; }
+report=$("$checker" "$file") || { echo "$report"; exit 1; }
+echo "$report"
+wave=$(echo "$report" | sed -n 's/^saved game: loads, wave \([0-9]*\) of.*/\1/p')
+[ -n "$wave" ] && [ "$wave" -ge 2 ] || { echo "the level was saved before its second wave"; exit 1; }
