@@ -14,6 +14,7 @@ namespace
 using ChunkRoutine = void (*)(SaveSyncContext& context, Board& board);
 
 constexpr size_t kChunkHeaderBytes = 8;
+constexpr size_t kWavesChunk = 18;
 constexpr int32_t kFogVariations = 20;
 constexpr int32_t kLastAdvice = kNumAdvice - 1;
 constexpr int32_t kLastZombieType = REDEYED_GARGANTUAR;
@@ -177,7 +178,9 @@ void WriteChunks(SaveSyncContext& context, Board& board)
     size_t areaBytes = 0;
     for (const ChunkRoutine routine : kBoardSyncTable)
     {
-        DataWriter& chunk = chunks.emplace_back(kSaveRecordReserve);
+        // The waves chunk is reserved whole: grown from the usual start it would take far more.
+        const bool waves = chunks.size() + 1 == kWavesChunk;
+        DataWriter& chunk = chunks.emplace_back(waves ? sizeof(Board::mWaves) : kSaveRecordReserve);
         SaveSyncContext inner = SaveSyncContext::ForWriting(chunk);
         routine(inner, board);
         // A chunk that failed to write is left out.
