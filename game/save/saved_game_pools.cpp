@@ -31,19 +31,6 @@ GameObject* BaseOf(T& record)
         return nullptr;
 }
 
-// Gives slots that a refused load filled back their defaults without running any release code on
-// loaded values (an attachment id read from a file is not one this program made).
-template <typename T>
-void ClearLoadedSlots(Tavo::IdPool<T>& pool, uint32_t count)
-{
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        T& record = *pool.RecordAt(i);
-        Tavo::ZeroRecord(record);
-        Tavo::IdPool<T>::ResetSlot(record);
-    }
-}
-
 template <typename T>
 bool WritePool(SaveSyncContext& context, Tavo::IdPool<T>& pool, FieldsOf<T> fields)
 {
@@ -92,7 +79,6 @@ bool ReadPool(SaveSyncContext& context, Tavo::IdPool<T>& pool, FieldsOf<T> field
         return false;
 
     std::vector<uint32_t> ids(size_t(highWater), 0);
-    uint32_t touched = 0;
     for (uint32_t i = 0; i < ids.size() && !context.mFailed; ++i)
     {
         int32_t id = 0;
@@ -108,14 +94,14 @@ bool ReadPool(SaveSyncContext& context, Tavo::IdPool<T>& pool, FieldsOf<T> field
             continue;
         }
         T& record = *pool.RecordAt(i);
-        touched = i + 1;
         Tavo::IdPool<T>::ResetSlot(record);
         SyncTaggedObject(context, BaseOf(record), [&](SaveSyncContext& inner) { fields(inner, record); });
     }
     if (context.mFailed || !pool.Restore(uint32_t(freeHead), uint32_t(highWater), uint32_t(liveCount),
                                          uint32_t(nextSerial), ids))
     {
-        ClearLoadedSlots(pool, touched);
+        // No release code may follow what the refused file put in the slots.
+        pool.DiscardRaw();
         return false;
     }
     return true;

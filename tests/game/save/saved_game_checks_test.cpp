@@ -14,6 +14,7 @@
 #include "game/board/board_records.h"
 #include "game/board/challenge.h"
 #include "game/board/message_banner.h"
+#include "game/save/saved_game.h"
 #include "game/save/saved_game_format.h"
 #include "game/units/plant.h"
 #include "game/units/zombie.h"
@@ -181,6 +182,64 @@ TEST_F(SavedGameChecksTest, OutOfRangeValuesAreRefusedAfterTheWalk)
                               CheckMusicSectionValues(loadedMusic);
         EXPECT_EQ(accepted, each.loads);
         EXPECT_EQ(log.Contains("Saved game refused"), !each.loads);
+    }
+}
+
+// Through the whole file: a value out of range refuses the file, leaving the new board as it was
+// made and the music as it played; in range, the file loads and saves again to the same bytes.
+TEST_F(SavedGameChecksTest, AFileHoldingAnOutOfRangeValueIsRefusedWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Board&, MusicPlayer&)> mutate;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Board&, MusicPlayer&) {}, true},
+        {"zombie type 33", [](Board& b, MusicPlayer&) { b.mZombies.RecordAt(0)->mZombieType = 33; }, false},
+        {"wave slot -1", [](Board& b, MusicPlayer&) { b.mWaves[0][0] = ZOMBIE_INVALID; }, true},
+        {"wave slot 33", [](Board& b, MusicPlayer&) { b.mWaves[0][0] = 33; }, false},
+        {"NaN posX",
+         [](Board& b, MusicPlayer&) { b.mZombies.RecordAt(0)->mPosX = std::numeric_limits<float>::quiet_NaN(); },
+         false},
+        {"magnet item 22", [](Board& b, MusicPlayer&) { b.mPlants.RecordAt(0)->mMagnetItems[0].mItemType = 22; },
+         false},
+        {"banner text without a zero",
+         [](Board& b, MusicPlayer&) { std::memset(b.mMessageBanner->mText, 'A', kMessageBannerTextSize); }, false},
+        {"fade length 0 at countdown 5",
+         [](Board&, MusicPlayer& m) {
+             m.mFadeCounter = 5;
+             m.mFadeLength = 0;
+         },
+         false},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        Board& source = ValidBoard();
+        MusicPlayer sourceMusic(nullptr, nullptr);
+        sourceMusic.mCurTune = MUSIC_TUNE_DAY;
+        each.mutate(source, sourceMusic);
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(BuildSavedGame(source, &sourceMusic, file));
+
+        Board& loaded = FreshBoard();
+        const uint64_t fresh = StateHash();
+        MusicPlayer playing(nullptr, nullptr);
+        playing.mCurTune = MUSIC_TUNE_ROOF;
+        std::string failure;
+        EXPECT_EQ(LoadSavedGame(loaded, file, &playing, failure), each.loads) << failure;
+        if (!each.loads)
+        {
+            EXPECT_EQ(StateHash(), fresh);
+            EXPECT_EQ(playing.mCurTune, MUSIC_TUNE_ROOF);
+            continue;
+        }
+        EXPECT_EQ(playing.mCurTune, MUSIC_TUNE_DAY);
+        std::vector<uint8_t> again;
+        ASSERT_TRUE(BuildSavedGame(loaded, &playing, again));
+        EXPECT_EQ(again, file);
     }
 }
 

@@ -254,4 +254,52 @@ TEST_F(SavedGamePoolsTest, AShortFieldsRecordLeavesTheRestAtTheSlotDefaults)
     EXPECT_FALSE(read.mOnBoard);
 }
 
+// Records a kind does not read are skipped; a block with only the header record leaves the
+// record's own fields at the slot defaults.
+TEST_F(SavedGamePoolsTest, ABlockIsReadByTheRecordsItsKindReads)
+{
+    const size_t slot0Length = kPoolHeaderBytes + 4;
+    const size_t slot0Block = slot0Length + 4;
+    // A grid item keeps tag 100 only: a header record put before it changes nothing.
+    {
+        Board& board = FreshBoard();
+        GridItem& grave = *board.mGridItems.Alloc();
+        grave.mType = GRIDITEM_GRAVESTONE;
+        grave.mColumn = 5;
+        grave.mRow = 4;
+        const std::vector<uint8_t> written = WriteSection(SyncGridItemsSection, board);
+        ASSERT_EQ(WordAt(written, slot0Block), SAVE_TAG_FIELDS);
+        std::vector<uint8_t> blob = written;
+        std::vector<uint8_t> header(8 + 25, 0x7f);
+        SetWordAt(header, 0, SAVE_TAG_BASE);
+        SetWordAt(header, 4, 25);
+        blob.insert(blob.begin() + std::ptrdiff_t(slot0Block), header.begin(), header.end());
+        SetWordAt(blob, slot0Length, WordAt(blob, slot0Length) + int32_t(header.size()));
+        Board& loaded = FreshBoard();
+        ASSERT_TRUE(ReadSection(SyncGridItemsSection, loaded, blob));
+        EXPECT_EQ(WriteSection(SyncGridItemsSection, loaded), written);
+    }
+    // A zombie whose block holds its header record alone.
+    {
+        Board& board = FreshBoard();
+        Zombie& zombie = *board.mZombies.Alloc();
+        zombie.mX = 640;
+        zombie.mRow = 3;
+        zombie.mZombieType = BOSS;
+        zombie.mBodyHealth = 900;
+        std::vector<uint8_t> blob = WriteSection(SyncZombiesSection, board);
+        ASSERT_EQ(WordAt(blob, slot0Block), SAVE_TAG_BASE);
+        const size_t headerEnd = slot0Block + 8 + 25;
+        blob.erase(blob.begin() + std::ptrdiff_t(headerEnd), blob.end());
+        SetWordAt(blob, slot0Length, 8 + 25);
+        Board& loaded = FreshBoard();
+        ASSERT_TRUE(ReadSection(SyncZombiesSection, loaded, blob));
+        const Zombie& read = *loaded.mZombies.RecordAt(0);
+        EXPECT_EQ(read.mX, 640);
+        EXPECT_EQ(read.mRow, 3);
+        EXPECT_EQ(read.mZombieType, 0);
+        EXPECT_EQ(read.mBodyHealth, 0);
+    }
+}
+
 } // namespace
