@@ -111,7 +111,7 @@ TEST_F(PlantSpecialTest, DoomReachesTwoHundredFiftyPixelsAcrossRowsAndLeavesACra
         int32_t mHitLeft;
         bool mBurnt;
     };
-    const Case cases[] = {{1, centreX + 250, true}, {1, centreX + 251, false}, {3, centreX, true}};
+    const Case cases[] = {{1, centreX + 250, true}, {1, centreX + 251, false}, {3, centreX, true}, {4, centreX, true}};
     std::vector<Zombie*> zombies;
     for (const Case& c : cases)
         zombies.push_back(&ZombieAt(board, ZOMBIE, c.mRow, c.mHitLeft));
