@@ -312,6 +312,38 @@ TEST_F(PlantSpecialTest, CrushingFlattensAPlantButSetsOffInstantsAndArmedMines)
     }
 }
 
+// In the zombie-side puzzles a flattened sunflower pays out what health it had left as sun.
+TEST_F(PlantSpecialTest, ACrushedSunflowerOfTheZombieSidePuzzlesPaysItsHealthInSun)
+{
+    struct Case
+    {
+        GameMode mMode;
+        int32_t mHealth;
+        int mCoins;
+    };
+    for (const Case c : {Case{GAMEMODE_I_ZOMBIE_1, 300, 8}, Case{GAMEMODE_I_ZOMBIE_1, 39, 1},
+                         Case{GAMEMODE_ADVENTURE, 300, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mMode << " health " << c.mHealth);
+        Board& board = PlayingBoard();
+        Plant& sunflower = AddPlant(board, 3, 2, SUNFLOWER);
+        sunflower.mHealth = c.mHealth;
+        app.mGameMode = c.mMode;
+        sunflower.Crush();
+        std::vector<int32_t> xs;
+        for (const Coin& coin : board.mCoins)
+        {
+            if (!coin.mDead && coin.mType == COIN_SUN)
+                xs.push_back(int32_t(coin.mPosX));
+        }
+        ASSERT_EQ(int(xs.size()), c.mCoins);
+        for (int i = 1; i < c.mCoins; ++i)
+            EXPECT_EQ(xs[size_t(i)] - xs[size_t(i) - 1], 5);
+        app.mGameMode = GAMEMODE_ADVENTURE;
+        app.KillBoard();
+    }
+}
+
 TEST_F(PlantSpecialTest, AGargantuarWearsASpikerockDownWithoutBeingHurt)
 {
     Board& board = PlayingBoard();
