@@ -15,6 +15,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/bench_sample_scene.h"
+#include "bench/timed_steps.h"
 #include "effects/core/particle_pools.h"
 #include "effects/core/reanimation.h"
 #include "game/board/board.h"
@@ -102,17 +103,9 @@ public:
         }
     }
 
-    void Report(benchmark::State& state, std::vector<double>& updateMs, int64_t allocations)
+    void Report(benchmark::State& state, const std::vector<double>& updateMs, int64_t allocations)
     {
-        std::sort(updateMs.begin(), updateMs.end());
-        const double p50 = updateMs.empty() ? 0.0 : updateMs[updateMs.size() / 2];
-        const double p99 = updateMs.empty() ? 0.0 : updateMs[updateMs.size() * 99 / 100];
-        state.counters["p50_ms"] = p50;
-        state.counters["p99_ms"] = p99;
-        state.counters["p50_of_10ms"] = p50 / kUpdateBudgetMs;
-        state.counters["p99_of_10ms"] = p99 / kUpdateBudgetMs;
-        state.counters["p50_of_0.5ms"] = p50 / kBoardShareMs;
-        state.counters["p99_of_0.5ms"] = p99 / kBoardShareMs;
+        ReportPercentiles(state, updateMs, {{"10ms", kUpdateBudgetMs}, {"0.5ms", kBoardShareMs}});
         state.counters["allocations_per_update"] =
             updateMs.empty() ? 0.0 : double(allocations) / double(updateMs.size());
         state.counters["zombies_added"] = double(mAdded);
@@ -138,23 +131,9 @@ private:
 template <typename Step>
 void RunTimed(benchmark::State& state, CombatBoard& scene, Step step)
 {
-    std::vector<double> updateMs;
-    updateMs.reserve(size_t(kUpdates));
     int64_t allocations = 0;
-    int64_t tick = 0;
-    for (auto _ : state)
-    {
-        const int64_t before = gAllocations.load();
-        const auto start = std::chrono::steady_clock::now();
-        step(tick);
-        const auto end = std::chrono::steady_clock::now();
-        allocations += gAllocations.load() - before;
-        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-        updateMs.push_back(ms);
-        state.SetIterationTime(ms / 1000.0);
-        scene.Refill();
-        ++tick;
-    }
+    const std::vector<double> updateMs = TimeEachStep(
+        state, step, [&scene] { scene.Refill(); }, [] { return gAllocations.load(); }, allocations);
     scene.Report(state, updateMs, allocations);
 }
 

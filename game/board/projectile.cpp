@@ -392,7 +392,7 @@ void Projectile::UpdateLobMotion()
         else if (leaf->mState != PLANT_STATE_UMBRELLA_BLOCKING)
         {
             PlaySound(*this, SFX_THROW2);
-            // waiting: Plant::DoSpecial opens the umbrella leaf.
+            leaf->DoSpecial();
         }
         return;
     }

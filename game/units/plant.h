@@ -143,8 +143,31 @@ struct Plant : GameObject
     void PlayBodyAnim(const char* trackName, int32_t playMode, int32_t blendUpdates, float rate);
     // "anim_idle" repeating, blended over 20 updates; a rate of 0 or less keeps the current one.
     void PlayIdle(float rate);
-    // waiting: the special abilities (Plant::DoSpecial, Plant::Crush, the rolling nuts) and the
-    // magnets (Plant::DrawMagnetItems, Plant::HasMovingMagnetItems) join the update here.
+    // waiting: the rolling nuts and the magnets (Plant::DrawMagnetItems,
+    // Plant::HasMovingMagnetItems) join the update here.
+
+    // The one-shot and close-range abilities.
+    // The instant plant's effect: explosions, the freeze, the fire, the blover's gust, the bean's wake.
+    void DoSpecial();
+    // Flattened by a heavy zombie; an awake instant or an armed mine goes off instead.
+    void Crush();
+    void SpikeRockHitByGargantuar();
+    void StartSpikeAttack();
+    void UpdateSpikes();
+    // The zombie the squash would jump on, or null.
+    Zombie* FindSquashVictim() const;
+    void UpdateSquash();
+    void UpdateChomper();
+    void UpdatePotatoMine();
+    void UpdateTangleKelp();
+    void UpdateScaredyShroom();
+    void UpdateGraveBuster();
+    void UpdateImitater();
+    // The imitater gives way to its copy; waits while the plants pool has no room for it.
+    void FinishImitation();
+    void UpdateCobCannon();
+    // The blover's, umbrella leaf's and coffee bean's steps after their effect.
+    void UpdateSpentInstant();
 
     // Targets and shots. Shot kind 0 is the plant's main shot; 1 the split pea's rear shot, the
     // short cactus's ground spike and the kernel-pult's butter.
@@ -190,6 +213,8 @@ struct Plant : GameObject
     static void DrawSeedType(Tavo::Graphics* g, int32_t seedType, int32_t imitaterType, int32_t drawVariation,
                              float x, float y);
     void Die();
+    // Kills the particle system and the seven animations the plant holds.
+    void KillOwnEffects();
     // Peas passing the torchwood catch fire; snow peas thaw.
     void UpdateTorchwood();
 

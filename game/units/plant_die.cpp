@@ -15,14 +15,7 @@ void Plant::Die()
         }
     }
     mDead = true;
-    KillParticleSystemById(mParticleId);
-    KillReanimationById(mBodyReanimId);
-    KillReanimationById(mHeadReanimId);
-    KillReanimationById(mHeadReanimId2);
-    KillReanimationById(mHeadReanimId3);
-    KillReanimationById(mBlinkReanimId);
-    KillReanimationById(mLightReanimId);
-    KillReanimationById(mSleepReanimId);
+    KillOwnEffects();
     if (mOnBoard && mBoard != nullptr && mSeedType != COFFEE_BEAN)
     {
         if (GridItem* ladder = mBoard->GetGridItemAt(GRIDITEM_LADDER, mColumn, mRow))
@@ -36,4 +29,16 @@ void Plant::Die()
         if (Reanimation* potBody = pot->BodyReanim())
             potBody->mAnimRate = 10.0f + RandomFloat(5.0f);
     }
+}
+
+void Plant::KillOwnEffects()
+{
+    KillParticleSystemById(mParticleId);
+    KillReanimationById(mBodyReanimId);
+    KillReanimationById(mHeadReanimId);
+    KillReanimationById(mHeadReanimId2);
+    KillReanimationById(mHeadReanimId3);
+    KillReanimationById(mBlinkReanimId);
+    KillReanimationById(mLightReanimId);
+    KillReanimationById(mSleepReanimId);
 }

@@ -20,7 +20,6 @@ constexpr int32_t kCellWidth = 80;
 constexpr int32_t kBoardRight = 800;
 constexpr int32_t kFumeDamage = 20;
 constexpr int32_t kVehicleOnSpikesDamage = 1800;
-constexpr int32_t kSpikerockWear = 50;
 constexpr float kStarSpeed = 3.33f;
 
 int32_t OverlapX(const Tavo::Rect& a, const Tavo::Rect& b)
@@ -316,20 +315,9 @@ void Plant::HurtZombiesInRange(uint32_t damageFlags)
             (zombie.mZombieType == ZOMBONI || zombie.mZombieType == CATAPULT_ZOMBIE))
         {
             damage = kVehicleOnSpikesDamage;
+            // A vehicle wears the rock down as the gargantuar's blow does.
             if (mSeedType == SPIKEROCK)
-            {
-                // waiting: the spikes' attack (Plant::DoSpecial's spike state) starts here too.
-                mHealth -= kSpikerockWear;
-                if (mHealth <= 300)
-                    ShowTracks(BodyReanim(), "bigspike3", false);
-                if (mHealth <= 150)
-                    ShowTracks(BodyReanim(), "bigspike2", false);
-                if (mHealth <= 0)
-                {
-                    mBoard->mHost.PlaySoundEffect(SFX_CHOMP_B);
-                    Die();
-                }
-            }
+                SpikeRockHitByGargantuar();
             else if (mSeedType == SPIKEWEED)
                 Die();
         }

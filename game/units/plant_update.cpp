@@ -81,7 +81,8 @@ void Plant::UpdateAbilities()
     if (mSpecialCountdown > 0)
     {
         --mSpecialCountdown;
-        // waiting: Plant::DoSpecial runs when the special countdown runs out.
+        if (mSpecialCountdown == 0)
+            DoSpecial();
     }
 }
 
@@ -224,10 +225,41 @@ void Plant::UpdateTypeBehaviour()
     case TORCHWOOD:
         UpdateTorchwood();
         break;
+    case CHOMPER:
+        UpdateChomper();
+        break;
+    case SQUASH:
+        UpdateSquash();
+        break;
+    case POTATO_MINE:
+        UpdatePotatoMine();
+        break;
+    case TANGLE_KELP:
+        UpdateTangleKelp();
+        break;
+    case GRAVE_BUSTER:
+        UpdateGraveBuster();
+        break;
+    case SCAREDY_SHROOM:
+        UpdateScaredyShroom();
+        break;
+    case SPIKEWEED:
+    case SPIKEROCK:
+        UpdateSpikes();
+        break;
+    case COB_CANNON:
+        UpdateCobCannon();
+        break;
+    case IMITATER:
+        UpdateImitater();
+        break;
+    case BLOVER:
+    case UMBRELLA_LEAF:
+    case COFFEE_BEAN:
+        UpdateSpentInstant();
+        break;
     default:
-        // waiting: the special abilities (chomper, squash, potato mine, tangle kelp, grave buster,
-        // scaredy-shroom, spikes, umbrella leaf, cob cannon, blover, coffee bean,
-        // imitater) and the magnets act here.
+        // waiting: the magnets act here.
         break;
     }
 }

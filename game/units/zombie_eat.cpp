@@ -217,7 +217,7 @@ void Zombie::EatPlant(Plant& plant)
         return;
     if (plant.mSeedType == BLOVER)
     {
-        // waiting: Plant::DoSpecial (the plants' own behaviour) sets the blover off instead.
+        plant.DoSpecial();
         return;
     }
     if (IsChilled() && mAge % 2 == 1)

@@ -52,6 +52,9 @@ bool HasOwnZombiePictures(std::string_view animation);
 // The clips and parts the plant set-up, sleep and blinks address in a plant body's animation (none
 // for other animations): each clip over the whole animation, each part shown without a picture.
 std::vector<SampleTrack> PlantSetUpTracks(int type, int frames);
+// The clips and parts the plants' one-shot and close-range abilities address (and the row fire's
+// flame), each clip over the whole animation; the potato mine's glow blinks on its first frame.
+std::vector<SampleTrack> PlantAbilityTracks(int type, int frames);
 
 // The clips the ziro mowers play, each over its own frames (none for other animations).
 std::vector<SampleTrack> MowerClipTracks(std::string_view animation, int frames);

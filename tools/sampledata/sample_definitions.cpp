@@ -112,7 +112,10 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
     std::vector<SampleTrack> named = ZombieSetUpTracks(name, kReanimFrames);
     std::move(named.begin(), named.end(), std::back_inserter(tracks));
     // A plant head of a zombie may have named a clip already; the first track of a name is the one read.
-    for (SampleTrack& track : PlantSetUpTracks(type, kReanimFrames))
+    std::vector<SampleTrack> plantTracks = PlantSetUpTracks(type, kReanimFrames);
+    std::vector<SampleTrack> abilityTracks = PlantAbilityTracks(type, kReanimFrames);
+    std::move(abilityTracks.begin(), abilityTracks.end(), std::back_inserter(plantTracks));
+    for (SampleTrack& track : plantTracks)
     {
         if (std::none_of(tracks.begin(), tracks.end(), [&](const SampleTrack& t) { return t.name == track.name; }))
             tracks.push_back(std::move(track));

@@ -317,6 +317,49 @@ TEST_F(SampleDefinitions, TheShootersCarryTheClipsTheirShotsPlay)
     FreeReanimDefinitions();
 }
 
+// The one-shot and close-range plants have the clips and parts their abilities play and read, and
+// the row fire its flame; the potato mine's glow shows on its clip's first frame only, so that the
+// fewer frames its light is cut to, the faster it blinks.
+TEST_F(SampleDefinitions, TheAbilityPlantsCarryTheClipsTheirAbilitiesPlay)
+{
+    InitReanimDefinitions();
+    const struct
+    {
+        int32_t reanimType;
+        std::vector<const char*> tracks;
+    } animations[] = {
+        {gPlantDefs[CHERRY_BOMB].mReanimType, {"anim_explode"}},
+        {gPlantDefs[POTATO_MINE].mReanimType, {"anim_rise", "anim_armed", "anim_light", "anim_glow"}},
+        {gPlantDefs[SQUASH].mReanimType, {"anim_lookleft", "anim_lookright", "anim_jumpup", "anim_jumpdown"}},
+        {gPlantDefs[CHOMPER].mReanimType, {"anim_bite", "anim_chew", "anim_swallow"}},
+        {gPlantDefs[DOOM_SHROOM].mReanimType, {"anim_explode", "DoomShroom_head1", "DoomShroom_head3"}},
+        {gPlantDefs[SPIKEROCK].mReanimType, {"anim_attack", "bigspike2", "bigspike3"}},
+        {gPlantDefs[SCAREDY_SHROOM].mReanimType, {"anim_scared", "anim_scaredidle", "anim_grow"}},
+        {gPlantDefs[TANGLE_KELP].mReanimType, {"anim_grab"}},
+        {gPlantDefs[BLOVER].mReanimType, {"anim_blow", "anim_loop"}},
+        {gPlantDefs[COFFEE_BEAN].mReanimType, {"anim_crumble"}},
+        {gPlantDefs[UMBRELLA_LEAF].mReanimType, {"anim_block"}},
+        {gPlantDefs[COB_CANNON].mReanimType, {"anim_charge", "anim_shooting", "CobCannon_cob"}},
+        {gPlantDefs[IMITATER].mReanimType, {"anim_explode"}},
+        {34, {"anim_flame"}},
+    };
+    for (const auto& animation : animations)
+    {
+        SCOPED_TRACE(gReanimFileTable[animation.reanimType].mFileName);
+        EnsureReanimDefinitionLoaded(ReanimType(animation.reanimType), true);
+        for (const char* track : animation.tracks)
+            EXPECT_NE(FindTrack(g_reanimDefinitions[animation.reanimType], track), nullptr) << track;
+    }
+    const ReanimTrack* glow = FindTrack(g_reanimDefinitions[gPlantDefs[POTATO_MINE].mReanimType], "anim_glow");
+    ASSERT_NE(glow, nullptr);
+    ASSERT_GT(glow->mTransforms.mCount, 2);
+    EXPECT_FALSE(glow->mTransforms.mItems[0].mImage.IsNull());
+    EXPECT_EQ(glow->mTransforms.mItems[0].mAlpha, 1.0f);
+    EXPECT_EQ(glow->mTransforms.mItems[1].mAlpha, 0.0f);
+    EXPECT_EQ(glow->mTransforms.mItems[glow->mTransforms.mCount - 1].mAlpha, 0.0f);
+    FreeReanimDefinitions();
+}
+
 TEST_F(SampleDefinitions, EveryParticleAndTheTrailLoadWithTheirImages)
 {
     LogCapture log;

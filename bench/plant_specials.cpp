@@ -1,0 +1,115 @@
+// The widest one-shot plants on a full board: a doom-shroom (radius 250, three rows each way,
+// burning) and a jalapeno (a row fire and every zombie of its row burnt) going off among 1023
+// zombies, the most the zombies pool holds. Each blast is timed alone, against the 10 ms of one
+// update; beside it runs its reference, one whole board update of the same full board, so that a
+// blast can be read as a share of the update it happens in. Between blasts, untimed, the dead are
+// cleared and the pool filled again.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench/bench_sample_scene.h"
+#include "bench/timed_steps.h"
+#include "effects/core/reanimation.h"
+#include "game/board/board.h"
+
+namespace
+{
+constexpr double kUpdateBudgetMs = 10.0;
+constexpr int64_t kBlasts = 200;
+constexpr int32_t kKinds[] = {ZOMBIE, CONEHEAD_ZOMBIE, BUCKETHEAD_ZOMBIE, SCREEN_DOOR_ZOMBIE};
+
+class FullBoard : public SampleScene
+{
+public:
+    FullBoard() : SampleScene("tavo_bench_plant_specials")
+    {
+        board = PlayAdventureLevel(8);
+        Refill();
+    }
+    ~FullBoard()
+    {
+        app->KillBoard();
+        app->ProcessSafeDeleteList();
+    }
+
+    // The dead go back to their pools and the zombies pool is filled to its last slot, spread over
+    // the ziro; zombies near the house go back to the right so that none ends the level.
+    void Refill()
+    {
+        board->RemoveDeadObjects();
+        app->mEffectSystem->ProcessDeletes();
+        const auto& reanims = *app->mEffectSystem->mReanimationHolder;
+        while (board->mZombies.LiveCount() < Board::kZombieCapacity - 1 && reanims.LiveCount() < reanims.Capacity())
+        {
+            const uint32_t n = mAdded++;
+            Zombie* zombie = board->AddZombieInRow(kKinds[n % 4], int32_t(n % 5), 0);
+            if (zombie == nullptr)
+                break;
+            zombie->mPosX = float(100 + (n * 53) % 680);
+            zombie->mX = int32_t(zombie->mPosX);
+        }
+        for (Zombie& zombie : board->mZombies)
+        {
+            if (!zombie.mDead && zombie.mPosX < 60.0f)
+                zombie.mPosX = 760.0f;
+        }
+    }
+
+    // A plant of the type on a cell in the middle of the ziro, which goes off at once.
+    void GoOff(int32_t seedType, int64_t tick)
+    {
+        const int32_t row = int32_t(tick % 5);
+        Plant* plant = board->NewPlant(4, row, seedType, SEED_NONE);
+        if (plant != nullptr)
+            plant->DoSpecial();
+    }
+
+    Board* board = nullptr;
+    uint32_t mAdded = 0;
+};
+
+// Zombies still standing: neither dead nor burnt.
+int64_t Standing(const Board& board)
+{
+    int64_t standing = 0;
+    for (const Zombie& zombie : board.mZombies)
+        standing += !zombie.mDead && zombie.mPhase != PHASE_BURNT ? 1 : 0;
+    return standing;
+}
+
+template <typename Step>
+void RunTimed(benchmark::State& state, FullBoard& scene, Step step)
+{
+    int64_t standingChange = 0;
+    const std::vector<double> ms = TimeEachStep(
+        state, step, [&scene] { scene.Refill(); }, [&scene] { return Standing(*scene.board); }, standingChange);
+    ReportPercentiles(state, ms, {{"10ms", kUpdateBudgetMs}});
+    // The zombies one step struck down, on average: the blast's reach.
+    state.counters["zombies_struck_per_step"] = ms.empty() ? 0.0 : -double(standingChange) / double(ms.size());
+    state.counters["zombies_in_pool"] = double(scene.board->mZombies.LiveCount());
+}
+
+void DoomShroomAmongFullPool(benchmark::State& state)
+{
+    FullBoard scene;
+    RunTimed(state, scene, [&scene](int64_t tick) { scene.GoOff(DOOM_SHROOM, tick); });
+}
+BENCHMARK(DoomShroomAmongFullPool)->Iterations(kBlasts)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void JalapenoAmongFullPool(benchmark::State& state)
+{
+    FullBoard scene;
+    RunTimed(state, scene, [&scene](int64_t tick) { scene.GoOff(JALAPENO, tick); });
+}
+BENCHMARK(JalapenoAmongFullPool)->Iterations(kBlasts)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The reference: one whole update of the same full board, without a blast.
+void FullBoardUpdateReference(benchmark::State& state)
+{
+    FullBoard scene;
+    RunTimed(state, scene, [&scene](int64_t) { scene.board->Update(); });
+}
+BENCHMARK(FullBoardUpdateReference)->Iterations(kBlasts)->UseManualTime()->Unit(benchmark::kMillisecond);
+} // namespace
