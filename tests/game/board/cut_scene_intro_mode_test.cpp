@@ -151,9 +151,12 @@ TEST_F(CutSceneIntroModeTest, RunsItsScriptByTimeAndHandsOverToLevelOne)
     EXPECT_EQ(app.mMusicPlayer->mCurTune, MUSIC_TUNE_POOL) << "tune 3 from order 94";
     size_t samplesBefore = app.samples.size();
     std::vector<Step> steps;
+    uint64_t lastHash = 0;
     for (int i = 0; i < 2000 && app.mBoard == &intro; ++i)
     {
         Tick();
+        if (app.mBoard == &intro)
+            lastHash = BoardStateHash(intro);
         steps.push_back({Time(intro), intro.x, intro.mUpdates, app.mSoundEffectsMuted, FlashesMade(),
                          app.mMusicPlayer->mFadeCounter, app.mGameMode, app.mGameScene.load()});
         ASSERT_NE(app.mGameScene.load(), SCENE_ZOMBIES_WON) << "at " << Time(intro);
@@ -210,6 +213,9 @@ TEST_F(CutSceneIntroModeTest, RunsItsScriptByTimeAndHandsOverToLevelOne)
     // The music fades over 250 updates from 10890; the fade's own step runs in the same update.
     EXPECT_EQ(at(10880).fadeCounter, 0);
     EXPECT_EQ(at(10890).fadeCounter, 249);
+
+    // The scene played the same in every build up to its last update.
+    EXPECT_EQ(lastHash, 3620094674399496683u);
 
     // At 13890 the adventure's first level starts afresh on a new board, in its intro.
     EXPECT_EQ(at(13880).mode, GAMEMODE_INTRO);
