@@ -1,7 +1,9 @@
 #!/bin/sh
 # Starts the program on the sample data set with an empty save folder, names a new player and starts
-# the adventure from the menu: after the launch the level's intro shows the house and then the ziro
-# of the first level, unsodded above its one row. The intro takes no key; once play has begun
+# the adventure from the menu: after the launch the new player sees the intro mode first (the
+# presenting line on black, then the logo over the scrolling pool scene, still there seconds later),
+# and then the first level's intro shows the house and the ziro of the first level, unsodded above
+# its one row. The intro takes no key; once play has begun
 # Escape leaves the level for the menu, and the quit dialog ends the program with exit code 0. Every wait
 # is for a condition, with a bound that only catches a hang. The screenshots stay in the output
 # folder.
@@ -19,6 +21,11 @@ house="match:$unsodded:0:0:400:150 match:$unsodded:0:0:700:520 nomatch:$backgrou
 # is nowhere. The middle row is left out: the intro rolls the sod over it.
 ziro="match:$unsodded:-220:0:400:150 match:$unsodded:-220:0:700:520 match:$unsodded:-220:0:60:560 nomatch:$background:0:0:200:300"
 dialog="tint:$frame:200:150:400:300:400"
+pool=$(picture image_background3)
+# The intro mode: first its white line on a black screen, then its logo at rest in the middle over
+# the pool scene, which shows above and below the logo's dark band wherever the scroll has it.
+presents="colour:000000:0:0:800:200:100000 colour:FFFFFF:150:260:500:60:30"
+logo="match:$kol:352:268:380:298 tint:$pool:0:0:800:200:2000 tint:$pool:0:400:800:200:2000"
 
 start_program
 wait_for_loading
@@ -33,6 +40,14 @@ wait_for_loading
   || fail "the menu never greeted the player"
 # The adventure's tombstone; the hand rises and the level starts 4.5 seconds later.
 "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/intro_presents.png" 240 $presents || fail "the intro never presented"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/intro_logo.png" 240 $logo || fail "the intro never showed its logo"
+# Four seconds on the logo still stands over the scene (the fade begins five seconds after it).
+sleep 4
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/intro_scrolled.png" 240 $logo || fail "the intro's logo went early"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/house.png" 240 $house || fail "the intro never showed the house"
 # shellcheck disable=SC2086

@@ -262,8 +262,7 @@ public:
     void KillBoard();
     // Starts a level of the mode on a new board, focused, in the level's intro; with resume the
     // player's saved game of the mode is loaded instead when one can be. Without a saved-game loader
-    // a resumed start plays a new level and keeps the saved files. The intro mode (72) is not built
-    // yet: the adventure's first level plays instead. Both are logged.
+    // a resumed start plays a new level and keeps the saved files, logged.
     void StartGame(GameMode mode, bool resume);
     // Ends the current board and shows a new one, sized to the screen, behind the dialogs, focused.
     void MakeNewBoard();

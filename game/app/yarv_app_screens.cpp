@@ -91,11 +91,6 @@ void YarvApp::MakeNewBoard()
 
 void YarvApp::StartGame(GameMode mode, bool resume)
 {
-    if (mode == GAMEMODE_INTRO)
-    {
-        LogFormatted("StartGame: the intro is not built yet; the adventure's first level plays instead");
-        mode = GAMEMODE_ADVENTURE;
-    }
     mGameMode = mode;
     // Without a player there are no files to name: a new level starts and no file is touched.
     if (resume && mProfile != nullptr)

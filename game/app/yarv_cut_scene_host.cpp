@@ -128,3 +128,13 @@ void YarvCutSceneHost::KillSeedChooser()
 {
     mApp.KillSeedChooserScreen();
 }
+
+bool YarvCutSceneHost::IsGuideReanim(uint32_t reanimId) const
+{
+    return reanimId != 0 && (reanimId == mApp.mGuide.mGuideReanimId || reanimId == mApp.mGuide.mBlinkReanimId);
+}
+
+void YarvCutSceneHost::StartGame(GameMode mode, bool resume)
+{
+    mApp.StartGame(mode, resume);
+}

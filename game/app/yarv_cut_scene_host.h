@@ -29,6 +29,8 @@ public:
     bool HasSeedType(int32_t seedType) const override;
     SeedChooserScreen* GetSeedChooser() const override;
     void KillSeedChooser() override;
+    bool IsGuideReanim(uint32_t reanimId) const override;
+    void StartGame(GameMode mode, bool resume) override;
 
 private:
     YarvApp& mApp;

@@ -456,7 +456,8 @@ void Board::DrawUITop(Tavo::Graphics* g)
     }
     if (mode == GAMEMODE_LAST_STAND && mSecondButton != nullptr)
         mSecondButton->Draw(g);
-    // waiting: CutScene::DrawIntro (the intro mode's titles) in the intro mode.
+    if (mode == GAMEMODE_INTRO)
+        mCutScene->DrawIntro(g);
     if (scene == SCENE_LEVEL_INTRO || mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM ||
         IsPotLevelEnding())
     {

@@ -84,6 +84,10 @@ void Board::Update()
     MarkDirty();
     ++mUpdates;
     mCutScene->Update();
+    // The intro mode's end replaces this board with the adventure's; the rest of its update would
+    // only disturb the new level.
+    if (mHost.GetCurrentBoard() != this)
+        return;
     UpdateMouseOver();
     // waiting: ZenGarden::Update (the zen garden) and YarvApp::GuideUpdate (the guide) run here.
     if (mPaused)

@@ -28,6 +28,8 @@ public:
     static constexpr int32_t kStreetRows = 5;
     // When the zombies-won sequence opens the game-over dialog.
     static constexpr int32_t kGameOverDialogTime = 11000;
+    // The intro mode hands over to the adventure at this time.
+    static constexpr int32_t kIntroModeEndTime = 13890;
 
     CutScene(Board* board, CutSceneHost* host);
     ~CutScene();
@@ -70,6 +72,15 @@ public:
     // The zombies-won sequence (cut_scene_zombies_won.cpp).
     void UpdateZombiesWon();
 
+    // The intro mode (cut_scene_intro_mode.cpp): a fixed scene that scrolls under the titles and
+    // the logo, then the adventure.
+    // Empties the board: every record, mower and effect but the guide's animations.
+    void ClearBoardForIntro();
+    // The scene's plants and zombies, already one second into their play.
+    void SetUpIntroScene();
+    // The titles, the logo and the fades over the board's own drawing.
+    void DrawIntro(Tavo::Graphics* g) const;
+
     Board* mBoard;
     CutSceneHost* mHost;
     int32_t mCutsceneTime = 0;
@@ -93,6 +104,8 @@ public:
     std::vector<std::string> mPreloadGroups;
 
 private:
+    // One update of the intro mode's script; it ignores every hold.
+    void UpdateIntroMode();
     void UpdateIntroTimeline();
     void EndIntro();
     void ChooseGuideMessage();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/modes/game_mode.h"
+
 namespace Tavo
 {
 class Graphics;
@@ -56,4 +58,9 @@ public:
     virtual SeedChooserScreen* GetSeedChooser() const = 0;
     // The intro is over: the chooser leaves the widget tree and is deleted later.
     virtual void KillSeedChooser() = 0;
+    // One of the guide's two animations (his body, his blink): they outlive a cleared board.
+    virtual bool IsGuideReanim(uint32_t reanimId) const = 0;
+    // Ends the current board and starts a level of the mode on a new one, as the menu does. The
+    // caller's board is deleted later, by the deferred delete list.
+    virtual void StartGame(GameMode mode, bool resume) = 0;
 };

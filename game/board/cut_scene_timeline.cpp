@@ -308,8 +308,7 @@ void CutScene::Update()
                       (board.mTutorialState >= kTutorialShovelFirst && board.mTutorialState <= kTutorialShovelLast);
     if (board.Mode() == GAMEMODE_INTRO)
     {
-        // waiting: the intro mode's own scripted scene; until it comes, the intro mode's board
-        // (which the application turns into the adventure) never reaches this point.
+        UpdateIntroMode();
         return;
     }
     if (!held)

@@ -46,7 +46,11 @@ public:
         sounds.push_back(kind);
         pitches.push_back(pitch);
     }
-    void PlaySample(int soundId) override { samples.push_back(soundId); }
+    void PlaySample(int soundId) override
+    {
+        samples.push_back(soundId);
+        sampleMuted.push_back(mSoundEffectsMuted);
+    }
     void PlaySamplePitch(int soundId, int pitch) override { pitchedSamples.push_back({soundId, pitch}); }
     // A nested main loop (a dialog waiting for its answer) runs the test's step, when it set one;
     // the loop ends when the step returns false.
@@ -74,6 +78,8 @@ public:
     std::vector<int32_t> sounds;
     std::vector<float> pitches;
     std::vector<int> samples;
+    // Whether the sound effects were muted as each sample was asked for (the real app plays none then).
+    std::vector<bool> sampleMuted;
     std::vector<std::pair<int, int>> pitchedSamples;
     std::vector<std::string> screens;
     int levelSaves = 0;

@@ -135,6 +135,19 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
 // follow the type, so neighbouring types look different.
 std::string ParticleXml(int type)
 {
+    // The flash over the whole screen: one white fill that fades out in half a second.
+    if (type == PARTICLE_SCREEN_FLASH)
+    {
+        std::string flash = XmlElement("Name", "Flash");
+        flash += XmlElement("Image", kParticleImages[0]);
+        flash += XmlElement("FullScreen", "1");
+        flash += XmlElement("SystemDuration", "50");
+        flash += XmlElement("SpawnRate", "100");
+        flash += XmlElement("SpawnMaxLaunched", "1");
+        flash += XmlElement("ParticleDuration", "50");
+        flash += XmlElement("ParticleAlpha", "1 0");
+        return "<Emitter>\n" + flash + "</Emitter>\n";
+    }
     static constexpr const char* kEmitterTypes[] = {"Circle", "Box", "CircleEvenSpacing"};
     const int kind = type % 3;
     std::string emitter = XmlElement("Name", "Main");

@@ -89,6 +89,8 @@ std::string GameStrings()
         {"BACK_TO_GAME", "Back To Game"},
         {"VIEW_ALMANAC_BUTTON", "View Almanac"},
         {"CREDITS", "Credits"},
+        // The intro mode's opening line, before the logo.
+        {"INTRO_PRESENTS", "Molvane presents"},
         // The board's interface: the level's name, its flag count, the sun counter's caption and
         // the bank's refusals.
         {"LEVEL", "Level"},

@@ -449,17 +449,15 @@ TEST_F(GameSelectorTest, Adventure_BlinksLaughsAndLaunchesOnUpdate451)
         int32_t boardLevel;
         // A resumed start plays a new level until saved games can be loaded; its files stay.
         bool resumed;
-        // The intro is not built yet: the adventure's first level plays instead.
-        bool introStandIn;
     };
     const Case cases[] = {
-        {"first game", 1, 0, false, "", GAMEMODE_ADVENTURE, 1, false, true},
-        {"first game, saved", 1, 0, false, "v4", GAMEMODE_ADVENTURE, 1, true, false},
-        {"first game, old save", 1, 0, false, "dat", GAMEMODE_ADVENTURE, 1, true, false},
-        {"later level", 7, 0, false, "", GAMEMODE_ADVENTURE, 7, true, false},
-        {"store visit due", 35, 0, true, "", GAMEMODE_ADVENTURE, 35, false, false},
-        {"garden tutorial", 45, 0, false, "", GAMEMODE_ZEN_GARDEN, 0, false, false},
-        {"garden with plants", 45, 1, false, "", GAMEMODE_ADVENTURE, 45, true, false},
+        {"first game", 1, 0, false, "", GAMEMODE_INTRO, 0, false},
+        {"first game, saved", 1, 0, false, "v4", GAMEMODE_ADVENTURE, 1, true},
+        {"first game, old save", 1, 0, false, "dat", GAMEMODE_ADVENTURE, 1, true},
+        {"later level", 7, 0, false, "", GAMEMODE_ADVENTURE, 7, true},
+        {"store visit due", 35, 0, true, "", GAMEMODE_ADVENTURE, 35, false},
+        {"garden tutorial", 45, 0, false, "", GAMEMODE_ZEN_GARDEN, 0, false},
+        {"garden with plants", 45, 1, false, "", GAMEMODE_ADVENTURE, 45, true},
     };
     for (const Case& c : cases)
     {
@@ -510,7 +508,6 @@ TEST_F(GameSelectorTest, Adventure_BlinksLaughsAndLaunchesOnUpdate451)
         EXPECT_EQ(app.mBoard->mLevel, c.boardLevel);
         EXPECT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
         EXPECT_EQ(log.Contains("saved games cannot be loaded yet"), c.resumed);
-        EXPECT_EQ(log.Contains("the intro is not built yet"), c.introStandIn);
         if (std::string(c.savedFile) == "v4")
         {
             EXPECT_TRUE(std::filesystem::exists(v4));

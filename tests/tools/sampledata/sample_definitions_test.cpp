@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/core/effect_definitions.h"
 #include "effects/definitions/compiled_definition.h"
 #include "effects/definitions/definition_schema.h"
 #include "effects/definitions/particle_definitions.h"
@@ -392,6 +393,17 @@ TEST_F(SampleDefinitions, EveryParticleAndTheTrailLoadWithTheirImages)
         });
         ASSERT_NE(fade, emitters.end());
         EXPECT_TRUE(fade->mCrossFadeDuration.IsSet());
+        FreeDefinition(ParticleDefinitionSchema, &definition);
+    }
+    // The intro mode's flash is one fill of the whole screen.
+    {
+        ParticleDefinition definition{};
+        EXPECT_EQ(ParticleFileName(PARTICLE_SCREEN_FLASH), "particles/ScreenFlash.xml");
+        ASSERT_TRUE(LoadDefinition(ParticleFileName(PARTICLE_SCREEN_FLASH), ParticleDefinitionSchema, &definition));
+        ASSERT_EQ(definition.mEmitterDefs.mCount, 1);
+        const EmitterDefinition& flash = definition.mEmitterDefs.mItems[0];
+        EXPECT_TRUE(HasFlag(flash.mParticleFlags, ParticleFlag::FullScreen));
+        EXPECT_TRUE(flash.mSpawnMaxLaunched.IsSet());
         FreeDefinition(ParticleDefinitionSchema, &definition);
     }
     EXPECT_EQ(ParticleFileName(0), "particles/MelonImpact.xml");

@@ -72,7 +72,8 @@ TEST_F(SampleText, BothTablesLoadUnderTheProgramsSpellingAndHoldTheirKeys)
                             "[RESTART_LEVEL_BODY]", "[RESTART_SURVIVAL_HEADER]", "[RESTART_SURVIVAL_BODY]",
                             "[RESTART_PUZZLE_HEADER]", "[RESTART_PUZZLE_BODY]", "[RESTART_CHALLENGE_HEADER]",
                             "[RESTART_CHALLENGE_BODY]", "[GAME_OVER]", "[TRY_AGAIN]", "[MAIN_MENU_BUTTON]",
-                            "[MENU_BUTTON]", "[BACK_TO_GAME]", "[VIEW_ALMANAC_BUTTON]", "[CREDITS]"})
+                            "[MENU_BUTTON]", "[BACK_TO_GAME]", "[VIEW_ALMANAC_BUTTON]", "[CREDITS]",
+                            "[INTRO_PRESENTS]"})
         EXPECT_TRUE(TryLookupText(key, text)) << key;
     ASSERT_TRUE(TryLookupText("[GOLD_SUNFLOWER_TOOLTIP_PLURAL]", text));
     EXPECT_NE(text.find("{COUNT}"), std::string::npos);
