@@ -278,6 +278,16 @@ int32_t YarvBoardHost::GetMouseY() const
     return mApp.widgetManager->lastMouseY;
 }
 
+bool YarvBoardHost::IsMouseInWindow() const
+{
+    return mApp.mouseInWindow;
+}
+
+bool YarvBoardHost::IsActive() const
+{
+    return mApp.active;
+}
+
 void YarvBoardHost::RestartLevel()
 {
     mApp.KillBoard();

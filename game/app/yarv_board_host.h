@@ -59,6 +59,8 @@ public:
     void SetCursorSlot(int32_t slot) override;
     int32_t GetMouseX() const override;
     int32_t GetMouseY() const override;
+    bool IsMouseInWindow() const override;
+    bool IsActive() const override;
     void RestartLevel() override;
     void ShowOptionsDialog() override;
 

@@ -208,8 +208,13 @@ public:
     bool CanUseGameButtons() const;
     // The system cursor's shape for the hit; null hit-tests the mouse position.
     void UpdateCursor(const HitResult* hit);
-    // What lies under the mouse: the cursor shape and the highlighted plants.
+    // What lies under the mouse: the cursor shape, the tooltip and the highlighted plants.
     void UpdateMouseOver();
+    // The live zombie whose hit rectangle holds the point, the lowest on the screen of several; in
+    // the level intro no plant-headed one. Null when none.
+    Zombie* ZombieHitTest(int32_t x, int32_t y) const;
+    // The hover tooltip, written afresh from the hit (null hit-tests the mouse position).
+    void UpdateToolTip(const HitResult* hit);
 
     // Adding zombies.
     // Null when the pool is (nearly) full, the row is outside the ziro, or the set-up marked it dead.
@@ -429,6 +434,10 @@ private:
     void DrawProjectileShadow(Tavo::Graphics* g, const Projectile& projectile);
     void DrawBungeeTarget(Tavo::Graphics* g, const Zombie& zombie);
     void DrawProgressFlags(Tavo::Graphics* g, int meterCelWidth);
+    // The tooltip's two kinds of text: a packet's name and why it cannot be planted, and during the
+    // seed choice the name of the street zombie under the mouse.
+    void UpdateSeedPacketToolTip(const SeedPacket& packet);
+    void UpdateStreetZombieToolTip();
     // On the fog ziro the menu buttons are drawn above the fog.
     bool MenuButtonsAboveFog() const;
     // Where the shovel's slot, or the garden's first tool, stands.

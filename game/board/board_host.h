@@ -110,6 +110,9 @@ public:
     virtual void SetCursorSlot(int32_t slot) = 0;
     virtual int32_t GetMouseX() const = 0;
     virtual int32_t GetMouseY() const = 0;
+    // The mouse is inside the window, and the window has the focus.
+    virtual bool IsMouseInWindow() const = 0;
+    virtual bool IsActive() const = 0;
     // The level the zombies won starts over on a new board, in its intro. The current board is
     // deleted later, by the deferred delete list: its caller returns at once.
     virtual void RestartLevel() = 0;

@@ -370,7 +370,7 @@ void Board::UpdateMouseOver()
     HitResult hit;
     MouseHitTest(mouseX, mouseY, hit);
     UpdateCursor(&hit);
-    // waiting: Board::UpdateToolTip (the hover tooltips) reads the hit here.
+    UpdateToolTip(&hit);
     for (Plant& plant : mPlants)
         plant.mHighlighted = false;
     if (IsSpookyPotsLevel(Mode(), mLevel))

@@ -9,10 +9,12 @@
 //   title_probe click TITLE SECONDS X Y
 //       gives the window the keyboard focus, moves the pointer to the game's screen point (X, Y)
 //       through the window's letterbox and clicks the left button there.
+//   title_probe move TITLE SECONDS X Y
+//       as click, without the click: the pointer rests there.
 //   title_probe clickon TITLE SECONDS CONDITION
-//       waits until the colour or tint CONDITION holds and clicks the middle of the first patch of
-//       pixels near its colour, for things the game places where it likes (a falling sun, a dropped
-//       packet); exit 1 when it never holds.
+//       waits until the colour, tint or shade CONDITION holds and clicks the middle of the largest
+//       patch of pixels that show its colour, for things the game places where it likes (a falling
+//       sun, a dropped packet); exit 1 when it never holds.
 //
 // Conditions address the game's 800 x 600 screen, mapped through the window's letterbox:
 //   match:FILE:OX:OY:X:Y   the screen pixel (X, Y) shows pixel (X - OX, Y - OY) of the picture FILE
@@ -22,6 +24,8 @@
 //   tint:FILE:X:Y:W:H:MIN  at least MIN pixels of the rectangle are near the colour at the middle of
 //                          the picture FILE, wherever the picture was drawn
 //   notint:FILE:X:Y:W:H:MIN fewer than MIN are
+//   shade:FILE:X:Y:W:H:MIN at least MIN pixels of the rectangle show that colour darkened by a factor
+//                          of one half to one, as a picture drawn in a pulsing grey shows it
 //   same:FILE:X:Y:W:H:MAX  at most MAX pixels of the rectangle differ from the same screen pixels of
 //                          FILE, an earlier grab of a window of the same size
 #include <X11/Xlib.h>
@@ -34,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -54,6 +59,10 @@ using Tavo::kScreenHeight;
 using Tavo::kScreenWidth;
 // Filtering and JPEG rounding move a channel by a few steps; a wrong picture is far off.
 constexpr int kTolerance = 24;
+// A shade is told from flat colours a little off its hue, and from the lawn under a shadow: a
+// narrower tolerance, and no shade darker than half.
+constexpr int kShadeTolerance = 8;
+constexpr double kDarkestShade = 0.5;
 
 struct Grab
 {
@@ -73,11 +82,32 @@ struct Grab
     }
 };
 
-bool Near(uint32_t a, uint32_t b)
+bool Near(uint32_t a, uint32_t b, int tolerance = kTolerance)
 {
     for (int shift : {0, 8, 16})
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kTolerance)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
             return false;
+    return true;
+}
+
+// The pixel shows the colour times a factor of kDarkestShade to 1: the factor that fits it best
+// (least squares), each channel then within the shade tolerance.
+bool NearShade(uint32_t pixel, uint32_t colour)
+{
+    double dot = 0;
+    double norm = 0;
+    for (int shift : {0, 8, 16})
+    {
+        dot += double((pixel >> shift) & 0xFF) * double((colour >> shift) & 0xFF);
+        norm += double((colour >> shift) & 0xFF) * double((colour >> shift) & 0xFF);
+    }
+    const double factor = norm > 0 ? std::clamp(dot / norm, kDarkestShade, 1.0) : 1.0;
+    for (int shift : {0, 8, 16})
+    {
+        const double expected = factor * double((colour >> shift) & 0xFF);
+        if (std::abs(double((pixel >> shift) & 0xFF) - expected) > kShadeTolerance)
+            return false;
+    }
     return true;
 }
 
@@ -135,8 +165,18 @@ const ImageLib::Image* Picture(const std::string& fileName)
     return slot.get();
 }
 
-// How many pixels of the rectangle X:Y:W:H, in parts 2 to 5 of a condition, are near the colour.
-int CountNear(const Grab& grab, uint32_t colour, const std::vector<std::string>& parts)
+// Whether a pixel shows what a colour, tint or shade condition looks for.
+using PixelTest = std::function<bool(uint32_t)>;
+
+PixelTest TestOf(const std::vector<std::string>& parts, uint32_t colour)
+{
+    if (parts[0] == "shade")
+        return [colour](uint32_t pixel) { return NearShade(pixel, colour); };
+    return [colour](uint32_t pixel) { return Near(pixel, colour); };
+}
+
+// How many pixels of the rectangle X:Y:W:H, in parts 2 to 5 of a condition, pass the test.
+int CountNear(const Grab& grab, const PixelTest& test, const std::vector<std::string>& parts)
 {
     const int x = std::atoi(parts[2].c_str());
     const int y = std::atoi(parts[3].c_str());
@@ -145,11 +185,11 @@ int CountNear(const Grab& grab, uint32_t colour, const std::vector<std::string>&
     int found = 0;
     for (int row = y; row < y + h; ++row)
         for (int column = x; column < x + w; ++column)
-            found += Near(grab.AtScreen(column, row), colour) ? 1 : 0;
+            found += test(grab.AtScreen(column, row)) ? 1 : 0;
     return found;
 }
 
-// The colour a colour or tint condition looks for: its own, or the middle of its picture.
+// The colour a colour, tint or shade condition looks for: its own, or the middle of its picture.
 bool SoughtColour(const std::vector<std::string>& parts, uint32_t& colour)
 {
     if (parts[0] == "colour")
@@ -188,7 +228,8 @@ bool Holds(const Grab& grab, const std::string& condition)
     if (parts[0] == "colour" && parts.size() == 7)
     {
         uint32_t colour = 0;
-        return SoughtColour(parts, colour) && CountNear(grab, colour, parts) >= std::atoi(parts[6].c_str());
+        return SoughtColour(parts, colour) &&
+               CountNear(grab, TestOf(parts, colour), parts) >= std::atoi(parts[6].c_str());
     }
     if (parts[0] == "same" && parts.size() == 7)
     {
@@ -209,13 +250,13 @@ bool Holds(const Grab& grab, const std::string& condition)
                 differ += Near(grab.AtScreen(column, row), reference.AtScreen(column, row)) ? 0 : 1;
         return differ <= std::atoi(parts[6].c_str());
     }
-    if ((parts[0] == "tint" || parts[0] == "notint") && parts.size() == 7)
+    if ((parts[0] == "tint" || parts[0] == "notint" || parts[0] == "shade") && parts.size() == 7)
     {
         uint32_t colour = 0;
         if (!SoughtColour(parts, colour))
             return false;
-        const bool enough = CountNear(grab, colour, parts) >= std::atoi(parts[6].c_str());
-        return parts[0] == "tint" ? enough : !enough;
+        const bool enough = CountNear(grab, TestOf(parts, colour), parts) >= std::atoi(parts[6].c_str());
+        return parts[0] == "notint" ? !enough : enough;
     }
     std::fprintf(stderr, "title_probe: bad condition %s\n", condition.c_str());
     return false;
@@ -282,12 +323,15 @@ int PressKeys(Display* display, const std::string& prefix, std::chrono::steady_c
     }
     return 0;
 }
-int Click(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline, int x, int y)
+// Gives the window the focus and moves the pointer to the game's screen point; false when there is
+// no window.
+bool MovePointer(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline, int x,
+                 int y)
 {
     const Window window = WaitForWindow(display, prefix, deadline);
     XWindowAttributes attributes;
     if (window == 0 || !XGetWindowAttributes(display, window, &attributes))
-        return 1;
+        return false;
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XRaiseWindow(display, window);
     const Grab size{attributes.width, attributes.height, {}};
@@ -298,10 +342,17 @@ int Click(Display* display, const std::string& prefix, std::chrono::steady_clock
     XTranslateCoordinates(display, window, DefaultRootWindow(display),
                           int((size.width - kScreenWidth * scale) / 2 + (x + 0.5) * scale),
                           int((size.height - kScreenHeight * scale) / 2 + (y + 0.5) * scale), &rootX, &rootY, &child);
-    // Moved first and pressed apart in time, as a hand would.
     XTestFakeMotionEvent(display, -1, rootX, rootY, 0);
     XSync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return true;
+}
+
+int Click(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline, int x, int y)
+{
+    // Moved first and pressed apart in time, as a hand would.
+    if (!MovePointer(display, prefix, deadline, x, y))
+        return 1;
     XTestFakeButtonEvent(display, 1, True, 0);
     XTestFakeButtonEvent(display, 1, False, 50);
     XSync(display, False);
@@ -309,59 +360,67 @@ int Click(Display* display, const std::string& prefix, std::chrono::steady_clock
     return 0;
 }
 
-// The middle of the patch of pixels near the colour that holds the first such pixel of the
-// rectangle (row by row): the pixels joined to it through their neighbours, so that two things of
-// that colour on the screen are not clicked between.
-bool PatchMiddle(const Grab& grab, uint32_t colour, int x, int y, int w, int h, int& middleX, int& middleY)
+// The middle of the largest patch of pixels of the rectangle that pass the test: pixels joined
+// through their neighbours, so that two things of that colour on the screen are not clicked
+// between, nor a few stray pixels of a blend clicked instead of the thing.
+bool PatchMiddle(const Grab& grab, const PixelTest& test, int x, int y, int w, int h, int& middleX, int& middleY)
 {
     const auto at = [&](int column, int row) { return size_t(row - y) * size_t(w) + size_t(column - x); };
-    std::vector<bool> seen(size_t(w) * size_t(h), false);
-    std::vector<std::pair<int, int>> open;
-    for (int row = y; row < y + h && open.empty(); ++row)
-        for (int column = x; column < x + w && open.empty(); ++column)
-            if (Near(grab.AtScreen(column, row), colour))
-            {
-                open.emplace_back(column, row);
-                seen[at(column, row)] = true;
-            }
-    long sumX = 0;
-    long sumY = 0;
-    long count = 0;
-    while (!open.empty())
-    {
-        const auto [column, row] = open.back();
-        open.pop_back();
-        sumX += column;
-        sumY += row;
-        ++count;
-        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+    std::vector<bool> passes(size_t(w) * size_t(h), false);
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column)
+            passes[at(column, row)] = test(grab.AtScreen(column, row));
+    std::vector<bool> seen(passes.size(), false);
+    long largest = 0;
+    for (int startY = y; startY < y + h; ++startY)
+        for (int startX = x; startX < x + w; ++startX)
         {
-            const int nx = column + dx;
-            const int ny = row + dy;
-            if (nx < x || ny < y || nx >= x + w || ny >= y + h || seen[at(nx, ny)])
+            if (!passes[at(startX, startY)] || seen[at(startX, startY)])
                 continue;
-            seen[at(nx, ny)] = true;
-            if (Near(grab.AtScreen(nx, ny), colour))
-                open.emplace_back(nx, ny);
+            seen[at(startX, startY)] = true;
+            std::vector<std::pair<int, int>> open{{startX, startY}};
+            long sumX = 0;
+            long sumY = 0;
+            long count = 0;
+            while (!open.empty())
+            {
+                const auto [column, row] = open.back();
+                open.pop_back();
+                sumX += column;
+                sumY += row;
+                ++count;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                {
+                    const int nx = column + dx;
+                    const int ny = row + dy;
+                    if (nx < x || ny < y || nx >= x + w || ny >= y + h || seen[at(nx, ny)] || !passes[at(nx, ny)])
+                        continue;
+                    seen[at(nx, ny)] = true;
+                    open.emplace_back(nx, ny);
+                }
+            }
+            if (count > largest)
+            {
+                largest = count;
+                middleX = int(sumX / count);
+                middleY = int(sumY / count);
+            }
         }
-    }
-    if (count == 0)
-        return false;
-    middleX = int(sumX / count);
-    middleY = int(sumY / count);
-    return true;
+    return largest > 0;
 }
 
-// Waits until the colour or tint condition holds, then clicks the middle of the first patch of its
-// colour.
+// Waits until the colour, tint or shade condition holds, then clicks the middle of the largest
+// patch of its colour.
 int ClickOn(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline,
             const std::string& condition)
 {
     const std::vector<std::string> parts = Split(condition, ':');
     uint32_t colour = 0;
-    if (parts.size() != 7 || (parts[0] != "colour" && parts[0] != "tint") || !SoughtColour(parts, colour))
+    if (parts.size() != 7 || (parts[0] != "colour" && parts[0] != "tint" && parts[0] != "shade") ||
+        !SoughtColour(parts, colour))
     {
-        std::fprintf(stderr, "title_probe: clickon takes a colour or tint condition, not %s\n", condition.c_str());
+        std::fprintf(stderr, "title_probe: clickon takes a colour, tint or shade condition, not %s\n",
+                     condition.c_str());
         return 2;
     }
     const int x = std::atoi(parts[2].c_str());
@@ -376,7 +435,7 @@ int ClickOn(Display* display, const std::string& prefix, std::chrono::steady_clo
             break;
         int middleX = 0;
         int middleY = 0;
-        if (Holds(grab, condition) && PatchMiddle(grab, colour, x, y, w, h, middleX, middleY))
+        if (Holds(grab, condition) && PatchMiddle(grab, TestOf(parts, colour), x, y, w, h, middleX, middleY))
             return Click(display, prefix, deadline, middleX, middleY);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -390,7 +449,8 @@ int main(int argc, char** argv)
     if (argc < 4)
     {
         std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS [KEY...] | "
-                             "click TITLE SECONDS X Y | clickon TITLE SECONDS CONDITION\n", argv[0]);
+                             "click TITLE SECONDS X Y | move TITLE SECONDS X Y | clickon TITLE SECONDS CONDITION\n",
+                     argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -421,6 +481,11 @@ int main(int argc, char** argv)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
         result = Click(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5]));
+    }
+    else if (command == "move" && argc >= 6)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
+        result = MovePointer(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5])) ? 0 : 1;
     }
     else if (command == "clickon" && argc == 5)
     {

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "game/data/plant_definitions.h"
+#include "game/data/zombie_definitions.h"
 
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
@@ -12,6 +14,24 @@ namespace SampleData
 
 namespace
 {
+// A key's words as a name: "SNOW_PEA" reads "Snow Pea".
+std::string NameOfKey(std::string name)
+{
+    bool wordStart = true;
+    for (char& c : name)
+    {
+        if (c == '_')
+        {
+            c = ' ';
+            wordStart = true;
+            continue;
+        }
+        c = wordStart ? c : char(std::tolower(static_cast<unsigned char>(c)));
+        wordStart = false;
+    }
+    return name;
+}
+
 std::string PartnerProperties()
 {
     return "<?xml version=\"1.0\"?>\n"
@@ -141,6 +161,42 @@ std::string GameStrings()
         {"SEED_CHOOSER_FLYER_WARNING", "Flying zombies are coming and nothing can reach them. Start anyway?"},
         {"SEED_CHOOSER_UPGRADE_WARNING", "{UPGRADE_TO} is planted on a {UPGRADE_FROM}, which you did not choose. "
                                          "Start anyway?"},
+        // The board's hover tooltips: why a packet cannot be planted, the shovel, the garden's
+        // tools, the slot machine and the special packets, and the street zombies' almanac hint.
+        {"NOT_ENOUGH_SUN", "Not enough sun!"},
+        {"WAITING_FOR_SEED", "Recharging..."},
+        {"REQUIRES_REPEATER", "Plant on a repeater"},
+        {"REQUIRES_SUNFLOWER", "Plant on a sunflower"},
+        {"REQUIRES_FUMESHROOM", "Plant on a fume-shroom"},
+        {"REQUIRES_LILY_PAD", "Plant on a lily pad"},
+        {"REQUIRES_MELONPULT", "Plant on a melon-pult"},
+        {"REQUIRES_MAGNETSHROOM", "Plant on a magnet-shroom"},
+        {"REQUIRES_SPIKEWEED", "Plant on a spikeweed"},
+        {"REQUIRES_KERNELPULTS", "Plant on two kernel-pults"},
+        {"SHOVEL_TOOLTIP", "Dig up a plant to make room"},
+        {"WATERING_CAN_TOOLTIP", "Water a plant"},
+        {"FERTILIZER_TOOLTIP", "Help a plant grow"},
+        {"BUG_SPRAY_TOOLTIP", "Spray a plant's bugs away"},
+        {"PHONOGRAPH_TOOLTIP", "Play a plant some music"},
+        {"CHOCOLATE_TOOLTIP", "Give a plant a treat"},
+        {"GLOVE_TOOLTIP", "Move a plant"},
+        {"MONEY_SIGN_TOOLTIP", "Sell a plant"},
+        {"WHEELBARROW_TOOLTIP", "Carry a plant to another garden"},
+        {"TREE_FERTILIZER_TOOLTIP", "Feed the tree"},
+        {"NEXT_GARDEN_TOOLTIP", "Go to the next garden"},
+        {"SLOT_MACHINE_PULL_TOOLTIP", "Pull the handle for 25 sun"},
+        {"SLOT_MACHINE_SUN_TOOLTIP", "Sun from the slot machine"},
+        {"SLOT_MACHINE_DIAMOND_TOOLTIP", "A diamond from the slot machine"},
+        {"FISHCRYPT_SNORKEL_TOOLTIP", "A snorkel zombie for the fish tank"},
+        {"FISHCRYPT_TROPHY_TOOLTIP", "Buy the trophy"},
+        {"GEMROT_REPEATER_UPGRADE_TOOLTIP", "Turns every peashooter into a repeater"},
+        {"GEMROT_FUMESHROOM_UPGRADE_TOOLTIP", "Turns every puff-shroom into a fume-shroom"},
+        {"GEMROT_TALLNUT_UPGRADE_TOOLTIP", "Turns every wall-nut into a tall-nut"},
+        {"GEMROT_SHUFFLE_TOOLTIP", "Shuffles the plants"},
+        {"GEMROT_CRATER_TOOLTIP", "Fills a crater"},
+        {"GEMROT_NO_CRATERS", "No craters to fill"},
+        {"GEMROT_SEED_ALREADY_PURCHASED", "Already bought"},
+        {"CLICK_TO_VIEW", "Click to view in the almanac"},
     };
     std::string text;
     for (const auto& [key, value] : kTexts)
@@ -148,21 +204,19 @@ std::string GameStrings()
     // Every plant's name ("SNOW_PEA" reads "Snow Pea") and tooltip, as the packets' tooltips show them.
     for (const PlantDefinition& plant : gPlantDefs)
     {
-        std::string name = plant.mPlantName;
-        bool wordStart = true;
-        for (char& c : name)
-        {
-            if (c == '_')
-            {
-                c = ' ';
-                wordStart = true;
-                continue;
-            }
-            c = wordStart ? c : char(std::tolower(static_cast<unsigned char>(c)));
-            wordStart = false;
-        }
+        const std::string name = NameOfKey(plant.mPlantName);
         text += std::string("[") + plant.mPlantName + "]\n" + name + "\n\n";
         text += std::string("[") + plant.mPlantName + "_TOOLTIP]\nA sample " + name + " packet\n\n";
+    }
+    // Every zombie's name, as the street zombies' tooltips and the zombie packets show them; the
+    // plant-headed kinds share the plain zombie's.
+    std::vector<std::string> zombieNames;
+    for (const ZombieDefinition& zombie : gZombieDefs)
+    {
+        if (std::find(zombieNames.begin(), zombieNames.end(), zombie.mZombieName) != zombieNames.end())
+            continue;
+        zombieNames.push_back(zombie.mZombieName);
+        text += std::string("[") + zombie.mZombieName + "]\n" + NameOfKey(zombie.mZombieName) + "\n\n";
     }
     return text;
 }

@@ -90,6 +90,30 @@ TEST_F(SampleText, BothTablesLoadUnderTheProgramsSpellingAndHoldTheirKeys)
     }
 }
 
+// The board's hover tooltips find their texts: the packets' refusals, the tools, the special
+// packets, and a name for every zombie kind the street shows or a zombie packet stands for.
+TEST_F(SampleText, TooltipTextsAndZombieNamesAreInTheTable)
+{
+    ASSERT_TRUE(Write({kStringsPath}));
+    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    std::string text;
+    for (const char* key :
+         {"[NOT_ENOUGH_SUN]", "[WAITING_FOR_SEED]", "[REQUIRES_REPEATER]", "[REQUIRES_SUNFLOWER]",
+          "[REQUIRES_FUMESHROOM]", "[REQUIRES_LILY_PAD]", "[REQUIRES_MELONPULT]", "[REQUIRES_MAGNETSHROOM]",
+          "[REQUIRES_SPIKEWEED]", "[REQUIRES_KERNELPULTS]", "[SHOVEL_TOOLTIP]", "[WATERING_CAN_TOOLTIP]",
+          "[FERTILIZER_TOOLTIP]", "[BUG_SPRAY_TOOLTIP]", "[PHONOGRAPH_TOOLTIP]", "[CHOCOLATE_TOOLTIP]",
+          "[GLOVE_TOOLTIP]", "[MONEY_SIGN_TOOLTIP]", "[WHEELBARROW_TOOLTIP]", "[TREE_FERTILIZER_TOOLTIP]",
+          "[NEXT_GARDEN_TOOLTIP]", "[SLOT_MACHINE_PULL_TOOLTIP]", "[SLOT_MACHINE_SUN_TOOLTIP]",
+          "[SLOT_MACHINE_DIAMOND_TOOLTIP]", "[FISHCRYPT_SNORKEL_TOOLTIP]", "[FISHCRYPT_TROPHY_TOOLTIP]",
+          "[GEMROT_REPEATER_UPGRADE_TOOLTIP]", "[GEMROT_FUMESHROOM_UPGRADE_TOOLTIP]",
+          "[GEMROT_TALLNUT_UPGRADE_TOOLTIP]", "[GEMROT_SHUFFLE_TOOLTIP]", "[GEMROT_CRATER_TOOLTIP]",
+          "[GEMROT_NO_CRATERS]", "[GEMROT_SEED_ALREADY_PURCHASED]", "[CLICK_TO_VIEW]", "[ZOMBIE]", "[LADDER_ZOMBIE]",
+          "[POGO_ZOMBIE]", "[GARGANTUAR]", "[IMP]", "[ZOMBONI]", "[REDEYED_GARGANTUAR]"})
+        EXPECT_TRUE(TryLookupText(key, text)) << key;
+    ASSERT_TRUE(TryLookupText("[CONEHEAD_ZOMBIE]", text));
+    EXPECT_EQ(text, "Conehead Zombie");
+}
+
 // The properties files the program reads at start all parse; the partner file asks for the partner
 // logo and the layout file holds the numbers the options dialog reads.
 TEST_F(SampleText, PropertiesFilesParseUnderTheProgramsSpelling)
