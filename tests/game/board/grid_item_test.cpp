@@ -11,6 +11,7 @@
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
 #include "tests/support/board_anim_fixture.h"
+#include "tests/support/choose_seeds.h"
 #include "tests/support/colour_resources.h"
 #include "tests/support/recording_image.h"
 #include "tests/support/triangle_recorder.h"
@@ -660,6 +661,48 @@ TEST_F(GridItemTest, Vase_HighlightedFrontIsDrawnAgainAdditively)
         vase.Die();
         board.RemoveDeadObjects();
     }
+}
+
+// A night level's intro raises its graves: each throws up its dust as the growing starts, then grows
+// out of its mound to its full height and is drawn.
+TEST_F(GridItemTest, GraveStones_GrowInTheLevelIntro)
+{
+    MakeStoneSheets();
+    Board& board = NewAdventureBoard(11, 1);
+    std::vector<GridItem*> graves;
+    for (GridItem& item : board.mGridItems)
+    {
+        if (!item.mDead && item.mType == GRIDITEM_GRAVESTONE)
+            graves.push_back(&item);
+    }
+    ASSERT_FALSE(graves.empty());
+    const auto drawnStones = [&] {
+        RecordingImage screen(800, 600);
+        Tavo::Graphics g(&screen);
+        board.Draw(&g);
+        return CallsOf(screen, IMAGE_TOMBSTONES).size();
+    };
+    for (int i = 0; i < 30000 && app.mGameScene == SCENE_LEVEL_INTRO && !board.mGravesGrowing; ++i)
+    {
+        app.sounds.clear();
+        Tick();
+        if (board.mCutScene->mSeedChoosing && app.mSeedChooserScreen != nullptr)
+            TestSupport::ChooseSeedsAndStart(app, board, *app.mSeedChooserScreen);
+        if (i % 100 == 0)
+        {
+            EXPECT_EQ(drawnStones(), 0u) << "no grave shows before it grows";
+        }
+    }
+    ASSERT_TRUE(board.mGravesGrowing);
+    EXPECT_EQ(std::count(app.sounds.begin(), app.sounds.end(), kSfxDirtRise), std::ptrdiff_t(graves.size()));
+    // Each starts a little below 0, so that they do not all come up at once.
+    const auto grown = [&] {
+        return std::all_of(graves.begin(), graves.end(), [](const GridItem* grave) { return grave->mCounter == 100; });
+    };
+    for (int i = 0; i < 300 && !grown(); ++i)
+        Tick();
+    EXPECT_TRUE(grown());
+    EXPECT_EQ(drawnStones(), graves.size());
 }
 
 } // namespace
