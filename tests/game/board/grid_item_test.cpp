@@ -90,15 +90,19 @@ protected:
 
     Reanimation* ItemReanim(const GridItem& item) const { return FindReanimationById(item.mAnimationId); }
 
-    // A zombie of the type standing still in the row with its hit rectangle starting at x.
-    Zombie& PlaceZombie(Board& board, int32_t row, int32_t hitLeft)
+    // The rake a player bought, placed as a level places it; null when none stands.
+    GridItem* PlaceRake(Board& board)
     {
-        Zombie* zombie = board.AddZombieInRow(ZOMBIE, row, 0);
-        EXPECT_NE(zombie, nullptr);
-        const int32_t shift = hitLeft - zombie->GetHitRect().x;
-        zombie->mX += shift;
-        zombie->mPosX += float(shift);
-        return *zombie;
+        for (GridItem& item : board.mGridItems)
+            item.Die();
+        profile->mPurchases[kItemRake] = 1;
+        board.PlaceRake();
+        for (GridItem& item : board.mGridItems)
+        {
+            if (!item.mDead && item.mType == GRIDITEM_RAKE)
+                return &item;
+        }
+        return nullptr;
     }
 
     TestSupport::ColourResources colours;
@@ -230,16 +234,7 @@ TEST_F(GridItemTest, Rake_HitsOncePerCrossingAndGoesTwoHundredUpdatesAfterItsSwi
     {
         SCOPED_TRACE(c.name);
         Board& board = PlayAdventure(1, 1);
-        for (GridItem& item : board.mGridItems)
-            item.Die();
-        profile->mPurchases[kItemRake] = 1;
-        board.PlaceRake();
-        GridItem* rake = nullptr;
-        for (GridItem& item : board.mGridItems)
-        {
-            if (!item.mDead && item.mType == GRIDITEM_RAKE)
-                rake = &item;
-        }
+        GridItem* rake = PlaceRake(board);
         ASSERT_NE(rake, nullptr);
         Reanimation* reanim = ItemReanim(*rake);
         ASSERT_NE(reanim, nullptr);
@@ -249,7 +244,7 @@ TEST_F(GridItemTest, Rake_HitsOncePerCrossingAndGoesTwoHundredUpdatesAfterItsSwi
         rake->Update();
         EXPECT_EQ(rake->mState, kRakeStateWaiting);
 
-        Zombie& zombie = PlaceZombie(board, rake->mRow, int32_t(rake->mPosX) + 60);
+        Zombie& zombie = PlaceZombie(board, ZOMBIE, rake->mRow, int32_t(rake->mPosX) + 60);
         zombie.mBodyHealth = 100000;
         app.sounds.clear();
         rake->Update();
@@ -292,19 +287,12 @@ TEST_F(GridItemTest, Rake_PassesOverWhatItMayNotStrike)
         {"another row", 30, [](Zombie& z) { z.mRow = z.mRow == 0 ? 1 : 0; }, false},
     };
     Board& board = PlayAdventure(1, 1);
-    profile->mPurchases[kItemRake] = 1;
-    board.PlaceRake();
-    GridItem* rake = nullptr;
-    for (GridItem& item : board.mGridItems)
-    {
-        if (!item.mDead && item.mType == GRIDITEM_RAKE)
-            rake = &item;
-    }
+    GridItem* rake = PlaceRake(board);
     ASSERT_NE(rake, nullptr);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Zombie& zombie = PlaceZombie(board, rake->mRow, int32_t(rake->mPosX) + c.hitLeftFromRake);
+        Zombie& zombie = PlaceZombie(board, ZOMBIE, rake->mRow, int32_t(rake->mPosX) + c.hitLeftFromRake);
         c.change(zombie);
         EXPECT_EQ(rake->FindRakeTarget() == &zombie, c.found);
         zombie.mDead = true;
