@@ -7,6 +7,7 @@
 #include "game/app/music_player.h"
 #include "game/app/reanim_image_cache.h"
 #include "game/app/yarv_app.h"
+#include "game/board/pool_effect.h"
 #include "game/save/player_files.h"
 #include "game/save/saved_game.h"
 
@@ -250,6 +251,11 @@ int32_t YarvBoardHost::GetUpdateCount() const
 ReanimImageCache* YarvBoardHost::GetReanimImageCache()
 {
     return mApp.mReanimImageCache.get();
+}
+
+PoolEffect* YarvBoardHost::GetPoolEffect()
+{
+    return mApp.mPoolEffect.get();
 }
 
 bool YarvBoardHost::IsGuideOnScreen() const

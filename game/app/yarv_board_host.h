@@ -54,6 +54,7 @@ public:
     bool IsEasyPlantingCheat() const override;
     int32_t GetUpdateCount() const override;
     ReanimImageCache* GetReanimImageCache() override;
+    PoolEffect* GetPoolEffect() override;
     bool IsGuideOnScreen() const override;
     int32_t GetDialogCount() const override;
     void SetCursorSlot(int32_t slot) override;

@@ -466,6 +466,7 @@ private:
     void UpdateSunflowerReminder();
     void UpdateShake();
     void UpdateGridItems();
+    void AdvancePoolWater();
     void UpdateFlameOut();
     void UpdateFog();
     void UpdateFogOffset();

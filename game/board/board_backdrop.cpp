@@ -9,6 +9,7 @@
 #include "framework/graphics/screen_size.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/pool_effect.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_profile.h"
 
@@ -131,7 +132,11 @@ void Board::DrawBackdrop(Tavo::Graphics* g)
             break;
         }
     }
-    // Waiting for the pool water: its drawing over the pool and fog ziros joins here.
+    if (mBackground == BACKGROUND_POOL || mBackground == BACKGROUND_FOG)
+    {
+        if (PoolEffect* pool = mHost.GetPoolEffect())
+            pool->Draw(g, mBackground == BACKGROUND_FOG);
+    }
     if (mTutorialState == TUTORIAL_LEVEL_1_PLANT_PEASHOOTER)
     {
         Tavo::Graphics pulse(*g);

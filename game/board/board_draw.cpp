@@ -385,9 +385,11 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
     case RENDER_ITEM_COIN_BANK:
         DrawCoinBank(g);
         return;
+    case RENDER_ITEM_GRID_ITEM:
+        static_cast<const GridItem*>(item.mObject)->Draw(g);
+        return;
     default:
-        // Waiting for the records' own drawing (grid items), the garden's
-        // bubbles, the storm and the boss's parts.
+        // Waiting for the garden's bubbles, the storm and the boss's parts.
         return;
     }
 }

@@ -15,6 +15,7 @@ class Image;
 class CutSceneHost;
 class PlayerProfile;
 class ReanimImageCache;
+struct PoolEffect;
 class YarvApp;
 
 inline constexpr int kNumHiddenDisplayModes = 7;
@@ -101,6 +102,8 @@ public:
     virtual int32_t GetUpdateCount() const = 0;
     // The still pictures of plants and zombies; null until the loading has made the cache.
     virtual ReanimImageCache* GetReanimImageCache() = 0;
+    // The pool's water, shared with the almanac; null until the loading has made it.
+    virtual PoolEffect* GetPoolEffect() = 0;
 
     // Mouse input: the guide character is on screen; the dialogs open; the application's cursor
     // slot (0 the pointer, 1 the hand, 2 dragging, 11 hidden), applied at once; the widget

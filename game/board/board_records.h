@@ -229,10 +229,34 @@ struct GridItem
 
     // Marks the item dead and kills its animation and particles.
     void Die();
+    // The item's own step: its animation and particles, then what its type does by itself.
+    void Update();
+    // Draws the item; the render list calls it without translating the context.
+    void Draw(Tavo::Graphics* g) const;
+    // The dirt and sound of a zombie rising from this grave.
+    void ShowGraveStoneRise() const;
+    // (Re)opens a portal at its cell: its opening animation, then the pulse in the update.
+    void OpenPortal();
+    // The zombie the rake hits, or null.
+    Zombie* FindRakeTarget() const;
 };
 
 // A grave stone drawn with its own picture.
 inline constexpr int32_t kGraveStoneSpecialState = 1;
+// A portal the portal rules are closing: it goes once its animation has looped.
+inline constexpr int32_t kPortalClosingState = 2;
+// The rake: waiting in its row, set off by a zombie coming in that row, raking.
+inline constexpr int32_t kRakeStateWaiting = 26;
+inline constexpr int32_t kRakeStateSetOff = 27;
+inline constexpr int32_t kRakeStateRaking = 28;
+// A brain of the zombie-side puzzles that a zombie has eaten: it lies flat until its counter ends.
+inline constexpr int32_t kBrainStateSquished = 29;
+// The vase looks (its state) start here; the look less this is its cel column.
+inline constexpr int32_t kScaryPotFirstLook = 3;
+// The see-through counter of a vase next to a plantern rises to this.
+inline constexpr int32_t kScaryPotSeeThroughMax = 50;
+// A snail's motion trail holds this many points.
+inline constexpr int32_t kSnailTrailPoints = 12;
 
 namespace Tavo
 {

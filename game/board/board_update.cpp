@@ -14,6 +14,7 @@
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/cut_scene_host.h"
+#include "game/board/pool_effect.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 #include "game/save/player_profile.h"
@@ -125,7 +126,7 @@ void Board::Update()
         return;
 
     ++mRunningTicks;
-    // waiting: the pool water (the pool effect's step) advances here on the pool and fog backdrops.
+    AdvancePoolWater();
     if (mBackground == BACKGROUND_POOL && mPoolSparkleId == 0)
         mPoolSparkleId = ParticleSystemId(CreateParticleSystem(kPoolSparkleParticle, 450, 295, 220000));
     UpdateGridItems();
@@ -213,6 +214,16 @@ void Board::UpdateShake()
          CurveAnimateInt(12, 0, mShakeCountdown, 0, mShakeY, CURVE_BOUNCE));
 }
 
+void Board::AdvancePoolWater()
+{
+    if (mBackground != BACKGROUND_POOL && mBackground != BACKGROUND_FOG)
+        return;
+    if (mPoolSparkleHold != 0 || mHost.GetGameScene() == SCENE_ZOMBIES_WON || mCutScene->IsSurvivalRepick())
+        return;
+    if (PoolEffect* pool = mHost.GetPoolEffect())
+        ++pool->mPoolCounter;
+}
+
 void Board::UpdateGridItems()
 {
     const bool playing = mHost.GetGameScene() == SCENE_PLAYING;
@@ -222,10 +233,18 @@ void Board::UpdateGridItems()
             continue;
         if (mGravesGrowing && item.mType == GRIDITEM_GRAVESTONE && item.mCounter < 100)
             ++item.mCounter;
-        if (item.mType == GRIDITEM_CRATER && playing && item.mCounter > 0)
-            --item.mCounter;
-        // waiting: GridItem::Die removes a crater whose counter is 0, and the grid item's own
-        // update runs here (the grid items).
+        if (item.mType == GRIDITEM_CRATER && playing && item.mCounter >= 0)
+        {
+            // A negative counter keeps the crater for good.
+            if (item.mCounter > 0)
+                --item.mCounter;
+            if (item.mCounter == 0)
+            {
+                item.Die();
+                continue;
+            }
+        }
+        item.Update();
     }
 }
 

@@ -295,7 +295,7 @@ void Challenge::StartModeRules()
             portal->mColumn = place.mColumn;
             portal->mRow = place.mRow;
             portal->mRenderOrder = kPortalRenderBase + place.mRow * 10000;
-            // waiting: GridItem::OpenPortal (the portals) places its "anim_appear" and particles.
+            portal->OpenPortal();
         }
         SetWaveCountdown(200);
         mConveyorBeltCounter = 200;

@@ -22,8 +22,6 @@ constexpr int32_t kMaxMoney = 99999;
 constexpr int32_t kCoinBankShown = 100;
 constexpr int32_t kSeedSlotsBeforeUpgrades = 7;
 constexpr int32_t kTalkEndFade = 50;
-constexpr int32_t kGraveRiseParticle = 20;
-constexpr int32_t kDirtRiseSoundKind = 80;
 constexpr int32_t kChooseSeedsTune = 6;
 constexpr int32_t kChooseSeedsOrder = 122;
 constexpr int32_t kGardenTune = 8;
@@ -163,15 +161,7 @@ void CutScene::RaiseGraveStones()
     board.mGravesGrowing = true;
     for (const GridItem& item : board.mGridItems)
     {
-        if (item.mDead || item.mType != GRIDITEM_GRAVESTONE)
-            continue;
-        const int32_t col = item.mColumn;
-        const int32_t row = item.mRow;
-        const bool inGrid = col >= 0 && col < kMaxGridSizeX && row >= 0 && row < kMaxGridSizeY;
-        const int32_t jitterX = inGrid ? board.mCellOffset[col][row][0] : 0;
-        const int32_t jitterY = inGrid ? board.mCellOffset[col][row][1] : 0;
-        CreateParticleSystem(kGraveRiseParticle, float(board.GridToPixelX(col, row) + jitterX + 14),
-                             float(board.GridToPixelY(col, row) + jitterY + 78), item.mRenderOrder + 1);
-        board.mHost.PlaySoundEffect(kDirtRiseSoundKind);
+        if (!item.mDead && item.mType == GRIDITEM_GRAVESTONE)
+            item.ShowGraveStoneRise();
     }
 }

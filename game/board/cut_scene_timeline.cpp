@@ -496,9 +496,8 @@ void CutScene::ShowGraveStones()
 {
     for (GridItem& item : mBoard->mGridItems)
     {
-        if (item.mDead || item.mType != GRIDITEM_GRAVESTONE)
-            continue;
-        // waiting: GridItem::ShowGraveStoneRise (the rise's dust and sound at the stone's cell).
+        if (!item.mDead && item.mType == GRIDITEM_GRAVESTONE)
+            item.ShowGraveStoneRise();
     }
 }
 

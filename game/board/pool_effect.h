@@ -6,6 +6,10 @@
 #include "framework/graphics/memory_image.h"
 
 class YarvApp;
+namespace Tavo
+{
+class Graphics;
+}
 
 // The pool's water: a fixed caustic intensity map and the texture of its top layer whose alpha the
 // drawing rewrites from it. One exists for the whole application, made by the loading thread.
@@ -20,8 +24,14 @@ struct PoolEffect
     std::unique_ptr<uint8_t[]> mCausticGrayscale;
     std::unique_ptr<Tavo::MemoryImage> mCausticImage;
     YarvApp* mApp = nullptr;
-    // Advanced by whoever shows the pool, once per update; read as unsigned.
-    int32_t mPoolCounter = 0;
+    // Advanced by whoever shows the pool, once per update; wraps without harm.
+    uint32_t mPoolCounter = 0;
+
+    // Draws the base, shading and caustic layers of the water into the context's destination,
+    // in the night pictures when asked. Allocates nothing.
+    void Draw(Tavo::Graphics* g, bool night);
+    // Rewrites the caustic image's alpha from the table and the counter, for the renderer to upload.
+    void UpdateCaustic();
 };
 
 // Makes the pool effect from the caustic picture: byte k of the table is the lowest byte of pixel

@@ -92,6 +92,17 @@ protected:
         return *mower;
     }
 
+    // A zombie of the type standing still in the row with the left edge of its hit rectangle at x.
+    Zombie& PlaceZombie(Board& board, int32_t type, int32_t row, int32_t hitLeft)
+    {
+        Zombie* zombie = board.AddZombieInRow(type, row, 0);
+        EXPECT_NE(zombie, nullptr);
+        const int32_t shift = hitLeft - zombie->GetHitRect().x;
+        zombie->mX += shift;
+        zombie->mPosX += float(shift);
+        return *zombie;
+    }
+
     // Which clip the animation plays, by its first frame.
     static std::string PlayingClip(const Reanimation& reanim)
     {

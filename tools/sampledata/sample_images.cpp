@@ -81,8 +81,29 @@ std::vector<std::string> WrapName(const std::string& name, int width)
     return lines;
 }
 
+// The pool's light map: ridges of grey where two wavy patterns meet, so that the water's moving
+// average of two samples draws bright lines as it drifts.
+Canvas DrawCausticMap(const ResourceIdEntry& entry)
+{
+    Canvas canvas(entry.width, entry.height, 0xFF000000u);
+    const double turn = 2.0 * 3.14159265358979323846;
+    for (int y = 0; y < entry.height; ++y)
+    {
+        for (int x = 0; x < entry.width; ++x)
+        {
+            const double a = std::sin(turn * x / 64.0 + 2.0 * std::sin(turn * y / 128.0));
+            const double b = std::sin(turn * y / 64.0 + 1.5 * std::sin(turn * x / 128.0));
+            const uint32_t grey = uint32_t(std::lround(std::clamp(140.0 + 30.0 * a + 25.0 * b, 0.0, 255.0)));
+            canvas.pixels[size_t(y) * size_t(entry.width) + size_t(x)] = 0xFF000000u | grey * 0x010101u;
+        }
+    }
+    return canvas;
+}
+
 Canvas DrawPlaceholder(const ResourceIdEntry& entry)
 {
+    if (entry.name == "IMAGE_POOL_CAUSTIC_EFFECT")
+        return DrawCausticMap(entry);
     const uint32_t fill = FlatColour(entry.id);
     const uint32_t ink = TextColour(fill);
     Canvas canvas(entry.width, entry.height, fill);

@@ -13,17 +13,6 @@ using TestSupport::BoardAnimFixture;
 class ZiroMowerTest : public BoardAnimFixture
 {
 protected:
-    // A zombie of the type standing still with its left edge of the hit rectangle at x.
-    Zombie& PlaceZombie(Board& board, int32_t type, int32_t row, int32_t hitLeft)
-    {
-        Zombie* zombie = board.AddZombieInRow(type, row, 0);
-        EXPECT_NE(zombie, nullptr);
-        const int32_t shift = hitLeft - zombie->GetHitRect().x;
-        zombie->mX += shift;
-        zombie->mPosX += float(shift);
-        return *zombie;
-    }
-
     // A mower already READY in a day row.
     ZiroMower& ReadyMower(Board& board, int32_t row)
     {

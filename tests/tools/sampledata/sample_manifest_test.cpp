@@ -134,6 +134,18 @@ TEST(SampleImages, DecodeAtTheirListedSizes)
     };
     const ResourceIdEntry caustic = entryOf("IMAGE_POOL_CAUSTIC_EFFECT");
     EXPECT_EQ(caustic.width * caustic.height, 65536);
+    // The grid items' sheets: five looks of stone and mound in four rows, a fresh and an old crater,
+    // three vase looks of back and front.
+    for (const char* sheet : {"IMAGE_TOMBSTONES", "IMAGE_TOMBSTONE_MOUNDS"})
+    {
+        EXPECT_EQ(entryOf(sheet).cols, 5) << sheet;
+        EXPECT_EQ(entryOf(sheet).rows, 4) << sheet;
+    }
+    for (const char* crater : {"IMAGE_CRATER", "IMAGE_CRATER_FADING", "IMAGE_CRATER_ROOF_CENTER",
+                               "IMAGE_CRATER_ROOF_LEFT", "IMAGE_CRATER_WATER_DAY", "IMAGE_CRATER_WATER_NIGHT"})
+        EXPECT_EQ(entryOf(crater).cols, 2) << crater;
+    EXPECT_EQ(entryOf("IMAGE_SCARY_POT").cols, 3);
+    EXPECT_EQ(entryOf("IMAGE_SCARY_POT").rows, 2);
     const ResourceIdEntry icons = entryOf("IMAGE_ACHEESEMENTS_ICONS");
     EXPECT_EQ(icons.cols, 7);
     EXPECT_EQ(icons.width / icons.cols, 70);
