@@ -96,11 +96,55 @@ wait_for_update() {
 first_packet="110 40"
 second_packet="178 40"
 
+# A saved player (made by the player maker) at the title: a key, the menu's greeting and a click on
+# the adventure's tombstone.
+player_starts_adventure() {
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+  "$probe" key "Yarv " 60 || fail "no window to press a key in"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+  "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
+}
+
 # Takes the packet at the screen point "X Y" and plants it on the cell at "X,Y".
 plant() {
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $1 || fail "could not click the packet at $1"
   "$probe" click "Yarv " 60 "${2%,*}" "${2#*,}" || fail "could not click the cell $2"
+}
+
+# Waits until a packet gliding in on the conveyor belt covers the belt's right end (a grab kept as
+# $shots/$2.png), takes it there and plants it on the cell at "X,Y" ($1).
+plant_from_belt() {
+  backdrop=$(picture image_conveyorbelt_backdrop)
+  # Both ends of the belt in place, where no packet ever shows, and a packet over its right end.
+  "$probe" shot "Yarv " "$shots/$2.png" 600 "match:$backdrop:83:0:86:30" "match:$backdrop:83:0:600:30" \
+    "nomatch:$backdrop:83:0:560:30" || fail "no packet came on the belt"
+  "$probe" click "Yarv " 60 575 40 || fail "could not take the packet off the belt"
+  "$probe" click "Yarv " 60 "${1%,*}" "${1#*,}" || fail "could not click the cell $1"
+}
+
+# The last board update whose state hash the log holds.
+last_logged_update() {
+  grep '^Board state hash at board update ' "$work/out.txt" | tail -n 1 | sed 's/^Board state hash at board update \([0-9]*\):.*/\1/'
+}
+
+# Once 1000 more board updates are logged, grabs the level as $shots/$1.png, leaves it for the menu
+# and quits; then plays the recording $2 back on a new save folder holding the player the maker
+# $3 writes at level $4.
+leave_and_play_back() {
+  wait_for_update $(( $(last_logged_update) + 1000 ))
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$1.png" 60 $nodialog || fail "no screenshot of the level"
+  "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the ziro"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/menu_again.png" 240 $menu || fail "Escape did not lead back to the menu"
+  quit_from_menu quit_dialog
+  played=$(last_logged_update)
+  savedata="$work/replay"
+  "$3" "$savedata" Bob "$4" || fail "could not write the player again"
+  play_back_same_hashes "$2" "$played"
 }
 
 # From the loaded title to a new player's first level: a key, the name "bob" in the new-player

@@ -21,7 +21,6 @@ constexpr int32_t kCeramicSound = 92;
 constexpr int32_t kIceReachX = 750;
 constexpr int32_t kIceColumnLead = 12;
 constexpr int32_t kUpgradeSurcharge = 50;
-constexpr int32_t kFinalBossLevel = 50;
 
 bool IsOneOf(int32_t value, std::initializer_list<int32_t> values)
 {
@@ -87,16 +86,6 @@ int32_t UpgradeBase(int32_t seedType)
     default:
         return SEED_NONE;
     }
-}
-
-// The column from which the zombie-side puzzles let zombies be placed.
-int32_t IZombieLine(GameMode mode)
-{
-    if (mode == GAMEMODE_I_ZOMBIE_9)
-        return 6;
-    if (mode >= GAMEMODE_I_ZOMBIE_6)
-        return 5;
-    return 4;
 }
 
 // The match-three modes' own prices.
@@ -196,9 +185,7 @@ Plant* Board::AddPlant(int32_t col, int32_t row, int32_t seedType, int32_t imita
         return nullptr;
     DoPlantingEffects(col, row, *plant);
 
-    // waiting: Challenge::GetArtChallengeSeed (the picture modes 22, 36 and 40): a plant of the
-    // wanted seed plays the diamond sound (kind 15) with the present sparkle (particle 70), and a
-    // finished picture spawns the level's award.
+    mChallenge->CheckPictureComplete(*plant);
     const int32_t sunProducers = CountPlantsOfType(SUN_SHROOM) + CountPlantsOfType(SUNFLOWER);
     mMostSunProducers = std::max(mMostSunProducers, sunProducers);
     if (IsOneOf(seedType, {PEASHOOTER, SNOW_PEA, REPEATER, THREEPEATER, SPLIT_PEA, GATLING_PEA}))
@@ -297,24 +284,9 @@ PlantingReason Board::CanPlantAt(int32_t col, int32_t row, int32_t seedType) con
         return PLANT_REFUSED;
 
     const GameMode mode = Mode();
-    if (IsWallnutBowlingLevel(mode, mLevel) && col > 2)
-        return PLANT_PAST_LINE;
-    if ((mode == GAMEMODE_ADVENTURE && mLevel == kFinalBossLevel) || mode == GAMEMODE_FINAL_BOSS)
-    {
-        if (col >= 8)
-            return PLANT_REFUSED;
-    }
-    if (IsIZombieMode(mode))
-    {
-        const int32_t line = IZombieLine(mode);
-        if (seedType == ZOMBIE_SEED_BUNGEE_ZOMBIE && col >= line)
-            return PLANT_REFUSED;
-        if (seedType >= FISHCRYPT_SNORKEL && seedType <= ZOMBIE_SEED_IMP && seedType != ZOMBIE_SEED_BUNGEE_ZOMBIE &&
-            col < line)
-            return PLANT_REFUSED;
-    }
-    // waiting: Challenge::GetArtChallengeSeed (the picture modes 22, 36 and 40) refuses a seed the
-    // picture does not want on the cell.
+    // The mode's own rule decides first: bowling lines, the boss's column, pictures, zombie lines.
+    if (const int32_t modeRule = mChallenge->CanPlantAt(col, row, seedType); modeRule != PLANT_OK)
+        return PlantingReason(modeRule);
     if (seedType >= FISHCRYPT_SNORKEL && seedType <= ZOMBIE_SEED_IMP)
         return PLANT_OK;
 

@@ -5,6 +5,7 @@
 #include "framework/util/log.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/challenge.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 #include "game/save/player_profile.h"
@@ -107,8 +108,14 @@ void Board::ShowPlantingRefusal(PlantingReason reason, int32_t col, int32_t row,
     const RefusalAdvice advice = AdviceForRefusal(reason, seedType, poolCell, firstPotLevel);
     if (advice.mKey == nullptr)
         return;
-    // waiting: Challenge::GetArtChallengeSeed names the wanted seed that replaces "{SEED}" in the
-    // picture modes' advice.
+    if (reason == PLANT_WRONG_PICTURE)
+    {
+        // The advice names the seed the picture wants on the cell.
+        const std::string wanted = Plant::GetNameString(mChallenge->GetArtChallengeSeed(col, row), SEED_NONE);
+        DisplayAdvice(ReplaceFirstPlaceholder(LookupText(advice.mKey), "{SEED}", wanted), kAdviceStyle,
+                      advice.mAdviceId);
+        return;
+    }
     DisplayAdvice(advice.mKey, kAdviceStyle, advice.mAdviceId);
 }
 

@@ -80,8 +80,14 @@ public:
 
     // The rules of the modes, each in its own concern. Until they come they do nothing, and a
     // query answers as if the rule did not apply.
-    // waiting: the conveyor belt delivers packets.
-    void UpdateConveyorBelt() {}
+    // The belt glides its packets left and, when its countdown runs out, delivers one packet drawn
+    // from the level's table.
+    void UpdateConveyorBelt();
+    // The updates until the next delivery, by how full the belt is and the level's pace.
+    int32_t ConveyorBeltInterval() const;
+    // The type's weight in the next draw from the level's table, 0 for a type the table lacks: what
+    // is planted and waiting already, and the last packet, make a type rarer.
+    int32_t ConveyorBeltWeightOf(int32_t seedType) const;
     // waiting: the match-three grid: first grid and crater packet, cascades, the grid's drawing,
     // the twist, craters and bought upgrades.
     void GemrotStart() {}
@@ -106,11 +112,14 @@ public:
     void UpdateStorm() {}
     void UpdateRain() {}
     void UpdateRainingSeeds() {}
-    // waiting: the picture levels: their guide and their planting rule (-1: no seed is asked
-    // for; 0: the seed may be placed).
-    void DrawArtChallengeGuide(Tavo::Graphics* /*g*/) {}
-    int32_t GetArtChallengeSeed(int32_t /*col*/, int32_t /*row*/) const { return -1; }
-    int32_t CanPlantAt(int32_t /*col*/, int32_t /*row*/, int32_t /*seedType*/) const { return 0; }
+    // The picture levels: the faint picture of the plants still missing.
+    void DrawArtChallengeGuide(Tavo::Graphics* g);
+    // The seed type the picture asks for on the cell; -1 off the picture or outside a picture mode.
+    int32_t GetArtChallengeSeed(int32_t col, int32_t row) const;
+    // The mode's own rule for placing the seed type on the cell: a planting reason, 0 allowed.
+    int32_t CanPlantAt(int32_t col, int32_t row, int32_t seedType) const;
+    // A plant just placed: a wanted plant sparkles, and the finished picture wins the level.
+    void CheckPictureComplete(const Plant& plant);
     // waiting: the vase levels: their layout, opening a vase and the guide's talk at the end.
     void SpookyPotsPopulate() {}
     void SpookyPotsOpenPot(GridItem* /*pot*/) {}
@@ -186,6 +195,8 @@ private:
     // the pool is full.
     Reanimation* MakeReanimation(int32_t type, float x, float y, int32_t renderOrder, bool ownerUpdated,
                                  uint32_t& id);
+    // The adjusted weight of one entry of a table of tableSize entries.
+    int32_t ConveyorBeltWeight(int32_t seedType, int32_t tableWeight, int32_t tableSize) const;
     // Puts packets on the belt in this order.
     void AddConveyorSeeds(std::initializer_list<int32_t> seeds);
     void StartHammerCursor();

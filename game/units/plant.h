@@ -143,8 +143,8 @@ struct Plant : GameObject
     void PlayBodyAnim(const char* trackName, int32_t playMode, int32_t blendUpdates, float rate);
     // "anim_idle" repeating, blended over 20 updates; a rate of 0 or less keeps the current one.
     void PlayIdle(float rate);
-    // waiting: the rolling nuts and the magnets (Plant::DrawMagnetItems,
-    // Plant::HasMovingMagnetItems) join the update here.
+    // waiting: the magnets (Plant::DrawMagnetItems, Plant::HasMovingMagnetItems) join the update
+    // here.
 
     // The one-shot and close-range abilities.
     // The instant plant's effect: explosions, the freeze, the fire, the blover's gust, the bean's wake.
@@ -168,6 +168,10 @@ struct Plant : GameObject
     void UpdateCobCannon();
     // The blover's, umbrella leaf's and coffee bean's steps after their effect.
     void UpdateSpentInstant();
+    // On a bowling level every plant rolls: by its ground track, turning between rows after a hit.
+    void UpdateRollingNut();
+    // The nut strikes the zombie: the blast of the exploding nut, else the blow and the reward.
+    void BowlingHit(Zombie& zombie);
 
     // Targets and shots. Shot kind 0 is the plant's main shot; 1 the split pea's rear shot, the
     // short cactus's ground spike and the kernel-pult's butter.

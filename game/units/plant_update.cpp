@@ -72,9 +72,11 @@ void Plant::UpdateAbilities()
     UpdateShotTiming();
     if (mStateCountdown > 0)
         --mStateCountdown;
-    // waiting: the rolling nuts of the bowling levels (Plant::UpdateRollingNut) run here.
     if (IsOnWallnutBowlingLevel())
+    {
+        UpdateRollingNut();
         return;
+    }
     UpdateTypeBehaviour();
     if (mSubclass == 1)
         UpdateShooterTimer();

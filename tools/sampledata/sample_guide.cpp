@@ -195,6 +195,14 @@ std::string GuideStrings()
         {"ZIZID_VURI_102", "{SHOW_WALLNUT}Take this wall-nut. It stops anything that walks into it."},
         {"ZIZID_VURI_103", "{HANDING}Plant it in front of your other plants.{MOUTH_SMALL_OH}"},
         {"ZIZID_VURI_104", "{SHAKE}Zizid! They are coming!{NO_CLICK}"},
+        // The bowling level's first talk, up to the shovel lesson that clears its lanes.
+        {"ZIZID_VURI_2400", "{PLAYER_NAME}, I have a new game for you.{MOUTH_BIG_SMILE}"},
+        {"ZIZID_VURI_2401", "You roll wall-nuts at the zombies from the left of the lawn."},
+        {"ZIZID_VURI_2402", "{SHOW_WALLNUT}The nuts come to you on this belt."},
+        {"ZIZID_VURI_2403", "A nut bounces off every zombie it strikes.{MOUTH_SMALL_OH}"},
+        {"ZIZID_VURI_2404", "{SHAKE}But your peashooters stand in the lanes!"},
+        {"ZIZID_VURI_2405", "Dig them up before the zombies come."},
+        {"ZIZID_VURI_2406", "{HANDING}Take the shovel and dig up every peashooter."},
     };
     std::string text;
     for (const auto& [key, value] : kMessages)

@@ -21,6 +21,7 @@ constexpr int kCobCannonReanim = 85;
 // Where the stem and heads of a sample plant stand in its picture.
 constexpr double kStemX = 37.0;
 constexpr double kStemY = 48.0;
+constexpr double kNutRollPerFrame = 15.0;
 
 // A shooter's body: its timer starts shots, whose clips its heads or body play.
 bool IsShooterBody(int type)
@@ -86,7 +87,17 @@ std::vector<SampleTrack> PlantSetUpTracks(int type, int frames)
     if (type == kCobCannonReanim)
         clips.push_back("anim_unarmed_idle");
     for (const std::string& clip : clips)
-        tracks.push_back(ShownTrack(clip, frames, {{0, frames - 1}}));
+    {
+        SampleTrack track = ShownTrack(clip, frames, {{0, frames - 1}});
+        // The bowling nuts roll right by their ground track, a couple of pixels an update at their
+        // rolling rates (x falls frame to frame; the nut moves by the negated distance).
+        if (type == kWallnutReanim && clip == "_ground")
+        {
+            for (int frame = 0; frame < frames; ++frame)
+                track.frames[size_t(frame)].Set("x", -kNutRollPerFrame * frame);
+        }
+        tracks.push_back(std::move(track));
+    }
     for (const std::string& part : parts)
     {
         SampleTrack track{part, std::vector<SampleKeyframe>(size_t(frames))};
