@@ -199,7 +199,9 @@ TEST_F(CutSceneIntroModeTest, RunsItsScriptByTimeAndHandsOverToLevelOne)
     for (const Step& step : steps)
     {
         if (step.time >= 10)
+        {
             ASSERT_TRUE(step.muted) << step.time;
+        }
     }
     std::vector<int> heard;
     for (size_t i = samplesBefore; i < app.samples.size(); ++i)
