@@ -16,6 +16,7 @@
 #include "bench/allocation_counter.h"
 #include "bench/bench_sample_scene.h"
 #include "bench/timed_steps.h"
+#include "bench/zombie_pool_fill.h"
 #include "effects/core/particle_pools.h"
 #include "effects/core/reanimation.h"
 #include "game/board/board.h"
@@ -29,7 +30,6 @@ constexpr int32_t kPeaDamage = 20;
 constexpr int32_t kPeaEvery = 16;
 constexpr int32_t kBlastEvery = 500;
 constexpr int32_t kRowFireEvery = 1000;
-constexpr int32_t kKinds[] = {ZOMBIE, CONEHEAD_ZOMBIE, BUCKETHEAD_ZOMBIE, SCREEN_DOOR_ZOMBIE};
 
 // A day level of a player who finished the adventure, in play, with every cell planted and the
 // zombies spread over the lawn.
@@ -59,20 +59,7 @@ public:
                     board->AddPlant(col, row, PlantFor(col), SEED_NONE);
             }
         }
-        const auto& reanims = *app->mEffectSystem->mReanimationHolder;
-        while (board->mZombies.LiveCount() < Board::kZombieCapacity - 1 && reanims.LiveCount() < reanims.Capacity())
-        {
-            const uint32_t n = mAdded++;
-            Zombie* zombie = board->AddZombieInRow(kKinds[n % 4], int32_t(n % 5), 0);
-            if (zombie == nullptr)
-                break;
-            zombie->mPosX = float(100 + (n * 53) % 680);
-        }
-        for (Zombie& zombie : board->mZombies)
-        {
-            if (!zombie.mDead && zombie.mPosX < 60.0f)
-                zombie.mPosX = 760.0f;
-        }
+        FillZombiePool(*board, *app->mEffectSystem, mAdded);
         while (int32_t(board->mProjectiles.LiveCount()) < mProjectiles)
         {
             const int32_t row = int32_t(board->mProjectiles.LiveCount() % 5);

@@ -11,6 +11,7 @@
 
 #include "bench/bench_sample_scene.h"
 #include "bench/timed_steps.h"
+#include "bench/zombie_pool_fill.h"
 #include "effects/core/reanimation.h"
 #include "game/board/board.h"
 
@@ -18,7 +19,6 @@ namespace
 {
 constexpr double kUpdateBudgetMs = 10.0;
 constexpr int64_t kBlasts = 200;
-constexpr int32_t kKinds[] = {ZOMBIE, CONEHEAD_ZOMBIE, BUCKETHEAD_ZOMBIE, SCREEN_DOOR_ZOMBIE};
 
 class FullBoard : public SampleScene
 {
@@ -34,27 +34,18 @@ public:
         app->ProcessSafeDeleteList();
     }
 
-    // The dead go back to their pools and the zombies pool is filled to its last slot, spread over
-    // the ziro; zombies near the house go back to the right so that none ends the level.
+    // The dying, the burnt and the dead go back to their pools and the zombies pool is filled again, so that
+    // every blast meets a full crowd.
     void Refill()
     {
-        board->RemoveDeadObjects();
-        app->mEffectSystem->ProcessDeletes();
-        const auto& reanims = *app->mEffectSystem->mReanimationHolder;
-        while (board->mZombies.LiveCount() < Board::kZombieCapacity - 1 && reanims.LiveCount() < reanims.Capacity())
-        {
-            const uint32_t n = mAdded++;
-            Zombie* zombie = board->AddZombieInRow(kKinds[n % 4], int32_t(n % 5), 0);
-            if (zombie == nullptr)
-                break;
-            zombie->mPosX = float(100 + (n * 53) % 680);
-            zombie->mX = int32_t(zombie->mPosX);
-        }
         for (Zombie& zombie : board->mZombies)
         {
-            if (!zombie.mDead && zombie.mPosX < 60.0f)
-                zombie.mPosX = 760.0f;
+            if (!zombie.mDead && zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED)
+                zombie.DieNoLoot();
         }
+        board->RemoveDeadObjects();
+        app->mEffectSystem->ProcessDeletes();
+        FillZombiePool(*board, *app->mEffectSystem, mAdded);
     }
 
     // A plant of the type on a cell in the middle of the ziro, which goes off at once.
@@ -70,24 +61,13 @@ public:
     uint32_t mAdded = 0;
 };
 
-// Zombies still standing: neither dead nor burnt.
-int64_t Standing(const Board& board)
-{
-    int64_t standing = 0;
-    for (const Zombie& zombie : board.mZombies)
-        standing += !zombie.mDead && zombie.mPhase != PHASE_BURNT ? 1 : 0;
-    return standing;
-}
-
 template <typename Step>
 void RunTimed(benchmark::State& state, FullBoard& scene, Step step)
 {
-    int64_t standingChange = 0;
+    int64_t unused = 0;
     const std::vector<double> ms = TimeEachStep(
-        state, step, [&scene] { scene.Refill(); }, [&scene] { return Standing(*scene.board); }, standingChange);
+        state, step, [&scene] { scene.Refill(); }, [] { return int64_t(0); }, unused);
     ReportPercentiles(state, ms, {{"10ms", kUpdateBudgetMs}});
-    // The zombies one step struck down, on average: the blast's reach.
-    state.counters["zombies_struck_per_step"] = ms.empty() ? 0.0 : -double(standingChange) / double(ms.size());
     state.counters["zombies_in_pool"] = double(scene.board->mZombies.LiveCount());
 }
 

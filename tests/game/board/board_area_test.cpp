@@ -40,16 +40,6 @@ protected:
         zombie.mX = int32_t(x);
         return zombie;
     }
-
-    GridItem& Ladder(Board& board, int32_t col, int32_t row)
-    {
-        GridItem* item = board.mGridItems.Alloc();
-        EXPECT_NE(item, nullptr);
-        item->mType = GRIDITEM_LADDER;
-        item->mColumn = col;
-        item->mRow = row;
-        return *item;
-    }
 };
 
 // An exploding zombie's blast: a point inside a plant's box kills it, whatever the distance to its
@@ -133,9 +123,9 @@ TEST_F(BoardAreaTest, BlastsTakeLaddersOnTheCellsHit)
         Board& board = PlayingBoard();
         const int32_t x = board.GridToPixelX(4, 2) + 40;
         const int32_t y = board.GridToPixelY(4, 2) + 40;
-        GridItem& here = Ladder(board, 4, 2);
-        GridItem& next = Ladder(board, 5, 2);
-        GridItem& away = Ladder(board, 7, 2);
+        GridItem& here = AddLadder(board, 4, 2);
+        GridItem& next = AddLadder(board, 5, 2);
+        GridItem& away = AddLadder(board, 7, 2);
         board.KillZombiesInRadius(2, x, y, 10, range, false, TARGETFLAG_GROUND);
         EXPECT_TRUE(here.mDead);
         EXPECT_EQ(next.mDead, range > 0);
@@ -150,8 +140,8 @@ TEST_F(BoardAreaTest, ABlastLeftOfTheZiroFindsItsRowAtXEighty)
     Board& board = PlayingBoard();
     const int32_t y = board.GridToPixelY(0, 3) + 40;
     ASSERT_LT(board.PixelToGridX(10, y), 0);
-    GridItem& own = Ladder(board, 0, 3);
-    GridItem& top = Ladder(board, 0, 0);
+    GridItem& own = AddLadder(board, 0, 3);
+    GridItem& top = AddLadder(board, 0, 0);
     board.KillZombiesInRadius(3, 10, y, 10, 0, false, TARGETFLAG_GROUND);
     EXPECT_TRUE(own.mDead);
     EXPECT_FALSE(top.mDead);
@@ -161,7 +151,7 @@ TEST_F(BoardAreaTest, ABlastLeftOfTheZiroFindsItsRowAtXEighty)
 TEST_F(BoardAreaTest, ARemovedLadderTakesItsEffects)
 {
     Board& board = PlayingBoard();
-    GridItem& ladder = Ladder(board, 4, 2);
+    GridItem& ladder = AddLadder(board, 4, 2);
     EffectSystem& effects = *app.mEffectSystem;
     Reanimation* look = AllocReanimation(effects.mReanimationHolder.get(), 0, 0, 0, ReanimType(34));
     ASSERT_NE(look, nullptr);

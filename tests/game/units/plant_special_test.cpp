@@ -21,16 +21,6 @@ class PlantSpecialTest : public PlantAbilityFixture
 protected:
     // A burnt zombie chars, or vanishes at once when it has no charred body to show.
     static bool Burnt(const Zombie& zombie) { return zombie.mDead || zombie.mPhase == PHASE_BURNT; }
-
-    GridItem& Ladder(Board& board, int32_t col, int32_t row)
-    {
-        GridItem* item = board.mGridItems.Alloc();
-        EXPECT_NE(item, nullptr);
-        item->mType = GRIDITEM_LADDER;
-        item->mColumn = col;
-        item->mRow = row;
-        return *item;
-    }
 };
 
 TEST_F(PlantSpecialTest, ACherryBombOnTenZombiesEarnsTheExplodonatorButNotOnNine)
@@ -191,8 +181,8 @@ TEST_F(PlantSpecialTest, AJalapenoBurnsItsRowThawsItAndClearsItsLadders)
     chilled.ApplyChill(false);
     ASSERT_GT(chilled.mChillCountdown, 0);
     Zombie& otherRow = ZombieAt(board, ZOMBIE, 1, 500);
-    GridItem& inRow = Ladder(board, 6, 2);
-    GridItem& elsewhere = Ladder(board, 6, 3);
+    GridItem& inRow = AddLadder(board, 6, 2);
+    GridItem& elsewhere = AddLadder(board, 6, 3);
     jalapeno.DoSpecial();
     EXPECT_EQ(frozen.mIceTrapCountdown, 0);
     EXPECT_EQ(chilled.mChillCountdown, 0);
@@ -291,7 +281,7 @@ TEST_F(PlantSpecialTest, CrushingFlattensAPlantButSetsOffInstantsAndArmedMines)
         Board& board = PlayingBoard();
         Plant& plant = AddPlant(board, 3, 2, c.mSeedType);
         plant.mState = c.mState;
-        GridItem& ladder = Ladder(board, 3, 2);
+        GridItem& ladder = AddLadder(board, 3, 2);
         plant.Crush();
         EXPECT_EQ(plant.mDead, c.mGoesOff);
         EXPECT_EQ(plant.mSquished, c.mFlattened);

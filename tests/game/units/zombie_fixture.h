@@ -89,6 +89,17 @@ protected:
         return *zombie;
     }
 
+    // A ladder placed on a cell.
+    GridItem& AddLadder(Board& board, int32_t col, int32_t row)
+    {
+        GridItem* item = board.mGridItems.Alloc();
+        EXPECT_NE(item, nullptr);
+        item->mType = GRIDITEM_LADDER;
+        item->mColumn = col;
+        item->mRow = row;
+        return *item;
+    }
+
     static int32_t Group(const Zombie& zombie, const char* track)
     {
         const Reanimation* body = zombie.BodyReanim();
