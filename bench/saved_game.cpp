@@ -20,6 +20,7 @@
 namespace
 {
 constexpr double kUpdateBudgetMs = 10.0;
+constexpr int32_t kCoinTypes[] = {COIN_SUN, COIN_SILVER, COIN_GOLD, COIN_DIAMOND};
 
 class HalfFullBoard
 {
@@ -37,7 +38,7 @@ public:
         for (int32_t i = 0; i < int32_t(Board::kProjectileCapacity / 2); ++i)
             board.AddProjectile(100 + i % 600, 80 + i % 400, 300000, i % 5, 0);
         for (int32_t i = 0; i < int32_t(Board::kCoinCapacity / 2); ++i)
-            board.AddCoin(50 + i % 700, 100 + i % 400, i % 4, 2);
+            board.AddCoin(50 + i % 700, 100 + i % 400, kCoinTypes[i % 4], 2);
         for (int32_t i = 0; i < int32_t(Board::kZiroMowerCapacity / 2); ++i)
             board.mZiroMowers.Alloc();
         for (int32_t i = 0; i < int32_t(Board::kGridItemCapacity / 2); ++i)

@@ -35,12 +35,7 @@ cell() { echo "$(( 22 + 53 * ($1 % 8) + 25 )) $(( 128 + 73 * ($1 / 8) + 35 ))"; 
 switches="-record=$demo"
 start_program
 wait_for_loading
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
-"$probe" key "Yarv " 60 || fail "no window to press a key in"
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
-"$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
+player_starts_adventure
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/chooser.png" 240 $chooser || fail "the seed chooser never came up"
 for seed in 0 2 3 4 5 6; do

@@ -15,12 +15,7 @@ checker="$6"
 switches="-record=$work/save.dmo"
 start_program
 wait_for_loading
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
-"$probe" key "Yarv " 60 || fail "no window to press a key in"
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
-"$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
+player_starts_adventure
 # The first wave comes 1800 updates into play, after the intro; the second once the countdown that
 # follows it has run down.
 wait_for_update 9000

@@ -269,3 +269,36 @@ TEST_F(IdPoolTest, RestoreRefusesWordsThatDoNotDescribeAPool)
         EXPECT_NE(mPool.Find(0x03E90000), nullptr);
     }
 }
+
+namespace
+{
+// A pool whose records came from a rejected file goes back to what Init made, without releasing any
+// record (release code would follow what the file said).
+TEST_F(IdPoolTest, DiscardRawPutsEverySlotAndTheHeaderBackAsInitMadeThem)
+{
+    const uint32_t first = AllocId();
+    AllocId();
+    AllocId();
+    mPool.Free(mPool.Find(first));
+    for (uint32_t i = 0; i < kCapacity; ++i)
+        mPool.RecordAt(i)->mValue = 40 + int(i);
+    const int released = gReleased;
+
+    mPool.DiscardRaw();
+
+    EXPECT_EQ(gReleased, released);
+    EXPECT_EQ(mPool.HighWater(), 0u);
+    EXPECT_EQ(mPool.LiveCount(), 0u);
+    EXPECT_EQ(mPool.FreeHead(), 0u);
+    EXPECT_EQ(mPool.NextSerial(), IdPool<TestRecord>::kFirstSerial);
+    EXPECT_EQ(mPool.Capacity(), kCapacity);
+    for (uint32_t i = 0; i < kCapacity; ++i)
+    {
+        EXPECT_EQ(mPool.RecordAt(i)->mValue, 0);
+        EXPECT_EQ(mPool.RecordAt(i)->mInitialised, 7);
+    }
+    const uint32_t again = AllocId();
+    EXPECT_EQ(SlotOf(again), 0u);
+    EXPECT_EQ(SerialOf(again), IdPool<TestRecord>::kFirstSerial);
+}
+} // namespace

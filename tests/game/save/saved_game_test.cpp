@@ -227,7 +227,9 @@ Bytes EditSectionSize(const Bytes& file, uint32_t id, uint32_t value)
 
 Bytes SetChunkWord(const Bytes& file, uint32_t chunkId, size_t index, uint32_t value)
 {
-    return EditChunks(file, [&](std::vector<BoardChunk>& chunks) { PutWord(FindChunk(chunks, chunkId)->data, index * 4, value); });
+    return EditChunks(file, [&](std::vector<BoardChunk>& chunks) {
+        PutWord(FindChunk(chunks, chunkId)->data, index * 4, value);
+    });
 }
 
 uint32_t FloatBits(float value)
@@ -302,7 +304,13 @@ TEST_F(SavedGameTest, EachDamagedFileIsRejectedWholeOrLoadsAsTheRulesSay)
         {"byte 10 set", [](const Bytes& f) { Bytes e = f; e[10] = 1; return e; }, false},
         {"byte 11 set", [](const Bytes& f) { Bytes e = f; e[11] = 'X'; return e; }, false},
         {"version 2", [](const Bytes& f) { Bytes e = f; PutWord(e, 12, 2); return e; }, false},
-        {"N one past the file", [&](const Bytes& f) { Bytes e = f; PutWord(e, 16, uint32_t(payload + 1)); return e; }, false},
+        {"N one past the file",
+         [&](const Bytes& f) {
+             Bytes e = f;
+             PutWord(e, 16, uint32_t(payload + 1));
+             return e;
+         },
+         false},
         {"N -1", [](const Bytes& f) { Bytes e = f; PutWord(e, 16, kMinusOne); return e; }, false},
         {"a payload byte flipped", [](const Bytes& f) { Bytes e = f; e[100] ^= 0x10; return e; }, false},
         {"bytes after the payload", [](const Bytes& f) { Bytes e = f; e.insert(e.end(), 40, 0xAB); return e; }, true},
@@ -317,7 +325,8 @@ TEST_F(SavedGameTest, EachDamagedFileIsRejectedWholeOrLoadsAsTheRulesSay)
         {"section 3 twice", [](const Bytes& f) {
              return EditSections(f, [](auto& s) { s.push_back(*Find(s, SAVE_SECTION_PLANTS)); });
          }, false},
-        {"section 1 twice", [](const Bytes& f) { return EditSections(f, [](auto& s) { s.push_back(s.front()); }); }, false},
+        {"section 1 twice",
+         [](const Bytes& f) { return EditSections(f, [](auto& s) { s.push_back(s.front()); }); }, false},
         {"format word 2", [](const Bytes& f) { return EditBoardWord(f, 0, 2); }, false},
         {"section data of 3 bytes", [](const Bytes& f) {
              return EditSections(f, [](auto& s) { Find(s, SAVE_SECTION_COINS)->data = Bytes(3, 1); });
@@ -521,7 +530,8 @@ TEST_F(SavedGameTest, NothingIsSavedOutsidePlayOrInTheGarden)
         GameScene scene;
         bool saves;
     };
-    for (const Case& item : {Case{GAMEMODE_ADVENTURE, SCENE_PLAYING, true}, Case{GAMEMODE_ADVENTURE, SCENE_LEVEL_INTRO, false},
+    for (const Case& item : {Case{GAMEMODE_ADVENTURE, SCENE_PLAYING, true},
+                             Case{GAMEMODE_ADVENTURE, SCENE_LEVEL_INTRO, false},
                              Case{GAMEMODE_ZEN_GARDEN, SCENE_PLAYING, false}})
     {
         SCOPED_TRACE(int(item.mode) * 100 + int(item.scene));
