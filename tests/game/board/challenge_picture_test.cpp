@@ -110,7 +110,9 @@ TEST_F(ChallengePictureTest, EachModesPlantingRuleGivesItsReason)
         EXPECT_EQ(board.mChallenge->CanPlantAt(c.col, c.row, c.seed), c.reason);
         // The board's rule asks the mode's first.
         if (c.reason != PLANT_OK)
+        {
             EXPECT_EQ(board.CanPlantAt(c.col, c.row, c.seed), c.reason);
+        }
     }
 
     // Without a board no mode rule holds.
