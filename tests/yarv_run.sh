@@ -118,10 +118,10 @@ plant() {
 # $shots/$2.png), takes it there and plants it on the cell at "X,Y" ($1).
 plant_from_belt() {
   backdrop=$(picture image_conveyorbelt_backdrop)
-  # Both ends of the belt in place, where no packet ever shows, and a packet over its right end.
-  "$probe" shot "Yarv " "$shots/$2.png" 600 "match:$backdrop:83:0:86:30" "match:$backdrop:83:0:600:30" \
-    "nomatch:$backdrop:83:0:560:30" || fail "no packet came on the belt"
-  "$probe" click "Yarv " 60 575 40 || fail "could not take the packet off the belt"
+  # The belt in place (its left end, where no packet ever shows) and a packet over its right end.
+  "$probe" shot "Yarv " "$shots/$2.png" 600 "match:$backdrop:93:0:98:30" "nomatch:$backdrop:93:0:570:30" \
+    || fail "no packet came on the belt"
+  "$probe" click "Yarv " 60 585 40 || fail "could not take the packet off the belt"
   "$probe" click "Yarv " 60 "${1%,*}" "${1#*,}" || fail "could not click the cell $1"
 }
 

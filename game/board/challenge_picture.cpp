@@ -1,5 +1,3 @@
-#include <array>
-
 #include "effects/core/particle_pools.h"
 #include "effects/definitions/particle_definitions.h"
 #include "framework/graphics/graphics.h"
@@ -8,13 +6,12 @@
 #include "game/board/board_host.h"
 #include "game/board/challenge.h"
 #include "game/board/planting_reason.h"
+#include "game/data/picture_tables.h"
 #include "game/data/plant_definitions.h"
 #include "game/units/plant.h"
 
 namespace
 {
-constexpr int32_t kPictureColumns = 9;
-constexpr int32_t kPictureRows = 6;
 constexpr int32_t kDiamondSound = 15;
 constexpr int32_t kSparkleRenderOrder = 400000;
 constexpr uint8_t kGuideAlpha = 100;
@@ -26,49 +23,16 @@ constexpr int32_t kRingInsideRight = 6;
 constexpr int32_t kLastBossColumn = 7;
 constexpr int32_t kLastBowlingColumn = 2;
 
-using Picture = std::array<int32_t, kPictureColumns * kPictureRows>;
-
-constexpr int32_t o = SEED_NONE;
-constexpr int32_t W = WALL_NUT;
-constexpr int32_t S = STARFRUIT;
-constexpr int32_t U = UMBRELLA_LEAF;
-
-// Row by row, each row left to right.
-constexpr Picture kWallNutRing = {
-    o, o, o, o, W, W, W, o, o, //
-    o, o, o, W, o, o, o, W, o, //
-    o, o, o, W, o, o, o, W, o, //
-    o, o, o, W, o, o, o, W, o, //
-    o, o, o, o, W, W, W, o, o, //
-    o, o, o, o, o, o, o, o, o, //
-};
-constexpr Picture kStar = {
-    o, o, o, S, o, o, o, o, o, //
-    o, o, o, S, S, o, o, o, o, //
-    o, S, S, S, S, S, S, o, o, //
-    o, o, o, S, S, S, o, o, o, //
-    o, o, o, S, o, o, S, o, o, //
-    o, o, o, o, o, o, o, o, o, //
-};
-constexpr Picture kFlower = {
-    o, o, S, S, S, o, o, o, o, //
-    o, S, W, W, W, S, o, o, o, //
-    o, o, S, S, S, o, o, o, o, //
-    o, o, o, U, o, o, o, o, o, //
-    o, o, U, U, U, o, o, o, o, //
-    o, o, o, o, o, o, o, o, o, //
-};
-
 const Picture* PictureOf(GameMode mode)
 {
     switch (mode)
     {
     case GAMEMODE_ART_CHALLENGE_WALL_NUT:
-        return &kWallNutRing;
+        return &Pictures::kWallNutRing;
     case GAMEMODE_SEEING_STARS:
-        return &kStar;
+        return &Pictures::kStar;
     case GAMEMODE_ART_CHALLENGE_SUNFLOWER:
-        return &kFlower;
+        return &Pictures::kFlower;
     default:
         return nullptr;
     }

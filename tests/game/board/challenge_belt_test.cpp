@@ -7,25 +7,22 @@
 #include "game/board/board.h"
 #include "game/board/board_interface.h"
 #include "game/board/challenge.h"
-#include "tests/game/units/plant_fixture.h"
+#include "tests/game/board/challenge_rules_fixture.h"
 
 namespace
 {
-using TestSupport::PlantFixture;
 
 // The boss's phase while it throws campers.
 constexpr int32_t kCamperPhase = 85;
 
 // Conveyor-belt levels in play, their belts filled by the tests.
-class ChallengeBeltTest : public PlantFixture
+class ChallengeBeltTest : public TestSupport::ChallengeRulesFixture
 {
 protected:
+    // The level's own plants and packets would count: the tests lay out their own.
     Board& Play(GameMode mode, int32_t level = 1)
     {
-        Board& board = mode == GAMEMODE_ADVENTURE ? NewAdventureBoard(level, 1) : NewBoard(mode);
-        BeginPlay();
-        board.StartLevel();
-        // The level's own plants and packets would count: the tests lay out their own.
+        Board& board = ChallengeRulesFixture::Play(mode, level);
         for (Plant& plant : board.mPlants)
             plant.mDead = true;
         Belt(board, {});

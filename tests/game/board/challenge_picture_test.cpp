@@ -12,12 +12,10 @@
 #include "game/board/board.h"
 #include "game/board/challenge.h"
 #include "game/board/planting_reason.h"
-#include "tests/game/units/plant_fixture.h"
+#include "tests/game/board/challenge_rules_fixture.h"
 
 namespace
 {
-using TestSupport::PlantFixture;
-
 constexpr int32_t kDiamondSound = 15;
 constexpr int32_t kAwardSound = 4;
 
@@ -26,19 +24,8 @@ const std::vector<std::pair<int32_t, int32_t>> kRing = {
     {4, 0}, {5, 0}, {6, 0}, {3, 1}, {7, 1}, {3, 2}, {7, 2}, {3, 3}, {7, 3}, {4, 4}, {5, 4}, {6, 4},
 };
 
-class ChallengePictureTest : public PlantFixture
+class ChallengePictureTest : public TestSupport::ChallengeRulesFixture
 {
-protected:
-    Board& Play(GameMode mode, int32_t level = 1)
-    {
-        Board& board = mode == GAMEMODE_ADVENTURE ? NewAdventureBoard(level, 1) : NewBoard(mode);
-        BeginPlay();
-        board.StartLevel();
-        app.sounds.clear();
-        return board;
-    }
-
-    int CountSounds(int32_t kind) const { return int(std::count(app.sounds.begin(), app.sounds.end(), kind)); }
 };
 
 TEST_F(ChallengePictureTest, EachPictureModeAsksForItsPlantsOnItsCellsOnly)
@@ -123,7 +110,9 @@ TEST_F(ChallengePictureTest, EachModesPlantingRuleGivesItsReason)
         EXPECT_EQ(board.mChallenge->CanPlantAt(c.col, c.row, c.seed), c.reason);
         // The board's rule asks the mode's first.
         if (c.reason != PLANT_OK)
+        {
             EXPECT_EQ(board.CanPlantAt(c.col, c.row, c.seed), c.reason);
+        }
     }
 
     // Without a board no mode rule holds.

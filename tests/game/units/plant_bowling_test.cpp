@@ -202,13 +202,15 @@ TEST_F(PlantBowlingTest, AHitBouncesTheNutAwayFromTheEdgeAndTheGiantRollsStraigh
         EXPECT_EQ(CountSounds(kImpactSound), 1);
         EXPECT_EQ(board.mShakeCountdown, 12);
         if (c.row2 >= 0)
+        {
             EXPECT_EQ(nut.mRow, c.row2);
+        }
         else
+        {
             EXPECT_TRUE(nut.mRow == c.row - 1 || nut.mRow == c.row + 1) << nut.mRow;
-        if (c.row2 == c.row)
-            EXPECT_EQ(nut.mState, PLANT_STATE_IDLE);
-        else
-            EXPECT_EQ(nut.mState, nut.mRow < c.row ? PLANT_STATE_NUT_ROLL_UP : PLANT_STATE_NUT_ROLL_DOWN);
+        }
+        const int32_t rolling = nut.mRow < c.row ? PLANT_STATE_NUT_ROLL_UP : PLANT_STATE_NUT_ROLL_DOWN;
+        EXPECT_EQ(nut.mState, c.row2 == c.row ? PLANT_STATE_IDLE : rolling);
     }
 }
 

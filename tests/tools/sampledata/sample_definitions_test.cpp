@@ -263,6 +263,16 @@ TEST_F(SampleDefinitions, ThePlantAnimationsCarryTheTracksTheSetUpReads)
         EXPECT_NE(FindTrack(threepeater, name), nullptr) << name;
     const ReanimDefinition& wallnut = g_reanimDefinitions[gPlantDefs[WALL_NUT].mReanimType];
     EXPECT_NE(FindTrack(wallnut, "anim_blink_twice"), nullptr);
+    // The bowling nuts roll right: their ground track's x falls frame to frame, by enough that a
+    // nut at the slowest rolling rate (12) moves at least a pixel an update.
+    const ReanimTrack* ground = FindTrack(wallnut, "_ground");
+    ASSERT_NE(ground, nullptr);
+    ASSERT_GT(ground->mTransforms.mCount, 1);
+    for (int32_t frame = 1; frame < ground->mTransforms.mCount; ++frame)
+    {
+        const float step = ground->mTransforms.mItems[frame].mX - ground->mTransforms.mItems[frame - 1].mX;
+        EXPECT_LE(step * 0.01f * 12.0f, -1.0f) << frame;
+    }
     // Other animations get none of them.
     EnsureReanimDefinitionLoaded(ReanimType(21), true);
     EXPECT_EQ(FindTrack(g_reanimDefinitions[21], "anim_sleep"), nullptr);

@@ -166,6 +166,15 @@ TEST_F(SampleGuide, TheConversationIsNumberedAndEnds)
     for (Tavo::MemoryImage* mouth : {IMAGE_REANIM_VUZARAZEZ_MOUTH1, IMAGE_REANIM_VUZARAZEZ_MOUTH4,
                                      IMAGE_REANIM_VUZARAZEZ_MOUTH5, IMAGE_REANIM_VUZARAZEZ_MOUTH6})
         EXPECT_NE(mouth, nullptr);
+
+    // The bowling level's talk runs from its first message to the shovel lesson's and ends there.
+    guide.mMessageIndex = 2399;
+    said.clear();
+    while (guide.HasMessage())
+        said.push_back(guide.mMessageText);
+    ASSERT_EQ(said.size(), 7u);
+    EXPECT_EQ(said[0].find("Tess"), 0u);
+    EXPECT_EQ(guide.mMessageIndex, 2406);
 }
 
 // The guide hands a wall-nut over, speech bubble and all, drawn into memory as the board draws him.
