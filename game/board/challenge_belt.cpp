@@ -170,7 +170,8 @@ void Challenge::UpdateConveyorBelt()
             if (packet.mConveyorOffset > 0)
                 --packet.mConveyorOffset;
         }
-        // waiting: Board::UpdateToolTip (the hover tooltips) follows the packet under the mouse here.
+        // The packet under the mouse has moved: its tooltip follows.
+        mBoard->UpdateToolTip(nullptr);
     }
     --mConveyorBeltCounter;
     if (mConveyorBeltCounter > 0)
