@@ -8,20 +8,17 @@
 // projectiles kept in flight.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
-#include "bench/allocation_counter.h"
 #include "bench/bench_sample_scene.h"
+#include "bench/timed_updates.h"
 #include "effects/core/particle_pools.h"
 #include "effects/core/reanimation.h"
 #include "game/board/board.h"
 
 namespace
 {
-constexpr double kUpdateBudgetMs = 10.0;
 constexpr double kBoardShareMs = 0.5;
 constexpr int64_t kUpdates = 10000;
 constexpr int32_t kPeaDamage = 20;
@@ -102,19 +99,9 @@ public:
         }
     }
 
-    void Report(benchmark::State& state, std::vector<double>& updateMs, int64_t allocations)
+    // The live counts at the end of the run.
+    void Report(benchmark::State& state)
     {
-        std::sort(updateMs.begin(), updateMs.end());
-        const double p50 = updateMs.empty() ? 0.0 : updateMs[updateMs.size() / 2];
-        const double p99 = updateMs.empty() ? 0.0 : updateMs[updateMs.size() * 99 / 100];
-        state.counters["p50_ms"] = p50;
-        state.counters["p99_ms"] = p99;
-        state.counters["p50_of_10ms"] = p50 / kUpdateBudgetMs;
-        state.counters["p99_of_10ms"] = p99 / kUpdateBudgetMs;
-        state.counters["p50_of_0.5ms"] = p50 / kBoardShareMs;
-        state.counters["p99_of_0.5ms"] = p99 / kBoardShareMs;
-        state.counters["allocations_per_update"] =
-            updateMs.empty() ? 0.0 : double(allocations) / double(updateMs.size());
         state.counters["zombies_added"] = double(mAdded);
         state.counters["zombies"] = double(board->mZombies.LiveCount());
         state.counters["plants"] = double(board->mPlants.LiveCount());
@@ -138,24 +125,9 @@ private:
 template <typename Step>
 void RunTimed(benchmark::State& state, CombatBoard& scene, Step step)
 {
-    std::vector<double> updateMs;
-    updateMs.reserve(size_t(kUpdates));
-    int64_t allocations = 0;
-    int64_t tick = 0;
-    for (auto _ : state)
-    {
-        const int64_t before = gAllocations.load();
-        const auto start = std::chrono::steady_clock::now();
-        step(tick);
-        const auto end = std::chrono::steady_clock::now();
-        allocations += gAllocations.load() - before;
-        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-        updateMs.push_back(ms);
-        state.SetIterationTime(ms / 1000.0);
-        scene.Refill();
-        ++tick;
-    }
-    scene.Report(state, updateMs, allocations);
+    UpdateTimes times = TimeEachUpdate(state, kUpdates, step, [&scene](int64_t) { scene.Refill(); });
+    ReportUpdateTimes(state, times, kBoardShareMs);
+    scene.Report(state);
 }
 
 void CombatUpdate(benchmark::State& state)
@@ -177,20 +149,8 @@ BENCHMARK(CombatUpdate)->Arg(0)->Arg(256)->Iterations(kUpdates)->UseManualTime()
 void CombatAnimationsReference(benchmark::State& state)
 {
     CombatBoard scene(int32_t(state.range(0)));
-    RunTimed(state, scene, [&scene](int64_t) {
-        scene.app->mEffectSystem->ProcessDeletes();
-        for (Zombie& zombie : scene.board->mZombies)
-        {
-            if (Reanimation* body = zombie.BodyReanim())
-                body->Update();
-        }
-        for (Plant& plant : scene.board->mPlants)
-        {
-            if (Reanimation* body = plant.BodyReanim())
-                body->Update();
-        }
-        scene.app->mEffectSystem->Update();
-    });
+    RunTimed(state, scene,
+             [&scene](int64_t) { UpdateAnimationsOnly(*scene.board, *scene.app->mEffectSystem); });
 }
 BENCHMARK(CombatAnimationsReference)->Arg(0)->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -2,7 +2,7 @@
 # Starts the program on the sample data set with an empty save folder, names a new player and starts
 # the adventure from the menu: after the launch the level's intro shows the house and then the ziro
 # of the first level, unsodded above its one row. The intro takes no key; once play has begun
-# Escape leaves the level for the menu, and the quit dialog ends the program with exit code 0. Every wait
+# Escape and the leave dialog's yes leave the level for the menu, and the quit dialog ends the program with exit code 0. Every wait
 # is for a condition, with a bound that only catches a hang. The screenshots stay in the output
 # folder.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots.
@@ -38,7 +38,7 @@ wait_for_loading
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/ziro.png" 240 $ziro || fail "the ziro of the first level never showed"
 leave_for_menu menu_again
-grep -q 'Board: Escape returns to the main menu' "$work/out.txt" || fail "the interim Escape was not logged"
+grep -q 'DoOptionsDialog: the options dialog is not built yet' "$work/out.txt" || fail "Escape did not ask for the options"
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"
