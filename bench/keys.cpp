@@ -15,6 +15,7 @@
 #include "bench/timed_updates.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
+#include "framework/util/random.h"
 
 namespace
 {
@@ -22,6 +23,8 @@ constexpr int64_t kUpdates = 10000;
 constexpr int64_t kHashAt = 2000;
 constexpr int64_t kLettersEvery = 250;
 constexpr int32_t kRoofLevel = 41;
+constexpr uint32_t kSeed = 20261215;
+constexpr int32_t kLevelSeed = 777;
 // The zombie letters of the developer keys that walk on the roof.
 constexpr const char* kLetters = "achjmopswDFLP";
 
@@ -30,6 +33,9 @@ class FillUpBoard : public SampleScene
 public:
     FillUpBoard() : SampleScene("tavo_bench_keys")
     {
+        // A fixed seed, so that every run and every build plays the same.
+        SeedRandom(kSeed);
+        app->mLevelSeed = kLevelSeed;
         board = PlayAdventureLevel(kRoofLevel);
         app->mCheatKeysEnabled = true;
         board->KeyChar('q');

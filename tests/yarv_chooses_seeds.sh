@@ -62,7 +62,7 @@ wait_for_update 3000
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the ziro"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/leave_dialog.png" 240 $dialog || fail "Escape did not ask whether to leave"
-"$probe" key "Yarv " 60 y || fail "could not answer the leave dialog"
+"$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/menu_again.png" 240 $menu || fail "Escape did not lead back to the menu"
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"

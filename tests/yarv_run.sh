@@ -37,8 +37,9 @@ click_to_start="match:$title:0:0:400:300 match:$kol:352:15:380:45 colour:DAB821:
 
 fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; }
 
-# Presses Escape and y until the menu shows, its last grab kept as $shots/$1.png: the level intro
-# takes no key; in play Escape asks whether to leave the level, and y answers yes.
+# Presses Escape and Return until the menu shows, its last grab kept as $shots/$1.png: the level intro
+# takes no key; in play Escape asks whether to leave the level, and Return answers yes (a key
+# without a typed character, so that a recording keeps the save its answer writes in order).
 leave_for_menu() {
   tries=0
   # shellcheck disable=SC2086
@@ -46,7 +47,7 @@ leave_for_menu() {
     tries=$((tries + 1))
     [ "$tries" -gt 60 ] && fail "Escape never led back to the menu"
     "$probe" key "Yarv " 60 Escape || fail "could not press Escape"
-    "$probe" key "Yarv " 60 y || fail "could not answer the leave dialog"
+    "$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
   done
 }
 
