@@ -284,7 +284,9 @@ TEST_P(BoardCheatLetterTest, ALetterAddsItsZombieOutsideTheWaves)
     for (const Zombie& zombie : board.mZombies)
     {
         if (zombie.mZombieType == c.mType)
+        {
             EXPECT_EQ(zombie.mFromWave, -1);
+        }
     }
 }
 
