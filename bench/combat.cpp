@@ -8,14 +8,11 @@
 // projectiles kept in flight.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
-#include "bench/allocation_counter.h"
 #include "bench/bench_sample_scene.h"
-#include "bench/timed_steps.h"
+#include "bench/timed_updates.h"
 #include "bench/zombie_pool_fill.h"
 #include "effects/core/particle_pools.h"
 #include "effects/core/reanimation.h"
@@ -23,7 +20,6 @@
 
 namespace
 {
-constexpr double kUpdateBudgetMs = 10.0;
 constexpr double kBoardShareMs = 0.5;
 constexpr int64_t kUpdates = 10000;
 constexpr int32_t kPeaDamage = 20;
@@ -90,11 +86,9 @@ public:
         }
     }
 
-    void Report(benchmark::State& state, const std::vector<double>& updateMs, int64_t allocations)
+    // The live counts at the end of the run.
+    void Report(benchmark::State& state)
     {
-        ReportPercentiles(state, updateMs, {{"10ms", kUpdateBudgetMs}, {"0.5ms", kBoardShareMs}});
-        state.counters["allocations_per_update"] =
-            updateMs.empty() ? 0.0 : double(allocations) / double(updateMs.size());
         state.counters["zombies_added"] = double(mAdded);
         state.counters["zombies"] = double(board->mZombies.LiveCount());
         state.counters["plants"] = double(board->mPlants.LiveCount());
@@ -118,10 +112,9 @@ private:
 template <typename Step>
 void RunTimed(benchmark::State& state, CombatBoard& scene, Step step)
 {
-    int64_t allocations = 0;
-    const std::vector<double> updateMs = TimeEachStep(
-        state, step, [&scene] { scene.Refill(); }, [] { return gAllocations.load(); }, allocations);
-    scene.Report(state, updateMs, allocations);
+    UpdateTimes times = TimeEachUpdate(state, kUpdates, step, [&scene](int64_t) { scene.Refill(); });
+    ReportUpdateTimes(state, times, kBoardShareMs);
+    scene.Report(state);
 }
 
 void CombatUpdate(benchmark::State& state)
@@ -143,20 +136,8 @@ BENCHMARK(CombatUpdate)->Arg(0)->Arg(256)->Iterations(kUpdates)->UseManualTime()
 void CombatAnimationsReference(benchmark::State& state)
 {
     CombatBoard scene(int32_t(state.range(0)));
-    RunTimed(state, scene, [&scene](int64_t) {
-        scene.app->mEffectSystem->ProcessDeletes();
-        for (Zombie& zombie : scene.board->mZombies)
-        {
-            if (Reanimation* body = zombie.BodyReanim())
-                body->Update();
-        }
-        for (Plant& plant : scene.board->mPlants)
-        {
-            if (Reanimation* body = plant.BodyReanim())
-                body->Update();
-        }
-        scene.app->mEffectSystem->Update();
-    });
+    RunTimed(state, scene,
+             [&scene](int64_t) { UpdateAnimationsOnly(*scene.board, *scene.app->mEffectSystem); });
 }
 BENCHMARK(CombatAnimationsReference)->Arg(0)->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

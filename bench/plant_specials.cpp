@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "bench/bench_sample_scene.h"
-#include "bench/timed_steps.h"
+#include "bench/timed_updates.h"
 #include "bench/zombie_pool_fill.h"
 #include "effects/core/reanimation.h"
 #include "game/board/board.h"
 
 namespace
 {
-constexpr double kUpdateBudgetMs = 10.0;
 constexpr int64_t kBlasts = 200;
 
 class FullBoard : public SampleScene
@@ -64,10 +63,8 @@ public:
 template <typename Step>
 void RunTimed(benchmark::State& state, FullBoard& scene, Step step)
 {
-    int64_t unused = 0;
-    const std::vector<double> ms = TimeEachStep(
-        state, step, [&scene] { scene.Refill(); }, [] { return int64_t(0); }, unused);
-    ReportPercentiles(state, ms, {{"10ms", kUpdateBudgetMs}});
+    UpdateTimes times = TimeEachUpdate(state, kBlasts, step, [&scene](int64_t) { scene.Refill(); });
+    ReportUpdateTimes(state, times);
     state.counters["zombies_in_pool"] = double(scene.board->mZombies.LiveCount());
 }
 

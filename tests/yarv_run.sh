@@ -37,8 +37,9 @@ click_to_start="match:$title:0:0:400:300 match:$kol:352:15:380:45 colour:DAB821:
 
 fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; }
 
-# Presses Escape until the menu shows, its last grab kept as $shots/$1.png: the level intro takes
-# no key, play leaves for the menu.
+# Presses Escape and Return until the menu shows, its last grab kept as $shots/$1.png: the level intro
+# takes no key; in play Escape asks whether to leave the level, and Return answers yes (a key
+# without a typed character, so that a recording keeps the save its answer writes in order).
 leave_for_menu() {
   tries=0
   # shellcheck disable=SC2086
@@ -46,6 +47,7 @@ leave_for_menu() {
     tries=$((tries + 1))
     [ "$tries" -gt 60 ] && fail "Escape never led back to the menu"
     "$probe" key "Yarv " 60 Escape || fail "could not press Escape"
+    "$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
   done
 }
 
@@ -137,9 +139,7 @@ leave_and_play_back() {
   wait_for_update $(( $(last_logged_update) + 1000 ))
   # shellcheck disable=SC2086
   "$probe" shot "Yarv " "$shots/$1.png" 60 $nodialog || fail "no screenshot of the level"
-  "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the ziro"
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/menu_again.png" 240 $menu || fail "Escape did not lead back to the menu"
+  leave_for_menu menu_again
   quit_from_menu quit_dialog
   played=$(last_logged_update)
   savedata="$work/replay"

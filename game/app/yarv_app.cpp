@@ -141,14 +141,7 @@ void YarvApp::Init()
     mEffectSystem = std::make_unique<EffectSystem>();
     mEffectSystem->Init();
 
-    auto sequence = std::make_unique<TypingCheck>();
-    for (int32_t keyCode : kArrowSequence)
-        sequence->AddKeyCode(keyCode);
-    for (const char* letter = kSequenceLetters; *letter != '\0'; ++letter)
-        sequence->AddKey(*letter);
-    mTypingChecks[0] = std::move(sequence);
-    for (size_t i = 0; i < std::size(kTypedPhrases); ++i)
-        mTypingChecks[i + 1] = std::make_unique<TypingCheck>(kTypedPhrases[i]);
+    MakeTypingChecks();
 
     InitReanimDefinitions();
     for (int32_t type = 0; type < NUM_REANIM_TYPES; ++type)
@@ -357,6 +350,28 @@ void YarvApp::Cleanup()
     mPoolEffect.reset();
     mSoundEffects.reset();
     mTitleScreen.reset();
+}
+
+void YarvApp::MakeTypingChecks()
+{
+    auto sequence = std::make_unique<TypingCheck>();
+    for (int32_t keyCode : kArrowSequence)
+        sequence->AddKeyCode(keyCode);
+    for (const char* letter = kSequenceLetters; *letter != '\0'; ++letter)
+        sequence->AddKey(*letter);
+    mTypingChecks[0] = std::move(sequence);
+    for (size_t i = 0; i < std::size(kTypedPhrases); ++i)
+        mTypingChecks[i + 1] = std::make_unique<TypingCheck>(kTypedPhrases[i]);
+}
+
+int32_t YarvApp::CheckTypingChecks(int32_t key)
+{
+    for (size_t i = 0; i < mTypingChecks.size(); ++i)
+    {
+        if (mTypingChecks[i] != nullptr && mTypingChecks[i]->Check(key))
+            return int32_t(i);
+    }
+    return -1;
 }
 
 void YarvApp::LoadPlayerList()

@@ -233,6 +233,11 @@ public:
     bool mYetiCarryOver = false;
     // One fixed ten-key sequence, then nine typed phrases, in the order the board checks them.
     std::array<std::unique_ptr<TypingCheck>, kTypingCheckCount> mTypingChecks;
+    // The checks as start-up makes them, each with no keys seen.
+    void MakeTypingChecks();
+    // Feeds the key to the checks in their order: the index of the first that completes its
+    // sequence with it (the later ones are not fed the key), or -1.
+    int32_t CheckTypingChecks(int32_t key);
     // While set, sound effects and samples play nothing.
     bool mSoundEffectsMuted = false;
     // The framework has no cheat-keys flag of its own; the game's keys stay off.

@@ -304,3 +304,65 @@ void YarvBoardHost::ShowOptionsDialog()
 {
     mApp.DoOptionsDialog(true);
 }
+
+int32_t YarvBoardHost::CheckTypingChecks(int32_t key)
+{
+    return mApp.CheckTypingChecks(key);
+}
+
+void YarvBoardHost::SetHiddenMode(int32_t index, bool on)
+{
+    if (index >= 0 && index < YarvApp::kNumHiddenModes)
+        mApp.mHiddenModes[size_t(index)] = on;
+}
+
+bool YarvBoardHost::AreCheatKeysEnabled() const
+{
+    return mApp.mCheatKeysEnabled;
+}
+
+void YarvBoardHost::DoPauseDialog()
+{
+    mApp.DoPauseDialog();
+}
+
+void YarvBoardHost::ShowOptionsDialogFromKey()
+{
+    mApp.DoOptionsDialog(false);
+    // waiting: NewOptionsDialog; until it exists the leave-game dialog lets the player leave the
+    // level by the key.
+    mApp.DoLeaveGameDialog();
+}
+
+bool YarvBoardHost::GuideHasMessage()
+{
+    return mApp.GuideHasMessage();
+}
+
+void YarvBoardHost::SetEasyPlantingCheat(bool on)
+{
+    mApp.mEasyPlantingCheat = on;
+}
+
+void YarvBoardHost::SwitchFastMotion()
+{
+    gFastMo = !gFastMo;
+    gSlowMo = false;
+}
+
+void YarvBoardHost::SwitchSlowMotion()
+{
+    gSlowMo = !gSlowMo;
+    gSlowMoCounter = 0;
+    gFastMo = false;
+}
+
+void YarvBoardHost::SwitchToCurrentScreenMode()
+{
+    mApp.SwitchScreenModeEx(mApp.windowed, false, false);
+}
+
+MusicPlayer* YarvBoardHost::GetMusicPlayer()
+{
+    return mApp.mMusicPlayer.get();
+}

@@ -64,6 +64,17 @@ public:
     bool IsActive() const override;
     void RestartLevel() override;
     void ShowOptionsDialog() override;
+    int32_t CheckTypingChecks(int32_t key) override;
+    void SetHiddenMode(int32_t index, bool on) override;
+    bool AreCheatKeysEnabled() const override;
+    void DoPauseDialog() override;
+    void ShowOptionsDialogFromKey() override;
+    bool GuideHasMessage() override;
+    void SetEasyPlantingCheat(bool on) override;
+    void SwitchFastMotion() override;
+    void SwitchSlowMotion() override;
+    void SwitchToCurrentScreenMode() override;
+    MusicPlayer* GetMusicPlayer() override;
 
 private:
     YarvApp& mApp;

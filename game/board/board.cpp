@@ -3,8 +3,6 @@
 
 #include <cstdlib>
 
-#include "framework/util/log.h"
-#include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/board/board_host.h"
 #include "game/data/resource_globals.h"
@@ -136,24 +134,6 @@ Board::~Board()
 GameMode Board::Mode() const
 {
     return mHost.GetGameMode();
-}
-
-void Board::KeyDown(int key)
-{
-    // waiting: CheckTypedPhrases (the typed phrases) reads every key first.
-    const GameMode mode = Mode();
-    if (mHost.GetGameScene() == SCENE_LEVEL_INTRO && mode != GAMEMODE_ZEN_GARDEN && mode != GAMEMODE_TREE_OF_WISDOM)
-    {
-        // Keys move the guide's talk on; none skips the intro.
-        if ((key == Tavo::kKeySpace || key == Tavo::kKeyEnter) && mCutScene->IsGuideTalkRunning())
-            mCutScene->AdvanceGuideMessage(false);
-        return;
-    }
-    // Until the board's own keys and the options dialog come, Escape leaves the level for the menu.
-    if (key != Tavo::kKeyEscape)
-        return;
-    LogFormatted("Board: Escape returns to the main menu (the options dialog is not built yet)");
-    mHost.LeaveBoardForMenu();
 }
 
 namespace

@@ -67,6 +67,9 @@ struct HitResult
 // player changes.
 extern bool gSunflowerAdviceShown;
 
+// The rectangle of a plant's body that blasts reach and the collision display outlines.
+Tavo::Rect PlantBodyRect(const Plant& plant);
+
 // The highlight of the element a tutorial points at, from the play ticks: 55 to 255 and back every
 // 75 ticks.
 int32_t TutorialPulse(int32_t playTicks);
@@ -93,6 +96,11 @@ public:
     void Update() override;
     void Draw(Tavo::Graphics* g) override;
     void KeyDown(int key) override;
+    // The developer's cheat keys; nothing unless the application enables them.
+    void KeyChar(char c) override;
+    // Feeds the key to the typed phrases; a completed one switches its hidden display mode in the
+    // board and the application, unless the tree of wisdom is not yet high enough for it.
+    void CheckTypedPhrases(int32_t key);
     void MouseDownDispatch(int x, int y, int clickCode) override;
     void MouseUpDispatch(int x, int y, int clickCode) override;
 
@@ -288,6 +296,11 @@ public:
     void DrawIce(Tavo::Graphics* g, int32_t row);
     void DrawFog(Tavo::Graphics* g);
     void DrawUITop(Tavo::Graphics* g);
+    // The debug display chosen by the developer key: its text, written at the top left, and in
+    // the collision display the outlines of every record's rectangles.
+    std::string DebugText() const;
+    void DrawDebugText(Tavo::Graphics* g) const;
+    void DrawDebugRects(Tavo::Graphics* g) const;
     // The interface's low layer: the seed bank, the shovel or the garden's tools, the menu buttons.
     void DrawUIBottom(Tavo::Graphics* g);
     void DrawMenuButtons(Tavo::Graphics* g);
@@ -427,6 +440,14 @@ public:
     int32_t mAwardItemsFound = 0;
 
 private:
+    // The keyboard's steps.
+    void ApplyHiddenModeSwitch(int32_t mode);
+    bool CanPauseByKey() const;
+    // Space or Enter in the vase and garden lessons; true when the key ends there.
+    bool AdvanceLessonByKey();
+    void CheatKeyAnyScene(char c);
+    void FillUpByKey();
+    void CheatKeyInPlay(char c);
     // The board-wide render-list layers, and one record's items.
     void DrawRenderItem(Tavo::Graphics* g, const RenderItem& item);
     void DrawDoorMask(Tavo::Graphics* g);

@@ -37,21 +37,6 @@ int64_t SquaredDistanceToRect(const Tavo::Rect& r, int32_t px, int32_t py)
     return (px - cx) * (px - cx) + (py - cy) * (py - cy);
 }
 
-Tavo::Rect BlastRect(const Plant& plant)
-{
-    switch (plant.mSeedType)
-    {
-    case TALL_NUT:
-        return {plant.mX + 10, plant.mY, plant.mWidth, plant.mHeight};
-    case PUMPKIN:
-        return {plant.mX, plant.mY, plant.mWidth - 20, plant.mHeight};
-    case COB_CANNON:
-        return {plant.mX, plant.mY, 140, 80};
-    default:
-        return {plant.mX + 10, plant.mY, plant.mWidth - 20, plant.mHeight};
-    }
-}
-
 int32_t Purchase(const PlayerProfile* profile, int item)
 {
     return profile != nullptr ? profile->mPurchases[item] : 0;
@@ -80,7 +65,7 @@ void Board::KillPlantsInRadius(int32_t x, int32_t y)
 {
     for (Plant& plant : mPlants)
     {
-        if (plant.mDead || SquaredDistanceToRect(BlastRect(plant), x, y) > kBlastReachSquared)
+        if (plant.mDead || SquaredDistanceToRect(PlantBodyRect(plant), x, y) > kBlastReachSquared)
             continue;
         ++mPlantsLost;
         plant.Die();
@@ -253,4 +238,19 @@ void Board::DropLoot(int32_t x, int32_t y, int32_t value)
     mHost.PlaySoundEffect(SFX_THROW_B);
     AddCoin(x - 40, y, coin, COIN_MOTION_DROP);
     mLootGiftDropped = true;
+}
+
+Tavo::Rect PlantBodyRect(const Plant& plant)
+{
+    switch (plant.mSeedType)
+    {
+    case TALL_NUT:
+        return {plant.mX + 10, plant.mY, plant.mWidth, plant.mHeight};
+    case PUMPKIN:
+        return {plant.mX, plant.mY, plant.mWidth - 20, plant.mHeight};
+    case COB_CANNON:
+        return {plant.mX, plant.mY, 140, 80};
+    default:
+        return {plant.mX + 10, plant.mY, plant.mWidth - 20, plant.mHeight};
+    }
 }

@@ -13,6 +13,7 @@ namespace Tavo
 class Image;
 }
 class CutSceneHost;
+class MusicPlayer;
 class PlayerProfile;
 class ReanimImageCache;
 struct PoolEffect;
@@ -121,6 +122,27 @@ public:
     virtual void RestartLevel() = 0;
     // The options dialog of a level, opened by the menu button.
     virtual void ShowOptionsDialog() = 0;
+
+    // The keyboard. Feeds a key to the application's typed-phrase detectors in their order: the
+    // index of the first that completes its phrase with it (the later ones are not fed), or -1.
+    virtual int32_t CheckTypingChecks(int32_t key) = 0;
+    // The application's copy of a hidden display mode, kept for the next board.
+    virtual void SetHiddenMode(int32_t index, bool on) = 0;
+    // The developer's cheat keys act.
+    virtual bool AreCheatKeysEnabled() const = 0;
+    virtual void DoPauseDialog() = 0;
+    // The options dialog opened by a key rather than by the menu button.
+    virtual void ShowOptionsDialogFromKey() = 0;
+    // The guide says his next message when he has one; false when his talk is over.
+    virtual bool GuideHasMessage() = 0;
+    virtual void SetEasyPlantingCheat(bool on) = 0;
+    // The debug speeds: each switch turns the other off.
+    virtual void SwitchFastMotion() = 0;
+    virtual void SwitchSlowMotion() = 0;
+    // The screen mode applied again as it stands (windowed or full screen), not forced.
+    virtual void SwitchToCurrentScreenMode() = 0;
+    // Null when the application has none.
+    virtual MusicPlayer* GetMusicPlayer() = 0;
 };
 
 // The host of the application that runs; set by the application when it is made.

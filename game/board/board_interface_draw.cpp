@@ -482,5 +482,6 @@ void Board::DrawUITop(Tavo::Graphics* g)
     }
     if (mToolTip != nullptr)
         mToolTip->Draw(g);
-    // waiting: Board::DrawDebugText and Board::DrawDebugRects (the debug overlay).
+    DrawDebugText(g);
+    DrawDebugRects(g);
 }

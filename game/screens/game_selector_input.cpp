@@ -13,7 +13,6 @@
 #include "framework/widgets/input_codes.h"
 #include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
-#include "game/app/typing_check.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
@@ -233,16 +232,7 @@ void GameSelector::KeyDown(int key)
 
 void GameSelector::HandleTypedPhrase(int key)
 {
-    int completed = -1;
-    for (int i = 0; i < YarvApp::kTypingCheckCount; ++i)
-    {
-        TypingCheck* check = mApp->mTypingChecks[size_t(i)].get();
-        if (check != nullptr && check->Check(key))
-        {
-            completed = i;
-            break;
-        }
-    }
+    const int completed = mApp->CheckTypingChecks(key);
     PlayerProfile* profile = mApp->mProfile;
     auto& modes = mApp->mHiddenModes;
     // Switches the mode when the tree is high enough; otherwise only the buzzer.

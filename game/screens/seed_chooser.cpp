@@ -559,7 +559,8 @@ void SeedChooserScreen::MouseUpDispatch(int pointX, int pointY, int clickCode)
 
 void SeedChooserScreen::KeyDown(int key)
 {
-    // waiting: Board::CheckTypedPhrases (the typed phrases read every key first).
+    if (mBoard != nullptr)
+        mBoard->CheckTypedPhrases(key);
     if (mViewZiro != 0)
     {
         if (key == Tavo::kKeyEnter || key == Tavo::kKeyEscape || key == Tavo::kKeySpace)
@@ -570,9 +571,10 @@ void SeedChooserScreen::KeyDown(int key)
         ButtonDepress(SEED_CHOOSER_BUTTON_MENU);
 }
 
-void SeedChooserScreen::KeyChar(char)
+void SeedChooserScreen::KeyChar(char c)
 {
-    // waiting: Board::KeyChar (the board's own typed keys).
+    if (mBoard != nullptr)
+        mBoard->KeyChar(c);
 }
 
 bool SeedChooserScreen::StillCurrent() const

@@ -9,6 +9,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "game/app/dialog_id.h"
 #include "game/app/yarv_app.h"
+#include "game/board/board.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/image_size.h"
 
@@ -216,7 +217,9 @@ void YarvDialog::Answer(int buttonId)
 
 void YarvDialog::KeyDown(int key)
 {
-    // waiting: Board::CheckTypedPhrases (in the pause dialog typed phrases reach the board first).
+    // The phrases go on working while the game is paused.
+    if (id == DIALOG_PAUSE && mApp != nullptr && mApp->mBoard != nullptr)
+        mApp->mBoard->CheckTypedPhrases(key);
     if (id == DIALOG_ALMANAC)
         return;
     if (key == kKeyEnter || key == kKeySpace || key == kKeyY)

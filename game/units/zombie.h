@@ -239,6 +239,10 @@ struct Zombie : GameObject
                           int32_t fromWave);
     // The look of the ordinary zombie body: layers, hidden-mode decorations and the ducky tube.
     void SetupDefaultLook();
+    // The looks of two hidden display modes, put on or taken off as the board's modes stand: the
+    // face decoration (a variant drawn when it goes on) and the head images.
+    void ApplyFaceDecorationMode();
+    void ApplyHeadImageMode();
     // Hides the wearable layers the kind does not wear; also used by the zombie picture cache.
     static void SetupReanimLayers(Reanimation* reanim, int32_t zombieType);
     static void ShowScreenDoorArms(Reanimation* reanim, bool holdingDoor);

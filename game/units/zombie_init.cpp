@@ -744,6 +744,41 @@ void Zombie::SetupBobsled(Zombie* parentZombie, int32_t& renderLayer)
     }
 }
 
+void Zombie::ApplyFaceDecorationMode()
+{
+    Reanimation* body = BodyReanim();
+    if (body == nullptr || mBoard == nullptr || !mHasHead || IsPlantHeaded(mZombieType) ||
+        !body->HasTrack(kFacialHairTrack))
+        return;
+    if (!mBoard->mHiddenModes[kHiddenModeFacialHair])
+    {
+        SetTrackRenderGroupByPrefix(*body, kFacialHairTrack, kRenderGroupHidden);
+        return;
+    }
+    SetTrackRenderGroupByPrefix(*body, kFacialHairTrack, kRenderGroupNormal);
+    const uint32_t look = gRandom.NextRange(3);
+    if (look == 1)
+        body->SetTrackImage(kFacialHairTrack, IMAGE_REANIM_ZOMBIE_MUSTACHE2);
+    else if (look == 2)
+        body->SetTrackImage(kFacialHairTrack, IMAGE_REANIM_ZOMBIE_MUSTACHE3);
+}
+
+void Zombie::ApplyHeadImageMode()
+{
+    Reanimation* body = BodyReanim();
+    if (body == nullptr || mBoard == nullptr || IsPlantHeaded(mZombieType) ||
+        body->mReanimationType != gZombieDefs[ZOMBIE].mReanimType)
+        return;
+    Tavo::Image* glasses = nullptr;
+    if (mBoard->mHiddenModes[kHiddenModeSunglasses])
+    {
+        Tavo::Image* const kGlasses[] = {IMAGE_REANIM_ZOMBIE_HEAD_SUNGLASSES1, IMAGE_REANIM_ZOMBIE_HEAD_SUNGLASSES2,
+                                         IMAGE_REANIM_ZOMBIE_HEAD_SUNGLASSES3, IMAGE_REANIM_ZOMBIE_HEAD_SUNGLASSES4};
+        glasses = kGlasses[mBoard->mZombies.IdOf(this) % 4];
+    }
+    body->SetTrackImage("anim_head1", glasses);
+}
+
 void Zombie::SetupDefaultLook()
 {
     mAttackRect = {20, 0, 50, 115};
@@ -754,35 +789,8 @@ void Zombie::SetupDefaultLook()
 
     if (mBoard != nullptr && mFromWave != kZombieFromWaveDisplay)
     {
-        const bool plantHeaded = IsPlantHeaded(mZombieType);
-        if (mHasHead && !plantHeaded && body->HasTrack(kFacialHairTrack))
-        {
-            if (mBoard->mHiddenModes[kHiddenModeFacialHair])
-            {
-                SetTrackRenderGroupByPrefix(*body, kFacialHairTrack, kRenderGroupNormal);
-                const uint32_t look = gRandom.NextRange(3);
-                if (look == 1)
-                    body->SetTrackImage(kFacialHairTrack, IMAGE_REANIM_ZOMBIE_MUSTACHE2);
-                else if (look == 2)
-                    body->SetTrackImage(kFacialHairTrack, IMAGE_REANIM_ZOMBIE_MUSTACHE3);
-            }
-            else
-            {
-                SetTrackRenderGroupByPrefix(*body, kFacialHairTrack, kRenderGroupHidden);
-            }
-        }
-        if (!plantHeaded && body->mReanimationType == gZombieDefs[ZOMBIE].mReanimType)
-        {
-            Tavo::Image* glasses = nullptr;
-            if (mBoard->mHiddenModes[kHiddenModeSunglasses])
-            {
-                Tavo::Image* const kGlasses[] = {IMAGE_REANIM_ZOMBIE_HEAD_SUNGLASSES1, IMAGE_REANIM_ZOMBIE_HEAD_SUNGLASSES2,
-                                                 IMAGE_REANIM_ZOMBIE_HEAD_SUNGLASSES3,
-                                                 IMAGE_REANIM_ZOMBIE_HEAD_SUNGLASSES4};
-                glasses = kGlasses[mBoard->mZombies.IdOf(this) % 4];
-            }
-            body->SetTrackImage("anim_head1", glasses);
-        }
+        ApplyFaceDecorationMode();
+        ApplyHeadImageMode();
     }
 
     const bool poolRow = mBoard != nullptr && mRow >= 0 && mRow < kMaxGridSizeY && mBoard->mRowTypes[mRow] == ROW_POOL &&

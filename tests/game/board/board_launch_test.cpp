@@ -6,6 +6,7 @@
 
 #include "framework/widgets/input_codes.h"
 #include "game/app/app_state_text.h"
+#include "game/app/dialog_id.h"
 #include "game/app/yarv_music_host.h"
 #include "game/board/board.h"
 #include "game/save/player_files.h"
@@ -28,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(BoardLaunchTest, EscapeOnABoardShowsTheFocusedMenu)
+TEST_F(BoardLaunchTest, EscapeOnABoardAsksToLeaveAndItsYesShowsTheFocusedMenu)
 {
     Board& board = NewAdventureBoard(3);
     EXPECT_EQ(app.widgetManager->focusWidget, &board);
@@ -36,11 +37,14 @@ TEST_F(BoardLaunchTest, EscapeOnABoardShowsTheFocusedMenu)
     BeginPlay();
     TestSupport::LogCapture log;
     board.KeyDown(Tavo::kKeyEscape);
+    ASSERT_NE(app.GetDialog(DIALOG_LEAVE_GAME), nullptr);
+    EXPECT_EQ(app.mBoard, &board);
+    app.ButtonDepress(2000 + DIALOG_LEAVE_GAME);
     EXPECT_EQ(app.mBoard, nullptr);
     ASSERT_NE(app.mGameSelector, nullptr);
     EXPECT_EQ(app.widgetManager->focusWidget, app.mGameSelector);
     EXPECT_EQ(app.mGameScene.load(), SCENE_MENU);
-    EXPECT_TRUE(log.Contains("Escape returns to the main menu"));
+    EXPECT_TRUE(log.Contains("DoOptionsDialog: the options dialog is not built yet"));
 }
 
 TEST_F(BoardLaunchTest, OtherKeysLeaveTheBoard)

@@ -11,6 +11,7 @@
 
 #include "effects/core/effect_system.h"
 #include "effects/core/reanimation.h"
+#include "game/app/music_player.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
 #include "tests/support/board_fixture.h"
@@ -40,6 +41,20 @@ protected:
         SOUND_LIGHTFILL = kLightFill;
         SOUND_LOSEMUSIC = kLoseMusic;
         SOUND_ACHIEVEMENT = kAchievement;
+    }
+
+    void TearDown() override
+    {
+        app.mMusicPlayer.reset();
+        BoardFixture::TearDown();
+    }
+
+    // A music player with no music behind it, for its fields alone; made once the board exists and
+    // gone before the board, since nothing may play through it.
+    MusicPlayer& MakeMusicPlayer()
+    {
+        app.mMusicPlayer = std::make_unique<MusicPlayer>(nullptr, nullptr);
+        return *app.mMusicPlayer;
     }
 
     // A level whose intro has ended: play begins as the cut-scene starts it.
