@@ -161,17 +161,6 @@ new_player_starts_adventure() {
   "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
 }
 
-# From the loaded title to the adventure of a player the save folder already holds: a key, the
-# menu's greeting and a click on the adventure's tombstone.
-player_starts_adventure() {
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
-  "$probe" key "Yarv " 60 || fail "no window to press a key in"
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
-  "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
-}
-
 # Escape on the menu opens the quit dialog (its grab kept as $shots/$1.png), whose yes ends the
 # program.
 quit_from_menu() {

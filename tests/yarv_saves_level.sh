@@ -1,9 +1,10 @@
 #!/bin/sh
 # A player of the second adventure level (written into an empty save folder by the game's own
 # writers) starts the adventure while the session is recorded and lets the level run until its
-# second wave is in. Closing the window then saves the level in progress before the program ends:
-# the saved game stands in the player's folder and loads, at the wave it was left in, into a board
-# of the game. Every wait is for a condition, with a bound that only catches a hang.
+# second wave is in. The space bar pauses the level, which saves it; closing the window then saves
+# it again before the program ends. Each time the saved game stands in the player's folder and
+# loads, at the wave it was left in, into a board of the game. Every wait is for a condition, with
+# a bound that only catches a hang.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
 # the player maker, the saved-game checker.
 # shellcheck source=tests/yarv_run.sh
@@ -20,12 +21,32 @@ player_starts_adventure
 # follows it has run down.
 wait_for_update 9000
 "$probe" shot "Yarv " "$shots/level.png" 60 $nodialog || fail "no screenshot of the level"
+
+# Checks the saved game that $1 wrote: it stands in the player's folder and loads at wave 2 or later;
+# it is then removed, so that the next check sees a file written afresh.
+check_saved_game() {
+  tries=0
+  file=""
+  while [ -z "$file" ]; do
+    file=$(ls "$savedata"/userdata/game*_0.v4 2>/dev/null | head -n 1)
+    [ -n "$file" ] && break
+    tries=$((tries + 1))
+    [ "$tries" -gt 120 ] && { echo "$1 left no saved game in $savedata/userdata"; ls -R "$savedata"; exit 1; }
+    sleep 1
+  done
+  report=$("$checker" "$file") || { echo "$1: $report"; exit 1; }
+  echo "$1: $report"
+  wave=$(echo "$report" | sed -n 's/^saved game: loads, wave \([0-9]*\) of.*/\1/p')
+  [ -n "$wave" ] && [ "$wave" -ge 2 ] || { echo "$1 saved the level before its second wave"; exit 1; }
+  rm -f "$file"
+}
+
+# The space bar pauses the level, and the pause saves it.
+"$probe" key "Yarv " 60 || fail "could not press the space bar"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/paused.png" 240 $dialog || fail "the space bar did not pause the level"
+check_saved_game "the pause"
 # A close request, as the window's close button sends it.
 kill -TERM "$pid"
 wait_for_exit
-file=$(ls "$savedata"/userdata/game*_0.v4 2>/dev/null | head -n 1)
-[ -n "$file" ] || { echo "no saved game in $savedata/userdata"; ls -R "$savedata"; exit 1; }
-report=$("$checker" "$file") || { echo "$report"; exit 1; }
-echo "$report"
-wave=$(echo "$report" | sed -n 's/^saved game: loads, wave \([0-9]*\) of.*/\1/p')
-[ -n "$wave" ] && [ "$wave" -ge 2 ] || { echo "the level was saved before its second wave"; exit 1; }
+check_saved_game "closing the window"
