@@ -213,13 +213,7 @@ void ReadChunks(SaveSyncContext& context, Board& board)
     if (context.mFailed)
         return;
     ForEachSaveRecord(area, [&](uint32_t id, std::span<const uint8_t> bytes) {
-        if (id >= 1 && id <= kBoardSyncTable.size())
-        {
-            // A chunk shorter than its member leaves the rest zero without failing the section.
-            DataReader chunk(bytes);
-            SaveSyncContext inner = SaveSyncContext::ForReading(chunk);
-            kBoardSyncTable[id - 1](inner, board);
-        }
+        ReadBoardChunk(id, bytes, board);
         return true;
     });
 }
@@ -238,6 +232,16 @@ bool AllInRange(const T* values, size_t count, int32_t low, int32_t high)
     return true;
 }
 } // namespace
+
+void ReadBoardChunk(uint32_t id, std::span<const uint8_t> bytes, Board& board)
+{
+    if (id < 1 || id > kBoardSyncTable.size())
+        return;
+    // A chunk shorter than its member leaves the rest zero; what follows the member is not read.
+    DataReader chunk(bytes);
+    SaveSyncContext inner = SaveSyncContext::ForReading(chunk);
+    kBoardSyncTable[id - 1](inner, board);
+}
 
 bool SyncBoardSection(SaveSyncContext& context, Board& board)
 {

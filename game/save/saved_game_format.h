@@ -97,6 +97,9 @@ inline constexpr uint32_t kGameObjectRecordBytes = 25;
 using SaveSectionRoutine = bool (*)(SaveSyncContext& context, Board& board);
 
 bool SyncBoardSection(SaveSyncContext& context, Board& board);
+// Reads the board member of one chunk id (1 to 103; other ids read nothing) from the bytes, as
+// section 1 stores it; the older format's reader takes each member from its own offset this way.
+void ReadBoardChunk(uint32_t id, std::span<const uint8_t> bytes, Board& board);
 bool SyncZombiesSection(SaveSyncContext& context, Board& board);
 bool SyncPlantsSection(SaveSyncContext& context, Board& board);
 bool SyncProjectilesSection(SaveSyncContext& context, Board& board);
