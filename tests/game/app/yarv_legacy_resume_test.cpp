@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/app/yarv_saved_game_loader.h"
+#include "game/board/board.h"
+#include "game/board/board_hash.h"
+#include "game/save/player_files.h"
+#include "game/save/saved_game.h"
+#include "tests/game/units/zombie_fixture.h"
+#include "tests/support/legacy_save_writer.h"
+#include "tests/support/log_capture.h"
+
+namespace
+{
+
+using TestSupport::ZombieFixture;
+
+// The program's own loader reading an older file that the test writer put in the player's folder;
+// the level's animations have their definitions, as every live animation of a saved game must.
+class LegacyResumeTest : public ZombieFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZombieFixture::SetUp();
+        app.mSavedGameLoader = std::make_unique<YarvSavedGameLoader>(app);
+        v4 = GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
+        legacy = GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
+        std::filesystem::create_directories(std::filesystem::path(v4).parent_path());
+    }
+
+    void TearDown() override
+    {
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+        ZombieFixture::TearDown();
+    }
+
+    // Level 12 in its waves, left: its older file written, the board gone.
+    uint64_t LeaveLevelAsOlderFile()
+    {
+        Board& board = NewAdventureBoard(12);
+        BeginPlay();
+        EXPECT_NE(board.NewPlant(1, 2, PEASHOOTER, SEED_NONE), nullptr);
+        board.mZombieCountdown = 20;
+        Tick(300);
+        EXPECT_GT(board.mZombies.LiveCount(), 0u);
+        const uint64_t hash = SavedStateHash(board);
+        MusicPlayer music(nullptr, nullptr);
+        const std::vector<uint8_t> bytes = TestSupport::WriteLegacySave(board, *app.mEffectSystem, music).bytes;
+        std::ofstream(legacy, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                      std::streamsize(bytes.size()));
+        app.mBoardResult = BOARDRESULT_QUIT;
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+        EXPECT_FALSE(std::filesystem::exists(v4));
+        return hash;
+    }
+
+    std::string v4;
+    std::string legacy;
+};
+
+TEST_F(LegacyResumeTest, AnOlderFileResumesIsSavedInTheCurrentFormatAndRemoved)
+{
+    const uint64_t hash = LeaveLevelAsOlderFile();
+    TestSupport::LogCapture log;
+    ASSERT_TRUE(std::filesystem::exists(legacy));
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_TRUE(log.Contains("Loaded save game (legacy)"));
+    EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
+    EXPECT_EQ(SavedStateHash(*app.mBoard), hash);
+    EXPECT_FALSE(std::filesystem::exists(legacy));
+    ASSERT_TRUE(std::filesystem::exists(v4));
+
+    // The current file holds the same level.
+    app.KillBoard();
+    app.ProcessSafeDeleteList();
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_TRUE(log.Contains("Loaded save game (v4)"));
+    EXPECT_EQ(SavedStateHash(*app.mBoard), hash);
+}
+
+TEST_F(LegacyResumeTest, ADamagedOlderFileIsKeptAsideAndANewLevelStarts)
+{
+    LeaveLevelAsOlderFile();
+    std::filesystem::resize_file(legacy, std::filesystem::file_size(legacy) - 1);
+    TestSupport::LogCapture log;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_TRUE(log.Contains("Older saved game was not loaded: it does not end with its magic"));
+    EXPECT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
+    EXPECT_FALSE(std::filesystem::exists(legacy));
+    EXPECT_TRUE(std::filesystem::exists(legacy + ".bad"));
+}
+
+} // namespace
