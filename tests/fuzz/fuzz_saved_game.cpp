@@ -1,16 +1,21 @@
 // Loads arbitrary bytes as a saved game into a board made new for each input. The first byte picks
-// the form: even, the rest is the whole file; odd, the rest is the payload, given a header with its
-// length and checksum, so that the mutations reach the sections past the checksum. What loads is
-// saved, loaded into another new board and saved again, to the same bytes.
+// the form: odd, the rest is the payload, given a header with its length and checksum, so that the
+// mutations reach the sections past the checksum; 2 modulo 4, the rest follows the older format's
+// header and a new board's image (22 KB, more than a run's input), so that the mutations reach its
+// pools, links and objects; else the rest is the whole file. What loads is saved, loaded into
+// another new board and saved again, to the same bytes.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/app/music_player.h"
+#include "game/app/saved_game_loader.h"
 #include "game/save/saved_game.h"
 #include "game/save/saved_game_format.h"
+#include "game/save/saved_game_legacy.h"
 #include "tests/support/headless_board_app.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -26,14 +31,41 @@ std::vector<uint8_t> WithHeader(const uint8_t* payload, size_t size)
     return file;
 }
 
+// The older format's header and the image of a new board's members, each chunk at its offset.
+std::vector<uint8_t> WithLegacyBoard(const uint8_t* rest, size_t size)
+{
+    static const std::vector<uint8_t> head = [] {
+        DataWriter chunks;
+        SaveSyncContext context = SaveSyncContext::ForWriting(chunks);
+        SyncBoardSection(context, HeadlessNewBoard());
+        std::vector<uint8_t> image(kLegacyBoardImageBytes, 0);
+        ForEachSaveRecord(std::span<const uint8_t>(chunks.Bytes()).subspan(4),
+                          [&](uint32_t id, std::span<const uint8_t> bytes) {
+                              const size_t offset = LegacyBoardChunkOffset(id);
+                              std::memcpy(image.data() + offset, bytes.data(), std::min(bytes.size(), image.size() - offset));
+                              return true;
+                          });
+        DataWriter file;
+        for (uint32_t word : {kLegacySaveMagic, kLegacySaveVersion, LegacySaveBuildTag(), uint32_t(image.size())})
+            file.WriteInt32(int32_t(word));
+        file.WriteBytes(image.data(), image.size());
+        return file.Bytes();
+    }();
+    std::vector<uint8_t> file = head;
+    file.insert(file.end(), rest, rest + size);
+    return file;
+}
+
 // Loads into a new board and saves it again; empty when the file is refused.
-std::vector<uint8_t> LoadAndSave(const std::vector<uint8_t>& file)
+std::vector<uint8_t> LoadAndSave(const std::vector<uint8_t>& file, bool legacy = false)
 {
     Board& board = HeadlessNewBoard();
     MusicPlayer music(nullptr, nullptr);
     std::string failure;
     std::vector<uint8_t> saved;
-    if (LoadSavedGame(board, file, &music, failure) && !BuildSavedGame(board, &music, saved))
+    const bool loaded = legacy ? LoadLegacySavedGame(board, *HeadlessBoardApp().mEffectSystem, file, &music, failure)
+                               : LoadSavedGame(board, file, &music, failure);
+    if (loaded && !BuildSavedGame(board, &music, saved))
         __builtin_trap();
     return saved;
 }
@@ -45,9 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)silenced;
     if (size == 0)
         return 0;
-    const std::vector<uint8_t> file =
-        (data[0] & 1) != 0 ? WithHeader(data + 1, size - 1) : std::vector<uint8_t>(data + 1, data + size);
-    const std::vector<uint8_t> saved = LoadAndSave(file);
+    const bool legacy = (data[0] & 3) == 2;
+    std::vector<uint8_t> file;
+    if ((data[0] & 1) != 0)
+        file = WithHeader(data + 1, size - 1);
+    else if (legacy)
+        file = WithLegacyBoard(data + 1, size - 1);
+    else
+        file.assign(data + 1, data + size);
+    const std::vector<uint8_t> saved = LoadAndSave(file, legacy);
     if (saved.empty())
         return 0;
     if (LoadAndSave(saved) != saved)

@@ -30,6 +30,7 @@
 #include "game/save/saved_game.h"
 #include "tests/support/headless_board_app.h"
 #include "tests/support/pak_writer.h"
+#include "tests/support/legacy_save_writer.h"
 #include "tests/support/saved_game_bytes.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/text_encodings.h"
@@ -484,8 +485,14 @@ bool WriteSavedGameSeeds(const std::filesystem::path& folder)
         text.append(bytes.begin(), bytes.end());
         return text;
     };
+    // The older format after its board image: a new board's pools, links and objects.
+    Board& older = HeadlessNewBoard();
+    older.mSun = 125;
+    const TestSupport::LegacySaveFile legacy = TestSupport::WriteLegacySave(older, *HeadlessBoardApp().mEffectSystem, music);
+    const TestSupport::Bytes afterBoard(legacy.bytes.begin() + ptrdiff_t(legacy.at.at("zombies")), legacy.bytes.end());
     return Write(folder / "whole_file", seed(0, whole)) && Write(folder / "payload", seed(1, payload)) &&
-           Write(folder / "board_only", seed(1, boardOnly));
+           Write(folder / "board_only", seed(1, boardOnly)) && Write(folder / "older", seed(2, afterBoard)) &&
+           TestSupport::LegacyWriterProblems().empty();
 }
 } // namespace
 

@@ -30,7 +30,6 @@
 #include "game/save/saved_game_records.h"
 #include "game/units/plant.h"
 #include "game/units/zombie.h"
-#include <gtest/gtest.h>
 
 namespace TestSupport
 {
@@ -41,7 +40,7 @@ struct LegacySaveFile
 {
     std::vector<uint8_t> bytes;
     // Where each part starts: "board", each pool's name ("zombies" ... "attachments") at its
-    // free-list head word, "links", "objects" (the cursor's length word), "trailer".
+    // free-list head word, "links" (the particle systems'), "reanim links", "trail links", "objects" (the cursor's length word), "trailer".
     std::map<std::string, size_t> at;
 };
 
@@ -53,6 +52,20 @@ struct LegacyField
     size_t width;
     char kind;
 };
+
+// What the writer found that it could not lay out (a field past its image, an image of no
+// resource); a test expects it empty after writing.
+inline std::vector<std::string>& LegacyWriterProblems()
+{
+    static std::vector<std::string> problems;
+    return problems;
+}
+
+inline void LegacyCheck(bool holds, const std::string& what)
+{
+    if (!holds)
+        LegacyWriterProblems().push_back(what);
+}
 
 // The writer's own copy of the layouts: the record's fields in declaration order at their natural
 // alignment, 8-byte pointers; a '|' ends the GameObject header.
@@ -153,14 +166,14 @@ inline std::vector<uint8_t> LegacyImage(const std::string& layout, const std::ve
     {
         if (field.kind == 'p' || field.kind == 'x' || field.kind == '|')
             continue;
-        EXPECT_LE(field.offset + field.width, size) << layout;
-        EXPECT_LE(from + field.width, packed.size()) << layout;
+        LegacyCheck(field.offset + field.width <= size, "a field past its image: " + layout);
+        LegacyCheck(from + field.width <= packed.size(), "fewer fields packed than laid out: " + layout);
         if (field.offset + field.width > size || from + field.width > packed.size())
             break;
         std::memcpy(image.data() + field.offset, packed.data() + from, field.width);
         from += field.width;
     }
-    EXPECT_EQ(from, packed.size()) << layout;
+    LegacyCheck(from == packed.size(), "more fields packed than laid out: " + layout);
     return image;
 }
 
@@ -233,7 +246,7 @@ inline std::vector<uint8_t> LegacyBoardImage(Board& board)
 {
     DataWriter writer;
     SaveSyncContext context = SaveSyncContext::ForWriting(writer);
-    EXPECT_TRUE(SyncBoardSection(context, board));
+    LegacyCheck(SyncBoardSection(context, board), "the board's chunks");
     const std::vector<uint8_t>& chunks = writer.Bytes();
     std::vector<uint8_t> image(22128, kLegacyPoison);
     for (size_t at = 4; at + 8 <= chunks.size();)
@@ -243,8 +256,9 @@ inline std::vector<uint8_t> LegacyBoardImage(Board& board)
         std::memcpy(&id, chunks.data() + at, 4);
         std::memcpy(&size, chunks.data() + at + 4, 4);
         const size_t offset = LegacyWriterChunkOffset(id);
-        EXPECT_LE(offset + size, image.size()) << "chunk " << id;
-        std::memcpy(image.data() + offset, chunks.data() + at + 8, size);
+        LegacyCheck(offset + size <= image.size(), "chunk " + std::to_string(id) + " past the image");
+        if (offset + size <= image.size())
+            std::memcpy(image.data() + offset, chunks.data() + at + 8, size);
         at += 8 + size;
     }
     return image;
@@ -267,7 +281,7 @@ void LegacyPool(LegacySaveFile& file, const char* name, Tavo::IdPool<T>& pool, s
         if (ids[i] >= Tavo::IdPool<T>::kFirstId)
         {
             const std::vector<uint8_t> record = image(*pool.RecordAt(i));
-            EXPECT_EQ(record.size(), recordBytes) << name;
+            LegacyCheck(record.size() == recordBytes, std::string("a record of another size in ") + name);
             std::memcpy(item.data(), record.data(), std::min(record.size(), recordBytes));
         }
         std::memcpy(item.data() + recordBytes, &ids[i], 4);
@@ -312,7 +326,7 @@ inline uint32_t LegacyImageIndex(const void* image)
         if (entry.kind == ResourceGlobalKind::Image && static_cast<const void*>(*entry.address.image) == image)
             return uint32_t(id);
     }
-    ADD_FAILURE() << "an image of no resource";
+    LegacyCheck(false, "an image of no resource");
     return uint32_t(RESOURCE_ID_COUNT);
 }
 
@@ -368,6 +382,7 @@ inline LegacySaveFile WriteLegacySave(Board& board, EffectSystem& effects, Music
             LegacyIdList(file.bytes, emitter.mParticleList);
         }
     }
+    file.at["reanim links"] = file.bytes.size();
     for (Reanimation& reanim : *effects.mReanimationHolder)
     {
         LegacyWord(file.bytes, reanim.mDefinition == nullptr ? 0xFFFFFFFFu : uint32_t(reanim.mDefinition - g_reanimDefinitions));
@@ -384,6 +399,7 @@ inline LegacySaveFile WriteLegacySave(Board& board, EffectSystem& effects, Music
         for (int32_t t = 0; t < tracks; ++t)
             LegacyWord(file.bytes, LegacyImageIndex(reanim.mTrackInstances[t].mImageOverride));
     }
+    file.at["trail links"] = file.bytes.size();
     for (Trail& trail : *effects.mTrailHolder)
         LegacyWord(file.bytes, trail.mDefinition == &g_trailDefinitions[0] ? 0u : 0xFFFFFFFFu);
 

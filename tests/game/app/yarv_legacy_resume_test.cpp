@@ -52,7 +52,9 @@ protected:
         EXPECT_GT(board.mZombies.LiveCount(), 0u);
         const uint64_t hash = SavedStateHash(board);
         MusicPlayer music(nullptr, nullptr);
+        TestSupport::LegacyWriterProblems().clear();
         const std::vector<uint8_t> bytes = TestSupport::WriteLegacySave(board, *app.mEffectSystem, music).bytes;
+        EXPECT_EQ(TestSupport::LegacyWriterProblems(), std::vector<std::string>{});
         std::ofstream(legacy, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                       std::streamsize(bytes.size()));
         app.mBoardResult = BOARDRESULT_QUIT;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/app/saved_game_loader.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
+#include "game/data/resource_table.h"
 #include "game/save/saved_game.h"
 #include "game/save/saved_game_legacy.h"
 #include "tests/game/screens/no_board_music_host.h"
@@ -99,7 +101,13 @@ protected:
         return *app.mBoard;
     }
 
-    LegacySaveFile Write(Board& board) { return WriteLegacySave(board, Effects(), *app.mMusicPlayer); }
+    LegacySaveFile Write(Board& board)
+    {
+        LegacyWriterProblems().clear();
+        LegacySaveFile file = WriteLegacySave(board, Effects(), *app.mMusicPlayer);
+        EXPECT_EQ(LegacyWriterProblems(), std::vector<std::string>{});
+        return file;
+    }
 
     bool Load(const Bytes& file, std::string* failure = nullptr)
     {
@@ -205,9 +213,48 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
 {
     Board& played = PlayedBoard();
     const LegacySaveFile good = Write(played);
-    const uint32_t nodesBefore = Effects().mParticleHolder->mEmitterListNodePool.LiveCount();
-    (void)nodesBefore;
     const size_t zombieItems = good.at.at("zombies") + 12;
+    // The first live record of an effect pool, and where its image starts in the file.
+    auto firstLive = [](auto& pool) {
+        uint32_t slot = 0;
+        while (pool.SlotIds()[slot] < 0x10000)
+            ++slot;
+        return slot;
+    };
+    const size_t attachment = good.at.at("attachments") + 16 + 780 * firstLive(*Effects().mAttachmentHolder);
+    const size_t trail = good.at.at("trails") + 16 + 256 * firstLive(*Effects().mTrailHolder);
+    // The first animation with tracks: its image, and its links after those of the animations
+    // before it (a definition index, and for T tracks the block and T image indexes).
+    size_t reanim = 0;
+    size_t reanimLinks = good.at.at("reanim links");
+    for (uint32_t slot = 0; slot < Effects().mReanimationHolder->HighWater() && reanim == 0; ++slot)
+    {
+        if (Effects().mReanimationHolder->SlotIds()[slot] < 0x10000)
+            continue;
+        const size_t tracks = size_t(Effects().mReanimationHolder->RecordAt(slot)->TrackCount());
+        if (tracks > 0)
+            reanim = good.at.at("reanims") + 16 + 184 * slot;
+        else
+            reanimLinks += 4;
+    }
+    ASSERT_NE(reanim, 0u);
+    // The track-state arrays of the board's animations, by their sizes.
+    std::set<int32_t> trackCounts;
+    for (const Reanimation& r : *Effects().mReanimationHolder)
+        trackCounts.insert(r.TrackCount());
+    auto trackArrays = [&] {
+        uint32_t live = 0;
+        for (int32_t tracks : trackCounts)
+            if (tracks > 0)
+                live += TrackStatePool(tracks)->LiveCount();
+        return live;
+    };
+    int32_t sound = 0;
+    while (gResourceGlobalTable[sound].kind != ResourceGlobalKind::Sound)
+        ++sound;
+    // The first system's first emitter: its definition position, image and particle list follow
+    // the system's definition and its list of two emitters.
+    const size_t emitterImage = good.at.at("links") + 4 + 4 + 16 + 4;
     const Damage damages[] = {
         {"a byte missing from the trailer", [](LegacySaveFile& f) { f.bytes.pop_back(); }, "magic"},
         {"a wrong trailer", [](LegacySaveFile& f) { f.bytes.back() = 0; }, "magic"},
@@ -243,6 +290,33 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
          [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("links") + 4 + 4 + 16, 2); }, "definition 2 of 2"},
         {"a cursor block of 87 bytes", [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("objects"), 87); },
          "the cursor"},
+        {"an emitter image that is a sound",
+         [=](LegacySaveFile& f) { PutWordAt(f.bytes, emitterImage, uint32_t(sound)); }, "which is no image"},
+        {"an emitter image past the resources",
+         [=](LegacySaveFile& f) { PutWordAt(f.bytes, emitterImage, RESOURCE_ID_COUNT + 1); }, "which is no image"},
+        {"a particle id of another serial",
+         [=](LegacySaveFile& f) {
+             PutWordAt(f.bytes, emitterImage + 12, WordOf(f.bytes, emitterImage + 12) + 0x10000);
+         },
+         "names no live record"},
+        {"an attachment of 17 effects", [=](LegacySaveFile& f) { PutWordAt(f.bytes, attachment + 768, 17); },
+         "holds 17 effects"},
+        {"an attachment holding kind 4",
+         [=](LegacySaveFile& f) {
+             PutWordAt(f.bytes, attachment + 768, 1);
+             PutWordAt(f.bytes, attachment + 4, 4);
+         },
+         "kind 4"},
+        {"a trail of 21 points", [=](LegacySaveFile& f) { PutWordAt(f.bytes, trail + 160, 21); }, "21 points"},
+        {"an animation playing past its frames", [=](LegacySaveFile& f) { PutWordAt(f.bytes, reanim + 32, 100000); },
+         "frames outside"},
+        {"animation definition 144", [=](LegacySaveFile& f) { PutWordAt(f.bytes, good.at.at("reanim links"), 144); },
+         "definition 144"},
+        {"a track-state block one byte short",
+         [=](LegacySaveFile& f) { PutWordAt(f.bytes, reanimLinks + 4, WordOf(f.bytes, reanimLinks + 4) - 1); },
+         "track states"},
+        {"trail definition 1", [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("trail links"), 1); },
+         "definition 1"},
         {"a file cut inside its pools",
          [](LegacySaveFile& f) { f.bytes.resize(f.at.at("reanims") + 20); }, "past the end"},
     };
@@ -256,6 +330,7 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
         const uint64_t madeHash = SavedStateHash(board);
         const uint32_t nodes = Effects().mParticleHolder->mEmitterListNodePool.LiveCount() +
                                Effects().mParticleHolder->mParticleListNodePool.LiveCount();
+        const uint32_t arrays = trackArrays();
         std::string failure;
         EXPECT_FALSE(Load(file.bytes, &failure));
         EXPECT_NE(failure.find(damage.failure), std::string::npos) << failure;
@@ -265,6 +340,7 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
         EXPECT_EQ(Effects().mParticleHolder->mEmitterListNodePool.LiveCount() +
                       Effects().mParticleHolder->mParticleListNodePool.LiveCount(),
                   nodes);
+        EXPECT_EQ(trackArrays(), arrays);
     }
 }
 
