@@ -1,7 +1,7 @@
 #include "game/save/saved_game_legacy.h"
 
 #include <algorithm>
-#include <array>
+#include <type_traits>
 #include <utility>
 
 #include "effects/core/effect_system.h"
@@ -357,9 +357,6 @@ bool LegacySaveContext::ReadPool(Tavo::IdPool<T>& pool, PoolShape shape, const c
     std::span<const uint8_t> items;
     if (!SyncBytes(size_t(uint64_t(highWater) * shape.itemBytes), items, what))
         return false;
-    // A pool that holds anything did not come from a new board.
-    if (pool.HighWater() != 0 || pool.LiveCount() != 0)
-        return Fail(what + " is not empty");
 
     std::vector<uint32_t> ids(highWater, 0);
     uint32_t highestSerial = 0;
@@ -551,7 +548,8 @@ size_t AlignUp8(size_t offset)
 bool LegacySaveContext::ReadObjects()
 {
     std::span<const uint8_t> cursor, preview, banner, bank, challenge, music;
-    if (!SyncBytes(kCursorBytes, cursor, "the cursor") || !SyncBytes(kCursorPreviewBytes, preview, "the cursor preview") ||
+    if (!SyncBytes(kCursorBytes, cursor, "the cursor") ||
+        !SyncBytes(kCursorPreviewBytes, preview, "the cursor preview") ||
         !SyncBytes(kMessageBannerBytes, banner, "the message banner") ||
         !SyncBytes(kSeedBankBytes, bank, "the seed bank") || !SyncBytes(kChallengeBytes, challenge, "the challenge") ||
         !SyncBytes(kMusicPlayerBytes, music, "the music player"))
@@ -575,7 +573,9 @@ bool LegacySaveContext::ReadObjects()
         return (pack(image, layout, blob) || Fail(std::string(name) + " does not match its layout")) &&
                run(name, blob, routine);
     };
-    auto onBoard = [&](SaveSectionRoutine routine) { return [this, routine](SaveSyncContext& c) { return routine(c, mBoard); }; };
+    auto onBoard = [&](SaveSectionRoutine routine) {
+        return [this, routine](SaveSyncContext& c) { return routine(c, mBoard); };
+    };
     if (!single("the cursor", cursor, LegacyLayout::kCursor, onBoard(&SyncCursorSection)) ||
         !single("the cursor preview", preview, LegacyLayout::kCursorPreview, onBoard(&SyncCursorPreviewSection)) ||
         !single("the message banner", banner, LegacyLayout::kMessageBanner, onBoard(&SyncMessageBannerSection)) ||
@@ -655,9 +655,6 @@ bool LegacySaveContext::LoadBoard()
         return false;
     if (magic != kLegacySaveMagic || version != kLegacySaveVersion || tag != LegacySaveBuildTag())
         return Fail("not an older saved game of the build this program reads");
-    if (!mEffects.mParticleHolder || !mEffects.mReanimationHolder || !mEffects.mTrailHolder ||
-        !mEffects.mAttachmentHolder)
-        return Fail("there are no effect pools to load into");
 
     std::span<const uint8_t> image;
     if (!SyncBytes(kLegacyBoardImageBytes, image, "the board"))
@@ -716,6 +713,12 @@ void DiscardPool(Tavo::IdPool<T>& pool)
 {
     pool.DiscardRaw();
 }
+
+template <typename... Pools>
+bool AllEmpty(const Pools&... pools)
+{
+    return ((pools.HighWater() == 0 && pools.LiveCount() == 0) && ...);
+}
 } // namespace
 
 uint32_t LegacyBoardChunkOffset(uint32_t chunkId)
@@ -747,6 +750,20 @@ uint32_t LegacyBoardChunkOffset(uint32_t chunkId)
 bool LoadLegacySavedGame(Board& board, EffectSystem& effects, std::span<const uint8_t> file, MusicPlayer* music,
                          std::string& failure)
 {
+    // A failed load empties every pool it fills: nothing may be in them that the load did not put.
+    if (!AllEmpty(board.mZombies, board.mPlants, board.mProjectiles, board.mCoins, board.mZiroMowers, board.mGridItems))
+    {
+        failure = "the board is not new";
+        return false;
+    }
+    if (!effects.mParticleHolder || !effects.mReanimationHolder || !effects.mTrailHolder || !effects.mAttachmentHolder ||
+        !AllEmpty(effects.mParticleHolder->mParticleSystemPool, effects.mParticleHolder->mEmitterPool,
+                  effects.mParticleHolder->mParticlePool, *effects.mReanimationHolder, *effects.mTrailHolder,
+                  *effects.mAttachmentHolder))
+    {
+        failure = "the effect pools are missing or not empty";
+        return false;
+    }
     // What the new board holds, read back into it should the file be refused.
     std::vector<uint8_t> newBoard;
     if (!BuildSavedGame(board, nullptr, newBoard))
@@ -776,18 +793,12 @@ bool LoadLegacySavedGame(Board& board, EffectSystem& effects, std::span<const ui
     DiscardPool(board.mCoins);
     DiscardPool(board.mZiroMowers);
     DiscardPool(board.mGridItems);
-    if (effects.mParticleHolder)
-    {
-        DiscardPool(effects.mParticleHolder->mParticleSystemPool);
-        DiscardPool(effects.mParticleHolder->mEmitterPool);
-        DiscardPool(effects.mParticleHolder->mParticlePool);
-    }
-    if (effects.mReanimationHolder)
-        DiscardPool(*effects.mReanimationHolder);
-    if (effects.mTrailHolder)
-        DiscardPool(*effects.mTrailHolder);
-    if (effects.mAttachmentHolder)
-        DiscardPool(*effects.mAttachmentHolder);
+    DiscardPool(effects.mParticleHolder->mParticleSystemPool);
+    DiscardPool(effects.mParticleHolder->mEmitterPool);
+    DiscardPool(effects.mParticleHolder->mParticlePool);
+    DiscardPool(*effects.mReanimationHolder);
+    DiscardPool(*effects.mTrailHolder);
+    DiscardPool(*effects.mAttachmentHolder);
     std::string ignored;
     LoadSavedGame(board, newBoard, nullptr, ignored);
     return false;

@@ -42,7 +42,8 @@ std::vector<uint8_t> WithLegacyBoard(const uint8_t* rest, size_t size)
         ForEachSaveRecord(std::span<const uint8_t>(chunks.Bytes()).subspan(4),
                           [&](uint32_t id, std::span<const uint8_t> bytes) {
                               const size_t offset = LegacyBoardChunkOffset(id);
-                              std::memcpy(image.data() + offset, bytes.data(), std::min(bytes.size(), image.size() - offset));
+                              std::memcpy(image.data() + offset, bytes.data(),
+                                          std::min(bytes.size(), image.size() - offset));
                               return true;
                           });
         DataWriter file;

@@ -488,7 +488,8 @@ bool WriteSavedGameSeeds(const std::filesystem::path& folder)
     // The older format after its board image: a new board's pools, links and objects.
     Board& older = HeadlessNewBoard();
     older.mSun = 125;
-    const TestSupport::LegacySaveFile legacy = TestSupport::WriteLegacySave(older, *HeadlessBoardApp().mEffectSystem, music);
+    const TestSupport::LegacySaveFile legacy =
+        TestSupport::WriteLegacySave(older, *HeadlessBoardApp().mEffectSystem, music);
     const TestSupport::Bytes afterBoard(legacy.bytes.begin() + ptrdiff_t(legacy.at.at("zombies")), legacy.bytes.end());
     return Write(folder / "whole_file", seed(0, whole)) && Write(folder / "payload", seed(1, payload)) &&
            Write(folder / "board_only", seed(1, boardOnly)) && Write(folder / "older", seed(2, afterBoard)) &&

@@ -40,7 +40,8 @@ struct LegacySaveFile
 {
     std::vector<uint8_t> bytes;
     // Where each part starts: "board", each pool's name ("zombies" ... "attachments") at its
-    // free-list head word, "links" (the particle systems'), "reanim links", "trail links", "objects" (the cursor's length word), "trailer".
+    // free-list head word, "links" (the particle systems'), "reanim links", "trail links", "objects" (the cursor's
+    // length word), "trailer".
     std::map<std::string, size_t> at;
 };
 
@@ -355,10 +356,13 @@ inline LegacySaveFile WriteLegacySave(Board& board, EffectSystem& effects, Music
                LegacyObjectImage(L::kProjectile, 160, &SyncProjectileFields));
     LegacyPool(file, "coins", board.mCoins, 216, 224, LegacyObjectImage(L::kCoin, 216, &SyncCoinFields));
     LegacyPool(file, "ziromowers", board.mZiroMowers, 80, 88, LegacyObjectImage(L::kMower, 80, &SyncZiroMowerFields));
-    LegacyPool(file, "griditems", board.mGridItems, 240, 248, LegacyObjectImage(L::kGridItem, 240, &SyncGridItemFields));
+    LegacyPool(file, "griditems", board.mGridItems, 240, 248,
+               LegacyObjectImage(L::kGridItem, 240, &SyncGridItemFields));
 
     ParticlePools& particles = *effects.mParticleHolder;
-    auto effect = [](const std::string& layout) { return [layout](auto& record) { return LegacyEffectImage(record, layout); }; };
+    auto effect = [](const std::string& layout) {
+        return [layout](auto& record) { return LegacyEffectImage(record, layout); };
+    };
     LegacyPool(file, "particle systems", particles.mParticleSystemPool, 72, 80, effect(L::kParticleSystem));
     LegacyPool(file, "emitters", particles.mEmitterPool, 208, 216, effect(L::kEmitter));
     LegacyPool(file, "particles", particles.mParticlePool, 160, 168, effect(L::kParticle));
@@ -370,7 +374,8 @@ inline LegacySaveFile WriteLegacySave(Board& board, EffectSystem& effects, Music
     file.at["links"] = file.bytes.size();
     for (ParticleSystem& system : particles.mParticleSystemPool)
     {
-        LegacyWord(file.bytes, LegacyIndexIn<ParticleDefinition>(system.mDefinition, g_particleDefinitions, NUM_PARTICLES));
+        LegacyWord(file.bytes,
+                   LegacyIndexIn<ParticleDefinition>(system.mDefinition, g_particleDefinitions, NUM_PARTICLES));
         LegacyIdList(file.bytes, system.mEmitterList);
         for (IdListNode* node = system.mEmitterList.mHead; node != nullptr; node = node->mNext)
         {
@@ -385,7 +390,8 @@ inline LegacySaveFile WriteLegacySave(Board& board, EffectSystem& effects, Music
     file.at["reanim links"] = file.bytes.size();
     for (Reanimation& reanim : *effects.mReanimationHolder)
     {
-        LegacyWord(file.bytes, reanim.mDefinition == nullptr ? 0xFFFFFFFFu : uint32_t(reanim.mDefinition - g_reanimDefinitions));
+        LegacyWord(file.bytes,
+                   reanim.mDefinition == nullptr ? 0xFFFFFFFFu : uint32_t(reanim.mDefinition - g_reanimDefinitions));
         const int32_t tracks = reanim.mDefinition == nullptr ? 0 : reanim.mDefinition->mTracks.mCount;
         if (tracks <= 0)
             continue;
@@ -407,7 +413,8 @@ inline LegacySaveFile WriteLegacySave(Board& board, EffectSystem& effects, Music
     auto object = [&](GameObject* header, const std::string& layout, size_t size, const SaveFieldsRoutine& fields) {
         LegacyBlock(file.bytes, LegacyImage(layout, LegacyPackedFields(header, fields), size));
     };
-    object(board.mCursorObject.get(), L::kCursor, 88, [&](SaveSyncContext& c) { SyncCursorFields(c, *board.mCursorObject); });
+    object(board.mCursorObject.get(), L::kCursor, 88,
+           [&](SaveSyncContext& c) { SyncCursorFields(c, *board.mCursorObject); });
     object(board.mCursorPreview.get(), L::kPreview, 56,
            [&](SaveSyncContext& c) { SyncCursorPreviewFields(c, *board.mCursorPreview); });
     object(nullptr, L::kBanner, 1320, [&](SaveSyncContext& c) { SyncMessageBannerFields(c, *board.mMessageBanner); });

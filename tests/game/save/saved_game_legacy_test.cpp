@@ -49,9 +49,10 @@ protected:
     {
         ZombieFixture::SetUp();
         app.mMusicPlayer = std::make_unique<MusicPlayer>(&music, &musicHost);
-        ASSERT_TRUE(resources.Write("particles/TestBurst.xml", "<Emitter><Name>a</Name><SpawnMinActive>3</SpawnMinActive>"
-                                                              "<SystemDuration>100000</SystemDuration></Emitter>"
-                                                              "<Emitter><Name>b</Name></Emitter>"));
+        ASSERT_TRUE(resources.Write("particles/TestBurst.xml",
+                                    "<Emitter><Name>a</Name><SpawnMinActive>3</SpawnMinActive>"
+                                    "<SystemDuration>100000</SystemDuration></Emitter>"
+                                    "<Emitter><Name>b</Name></Emitter>"));
         ASSERT_TRUE(LoadParticleDefinition(g_particleDefinitions[kBurstType], "particles/TestBurst.xml"));
     }
 
@@ -150,6 +151,11 @@ TEST_F(LegacySaveTest, AnOlderFileLoadsEveryFieldItHolds)
     ASSERT_GT(Effects().mReanimationHolder->LiveCount(), 0u);
     ASSERT_GT(Effects().mParticleHolder->mParticlePool.LiveCount(), 0u);
     ASSERT_GT(Effects().mAttachmentHolder->LiveCount(), 0u);
+    // Animations of definitions with tracks and without: the latter have no track-state block.
+    std::set<bool> withTracks;
+    for (const Reanimation& reanim : *Effects().mReanimationHolder)
+        withTracks.insert(reanim.TrackCount() > 0);
+    ASSERT_EQ(withTracks.size(), 2u);
     const LegacySaveFile file = Write(played);
     const Bytes current = CurrentFormat(played);
     const uint64_t hash = SavedStateHash(played);
@@ -266,7 +272,9 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
         {"a zombie block one byte off",
          [=](LegacySaveFile& f) { PutWordAt(f.bytes, zombieItems, WordOf(f.bytes, zombieItems) + 1); }, "bytes, not"},
         {"a live count that disagrees",
-         [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("plants") + 8, WordOf(f.bytes, f.at.at("plants") + 8) + 1); },
+         [](LegacySaveFile& f) {
+             PutWordAt(f.bytes, f.at.at("plants") + 8, WordOf(f.bytes, f.at.at("plants") + 8) + 1);
+         },
          "do not agree"},
         {"a slot id in another slot",
          [](LegacySaveFile& f) {
@@ -276,18 +284,18 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
          "do not agree"},
         {"an emitter list counting 2^31 ids",
          [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("links") + 4, 0x80000000u); }, "more than the file holds"},
-        {"particle definition 105",
-         [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("links"), 105); }, "definition 105"},
-        {"particle definition -1",
-         [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("links"), 0xFFFFFFFFu); }, "definition -1"},
+        {"particle definition 105", [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("links"), 105); },
+         "definition 105"},
+        {"particle definition -1", [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("links"), 0xFFFFFFFFu); },
+         "definition -1"},
         {"an emitter listed twice",
          [](LegacySaveFile& f) {
              const size_t links = f.at.at("links");
              PutWordAt(f.bytes, links + 20, WordOf(f.bytes, links + 12));
          },
          "listed twice"},
-        {"emitter definition 2 of 2",
-         [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("links") + 4 + 4 + 16, 2); }, "definition 2 of 2"},
+        {"emitter definition 2 of 2", [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("links") + 4 + 4 + 16, 2); },
+         "definition 2 of 2"},
         {"a cursor block of 87 bytes", [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("objects"), 87); },
          "the cursor"},
         {"an emitter image that is a sound",
@@ -317,8 +325,8 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
          "track states"},
         {"trail definition 1", [](LegacySaveFile& f) { PutWordAt(f.bytes, f.at.at("trail links"), 1); },
          "definition 1"},
-        {"a file cut inside its pools",
-         [](LegacySaveFile& f) { f.bytes.resize(f.at.at("reanims") + 20); }, "past the end"},
+        {"a file cut inside its pools", [](LegacySaveFile& f) { f.bytes.resize(f.at.at("reanims") + 20); },
+         "past the end"},
     };
     for (const Damage& damage : damages)
     {
@@ -342,6 +350,23 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
                   nodes);
         EXPECT_EQ(trackArrays(), arrays);
     }
+}
+
+TEST_F(LegacySaveTest, ABoardOrEffectsInUseAreLeftAlone)
+{
+    const LegacySaveFile file = Write(PlayedBoard());
+    // The played board's effects are still live: the load may not empty the pools they are in.
+    const uint32_t live = LiveEffects();
+    std::string failure;
+    EXPECT_FALSE(Load(file.bytes, &failure));
+    EXPECT_EQ(failure, "the board is not new");
+    Board& board = FreshBoard();
+    ASSERT_NE(CreateParticleSystem(kBurstType, 10, 10, 0), nullptr);
+    EXPECT_FALSE(Load(file.bytes, &failure));
+    EXPECT_EQ(failure, "the effect pools are missing or not empty");
+    EXPECT_EQ(board.mZombies.LiveCount(), 0u);
+    EXPECT_GT(LiveEffects(), 0u);
+    EXPECT_GT(live, LiveEffects());
 }
 
 TEST_F(LegacySaveTest, AFreeSlotKeepsTheNewRecordWhateverItsImageHolds)
