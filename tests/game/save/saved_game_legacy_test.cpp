@@ -20,6 +20,7 @@
 #include "tests/game/units/zombie_fixture.h"
 #include "tests/support/legacy_save_writer.h"
 #include "tests/support/recording_music.h"
+#include "tests/support/saved_game_bytes.h"
 
 namespace
 {
@@ -126,6 +127,23 @@ protected:
         return bytes;
     }
 
+    // The current format of the board without the pools' next serials, which the older format
+    // does not keep: every pool section (2 to 13) starts with the free-list head, the high-water
+    // count, the live count and the next serial.
+    Bytes CurrentFormatWithoutSerials(Board& board)
+    {
+        std::vector<SavedSection> sections = SplitSavedGame(CurrentFormat(board));
+        for (SavedSection& section : sections)
+        {
+            if (section.id < SAVE_SECTION_ZOMBIES || section.id > SAVE_SECTION_ATTACHMENTS)
+                continue;
+            Bytes blob = BlobOf(section);
+            PutWord(blob, 12, 0);
+            section.data = SectionData({{kSaveBlobVersion, blob}});
+        }
+        return JoinSavedGame(sections);
+    }
+
     uint32_t LiveEffects()
     {
         ParticlePools& particles = *Effects().mParticleHolder;
@@ -157,7 +175,7 @@ TEST_F(LegacySaveTest, AnOlderFileLoadsEveryFieldItHolds)
         withTracks.insert(reanim.TrackCount() > 0);
     ASSERT_EQ(withTracks.size(), 2u);
     const LegacySaveFile file = Write(played);
-    const Bytes current = CurrentFormat(played);
+    const Bytes current = CurrentFormatWithoutSerials(played);
     const uint64_t hash = SavedStateHash(played);
     const uint32_t zombieSerial = played.mZombies.NextSerial();
 
@@ -165,7 +183,7 @@ TEST_F(LegacySaveTest, AnOlderFileLoadsEveryFieldItHolds)
     std::string failure;
     ASSERT_TRUE(Load(file.bytes, &failure)) << failure;
     EXPECT_EQ(SavedStateHash(loaded), hash);
-    EXPECT_EQ(CurrentFormat(loaded), current);
+    EXPECT_EQ(CurrentFormatWithoutSerials(loaded), current);
     EXPECT_EQ(loaded.mStartTime, 0x123456789ALL);
     // Every image, link and object field written again from what was read gives the same file.
     EXPECT_EQ(Write(loaded).bytes, file.bytes);
@@ -196,14 +214,14 @@ TEST_F(LegacySaveTest, ThePointerAndPaddingBytesOfTheImagesAreNeverRead)
     // The writer poisons them; another poison gives the same board.
     Board& played = PlayedBoard();
     LegacySaveFile file = Write(played);
-    const Bytes current = CurrentFormat(played);
+    const Bytes current = CurrentFormatWithoutSerials(played);
     Bytes other = file.bytes;
     for (uint8_t& byte : other)
         if (byte == kLegacyPoison)
             byte = 0x3C;
     FreshBoard();
     ASSERT_TRUE(Load(other));
-    EXPECT_EQ(CurrentFormat(*app.mBoard), current);
+    EXPECT_EQ(CurrentFormatWithoutSerials(*app.mBoard), current);
 }
 
 // A damaged file is refused whole: the board is as the new board was, no effect is left, and every
