@@ -24,7 +24,7 @@ class MusicPlayer;
 // natural alignment counted from the record's start. One letter per field, an optional count
 // before it:
 //   p  a pointer, 8 bytes at a multiple of 8: skipped (the reader gives the links back itself)
-//   i  a 4-byte field (int32, float or enumeration) at a multiple of 4
+//   i  a 4-byte field (int32, float or enumeration) at a multiple of 4; f the same, for a float
 //   b  a 1-byte field (bool or char)
 //   q  an int64 at a multiple of 8
 //   x  a 4-byte word at a multiple of 4 that the current format does not keep: skipped
@@ -76,7 +76,6 @@ bool Pack(std::span<const uint8_t> image, std::string_view layout, std::vector<s
 
 inline constexpr uint32_t kLegacySaveMagic = 0xFEEDDEADu;
 inline constexpr uint32_t kLegacySaveVersion = 2;
-inline constexpr size_t kLegacySaveHeaderBytes = 12;
 inline constexpr size_t kLegacyBoardImageBytes = 22128;
 
 // Where each board chunk's member lies in the board image, by chunk id (index 0 unused).
