@@ -53,10 +53,9 @@ protected:
         const uint64_t hash = SavedStateHash(board);
         MusicPlayer music(nullptr, nullptr);
         TestSupport::LegacyWriterProblems().clear();
-        const std::vector<uint8_t> bytes = TestSupport::WriteLegacySave(board, *app.mEffectSystem, music).bytes;
+        olderFile = TestSupport::WriteLegacySave(board, *app.mEffectSystem, music).bytes;
         EXPECT_EQ(TestSupport::LegacyWriterProblems(), std::vector<std::string>{});
-        std::ofstream(legacy, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      std::streamsize(bytes.size()));
+        WriteOlderFile();
         app.mBoardResult = BOARDRESULT_QUIT;
         app.KillBoard();
         app.ProcessSafeDeleteList();
@@ -64,8 +63,15 @@ protected:
         return hash;
     }
 
+    void WriteOlderFile()
+    {
+        std::ofstream(legacy, std::ios::binary)
+            .write(reinterpret_cast<const char*>(olderFile.data()), std::streamsize(olderFile.size()));
+    }
+
     std::string v4;
     std::string legacy;
+    std::vector<uint8_t> olderFile;
 };
 
 TEST_F(LegacyResumeTest, AnOlderFileResumesIsSavedInTheCurrentFormatAndRemoved)
@@ -88,6 +94,35 @@ TEST_F(LegacyResumeTest, AnOlderFileResumesIsSavedInTheCurrentFormatAndRemoved)
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_TRUE(log.Contains("Loaded save game (v4)"));
     EXPECT_EQ(SavedStateHash(*app.mBoard), hash);
+}
+
+TEST_F(LegacyResumeTest, APlaybackReadsTheRecordedOlderFileAndKeepsTheOnesOnTheDisk)
+{
+    const uint64_t hash = LeaveLevelAsOlderFile();
+    // The recording starts here, as a program's recording starts with its first update.
+    app.updateCount = 0;
+    app.demoRecording = true;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    app.demoRecording = false;
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(legacy));
+    app.KillBoard();
+    app.ProcessSafeDeleteList();
+
+    // Played back at the same update, the file's bytes come from the recording; the older file on
+    // the disk stays.
+    std::filesystem::remove(v4);
+    WriteOlderFile();
+    app.updateCount = 0;
+    app.demoPlaying = true;
+    app.demoBuffer.SetReadPos(0);
+    TestSupport::LogCapture log;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    app.demoPlaying = false;
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_TRUE(log.Contains("Loaded save game (legacy)"));
+    EXPECT_EQ(SavedStateHash(*app.mBoard), hash);
+    EXPECT_TRUE(std::filesystem::exists(legacy));
 }
 
 TEST_F(LegacyResumeTest, ADamagedOlderFileIsKeptAsideAndANewLevelStarts)
