@@ -42,8 +42,8 @@ bool IsInTree(const Tavo::WidgetContainer& container, const Tavo::Widget* widget
 
 void YarvApp::FocusNameField(int dialogId)
 {
-    if (auto* entry = dynamic_cast<NewUserDialog*>(GetDialog(dialogId)); entry != nullptr && entry->mNameEditWidget)
-        widgetManager->SetFocus(entry->mNameEditWidget.get());
+    if (auto* entry = dynamic_cast<NewUserDialog*>(GetDialog(dialogId)); entry != nullptr && entry->mEditWidget)
+        widgetManager->SetFocus(entry->mEditWidget.get());
 }
 
 YarvDialog* YarvApp::NewDialog(int dialogId, bool isModal, const std::string& header, const std::string& lines,
