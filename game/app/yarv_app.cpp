@@ -23,6 +23,7 @@
 #include "framework/widgets/input_codes.h"
 #include "game/app/kerm_resource_manager.h"
 #include "game/app/music_player.h"
+#include "game/app/yarv_saved_game_loader.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
 #include "game/board/pool_effect.h"
@@ -88,6 +89,7 @@ YarvApp::YarvApp()
     mProfileMgr = std::make_unique<ProfileMgr>();
     SetEffectsHost(&mEffectsHost);
     resourceManager = std::make_unique<KermResourceManager>(this);
+    mSavedGameLoader = std::make_unique<YarvSavedGameLoader>(*this);
 }
 
 YarvApp::~YarvApp()

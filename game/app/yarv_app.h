@@ -181,9 +181,10 @@ public:
     void DoOptionsDialog(bool fromGame);
     // Applies and closes the options dialog; false when it was not open.
     bool CloseOptionsDialog();
-    // The continue dialog over a resumed level; not built yet, so the level plays on (logged).
+    // The continue dialog over a resumed level, focused.
     void DoContinueDialog();
-    // The level jump's answer: with ok the typed level is applied and a new level starts.
+    // The level jump's answer: with ok the typed level is applied and a new level starts; a text
+    // the jump refuses keeps it open.
     void FinishCheatDialog(bool ok);
     // The answers of the dialogs' buttons: 2000 + dialog id for yes, 3000 + dialog id for no.
     void ButtonDepress(int buttonId) override;
@@ -293,7 +294,8 @@ public:
     bool UpdateChallengeRecords();
     // The player has an achievement earned and not yet shown.
     bool HasUnseenAchievement() const;
-    // Reads and writes the saved games of resumed levels; null until the formats exist.
+    // Reads and writes the saved games of resumed levels: the game's own formats unless a test
+    // replaced it.
     std::unique_ptr<SavedGameLoader> mSavedGameLoader;
     // The board of the level being played; null when there is none.
     Board* mBoard = nullptr;

@@ -9,6 +9,8 @@
 #include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
+#include "game/screens/cheat_dialog.h"
+#include "game/screens/continue_dialog.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/yarv_edit_widget.h"
@@ -42,8 +44,8 @@ bool IsInTree(const Tavo::WidgetContainer& container, const Tavo::Widget* widget
 
 void YarvApp::FocusNameField(int dialogId)
 {
-    if (auto* entry = dynamic_cast<NewUserDialog*>(GetDialog(dialogId)); entry != nullptr && entry->mNameEditWidget)
-        widgetManager->SetFocus(entry->mNameEditWidget.get());
+    if (auto* entry = dynamic_cast<NewUserDialog*>(GetDialog(dialogId)); entry != nullptr && entry->mEditWidget)
+        widgetManager->SetFocus(entry->mEditWidget.get());
 }
 
 YarvDialog* YarvApp::NewDialog(int dialogId, bool isModal, const std::string& header, const std::string& lines,
@@ -244,27 +246,34 @@ bool YarvApp::CloseOptionsDialog()
 
 void YarvApp::DoContinueDialog()
 {
-    // waiting: ContinueDialog (centred at its own size, added as dialog 37 and focused).
-    LogFormatted("DoContinueDialog: the continue dialog is not built yet; the level plays on");
+    auto* dialog = new ContinueDialog(this);
+    dialog->CenterOnScreen();
+    AddDialogById(DIALOG_CONTINUE, dialog);
+    widgetManager->SetFocus(dialog);
 }
 
 void YarvApp::FinishCheatDialog(bool ok)
 {
-    if (GetDialog(DIALOG_CHEAT) == nullptr)
+    auto* dialog = dynamic_cast<CheatDialog*>(GetDialog(DIALOG_CHEAT));
+    if (dialog == nullptr)
         return;
-    // waiting: CheatDialog::ApplyLevelText (with ok the typed level is applied first; a text it
-    // refuses shows dialog 36 and keeps the level-jump dialog open). Until then no level is applied,
-    // and starting the same level over would only throw away its saved game.
-    const bool applied = false;
-    if (ok)
-        LogFormatted("FinishCheatDialog: the level jump is not built yet; the level goes on");
+    // The level the jump leaves is killed under its own mode below, so that its saved game is the
+    // one removed, whatever mode the typed text chose.
+    const GameMode leftMode = mGameMode;
+    // A refused text shows its error and leaves the jump open to be corrected.
+    if (ok && !dialog->ApplyLevelText())
+        return;
     KillDialogById(DIALOG_CHEAT);
-    if (!ok || !applied)
+    if (!ok)
         return;
     if (mMusicPlayer)
         mMusicPlayer->StopAll();
     mBoardResult = BOARDRESULT_CHEAT;
-    StartGame(mGameMode, false);
+    const GameMode jumpMode = mGameMode;
+    mGameMode = leftMode;
+    KillBoard();
+    mGameMode = jumpMode;
+    StartGame(jumpMode, false);
 }
 
 void YarvApp::ButtonDepress(int buttonId)

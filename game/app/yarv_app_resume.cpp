@@ -4,6 +4,7 @@
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
+#include "game/board/board_hash.h"
 #include "game/save/player_files.h"
 
 bool YarvApp::ResumeSavedGame()
@@ -61,6 +62,8 @@ bool YarvApp::LoadSavedGameFile(const std::string& path)
 
 void YarvApp::AfterSavedGameLoaded()
 {
+    // The line the save logs, with the state as the file brought it back.
+    LogFormatted("Resumed the level: state {:016x}", SavedStateHash(*mBoard));
     mBoard->LoadBackgroundImages();
     ResetFrameTiming();
     mBoard->ResetFrameRateSample();

@@ -2,14 +2,17 @@
 
 #include "effects/core/effect_system.h"
 #include "framework/resources/resource_manager.h"
+#include "framework/util/log.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/music_player.h"
 #include "game/app/reanim_image_cache.h"
 #include "game/app/yarv_app.h"
+#include "game/board/board_hash.h"
 #include "game/board/pool_effect.h"
 #include "game/save/player_files.h"
 #include "game/save/saved_game.h"
+#include "game/screens/cheat_dialog.h"
 
 Board* YarvBoardHost::GetCurrentBoard() const
 {
@@ -235,7 +238,11 @@ bool YarvBoardHost::WriteSavedGame(Board& board)
     // The file keeps the music as a paused player holds it.
     if (mApp.mMusicPlayer)
         mApp.mMusicPlayer->SetPaused(true);
-    return SaveGameV4(mApp, board, GetSaveGameFileName(mApp.mGameMode, mApp.mProfile->mId));
+    if (!SaveGameV4(mApp, board, GetSaveGameFileName(mApp.mGameMode, mApp.mProfile->mId)))
+        return false;
+    // A resumed level logs the same line, so that a run can tell it came back as it was left.
+    LogFormatted("Saved the level: state {:016x}", SavedStateHash(board));
+    return true;
 }
 
 bool YarvBoardHost::IsEasyPlantingCheat() const
@@ -365,4 +372,9 @@ void YarvBoardHost::SwitchToCurrentScreenMode()
 MusicPlayer* YarvBoardHost::GetMusicPlayer()
 {
     return mApp.mMusicPlayer.get();
+}
+
+void YarvBoardHost::ShowLevelJumpDialog()
+{
+    ShowCheatDialog(&mApp);
 }

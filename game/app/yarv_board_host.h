@@ -75,6 +75,7 @@ public:
     void SwitchSlowMotion() override;
     void SwitchToCurrentScreenMode() override;
     MusicPlayer* GetMusicPlayer() override;
+    void ShowLevelJumpDialog() override;
 
 private:
     YarvApp& mApp;

@@ -143,6 +143,8 @@ public:
     virtual void SwitchToCurrentScreenMode() = 0;
     // Null when the application has none.
     virtual MusicPlayer* GetMusicPlayer() = 0;
+    // The developer's level jump, opened afresh in the middle of the screen.
+    virtual void ShowLevelJumpDialog() = 0;
 };
 
 // The host of the application that runs; set by the application when it is made.

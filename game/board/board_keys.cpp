@@ -518,8 +518,7 @@ void Board::CheatKeyAnyScene(char c)
         mHost.ShowOptionsDialogFromKey();
         break;
     case 'l':
-        // waiting: CheatDialog (the level jump, dialog 35, centred in the screen).
-        LogFormatted("Board: the level-jump dialog is not built yet");
+        mHost.ShowLevelJumpDialog();
         break;
     case 'z':
         mDebugDisplay = (mDebugDisplay + 1) % kNumDebugDisplays;

@@ -36,3 +36,12 @@ const ChallengeDefinition* FindChallengeDefinition(int32_t mode)
                                   [mode](const ChallengeDefinition& entry) { return entry.mChallengeMode == mode; });
     return row == ChallengeTable.end() ? nullptr : &*row;
 }
+
+ChallengePage ReturnPageOfMode(int32_t mode)
+{
+    if (IsSurvivalMode(mode))
+        return CHALLENGE_PAGE_SURVIVAL;
+    if (IsPuzzleMode(mode))
+        return CHALLENGE_PAGE_PUZZLE;
+    return CHALLENGE_PAGE_CHALLENGE;
+}

@@ -103,3 +103,7 @@ inline constexpr std::array<ChallengeDefinition, 71> ChallengeTable = {{
 
 // The row of a mode; null for the adventure, for 71 and for numbers that are no mode.
 const ChallengeDefinition* FindChallengeDefinition(int32_t mode);
+
+// The page that a game of the mode, left or lost, returns to: survival's for the survival modes, the
+// puzzles' for the puzzle modes, the mini-games' for every other mode.
+ChallengePage ReturnPageOfMode(int32_t mode);

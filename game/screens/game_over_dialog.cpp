@@ -109,10 +109,6 @@ void GameOverDialog::ButtonDepress(int buttonId)
     const GameMode mode = app->mGameMode;
     if (mode == GAMEMODE_ADVENTURE)
         app->ShowGameSelector();
-    else if (IsSurvivalMode(mode))
-        app->ShowChallengeScreen(CHALLENGE_PAGE_SURVIVAL);
-    else if (IsPuzzleMode(mode))
-        app->ShowChallengeScreen(CHALLENGE_PAGE_PUZZLE);
     else
-        app->ShowChallengeScreen(CHALLENGE_PAGE_CHALLENGE);
+        app->ShowChallengeScreen(ReturnPageOfMode(mode));
 }

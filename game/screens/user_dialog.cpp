@@ -137,7 +137,7 @@ void UserDialog::ButtonDepress(int buttonId)
     if (buttonId == 0)
     {
         // Selected whole, so that typing replaces it.
-        ShowNewUserDialog(mApp, true)->mNameEditWidget->SetText(name);
+        ShowNewUserDialog(mApp, true)->mEditWidget->SetText(name);
     }
     else if (buttonId == 1)
     {

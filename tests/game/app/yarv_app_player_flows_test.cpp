@@ -114,7 +114,7 @@ TEST_F(PlayerFlowsTest, NewPlayerErrorsKeepTheNameDialogOpen)
             AddPlayers({"Bob"});
         app.DoNewUserDialog();
         ASSERT_NE(NameDialog(DIALOG_NEW_USER), nullptr);
-        NameDialog(DIALOG_NEW_USER)->mNameEditWidget->SetText(c.typed);
+        NameDialog(DIALOG_NEW_USER)->mEditWidget->SetText(c.typed);
         app.ButtonDepress(c.code);
         EXPECT_EQ(NameDialog(DIALOG_NEW_USER) != nullptr, c.nameDialogStays);
         EXPECT_EQ(HeaderOf(DIALOG_NEW_USER_ERROR), c.errorHeader != nullptr ? c.errorHeader : "(closed)");
@@ -125,7 +125,7 @@ TEST_F(PlayerFlowsTest, NewPlayerErrorsKeepTheNameDialogOpen)
         {
             app.ButtonDepress(2000 + DIALOG_NEW_USER_ERROR);
             EXPECT_EQ(app.GetDialog(DIALOG_NEW_USER_ERROR), nullptr);
-            EXPECT_EQ(app.widgetManager->focusWidget, NameDialog(DIALOG_NEW_USER)->mNameEditWidget.get());
+            EXPECT_EQ(app.widgetManager->focusWidget, NameDialog(DIALOG_NEW_USER)->mEditWidget.get());
         }
         app.KillDialogById(DIALOG_NEW_USER);
         app.ProcessSafeDeleteList();
@@ -138,7 +138,7 @@ TEST_F(PlayerFlowsTest, NewPlayerIsSavedMadeCurrentAndTheMenuShowsThemAroundTheL
     app.ShowGameSelector();
     OpenList();
     app.DoNewUserDialog();
-    NameDialog(DIALOG_NEW_USER)->mNameEditWidget->SetText("  Dora   Lee ");
+    NameDialog(DIALOG_NEW_USER)->mEditWidget->SetText("  Dora   Lee ");
     app.dialogLog.clear();
     app.ButtonDepress(2000 + DIALOG_NEW_USER);
 
@@ -189,7 +189,7 @@ TEST_F(PlayerFlowsTest, RenameInAnotherCaseKeepsTheCurrentPlayerFoundById)
     list->ButtonDepress(0);
     NewUserDialog* rename = NameDialog(DIALOG_RENAME_USER);
     ASSERT_NE(rename, nullptr);
-    rename->mNameEditWidget->SetText("BOB");
+    rename->mEditWidget->SetText("BOB");
     app.ButtonDepress(2000 + DIALOG_RENAME_USER);
 
     EXPECT_EQ(app.GetDialog(DIALOG_RENAME_USER), nullptr);
@@ -208,7 +208,7 @@ TEST_F(PlayerFlowsTest, RenameToANewNameMovesTheCurrentPlayerToTheNewEntry)
     const uint32_t bobId = app.mProfile->mId;
     UserDialog* list = OpenList();
     list->ButtonDepress(0);
-    NameDialog(DIALOG_RENAME_USER)->mNameEditWidget->SetText("Carl");
+    NameDialog(DIALOG_RENAME_USER)->mEditWidget->SetText("Carl");
     app.ButtonDepress(2000 + DIALOG_RENAME_USER);
     ASSERT_NE(app.mProfile, nullptr);
     EXPECT_EQ(app.mProfile, &app.mProfileMgr->Find("Carl")->second);
@@ -237,7 +237,7 @@ TEST_F(PlayerFlowsTest, RenameOntoAnotherPlayerOrWithoutANameChangesNothing)
         SCOPED_TRACE(c.name);
         UserDialog* list = OpenList();
         list->ButtonDepress(0);
-        NameDialog(DIALOG_RENAME_USER)->mNameEditWidget->SetText(c.typed);
+        NameDialog(DIALOG_RENAME_USER)->mEditWidget->SetText(c.typed);
         app.ButtonDepress(c.code);
         EXPECT_EQ(HeaderOf(DIALOG_RENAME_USER_ERROR), c.conflict ? "Name Conflict" : "(closed)");
         EXPECT_EQ(NameDialog(DIALOG_RENAME_USER) != nullptr, c.renameStays);
@@ -318,7 +318,7 @@ TEST_F(PlayerFlowsTest, AListSaveThatFailedIsDoneAtExit)
     std::filesystem::remove(listPath);
     std::filesystem::create_directories(listPath + "/blocked");
     app.DoNewUserDialog();
-    NameDialog(DIALOG_NEW_USER)->mNameEditWidget->SetText("Bob");
+    NameDialog(DIALOG_NEW_USER)->mEditWidget->SetText("Bob");
     app.ButtonDepress(2000 + DIALOG_NEW_USER);
     ASSERT_NE(app.mProfile, nullptr);
     EXPECT_EQ(app.mProfile->mName, "Bob");

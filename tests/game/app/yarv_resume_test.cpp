@@ -110,7 +110,8 @@ TEST_F(ResumeTest, ACurrentSaveLoadsAndKeepsItsFiles)
     app.StartGame(GAMEMODE_ADVENTURE, true);
     EXPECT_EQ(calls, std::vector<std::string>{"v4 .v4"});
     ASSERT_NE(app.mBoard, nullptr);
-    EXPECT_EQ(app.widgetManager->focusWidget, app.mBoard);
+    // The continue question over it has the focus.
+    EXPECT_EQ(app.widgetManager->focusWidget, app.GetDialog(DIALOG_CONTINUE));
     EXPECT_EQ(app.mBoardResult, BOARDRESULT_NONE);
     EXPECT_TRUE(log.Contains("Loaded save game (v4)"));
     EXPECT_TRUE(Exists(v4));

@@ -53,7 +53,7 @@ TEST_F(NewUserDialogTest, MadeAsNewOrRenameDialogWithTheTextsDefaults)
         EXPECT_TRUE(dialog.modal);
         EXPECT_EQ(dialog.header, c.header);
         EXPECT_EQ(dialog.lines, "Please enter your name:");
-        YarvEditWidget& field = *dialog.mNameEditWidget;
+        YarvEditWidget& field = *dialog.mEditWidget;
         EXPECT_EQ(field.id, 0);
         EXPECT_EQ(field.listener, &dialog);
         EXPECT_EQ(field.mOwner, &dialog);
@@ -97,10 +97,10 @@ TEST_F(NewUserDialogTest, TypingInTheFieldIsFilteredCapitalisedAndLimited)
         SCOPED_TRACE(c.name);
         nameFont.advance = c.advance;
         NewUserDialog* dialog = Open(false);
-        ASSERT_EQ(app.widgetManager->focusWidget, dialog->mNameEditWidget.get());
+        ASSERT_EQ(app.widgetManager->focusWidget, dialog->mEditWidget.get());
         for (const std::string& input : c.inputs)
             app.widgetManager->TextInput(input);
-        EXPECT_EQ(dialog->mNameEditWidget->text, c.expected);
+        EXPECT_EQ(dialog->mEditWidget->text, c.expected);
         app.KillDialogById(dialog->id);
     }
 }
@@ -124,7 +124,7 @@ TEST_F(NewUserDialogTest, EnterActsAsOkAndEscapeAsCancel)
         app.widgetManager->KeyDown(c.key);
         app.widgetManager->KeyUp(c.key);
         EXPECT_EQ(app.presses, std::vector<int>{c.button});
-        EXPECT_EQ(dialog->mNameEditWidget->text, "Bob");
+        EXPECT_EQ(dialog->mEditWidget->text, "Bob");
         app.KillDialogById(dialog->id);
     }
 }
@@ -149,7 +149,7 @@ TEST_F(NewUserDialogTest, GetCleanNameJoinsWordsWithOneBlank)
     for (const Case& c : cases)
     {
         SCOPED_TRACE("'" + c.typed + "'");
-        dialog.mNameEditWidget->text = c.typed;
+        dialog.mEditWidget->text = c.typed;
         EXPECT_EQ(dialog.GetCleanName(), c.clean);
     }
 }
@@ -157,7 +157,7 @@ TEST_F(NewUserDialogTest, GetCleanNameJoinsWordsWithOneBlank)
 TEST_F(NewUserDialogTest, FieldSitsAboveTheButtonsAndLeavesWithTheDialog)
 {
     NewUserDialog* dialog = Open(false);
-    const YarvEditWidget& field = *dialog->mNameEditWidget;
+    const YarvEditWidget& field = *dialog->mEditWidget;
     EXPECT_EQ(field.x, dialog->backgroundInsets.left + 12);
     EXPECT_EQ(field.y, dialog->height - 155);
     EXPECT_EQ(field.width, dialog->width - dialog->backgroundInsets.left - dialog->backgroundInsets.right - 24);
@@ -171,7 +171,7 @@ TEST_F(NewUserDialogTest, FieldSitsAboveTheButtonsAndLeavesWithTheDialog)
 TEST_F(NewUserDialogTest, DrawsTheEditBoxAroundTheField)
 {
     NewUserDialog* dialog = Open(false);
-    const YarvEditWidget& field = *dialog->mNameEditWidget;
+    const YarvEditWidget& field = *dialog->mEditWidget;
     TestSupport::RecordingImage target(800, 600);
     Tavo::Graphics onTarget(&target);
     dialog->Draw(&onTarget);
@@ -203,7 +203,7 @@ TEST_F(NewUserDialogTest, ShowNewUserDialogReplacesTheOpenOneCentred)
         EXPECT_EQ(app.GetDialog(rename ? 32 : 30), second);
         EXPECT_EQ(second->x, (800 - second->width) / 2);
         EXPECT_EQ(second->y, (600 - second->height) / 2);
-        EXPECT_EQ(app.widgetManager->focusWidget, second->mNameEditWidget.get());
+        EXPECT_EQ(app.widgetManager->focusWidget, second->mEditWidget.get());
     }
     EXPECT_EQ(app.GetDialogCount(), 2);
 }

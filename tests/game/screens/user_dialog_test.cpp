@@ -113,7 +113,7 @@ TEST_F(UserDialogTest, CreateLineOpensTheNewNameDialogCentred)
     EXPECT_EQ(named->x, (800 - named->width) / 2);
     EXPECT_EQ(named->y, (600 - named->height) / 2);
     EXPECT_NE(app.GetDialog(29), nullptr);
-    EXPECT_EQ(app.widgetManager->focusWidget, named->mNameEditWidget.get());
+    EXPECT_EQ(app.widgetManager->focusWidget, named->mEditWidget.get());
 }
 
 TEST_F(UserDialogTest, DoubleClickChoosesThePlayerAndClosesTheList)
@@ -157,7 +157,7 @@ TEST_F(UserDialogTest, RenameOpensTheNameDialogWithTheSelectedNameSelected)
     dialog->ButtonDepress(0);
     auto* named = dynamic_cast<NewUserDialog*>(app.GetDialog(32));
     ASSERT_NE(named, nullptr);
-    const YarvEditWidget& field = *named->mNameEditWidget;
+    const YarvEditWidget& field = *named->mEditWidget;
     EXPECT_EQ(field.text, "Bob");
     EXPECT_EQ(field.cursor, 3);
     EXPECT_EQ(field.anchor, 0);
