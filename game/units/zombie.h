@@ -285,6 +285,7 @@ struct Zombie : GameObject
     // 0, 1 or 2 by thirds of the layer's health (the boss's body by halves and fifths).
     int32_t GetBodyDamageIndex() const;
     int32_t GetShieldDamageIndex() const;
+    int32_t GetHelmDamageIndex() const;
     // TargetFlags bits.
     bool IsHittableBy(uint32_t targetFlags) const;
     void ApplyChill(bool longChill);

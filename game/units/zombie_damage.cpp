@@ -143,6 +143,11 @@ int32_t Zombie::GetShieldDamageIndex() const
     return ThirdsStage(mShieldHealth, mShieldMaxHealth);
 }
 
+int32_t Zombie::GetHelmDamageIndex() const
+{
+    return ThirdsStage(mHelmHealth, mHelmMaxHealth);
+}
+
 void Zombie::TakeDamage(int32_t damage, uint32_t flags)
 {
     if (mPhase == PHASE_JACK_POPPING || mDead || IsBodylessPhase(mPhase))
