@@ -232,8 +232,7 @@ void Plant::PullItemFromZombie(Zombie& zombie)
     {
         from = TrackStart(zombie, "Zombie_pogo_stick", 40.0f, 84.0f, IMAGE_REANIM_ZOMBIE_LADDER_5);
         item.mItemType = zombie.mHasArm ? MAGNET_ITEM_POGO_1 : MAGNET_ITEM_POGO_3;
-        // waiting: Zombie::LosePogoStick (the zombies that move in their own way) takes the stick
-        // off the zombie here.
+        zombie.LosePogoStick(0);
         SetRestOffset(item, 30.0f, 0.0f);
     }
     else if (zombie.mZombieType == JACK_IN_THE_BOX_ZOMBIE && zombie.mPhase == PHASE_JACK_RUNNING)
@@ -251,8 +250,7 @@ void Plant::PullItemFromZombie(Zombie& zombie)
     {
         from = TrackStart(zombie, "Zombie_digger_pickaxe", 0.0f, 0.0f, IMAGE_REANIM_ZOMBIE_DIGGER_PICKAXE);
         item.mItemType = MAGNET_ITEM_PICKAXE;
-        // waiting: Zombie::LosePickaxe (the zombies that move in their own way) takes the pickaxe
-        // off the zombie here.
+        zombie.LosePickaxe();
         SetRestOffset(item, 45.0f, 15.0f);
     }
     else

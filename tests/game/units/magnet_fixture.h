@@ -23,6 +23,8 @@ protected:
     static constexpr ReanimType kGoldMagnetReanim = ReanimType(87);
     static constexpr ReanimType kFootballReanim = ReanimType(29);
     static constexpr ReanimType kJackInTheBoxReanim = ReanimType(64);
+    static constexpr ReanimType kDiggerReanim = ReanimType(58);
+    static constexpr ReanimType kPogoReanim = ReanimType(61);
     static constexpr uint32_t kPailColour = 0xFFC0C0C0;
 
     void SetUp() override
@@ -39,10 +41,12 @@ protected:
                                        {"anim_death"},
                                        {"anim_hair"},
                                        {"anim_head1"}};
-        for (const char* carried : {"zombie_football_helmet", "Zombie_jackbox_box", "Zombie_jackbox_handle"})
+        for (const char* carried : {"zombie_football_helmet", "Zombie_jackbox_box", "Zombie_jackbox_handle",
+                                    "anim_pogo", "Zombie_pogo_stick", "anim_dig", "anim_drill", "anim_landing",
+                                    "anim_dizzy", "Zombie_digger_pickaxe", "Zombie_digger_dirt"})
             body.push_back({carried});
-        WriteReanim(kFootballReanim, body);
-        WriteReanim(kJackInTheBoxReanim, body);
+        for (ReanimType type : {kFootballReanim, kJackInTheBoxReanim, kDiggerReanim, kPogoReanim})
+            WriteReanim(type, body);
 
         MakeImage(IMAGE_REANIM_ZOMBIE_BUCKET1, 60, 40, kPailColour);
         MakeImage(IMAGE_REANIM_ZOMBIE_BUCKET2, 60, 40, kPailColour);

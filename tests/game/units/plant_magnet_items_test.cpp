@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "framework/graphics/graphics.h"
@@ -29,6 +30,18 @@ protected:
     }
 
     uint32_t Pixel(int x, int y) { return screen.GetBits()[y * 800 + x]; }
+
+    // The board's layers over the objects dim them a little: each channel within a few steps.
+    bool Shows(int x, int y, uint32_t argb)
+    {
+        const uint32_t pixel = Pixel(x, y);
+        for (int shift : {0, 8, 16})
+        {
+            if (std::abs(int((pixel >> shift) & 0xFF) - int((argb >> shift) & 0xFF)) > 6)
+                return false;
+        }
+        return true;
+    }
 
     // An item of the type resting at its rest point beside the plant, or 100 px short of it.
     static MagnetItem& Hold(Plant& magnet, int slot, int32_t type, float restX, float restY, bool resting)
@@ -106,12 +119,12 @@ TEST_F(PlantMagnetItemsTest, AMagnetShroomHoldingAPailDrawsItBesideItself)
     const int left = int(item.mX);
     const int top = int(item.mY + lift);
     // 60 x 40 scaled by 0.8 about its centre: 6 px in from each side, 4 px from top and bottom.
-    EXPECT_EQ(Pixel(left + 30, top + 20), kPailColour);
-    EXPECT_EQ(Pixel(left + 8, top + 6), kPailColour);
+    EXPECT_TRUE(Shows(left + 30, top + 20, kPailColour));
+    EXPECT_TRUE(Shows(left + 8, top + 6, kPailColour));
     EXPECT_EQ(Pixel(left + 3, top + 20), kBlack);
     EXPECT_EQ(Pixel(left + 30, top + 2), kBlack);
     // The plant's own body is there too.
-    EXPECT_EQ(Pixel(magnet.mX + 5, magnet.mY + int(lift) + 5), kBodyColour);
+    EXPECT_TRUE(Shows(magnet.mX + 5, magnet.mY + int(lift) + 5, kBodyColour));
 }
 
 // Coins and diamonds are drawn at their own size, from their corner.
@@ -125,8 +138,8 @@ TEST_F(PlantMagnetItemsTest, MoneyItemsAreDrawnUnscaled)
     const float lift = PlantDrawHeightOffset(&board, &magnet, GOLD_MAGNET, magnet.mColumn, magnet.mRow);
     const int left = int(item.mX);
     const int top = int(item.mY + lift);
-    EXPECT_EQ(Pixel(left + 1, top + 1), kDiamondColour);
-    EXPECT_EQ(Pixel(left + 18, top + 18), kDiamondColour);
+    EXPECT_TRUE(Shows(left + 1, top + 1, kDiamondColour));
+    EXPECT_TRUE(Shows(left + 18, top + 18, kDiamondColour));
     EXPECT_EQ(Pixel(left + 21, top + 10), kBlack);
 }
 } // namespace

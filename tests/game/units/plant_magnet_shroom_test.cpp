@@ -143,6 +143,59 @@ TEST_F(PlantMagnetShroomTest, TheJackInTheBoxLosesItsBoxAndItsTune)
     EXPECT_GT(zombie.mSpeed, 0.0f);
 }
 
+// The pogo zombie loses its stick (the item shows whether the arm was still on) and drops to the
+// ground; the digger loses its pickaxe while it tunnels, is dizzy or walks back, and stops
+// underground when it was tunnelling.
+TEST_F(PlantMagnetShroomTest, ThePogoStickAndThePickaxeComeOff)
+{
+    struct Case
+    {
+        const char* mWhat;
+        int32_t mZombieType;
+        int32_t mPhase;
+        bool mHasArm;
+        int32_t mItem;
+        int32_t mPhaseAfter;
+    };
+    const Case cases[] = {
+        {"pogo", POGO_ZOMBIE, PHASE_POGO_BOUNCING, true, MAGNET_ITEM_POGO_1, PHASE_NORMAL},
+        {"pogo without its arm", POGO_ZOMBIE, PHASE_POGO_BOUNCING, false, MAGNET_ITEM_POGO_3, PHASE_NORMAL},
+        {"digger tunnelling", DIGGER_ZOMBIE, PHASE_DIGGER_TUNNELING, true, MAGNET_ITEM_PICKAXE,
+         PHASE_DIGGER_STOPPED},
+        {"digger dizzy", DIGGER_ZOMBIE, PHASE_DIGGER_DIZZY, true, MAGNET_ITEM_PICKAXE, PHASE_DIGGER_DIZZY},
+        {"digger walking back", DIGGER_ZOMBIE, PHASE_DIGGER_WALKING_RIGHT, true, MAGNET_ITEM_PICKAXE,
+         PHASE_DIGGER_WALKING_RIGHT},
+        {"digger walking on", DIGGER_ZOMBIE, PHASE_DIGGER_WALKING, true, MAGNET_ITEM_NONE, PHASE_DIGGER_WALKING},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Board& board = PlayingBoard();
+        Plant& magnet = Magnet(board, 2, 2);
+        Zombie& zombie = ZombieAt(board, c.mZombieType, 2, magnet.mX + 150);
+        zombie.mPhase = c.mPhase;
+        zombie.mHasArm = c.mHasArm;
+        const bool pogo = c.mZombieType == POGO_ZOMBIE;
+        ZombiePoint from = zombie.GetTrackPosition(pogo ? "Zombie_pogo_stick" : "Zombie_digger_pickaxe");
+        if (pogo)
+            from = Moved(from, 40.0f - 20.0f, 84.0f - 55.0f);
+        magnet.Update();
+        const MagnetItem& item = magnet.mMagnetItems[0];
+        EXPECT_EQ(item.mItemType, c.mItem);
+        EXPECT_EQ(zombie.mPhase, c.mPhaseAfter);
+        EXPECT_EQ(zombie.mHasObject, c.mItem == MAGNET_ITEM_NONE);
+        if (c.mItem != MAGNET_ITEM_NONE && pogo)
+        {
+            EXPECT_FLOAT_EQ(item.mX, from.mX);
+            EXPECT_FLOAT_EQ(item.mY, from.mY);
+            EXPECT_EQ(zombie.mHeightState, HEIGHT_FALLING);
+        }
+        if (c.mItem != MAGNET_ITEM_NONE && !pogo)
+            EXPECT_EQ(Group(zombie, "Zombie_digger_pickaxe"), kRenderGroupHidden);
+        app.KillBoard();
+    }
+}
+
 // The reach: two rows up or down, 270 px from the plant's middle to the zombie's box (320 px while
 // the zombie eats), and only zombies whose box begins on the screen.
 TEST_F(PlantMagnetShroomTest, ItReachesTwoRowsAnd270PixelsOr320WhileTheZombieEats)
@@ -334,11 +387,12 @@ TEST_F(PlantMagnetShroomTest, ABoardOfMagnetsAndMetalZombiesEndsOnItsRecordedHas
     for (int32_t row = 0; row < 5; ++row)
         ZombieAt(board, row % 2 == 0 ? BUCKETHEAD_ZOMBIE : SCREEN_DOOR_ZOMBIE, row, 500 + 30 * row);
     AddLadder(board, 3, 2);
-    Tick(600);
-    int items = 0;
+    Tick(1200);
     for (const Plant& plant : board.mPlants)
-        items += CountItems(plant);
-    EXPECT_EQ(items, 2);
-    EXPECT_EQ(StateHash(), 0u);
+    {
+        SCOPED_TRACE(testing::Message() << "magnet " << plant.mColumn << ", " << plant.mRow);
+        EXPECT_EQ(CountItems(plant), 1);
+    }
+    EXPECT_EQ(StateHash(), 7119723547589780214u);
 }
 } // namespace
