@@ -283,6 +283,8 @@ public:
     int32_t CountSunBeingCollected() const;
     // Pays from the sun, counting sun in flight; refuses with the buzzer and a flashing counter.
     bool TakeSunMoney(int32_t cost);
+    // Money to the player's purse (kept within its limits) and to the level's tally.
+    void AddBankedMoney(int32_t amount);
     // Keeps the running level for a later resume, or banks what a level being won still owes.
     void SaveGame();
 
@@ -520,8 +522,6 @@ private:
     void PointTutorialAtPacket(TutorialState arrowState, TutorialState noArrowState);
     // The level is being won: idle mowers and collected coins are paid to the player at once.
     void BankLevelRewards();
-    // Money to the player's purse (kept within its limits) and to the level's tally.
-    void AddBankedMoney(int32_t amount);
     RenderList mRenderList;
     int32_t mHypnotisedInPass = -1;
     // While the waves are built: the entries of the wave being built, and how many of each kind it

@@ -25,6 +25,8 @@ constexpr int32_t kZombieShadowBase = 200003;
 constexpr int32_t kBungeeTargetBase = 305001;
 constexpr int32_t kIceBase = 200002;
 constexpr int32_t kNeedBubbleBase = 307000;
+// Magnet items on their way fly above every row's plants and zombies.
+constexpr int32_t kMagnetItemsOrder = 399999;
 constexpr int32_t kBossPartBase = 304002;
 constexpr int32_t kBossLowerPartBase = 304003;
 constexpr int32_t kBossUpperPartOrder = 344002;
@@ -133,7 +135,8 @@ const RenderList& Board::BuildRenderList()
         list.AddRecord(RENDER_ITEM_PLANT, plant.mRenderOrder, &plant, RENDER_POOL_PLANTS, slot);
         if (mode == GAMEMODE_ZEN_GARDEN && plant.mPottedPlantIndex != -1)
             list.AddRecord(RENDER_ITEM_PLANT_NEED_BUBBLE, kNeedBubbleBase + y, &plant, RENDER_POOL_PLANTS, slot);
-        // Waiting for the magnet plants: only they know whether items are on their way.
+        if ((plant.mSeedType == MAGNET_SHROOM || plant.mSeedType == GOLD_MAGNET) && plant.HasMovingMagnetItems())
+            list.AddRecord(RENDER_ITEM_PLANT_MAGNET_ITEMS, kMagnetItemsOrder, &plant, RENDER_POOL_PLANTS, slot);
     }
     for (uint32_t slot = 0; slot < mCoins.HighWater(); ++slot)
     {
@@ -311,13 +314,17 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         return;
     }
     case RENDER_ITEM_PLANT:
+    case RENDER_ITEM_PLANT_MAGNET_ITEMS:
     {
         const auto& plant = *static_cast<const Plant*>(item.mObject);
         if (!plant.mVisible)
             return;
         g->translateX += float(plant.mX);
         g->translateY += float(plant.mY);
-        plant.Draw(g);
+        if (item.mKind == RENDER_ITEM_PLANT)
+            plant.Draw(g);
+        else
+            plant.DrawMagnetItems(g);
         g->translateX -= float(plant.mX);
         g->translateY -= float(plant.mY);
         return;

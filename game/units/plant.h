@@ -16,6 +16,7 @@ class Graphics;
 struct Reanimation;
 struct ParticleSystem;
 struct Zombie;
+struct Coin;
 
 // A plant's per-type state (the field mState). A plant starts in 0 unless its type sets another.
 enum PlantState : int32_t
@@ -143,8 +144,22 @@ struct Plant : GameObject
     void PlayBodyAnim(const char* trackName, int32_t playMode, int32_t blendUpdates, float rate);
     // "anim_idle" repeating, blended over 20 updates; a rate of 0 or less keeps the current one.
     void PlayIdle(float rate);
-    // waiting: the magnets (Plant::DrawMagnetItems, Plant::HasMovingMagnetItems) join the update
-    // here.
+
+    // The magnets: the magnet-shroom takes metal off zombies and placed ladders off the ziro, the
+    // gold magnet banks coins; both keep what they took as items flying to a rest point.
+    void UpdateMagnetShroom();
+    void UpdateGoldMagnet();
+    void PullItemFromZombie(Zombie& zombie);
+    // The slot a new item goes into: the magnet-shroom's one, the gold magnet's first empty one;
+    // null when the gold magnet is full.
+    MagnetItem* FindEmptyMagnetSlot();
+    // The nearest silver coin, gold coin or diamond the gold magnet may take, or null.
+    Coin* FindNearestMoneyCoin() const;
+    // Items the board draws as their own entry: the gold magnet's while it holds any, the
+    // magnet-shroom's while one is still on its way.
+    bool HasMovingMagnetItems() const;
+    // Draws the held items into a context standing at the plant's corner.
+    void DrawMagnetItems(Tavo::Graphics* g) const;
 
     // The one-shot and close-range abilities.
     // The instant plant's effect: explosions, the freeze, the fire, the blover's gust, the bean's wake.

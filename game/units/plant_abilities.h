@@ -22,6 +22,14 @@ inline int32_t OverlapAcross(const Tavo::Rect& a, const Tavo::Rect& b)
     return std::min(a.Right(), b.Right()) - std::max(a.x, b.x);
 }
 
+// The squared distance from the point to the nearest point of the box (0 inside it).
+inline int64_t SquaredDistanceToRect(const Tavo::Rect& r, int32_t px, int32_t py)
+{
+    const int64_t dx = px - std::clamp(px, r.x, r.Right());
+    const int64_t dy = py - std::clamp(py, r.y, r.y + r.height);
+    return dx * dx + dy * dy;
+}
+
 // The boss stands in every row.
 inline bool StandsInRow(const Zombie& zombie, int32_t row)
 {

@@ -269,7 +269,9 @@ void Plant::Draw(Tavo::Graphics* g) const
     else
         DrawBody(g, *body, kPlantRenderGroupNormal);
     g->translateY -= bob;
-    // waiting: the magnet plants draw the items resting on them here (Plant::DrawMagnetItems).
+    // Items on their way are the board's to draw, above the zombies they came from.
+    if (mSeedType == MAGNET_SHROOM && !HasMovingMagnetItems())
+        DrawMagnetItems(g);
 }
 
 void Plant::DrawSeedType(Tavo::Graphics* g, int32_t seedType, int32_t imitaterType, int32_t drawVariation, float x,

@@ -9,13 +9,6 @@ namespace
 constexpr int64_t kNearSquared = 120 * 120;
 constexpr int32_t kFaceOffsetY = 20;
 
-int64_t SquaredDistanceToRect(const Tavo::Rect& r, int32_t px, int32_t py)
-{
-    const int64_t dx = px - std::clamp(px, r.x, r.Right());
-    const int64_t dy = py - std::clamp(py, r.y, r.y + r.height);
-    return dx * dx + dy * dy;
-}
-
 bool ZombieIsNear(const Plant& shroom)
 {
     const int32_t faceX = shroom.mX;

@@ -260,8 +260,13 @@ void Plant::UpdateTypeBehaviour()
     case COFFEE_BEAN:
         UpdateSpentInstant();
         break;
+    case MAGNET_SHROOM:
+        UpdateMagnetShroom();
+        break;
+    case GOLD_MAGNET:
+        UpdateGoldMagnet();
+        break;
     default:
-        // waiting: the magnets act here.
         break;
     }
 }

@@ -285,6 +285,7 @@ struct Zombie : GameObject
     // 0, 1 or 2 by thirds of the layer's health (the boss's body by halves and fifths).
     int32_t GetBodyDamageIndex() const;
     int32_t GetShieldDamageIndex() const;
+    int32_t GetHelmDamageIndex() const;
     // TargetFlags bits.
     bool IsHittableBy(uint32_t targetFlags) const;
     void ApplyChill(bool longChill);
@@ -310,6 +311,41 @@ struct Zombie : GameObject
     void DropHead(uint32_t flags);
     void DropFlag();
     void DropPole();
+    // The kinds that move in their own way drop what carries them (flags: DAMAGE_SILENT_DROP keeps
+    // the burst away); a magnet takes the stick and the pickaxe too.
+    void LosePogoStick(uint32_t flags);
+    void LosePickaxe();
+    void PopBalloon(uint32_t flags);
+
+    // The kinds that move in their own way, each called once an update while neither frozen nor
+    // buttered: the pogo from Update, the others from UpdateHeightAndKind in their order.
+    void UpdatePoleVaulter();
+    void EndVault();
+    void UpdatePogo();
+    void UpdateDolphinRider();
+    void LandDolphinJump();
+    void UpdateSnorkel();
+    // The splash of a zombie jumping into the pool at the point, and the way out of it with the
+    // walk clip it takes on land.
+    void PoolSplashAt(float x, float y, float scaleX, int32_t sound);
+    void LeavePool(const char* walkClip);
+    void UpdateBalloon();
+    void UpdateDigger();
+    void UpdateDiggerRise(int32_t blendUpdates);
+    void ShowDiggerRising();
+    void UpdateLadder();
+    void UpdateBobsled();
+    void UpdateDancer();
+    void UpdateBackupDancer();
+    // Takes the phase of the music's beat, from the board's update counter.
+    void UpdateDanceStep();
+    // A backup dancer of this dancer rising at the point; its id, or 0 when the row takes none or
+    // the pool is full.
+    uint32_t SpawnBackupDancer(int32_t row, int32_t x);
+    // Swimming about the aquarium, eating the food dropped in and starving without it.
+    void UpdateAquarium();
+    // True when food was in reach of its hunger: it heads for it or eats it.
+    bool SeekAquariumFood();
     // A falling part's colour: purple when hypnotised, blue when cold.
     void TintPartParticle(ParticleSystem* system) const;
 

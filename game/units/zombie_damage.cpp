@@ -143,6 +143,11 @@ int32_t Zombie::GetShieldDamageIndex() const
     return ThirdsStage(mShieldHealth, mShieldMaxHealth);
 }
 
+int32_t Zombie::GetHelmDamageIndex() const
+{
+    return ThirdsStage(mHelmHealth, mHelmMaxHealth);
+}
+
 void Zombie::TakeDamage(int32_t damage, uint32_t flags)
 {
     if (mPhase == PHASE_JACK_POPPING || mDead || IsBodylessPhase(mPhase))
@@ -183,21 +188,8 @@ int32_t Zombie::TakeFlyingDamage(int32_t damage, uint32_t flags)
     mFlyingHealth -= taken;
     if (taken <= 0 || mFlyingHealth > 0)
         return damage - taken;
-    if ((flags & DAMAGE_SILENT_DROP) == 0 && mPhase == PHASE_BALLOON_FLYING)
-    {
-        if (mBoard != nullptr)
-            mBoard->mHost.PlaySample(SOUND_BALLOON_POP);
-        mPhase = PHASE_BALLOON_POPPING;
-        PlayZombieReanim("anim_pop", LOOP_ONCE_THEN_HOLD, 20, 24.0f);
-    }
-    if (mBoard != nullptr && mBoard->mRowTypes[mRow] == ROW_POOL)
-    {
-        DieNoLoot();
-        DropLoot();
-        return 0;
-    }
-    mHeightState = HEIGHT_FALLING;
-    return damage - taken;
+    PopBalloon(flags);
+    return mDead ? 0 : damage - taken;
 }
 
 int32_t Zombie::TakeShieldDamage(int32_t damage, uint32_t flags)

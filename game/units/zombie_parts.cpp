@@ -298,7 +298,7 @@ void Zombie::DropHead(uint32_t flags)
         break;
     case POGO_ZOMBIE:
         type = PARTICLE_ZOMBIE_POGO_HEAD;
-        // waiting: Zombie::LosePogoStick (the kinds that move in their own way) drops the stick here.
+        LosePogoStick(flags);
         break;
     case POLE_VAULTING_ZOMBIE:
         DropPole();

@@ -33,9 +33,11 @@ const std::vector<AbilityClips>& AbilityClipTable()
         {48, {"anim_blow", "anim_loop"}, {}},                                              // blover
         {52, {"anim_grab"}, {}},                                                           // tangle kelp
         {71, {"anim_land"}, {}},                                                           // grave buster
+        {73, {"anim_shooting", "anim_nonactive_idle2"}, {}},                              // magnet-shroom
         {78, {"anim_crumble"}, {}},                                                        // coffee bean
         {79, {"anim_block"}, {}},                                                          // umbrella leaf
         {85, {"anim_charge", "anim_shooting"}, {"CobCannon_cob"}},                         // cob cannon
+        {87, {"anim_attract"}, {}},                                                        // gold magnet
         {93, {"anim_explode"}, {}},                                                        // imitater
     };
     return table;
