@@ -1,5 +1,6 @@
 #include "game/app/yarv_saved_game_loader.h"
 
+#include "game/board/board.h"
 #include "game/save/saved_game.h"
 
 bool YarvSavedGameLoader::LoadGameV4(Board& board, const std::string& path)
@@ -13,9 +14,9 @@ bool YarvSavedGameLoader::LoadLegacyBoard(Board&, const std::vector<uint8_t>&)
     return false;
 }
 
-void YarvSavedGameLoader::RestoreAfterLoad(Board&)
+void YarvSavedGameLoader::RestoreAfterLoad(Board& board)
 {
-    // waiting: Board::RestoreAfterLoad, the links of a loaded board.
+    board.RestoreAfterLoad();
 }
 
 bool YarvSavedGameLoader::SaveGameV4(Board& board, const std::string& path)
