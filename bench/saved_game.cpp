@@ -189,6 +189,8 @@ public:
         Tavo::IdPool<Reanimation>& pool = *Scene().app.mEffectSystem->mReanimationHolder;
         image.Create(4, 4);
         IMAGE_REANIM_SODROLLCAP = &image;
+        // The resource-id lookup rebuilds its map from the globals only when told they changed.
+        gResourceGlobalsChanged = 1;
         for (int32_t i = 0; i < kAnimations; ++i)
         {
             Reanimation* reanim = AllocReanimation(&pool, float(i), 0.0f, i, kFortyTrackReanim);
