@@ -260,7 +260,8 @@ void CheckParticleSystems(ValueCheck& check, const ParticlePools& holder)
             check.Range("emitter frame", emitter.mFrameOverride, -1, INT32_MAX);
             // Emitters are only ever loaded with a definition.
             const int32_t frames = std::max(emitter.mDefinition->mImageFrames, 1);
-            for (const IdListNode* item = emitter.mParticleList.mHead; item != nullptr && check.Ok(); item = item->mNext)
+            for (const IdListNode* item = emitter.mParticleList.mHead; item != nullptr && check.Ok();
+                 item = item->mNext)
             {
                 check.Require("particle id", ListedOnce(holder.mParticlePool, particles, item->mId), item->mId);
                 if (!check.Ok())

@@ -66,8 +66,9 @@ inline bool WriteEffectDefinitionFiles(const std::filesystem::path& folder)
         else if (!std::filesystem::exists(path))
             written = written && WriteFixtureFile(path, "<fps>12</fps>");
     }
-    return written && WriteFixtureFile(folder / kTwoEmitterFile, "<Emitter><Name>first</Name><ImageFrames>4</ImageFrames>"
-                                                                 "</Emitter><Emitter><Name>second</Name></Emitter>");
+    return written && WriteFixtureFile(folder / kTwoEmitterFile,
+                                       "<Emitter><Name>first</Name><ImageFrames>4</ImageFrames></Emitter>"
+                                       "<Emitter><Name>second</Name></Emitter>");
 }
 
 // The two-emitter definition read from the resource folder into its slot of the table.

@@ -288,6 +288,29 @@ TEST_F(SavedGameEffectsTest, AnAnimationSavedWithoutADefinitionTakesItsTypes)
     EXPECT_EQ(reanim->mTrackInstances[4].mShakeOverride, 2.5f);
 }
 
+TEST_F(SavedGameEffectsTest, AnAnimationRecordCutShortLoadsWithItsMissingFieldsZero)
+{
+    // The record ends after its fixed fields: the five track states read as zeros.
+    const Bytes file = EditBlob(Save(BoardWithEffects()), SAVE_SECTION_REANIMATIONS, [](Bytes& blob) {
+        const size_t record = RecordOffsets(blob)[0];
+        const uint32_t length = WordAt(blob, record - 4);
+        blob.erase(blob.begin() + std::ptrdiff_t(record + kReanimFixedBytes),
+                   blob.begin() + std::ptrdiff_t(record + length));
+        PutWord(blob, record - 4, uint32_t(kReanimFixedBytes));
+        PutWord(blob, record - 12, uint32_t(8 + kReanimFixedBytes));
+    });
+    FreshBoard();
+    std::string failure;
+    ASSERT_TRUE(Load(file, &failure)) << failure;
+    const Reanimation* reanim = Effects().mReanimationHolder->Find(made.mReanimId);
+    ASSERT_NE(reanim, nullptr);
+    EXPECT_EQ(reanim->mFrameStart, 2);
+    ASSERT_EQ(reanim->TrackCount(), 5);
+    EXPECT_EQ(reanim->mTrackInstances[2].mImageOverride, nullptr);
+    EXPECT_EQ(reanim->mTrackInstances[1].mAttachmentId, 0u);
+    EXPECT_FALSE(reanim->mTrackInstances[0].mTruncateDisappearingFrames);
+}
+
 struct EffectMutation
 {
     std::string name;
