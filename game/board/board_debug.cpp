@@ -84,8 +84,12 @@ void AppendZombieSpawning(std::string& text, const Board& board)
     }
     if (board.mHugeWaveCountdown > 0)
         fmt::format_to(out, "HugeWaveCountDown: {}\n", board.mHugeWaveCountdown);
-    // waiting: the final boss's counters (its spawn, stomp, bungee and head counters and its
-    // health) follow here while the boss lives.
+    if (const Zombie* boss = board.GetBossZombie())
+    {
+        fmt::format_to(out, "\nSpawn: {}\nStomp: {}\nBungee: {}\nHead: {}\n", boss->mSpecialCounter,
+                       boss->mBossStompCountdown, boss->mBossBungeeCountdown, boss->mBossHeadCountdown);
+        fmt::format_to(out, "Health: {} of {}\n", boss->mBodyHealth, boss->mBodyMaxHealth);
+    }
 }
 
 void AppendMusic(std::string& text, const Board& board, const MusicPlayer* music)

@@ -268,14 +268,15 @@ void Board::AddBossRenderItems(RenderList& list, const Zombie& boss) const
     int32_t row3 = 4;
     if (boss.mDead || (boss.mPhase >= PHASE_DYING && boss.mPhase <= PHASE_MOWED))
         row3 = 1;
-    else if (boss.mPhase == PHASE_BOSS_ROW_ATTACK)
+    else if (boss.mPhase == PHASE_BOSS_STOMPING)
     {
+        // The stomping foot comes down in front of the row it stomps.
         const Reanimation* body = FindReanimationById(boss.mBodyReanimId);
         if (body != nullptr && body->mAnimTime > 0.25f && body->mAnimTime < 0.75f)
         {
-            if (boss.mBossBallRow == 1)
+            if (boss.mBossVariant == 1)
                 row0 = 2;
-            else if (boss.mBossBallRow == 3)
+            else if (boss.mBossVariant == 3)
                 row1 = 4;
         }
     }
@@ -395,8 +396,20 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
     case RENDER_ITEM_GRID_ITEM:
         static_cast<const GridItem*>(item.mObject)->Draw(g);
         return;
+    case RENDER_ITEM_BOSS_PART:
+    {
+        const Zombie* boss = GetBossZombie();
+        if (boss == nullptr || !boss->mVisible)
+            return;
+        g->translateX += float(boss->mX);
+        g->translateY += float(boss->mY);
+        boss->DrawBossPart(g, int32_t(item.mParameter));
+        g->translateX -= float(boss->mX);
+        g->translateY -= float(boss->mY);
+        return;
+    }
     default:
-        // Waiting for the garden's bubbles, the storm and the boss's parts.
+        // Waiting for the garden's bubbles and the storm.
         return;
     }
 }

@@ -147,6 +147,34 @@ bool IsBossKey(char c)
     return c == 'b' || c == 'u' || c == 's' || c == 'h' || c == 'd' || c == 'r';
 }
 
+// The boss's keys: an action's countdown run out, a heavy hit, or the RV thrown at once.
+void BossCheatKey(Zombie& boss, char c)
+{
+    switch (c)
+    {
+    case 'b':
+        boss.mBossBungeeCountdown = 0;
+        break;
+    case 'u':
+        boss.mSpecialCounter = 0;
+        break;
+    case 's':
+        boss.mBossStompCountdown = 0;
+        break;
+    case 'h':
+        boss.mBossHeadCountdown = 0;
+        break;
+    case 'd':
+        boss.TakeDamage(10000, 0);
+        break;
+    case 'r':
+        boss.BossRVThrow();
+        break;
+    default:
+        break;
+    }
+}
+
 int32_t NextBurstOverride(int32_t current)
 {
     // Automatic, forced on, forced off, and round again.
@@ -390,8 +418,7 @@ void Board::KeyChar(char c)
     Zombie* boss = GetBossZombie();
     if (boss != nullptr && !(boss->mPhase >= PHASE_DYING && boss->mPhase <= PHASE_MOWED) && IsBossKey(c))
     {
-        // waiting: the final boss's developer keys (its countdowns, damage and the van throw).
-        LogFormatted("Board: the boss keys are not built yet");
+        BossCheatKey(*boss, c);
         return;
     }
     if (mode == GAMEMODE_WAR_AND_PEAS || mode == GAMEMODE_WAR_AND_PEAS_2)

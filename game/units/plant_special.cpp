@@ -30,7 +30,6 @@ constexpr int32_t kUmbrellaBlockDelay = 5;
 constexpr int32_t kSquishedUpdates = 500;
 constexpr int32_t kSquishedOrderBase = 301008;
 constexpr int32_t kSunPerCoinHealth = 40;
-constexpr int32_t kIceBallDeathOffset = 80;
 
 void ExplosionShake(Board& board)
 {
@@ -59,17 +58,8 @@ void BurnRow(Board& board, int32_t row, uint32_t flags)
         if (!item.mDead && item.mType == GRIDITEM_LADDER && item.mRow == row)
             item.Die();
     }
-    if (Zombie* boss = board.GetBossZombie(); boss != nullptr && boss->mBossBallRow == row && !boss->mBossBallIsFire)
-    {
-        if (Reanimation* ball = FindReanimationById(boss->mBossBallReanimId); ball != nullptr && !ball->mDead)
-        {
-            CreateParticleSystem(PARTICLE_ICEBALL_DEATH, ball->mOverlayMatrix.m[0][2] + kIceBallDeathOffset,
-                                 ball->mOverlayMatrix.m[1][2] + kIceBallDeathOffset, kTopEffectOrder);
-            ball->Die();
-            boss->mBossBallReanimId = 0;
-            board.RemoveParticlesOfType(PARTICLE_ICEBALL_TRAIL);
-        }
-    }
+    if (Zombie* boss = board.GetBossZombie(); boss != nullptr && boss->mBossBallRow == row)
+        boss->BossDestroyIceBall();
     if (row >= 0 && row < kMaxGridSizeY)
         board.mIceCountdown[row] = kIceTrailAfterFire;
 }
@@ -131,7 +121,8 @@ void Plant::DoSpecial()
         board.mPoolSparkleHold = kPoolFreezeUpdates;
         if (ParticleSystem* sparkle = FindParticleSystemById(board.mPoolSparkleId))
             sparkle->mHeld = false;
-        // waiting: the boss's fire ball is put out here (the boss).
+        if (Zombie* boss = board.GetBossZombie())
+            boss->BossDestroyFireBall();
         CreateParticleSystem(PARTICLE_ICE_TRAP, float(centreX), float(centreY), kTopEffectOrder);
         Die();
         break;

@@ -85,8 +85,20 @@ enum ZombiePhase : int32_t
     PHASE_LADDER_CARRYING = 76,
     PHASE_LADDER_PLACING = 77,
     PHASE_BOSS_ARRIVING = 78,
-    // The boss's attack on a row, whose parts move down a row mid-swing.
-    PHASE_BOSS_ROW_ATTACK = 81,
+    PHASE_BOSS_IDLE = 79,
+    PHASE_BOSS_SUMMONING = 80,
+    // The stomp on two rows, whose parts move down a row mid-swing.
+    PHASE_BOSS_STOMPING = 81,
+    PHASE_BOSS_BUNGEE_ARM_DOWN = 82,
+    PHASE_BOSS_BUNGEES_OUT = 83,
+    PHASE_BOSS_BUNGEE_ARM_UP = 84,
+    PHASE_BOSS_RV_THROW = 85,
+    PHASE_BOSS_HEAD_COMING_DOWN = 86,
+    // 87 to 89: the head is down, the only phases in which the boss can be hit or chilled.
+    PHASE_BOSS_HEAD_WAITING = 87,
+    PHASE_BOSS_HEAD_AFTER_BALL = 88,
+    PHASE_BOSS_HEAD_BALL = 89,
+    PHASE_BOSS_HEAD_GOING_UP = 90,
     PHASE_YETI_FLEEING = 91,
     PHASE_SQUASH_WALKING = 92,
     PHASE_SQUASH_RISING = 93,
@@ -404,6 +416,43 @@ struct Zombie : GameObject
     void StopZombieSound();
     // Loads the animation definitions the kind needs.
     static void PreloadZombieResources(int32_t zombieType);
+
+    // The boss (ZombieType BOSS): set-up, its state machine, its attacks and its ball, its end and
+    // its drawing in parts. The board draws parts 0 to 4 at their own render orders.
+    void SetupBossReanim();
+    void UpdateBoss();
+    void DrawBossPart(Tavo::Graphics* g, int32_t part) const;
+    // The ice-shroom puts a rolling fire ball out; an ice ball is left alone.
+    void BossDestroyFireBall();
+    // The jalapeno's fire melts an ice ball; a fire ball is left alone.
+    void BossDestroyIceBall();
+    // The head was beaten while down: it leaves with explosions and the boss's end follows.
+    void BossHeadDie();
+    // The ball goes, the music fades and every other zombie is removed with its loot.
+    void BossEnd();
+    void SetBossHeadSmoke(bool on);
+    // The actions the idle boss chooses among, also started by the developer keys.
+    void BossIdle();
+    void BossChooseAction();
+    // False, and nothing changed, when no row pair holds a plant to stomp.
+    bool BossStomp();
+    void BossRVThrow();
+    void BossBungeeAttack();
+    void BossBungeesLeave();
+    void BossHeadDescent();
+    void BossSummon();
+    void BossStartBallAttack();
+    void BossLaunchBall();
+    void UpdateBossBall();
+    void UpdateBossPhase(Reanimation& body);
+    void UpdateBossDeath(Reanimation& body);
+    void BossSpit();
+    void KillBossBall();
+    void EndBossColdEffects();
+    Reanimation* BossDriver() const;
+    void BossAddSummon();
+    void BossAddBungees();
+    void BossCrushPlants(int32_t firstRow, int32_t lastRow, int32_t firstColumn, int32_t lastColumn);
 
     // Queries used across the zombie's code.
     Reanimation* BodyReanim() const;

@@ -366,13 +366,13 @@ void Zombie::TakeBodyDamage(int32_t damage, uint32_t flags)
             SetBodyTrackImage("Boss_outerarm_hand", IMAGE_REANIM_ZOMBIE_BOSS_OUTERARM_HAND_DAMAGE2);
             SetBodyTrackImage("Boss_outerarm_thumb2", IMAGE_REANIM_ZOMBIE_BOSS_OUTERARM_THUMB_DAMAGE2);
             SetBodyTrackImage("Boss_outerleg_foot", IMAGE_REANIM_ZOMBIE_BOSS_FOOT_DAMAGE2);
-            // waiting: the boss's head smoke starts here (the boss).
+            SetBossHeadSmoke(true);
         }
         if (healthBefore >= mBodyMaxHealth / 10 && mBodyHealth < mBodyMaxHealth / 10)
         {
             CreateParticleSystem(PARTICLE_BOSS_EXPLOSION, 770.0f, 260.0f, 400000);
             PlaySound(*this, SFX_EXPLOSION_B);
-            // waiting: the boss's head smoke starts again here (the boss).
+            SetBossHeadSmoke(true);
         }
         // The boss ends through its own phases, never here.
         mBodyHealth = std::max(mBodyHealth, 1);
@@ -627,8 +627,8 @@ bool Zombie::IsHittableBy(uint32_t targetFlags) const
         return false;
     if (mHeightState == HEIGHT_HELD_BY_BUNGEE)
         return false;
-    // waiting: the boss's own phases (the boss) open it to hits only between its attacks.
-    if (mZombieType == BOSS && (mPhase < 87 || mPhase > 89))
+    // Only the lowered head can be reached.
+    if (mZombieType == BOSS && (mPhase < PHASE_BOSS_HEAD_WAITING || mPhase > PHASE_BOSS_HEAD_BALL))
         return false;
     if (IsBobsledTeamMember() && GetBobsledPosition() > 0)
         return false;
@@ -653,7 +653,7 @@ bool Zombie::CanBeFrozen() const
                          PHASE_DIGGER_SURFACING, PHASE_DIGGER_STOPPED, PHASE_DIGGER_SURFACING_EMPTY,
                          PHASE_BACKUP_RISING}))
         return false;
-    return mZombieType != BOSS || (mPhase >= 87 && mPhase <= 89);
+    return mZombieType != BOSS || (mPhase >= PHASE_BOSS_HEAD_WAITING && mPhase <= PHASE_BOSS_HEAD_BALL);
 }
 
 void Zombie::ApplyChill(bool longChill)
@@ -689,7 +689,7 @@ void Zombie::ApplyIceTrap()
     StopZombieSound();
     if (mZombieType == BALLOON_ZOMBIE)
         SetHatEffectPlaying(false);
-    if (mZombieType == BOSS && mPhase == 89 && mBoard != nullptr)
+    if (mZombieType == BOSS && mPhase == PHASE_BOSS_HEAD_BALL && mBoard != nullptr)
         mBoard->RemoveParticlesOfType(PARTICLE_ZOMBIE_BOSS_FIREBALL);
     TakeDamage(20, DAMAGE_SKIP_SHIELD);
     UpdateAnimSpeed();

@@ -213,7 +213,12 @@ void Zombie::PlayDeathAnim(uint32_t flags)
         mHeightState = HEIGHT_FALLING;
     if (IsGargantuar(mZombieType))
         PlayZombieSound(SFX_GARGANTUDEATH);
-    // waiting: the boss's end (the boss) runs here: its ball, the music, the other zombies.
+    if (mZombieType == BOSS && !IsDisplay())
+    {
+        BossEnd();
+        if (Reanimation* driver = BossDriver())
+            driver->PlayAnim("anim_death", LOOP_ONCE_THEN_HOLD, 20, 18.0f);
+    }
 
     const int32_t r = int32_t(gRandom.NextRange(100));
     const bool hasDeath2 = body->HasTrack("anim_death2");
@@ -290,7 +295,8 @@ void Zombie::UpdateDeath()
             CreateParticleSystem(PARTICLE_DAISY, mPosX + dx, mPosY + dy, mRow * 10000 + 301005);
         }
     }
-    // waiting: the boss's death sequence (the boss) runs here.
+    if (mZombieType == BOSS)
+        UpdateBossDeath(*body);
     if (mZombieType == ZOMBONI || mZombieType == CATAPULT_ZOMBIE)
     {
         if (mPhaseCountdown <= 0)

@@ -310,7 +310,7 @@ ZombieBodyColors Zombie::GetBodyColors(uint8_t alpha) const
     }
     if (mZombieType == BOSS && mBodyHealth < mBodyMaxHealth / 10 && mPhase != PHASE_DYING)
     {
-        // waiting: the boss's own drawing; its pulse when nearly beaten is kept here.
+        // The nearly beaten machine pulses.
         const int32_t updates = mBoard != nullptr ? mBoard->mUpdates : 0;
         const int32_t tick = ((updates % 40) + 40) % 40;
         const uint8_t v = uint8_t(CurveAnimateInt(0, 39, tick, 155, 255, CURVE_BOUNCE));

@@ -610,7 +610,7 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
             mBossHeadCountdown = 5000;
             mPhase = PHASE_BOSS_ARRIVING;
         }
-        // Waiting for the boss: its parts, the driver and their render groups are set up here.
+        SetupBossReanim();
         break;
 
     case PEASHOOTER_ZOMBIE:

@@ -128,7 +128,8 @@ void Zombie::DieNoLoot()
         if (Zombie* carried = mBoard->ZombieFromId(mPartnerId); carried != nullptr && !carried->mDead)
             carried->DieNoLoot();
     }
-    // Waiting for the boss: its end (ball, music, the other zombies) runs here.
+    if (mZombieType == BOSS)
+        BossEnd();
 }
 
 void Zombie::ReleaseGrabbedPlant()

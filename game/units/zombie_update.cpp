@@ -357,7 +357,8 @@ void Zombie::UpdatePlaying()
         else
             CheckHouse();
     }
-    // waiting: the boss's own update (BOSS).
+    if (mZombieType == BOSS)
+        UpdateBoss();
     UpdateDecay();
 }
 

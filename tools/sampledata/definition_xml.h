@@ -47,6 +47,9 @@ SampleTrack ShownTrack(std::string_view name, int frames, const std::vector<Fram
 // The clips and parts the zombie set-up addresses by name in the animation (none for animations it
 // does not address): each clip over the whole animation, each part shown, some with a picture.
 std::vector<SampleTrack> ZombieSetUpTracks(std::string_view animation, int frames);
+// The boss's animations: its body with every clip and part its set-up and attacks address, its
+// driver, and the two balls that form and then roll; empty for any other animation name.
+std::string BossReanim(std::string_view name);
 // Whether those parts bring pictures, which then stand for the animation's own.
 bool HasOwnZombiePictures(std::string_view animation);
 // The clips and parts the plant set-up, sleep and blinks address in a plant body's animation (none

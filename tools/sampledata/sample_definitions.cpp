@@ -215,6 +215,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = BannerLetterReanim(name);
         if (scene.empty())
             scene = CoinReanim(name);
+        if (scene.empty())
+            scene = BossReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)

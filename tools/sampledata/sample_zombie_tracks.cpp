@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -69,7 +70,6 @@ const ZombieAnimationTracks kZombieTracks[] = {
      {{"Zombie_ladder_1", "IMAGE_REANIM_ZOMBIE_LADDER_1"}, {"Zombie_outerarm_hand", nullptr}}},
     {"Zombie_catapult", {}, {{"Zombie_catapult_pole", "IMAGE_REANIM_ZOMBIE_CATAPULT_POLE"}}},
     {"Zombie_gargantuar", {}, {{"Zombie_gargantuar_telephonepole", nullptr}, {"anim_head1", nullptr}}},
-    {"Zombie_boss", {"anim_head_idle", "anim_enter"}, {}},
     {"Zombie_FlagPole", {}, {{"Zombie_flag", "IMAGE_REANIM_ZOMBIE_FLAG1"}}},
     // The heads of the plant-headed zombies and the huge-wave warning's letters.
     {"PeaShooterSingle", {"anim_head_idle"}, {}},
@@ -78,6 +78,75 @@ const ZombieAnimationTracks kZombieTracks[] = {
 };
 // clang-format on
 
+// The boss's parts: the names its set-up groups and dresses, each drawn with a picture where the
+// machine stands, right of the ziro.
+struct BossPart
+{
+    const char* mName;
+    const char* mImage;
+    int mX;
+    int mY;
+};
+
+// clang-format off
+constexpr BossPart kBossParts[] = {
+    {"Boss_RV", "IMAGE_REANIM_ZOMBIE_BOSS_OUTERARM_HAND_DAMAGE2", 560, 380},
+    {"Boss_innerarm", "IMAGE_REANIM_ZOMBIE_BOSS_OUTERARM_THUMB_DAMAGE2", 610, 260},
+    {"Boss_innerleg_foot", "IMAGE_REANIM_ZOMBIE_BOSS_FOOT_DAMAGE1", 640, 480},
+    {"Boss_body2", "IMAGE_REANIM_ZOMBIE_BOSS_JAW_DAMAGE2", 690, 300},
+    {"Boss_outerleg_foot", "IMAGE_REANIM_ZOMBIE_BOSS_FOOT_DAMAGE2", 720, 490},
+    {"Boss_head", "IMAGE_REANIM_ZOMBIE_BOSS_HEAD_DAMAGE1", 690, 110},
+    {"Boss_head2", nullptr, 700, 100},
+    {"Boss_jaw", "IMAGE_REANIM_ZOMBIE_BOSS_JAW_DAMAGE1", 690, 180},
+    {"Boss_eyeglow_red", nullptr, 700, 130},
+    {"Boss_mouthglow_red", nullptr, 700, 190},
+    {"Boss_outerarm_hand", "IMAGE_REANIM_ZOMBIE_BOSS_OUTERARM_HAND_DAMAGE1", 740, 250},
+    {"Boss_outerarm_thumb2", "IMAGE_REANIM_ZOMBIE_BOSS_OUTERARM_THUMB_DAMAGE1", 760, 270},
+};
+// clang-format on
+
+constexpr const char* kBossClips[] = {
+    "anim_enter", "anim_idle", "anim_spawn_1", "anim_spawn_2", "anim_spawn_3", "anim_spawn_4", "anim_spawn_5",
+    "anim_stomp_1", "anim_stomp_2", "anim_stomp_3", "anim_stomp_4", "anim_bungee_1_enter", "anim_bungee_1_leave",
+    "anim_RV_1", "anim_head_enter", "anim_head_idle", "anim_head_attack_1", "anim_head_attack_2",
+    "anim_head_attack_3", "anim_head_attack_4", "anim_head_attack_5", "anim_head_leave", "anim_death"};
+constexpr const char* kBossDriverClips[] = {"anim_idle",  "anim_drive", "anim_laugh",
+                                            "anim_death", "anim_flag",  "anim_flag_loop"};
+constexpr int kBossFrames = 12;
+// A ball forms on its first half and rolls on its second, its ground track moving only then.
+constexpr int kBallFormFrames = 6;
+constexpr int kBallRollStep = 60;
+
+// A picture track at a place of the frame, shown on every frame.
+SampleTrack PictureTrack(std::string_view name, const char* image, int x, int y, int frames)
+{
+    SampleTrack track = ShownTrack(name, frames, {{0, frames - 1}});
+    track.frames[0].Set("x", x).Set("y", y);
+    if (image != nullptr)
+        track.frames[0].Text("i", image);
+    return track;
+}
+
+std::string BallReanim(bool fire)
+{
+    std::vector<SampleTrack> tracks;
+    tracks.push_back(ShownTrack("anim_form", kBossFrames, {{0, kBallFormFrames - 1}}));
+    tracks.push_back(ShownTrack("anim_role", kBossFrames, {{kBallFormFrames, kBossFrames - 1}}));
+    SampleTrack ground{"_ground", std::vector<SampleKeyframe>(kBossFrames)};
+    for (int frame = 0; frame < kBossFrames; ++frame)
+        ground.frames[size_t(frame)].Set("x", std::max(frame - kBallFormFrames + 1, 0) * kBallRollStep);
+    tracks.push_back(std::move(ground));
+    tracks.push_back(PictureTrack("ball", fire ? "IMAGE_ZOMBIE_BOSS_FIREBALL_PARTICLES" : "IMAGE_REANIM_ZOMBIE_BOSS_ICEBALL",
+                                  40, 40, kBossFrames));
+    for (const char* glow : fire ? std::initializer_list<const char*>{"additive", "superglow"}
+                                 : std::initializer_list<const char*>{"ice_highlight"})
+        tracks.push_back(PictureTrack(glow,
+                                      fire ? "IMAGE_ZOMBIE_BOSS_FIREBALL_GROUNDPARTICLES"
+                                           : "IMAGE_ZOMBIE_BOSS_ICEBALL_GROUNDPARTICLES",
+                                      40, 60, kBossFrames));
+    return ReanimXml(16, tracks);
+}
+
 const ZombieAnimationTracks* FindZombieTracks(std::string_view animation)
 {
     auto found = std::find_if(std::begin(kZombieTracks), std::end(kZombieTracks),
@@ -85,6 +154,36 @@ const ZombieAnimationTracks* FindZombieTracks(std::string_view animation)
     return found != std::end(kZombieTracks) ? &*found : nullptr;
 }
 } // namespace
+
+std::string BossReanim(std::string_view name)
+{
+    std::vector<SampleTrack> tracks;
+    if (name == "Zombie_boss")
+    {
+        // Every zombie body is set up walking before its kind's own clip takes over.
+        for (const char* clip : {"anim_walk", "anim_eat"})
+            tracks.push_back(ShownTrack(clip, kBossFrames, {{0, kBossFrames - 1}}));
+        SampleTrack ground{"_ground", std::vector<SampleKeyframe>(kBossFrames)};
+        for (int frame = 0; frame < kBossFrames; ++frame)
+            ground.frames[size_t(frame)].Set("x", 1.5 * frame);
+        tracks.push_back(std::move(ground));
+        for (const char* clip : kBossClips)
+            tracks.push_back(ShownTrack(clip, kBossFrames, {{0, kBossFrames - 1}}));
+        for (const BossPart& part : kBossParts)
+            tracks.push_back(PictureTrack(part.mName, part.mImage, part.mX, part.mY, kBossFrames));
+        return ReanimXml(12, tracks);
+    }
+    if (name == "Zombie_Boss_driver")
+    {
+        for (const char* clip : kBossDriverClips)
+            tracks.push_back(ShownTrack(clip, kBossFrames, {{0, kBossFrames - 1}}));
+        tracks.push_back(PictureTrack("driver", "IMAGE_REANIM_ZOMBIE_BOSS_EYEGLOW_BLUE", 0, 0, kBossFrames));
+        return ReanimXml(12, tracks);
+    }
+    if (name == "Zombie_boss_fireball" || name == "Zombie_boss_iceball")
+        return BallReanim(name == "Zombie_boss_fireball");
+    return {};
+}
 
 bool HasOwnZombiePictures(std::string_view animation)
 {

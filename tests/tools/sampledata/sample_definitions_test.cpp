@@ -210,7 +210,14 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
         {68, {"anim_ladderwalk", "anim_laddereat", "Zombie_ladder_1"}},
         {67, {"Zombie_catapult_pole"}},
         {56, {"Zombie_gargantuar_telephonepole", "anim_head1"}},
-        {74, {"anim_head_idle", "anim_enter"}},
+        {74, {"anim_enter", "anim_idle", "anim_spawn_1", "anim_spawn_5", "anim_stomp_1", "anim_stomp_4",
+              "anim_bungee_1_enter", "anim_bungee_1_leave", "anim_RV_1", "anim_head_enter", "anim_head_idle",
+              "anim_head_attack_1", "anim_head_attack_5", "anim_head_leave", "anim_death", "Boss_innerleg_foot",
+              "Boss_outerleg_foot", "Boss_body2", "Boss_innerarm", "Boss_RV", "Boss_head", "Boss_head2", "Boss_jaw",
+              "Boss_eyeglow_red", "Boss_mouthglow_red", "Boss_outerarm_hand", "Boss_outerarm_thumb2"}},
+        {95, {"anim_idle", "anim_drive", "anim_laugh", "anim_death", "anim_flag", "anim_flag_loop"}},
+        {84, {"anim_form", "anim_role", "additive", "superglow"}},
+        {83, {"anim_form", "anim_role", "ice_highlight"}},
         {142, {"Zombie_flag"}},
         {4, {"anim_head_idle"}},
         {80, {"anim_head_idle"}},
@@ -236,6 +243,25 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
         ASSERT_NE(ground, nullptr);
         const int last = ground->mTransforms.mCount - 1;
         EXPECT_GT(ground->mTransforms.mItems[last].mX, ground->mTransforms.mItems[0].mX);
+    }
+    // The balls stand while they form and roll afterwards.
+    for (int type : {83, 84})
+    {
+        SCOPED_TRACE(gReanimFileTable[type].mFileName);
+        EnsureReanimDefinitionLoaded(ReanimType(type), true);
+        const ReanimDefinition& ball = g_reanimDefinitions[type];
+        const ReanimTrack* ground = FindTrack(ball, "_ground");
+        ASSERT_NE(ground, nullptr);
+        const ReanimTrack* form = FindTrack(ball, "anim_form");
+        ASSERT_NE(form, nullptr);
+        int formFrames = 0;
+        while (formFrames < form->mTransforms.mCount && form->mTransforms.mItems[formFrames].mFrame >= 0.0f)
+            ++formFrames;
+        ASSERT_GT(formFrames, 0);
+        ASSERT_LT(formFrames, ground->mTransforms.mCount);
+        EXPECT_EQ(ground->mTransforms.mItems[formFrames - 1].mX, ground->mTransforms.mItems[0].mX);
+        EXPECT_GT(ground->mTransforms.mItems[ground->mTransforms.mCount - 1].mX,
+                  ground->mTransforms.mItems[formFrames].mX);
     }
     // The plain body shows what the kinds wear as pictures on the parts the set-up hides or shows.
     const ReanimDefinition& zombie = g_reanimDefinitions[21];
