@@ -115,7 +115,17 @@ TEST_F(ZombiePoolKindsTest, ADolphinJumpsAPlantButNotATallNut)
         rider.mInPool = true;
         ASSERT_GE(RunUntil(rider, 600, [](const Zombie& z) { return z.mPhase == PHASE_DOLPHIN_JUMPING; }), 0);
         EXPECT_TRUE(Played(SFX_DOLPHIN_BEFORE_JUMPING));
-        ASSERT_GE(RunUntil(rider, 600, [](const Zombie& z) { return z.mPhase == PHASE_DOLPHIN_WALKING_IN_POOL; }), 0);
+        // The leap rises smoothly, not from the water straight to its top.
+        bool midway = false;
+        ASSERT_GE(RunUntil(rider, 600,
+                           [&midway](const Zombie& z)
+                           {
+                               midway = midway || (z.mPhase == PHASE_DOLPHIN_JUMPING && z.mAltitude > 0.5f &&
+                                                   z.mAltitude < 9.5f);
+                               return z.mPhase == PHASE_DOLPHIN_WALKING_IN_POOL;
+                           }),
+                  0);
+        EXPECT_TRUE(midway);
         EXPECT_EQ(rider.mHitRect, (Tavo::Rect{20, 0, 42, 115}));
         if (c.mBlocked)
         {
