@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "effects/core/attachment.h"
+#include "effects/core/reanimation.h"
 #include "game/board/board.h"
 #include "game/board/board_records.h"
 #include "game/data/resource_globals.h"
@@ -88,6 +90,25 @@ TEST_F(ZombieBalloonTest, ABalloonPopsOverABrainStillToEat)
         EXPECT_EQ(balloon.mPhase, state == 0 ? PHASE_BALLOON_POPPING : PHASE_BALLOON_FLYING);
         app.KillBoard();
     }
+}
+
+// The butter's end sets the propeller turning again at its own pace.
+TEST_F(ZombieBalloonTest, ThePropellerTurnsAgainOnceTheButterIsGone)
+{
+    Board& board = PlayingBoard(12);
+    Zombie& balloon = Standing(board, BALLOON_ZOMBIE, 600.0f);
+    const Reanimation* body = balloon.BodyReanim();
+    ASSERT_NE(body, nullptr);
+    const Reanimation* hat =
+        FindAttachedReanimation(body->mTrackInstances[body->TrackIndexByName("hat")].mAttachmentId);
+    ASSERT_NE(hat, nullptr);
+    balloon.mButterCountdown = 2;
+    balloon.SetHatEffectPlaying(false);
+    ASSERT_EQ(hat->mAnimRate, 0.0f);
+    Run(balloon, 1);
+    EXPECT_EQ(hat->mAnimRate, 0.0f);
+    Run(balloon, 1);
+    EXPECT_EQ(hat->mAnimRate, 12.0f);
 }
 
 } // namespace
