@@ -82,7 +82,9 @@ TEST_F(ZombieDancerTest, TheDanceFollowsTheBoardsCounter)
         backup.UpdateBackupDancer();
         EXPECT_EQ(backup.mPhase, c.mPhase);
         if (c.mPhase == PHASE_DANCE_ARMS_UP_1)
+        {
             EXPECT_FLOAT_EQ(backup.BodyReanim()->mAnimTime, 0.6f);
+        }
     }
     // A display dancer reads no beat: it only walks.
     Zombie& shown = Standing(board, BACKUP_DANCER, 300.0f);

@@ -76,7 +76,9 @@ TEST_F(ZombieKindGateTest, FrozenOrButteredNoKindRoutineActs)
                 zombie.mButterCountdown = 100;
             zombie.Update();
             if (hold == "free")
+            {
                 EXPECT_TRUE(zombie.mPhase != phase || zombie.mPhaseCountdown > countdown);
+            }
             else
             {
                 EXPECT_EQ(zombie.mPhase, phase);

@@ -134,7 +134,9 @@ TEST_F(ZombiePoolKindsTest, ADolphinJumpsAPlantButNotATallNut)
             EXPECT_EQ(CountParticles(PARTICLE_TALL_NUT_BLOCK), 1);
         }
         else
+        {
             EXPECT_LT(rider.mPosX, float(plant.mX - 20));
+        }
         app.KillBoard();
     }
 }
