@@ -135,18 +135,23 @@ void Zombie::PoolSplash(bool entering)
         x = float(mX - 14);
         y = float(mY + 86);
     }
+    PoolSplashAt(x, y, 0.8f, entering ? kSfxPoolEnter : kSfxPoolLeave);
+}
+
+void Zombie::PoolSplashAt(float x, float y, float scaleX, int32_t sound)
+{
     EffectSystem* effects = g_effectSystem;
     if (effects != nullptr && effects->mReanimationHolder)
     {
         if (Reanimation* splash =
                 AllocReanimation(effects->mReanimationHolder.get(), x, y, mRenderOrder + 1, kSplashReanim))
         {
-            splash->mOverlayMatrix.m[0][0] = 0.8f;
+            splash->mOverlayMatrix.m[0][0] = scaleX;
             splash->mOverlayMatrix.m[1][1] = 0.8f;
         }
     }
     CreateParticleSystem(PARTICLE_PLANTING_POOL, x + 37.0f, y + 42.0f, mRenderOrder + 1);
-    PlayZombieSound(entering ? kSfxPoolEnter : kSfxPoolLeave);
+    PlayZombieSound(sound);
 }
 
 namespace

@@ -164,8 +164,10 @@ void Zombie::Update()
         }
         else if (!IsDisplay())
             UpdatePlaying();
-        // waiting: the bungee's own update (BUNGEE_ZOMBIE) and the pogo bounce of a live POGO_ZOMBIE
-        // run here.
+        // waiting: the bungee's own update (BUNGEE_ZOMBIE) runs here.
+        if (mZombieType == POGO_ZOMBIE && !mDead && !IsFrozenOrButtered() && mPhase >= PHASE_POGO_BOUNCING &&
+            mPhase <= 28 && mHeightState != HEIGHT_IN_TO_HOUSE)
+            UpdatePogo();
         mPrevAnimFrame = mAnimFrame;
         if (!FrameCounterStands(mPhase) && !IsFrozenOrButtered())
             UpdateFrameAnimation();
@@ -307,8 +309,8 @@ void Zombie::UpdatePlaying()
         UpdateAnimSpeed();
     if (mButterCountdown > 0 && --mButterCountdown == 0)
     {
-        // waiting: the balloon's propeller gets its own rate back here, through the "hat" track's
-        // attachment (the kinds that move in their own way).
+        if (mZombieType == BALLOON_ZOMBIE)
+            SetHatEffectPlaying(true);
         RestorePlantHeadRate();
         UpdateAnimSpeed();
         StartLoopSound();
@@ -470,7 +472,7 @@ void Zombie::UpdateHeightAndKind()
         ClimbLadder();
         break;
     case HEIGHT_AQUARIUM:
-        // waiting: the aquarium swim (the kinds that move in their own way).
+        UpdateAquarium();
         break;
     case HEIGHT_OUT_OF_POOL:
         mAltitude += mZombieType == SNORKEL_ZOMBIE ? 2.0f : 1.0f;
@@ -528,8 +530,26 @@ void Zombie::UpdateHeightAndKind()
     // rider, snorkel, balloon, digger, jack-in-the-box, gargantuars, bobsled team, zomboni, ladder,
     // yeti, dancer, backup dancer, imp and the plant heads (the kinds that attack plants and the
     // kinds that move in their own way).
+    if (mZombieType == POLE_VAULTING_ZOMBIE)
+        UpdatePoleVaulter();
+    if (mZombieType == DOLPHIN_RIDER_ZOMBIE)
+        UpdateDolphinRider();
+    if (mZombieType == SNORKEL_ZOMBIE)
+        UpdateSnorkel();
+    if (mZombieType == BALLOON_ZOMBIE)
+        UpdateBalloon();
     if (mZombieType == NEWSPAPER_ZOMBIE && mPhase == PHASE_NEWSPAPER_LOST)
         UpdateNewspaperGasp();
+    if (mZombieType == DIGGER_ZOMBIE)
+        UpdateDigger();
+    if (mZombieType == ZOMBIE_BOBSLED_TEAM)
+        UpdateBobsled();
+    if (mZombieType == LADDER_ZOMBIE)
+        UpdateLadder();
+    if (mZombieType == DANCING_ZOMBIE)
+        UpdateDancer();
+    if (mZombieType == BACKUP_DANCER)
+        UpdateBackupDancer();
 }
 
 void Zombie::UpdateNewspaperGasp()

@@ -820,7 +820,7 @@ TEST_F(ChallengePlayHashTest, SpecialLevelsGiveTheRecordedHashTwice)
     };
     const Case cases[] = {
         {GAMEMODE_ZOMBIES_ON_SPEED, 3000, 6000, 7, 0xa0a1f71a9c2630c9ull},
-        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0xc73575db03e5c086ull},
+        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0x123107ef12674b58ull},
         {GAMEMODE_WALL_NUT_BOWLING, 3000, 3000, 5, 0x05ff998d63102560ull},
         {GAMEMODE_LAST_STAND, 500, 500, 0, 0x3209cbeb42a042edull},
     };

@@ -138,7 +138,9 @@ TEST_F(ZombieLoseItemsTest, APoppedBalloonFallsOrSinks)
         EXPECT_EQ(balloon.mDead, c.mGone);
         EXPECT_EQ(balloon.mDroppedLoot, c.mGone);
         if (!c.mGone)
+        {
             EXPECT_EQ(balloon.mHeightState, HEIGHT_FALLING);
+        }
         app.KillBoard();
     }
 }
