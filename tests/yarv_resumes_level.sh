@@ -56,8 +56,11 @@ choose_seeds_and_start() {
 # The saved game in the player's folder, or nothing.
 saved_game() { ls "$savedata"/userdata/game*_0.v4 2>/dev/null | head -n 1; }
 
-# The menu's adventure tombstone, then the continue question over the resumed level ($shots/$1.png).
+# The menu's adventure tombstone, once the menu has opened and greets the player (its buttons
+# take no click before), then the continue question over the resumed level ($shots/$1.png).
 enter_adventure() {
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$1_menu.png" 240 $menu $nodialog "$sign" || fail "the menu never greeted the player"
   "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
   # shellcheck disable=SC2086
   "$probe" shot "Yarv " "$shots/$1.png" 240 $dialog || fail "the continue question never showed"

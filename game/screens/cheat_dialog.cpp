@@ -78,11 +78,16 @@ std::optional<LevelJump> ParseLevelText(const std::string& text)
 
 std::string InitialText(const YarvApp& app)
 {
-    if (app.mGameMode != GAMEMODE_ADVENTURE)
-        return "C" + std::to_string(int32_t(app.mGameMode));
+    // Built by appending: g++ 12 warns falsely on a literal added to a temporary string.
     const PlayerProfile* profile = app.mProfile;
-    const std::string stage = FormatStageNumber(profile != nullptr ? profile->mLevel : 1);
-    return profile != nullptr && profile->HasFinishedAdventure() ? "F" + stage : stage;
+    std::string text;
+    if (app.mGameMode != GAMEMODE_ADVENTURE)
+        text.append("C").append(std::to_string(int32_t(app.mGameMode)));
+    else if (profile != nullptr && profile->HasFinishedAdventure())
+        text.append("F").append(FormatStageNumber(profile->mLevel));
+    else
+        text.append(FormatStageNumber(profile != nullptr ? profile->mLevel : 1));
+    return text;
 }
 } // namespace
 

@@ -218,7 +218,8 @@ TEST_F(YarvAppDialogsTest, ButtonDepress_ClosesTheDialogsEachCodeNames)
         {"delete confirmed", 2031, {31}, false, false},
         {"name error", 2033, {33}, false, false},
         {"rename error", 2034, {34}, false, false},
-        {"level jump", 2035, {35}, false, false},
+        // Dialog 35 here is no level jump: without a text to apply it stays open.
+        {"level jump", 2035, {}, false, false},
         {"restart confirmed", 2039, {37, 39}, false, false},
         {"unknown yes", 2048, {48}, false, false},
         {"yes on 20008", 22008, {20008, 8}, false, false},

@@ -90,14 +90,16 @@ TEST_F(BoardLaunchTest, KillBoardDeletesTheSavedGameOnlyForAWonLostRestartedOrSk
     }
 }
 
-TEST_F(BoardLaunchTest, ANewLevelDeletesTheModesSavedGamesAndAResumedOneKeepsThem)
+TEST_F(BoardLaunchTest, ANewLevelDeletesTheModesSavedGamesAndAResumedOneKeepsAnUnreadableOneAside)
 {
     const std::string v4 = GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
     WriteSave(v4);
     SetProgress(6, 0);
     app.StartGame(GAMEMODE_ADVENTURE, true);
-    EXPECT_TRUE(std::filesystem::exists(v4));
+    EXPECT_FALSE(std::filesystem::exists(v4));
+    EXPECT_TRUE(std::filesystem::exists(v4 + ".bad"));
     EXPECT_EQ(app.mBoard->mLevel, 6);
+    WriteSave(v4);
     app.StartGame(GAMEMODE_ADVENTURE, false);
     EXPECT_FALSE(std::filesystem::exists(v4));
 }

@@ -447,17 +447,18 @@ TEST_F(GameSelectorTest, Adventure_BlinksLaughsAndLaunchesOnUpdate451)
         const char* savedFile; // "" none, "v4", "dat"
         GameMode mode;
         int32_t boardLevel;
-        // A resumed start plays a new level until saved games can be loaded; its files stay.
+        // A resumed start reads the saved file, which no format reads here: it is kept aside as
+        // ".bad" and a new level plays.
         bool resumed;
     };
     const Case cases[] = {
         {"first game", 1, 0, false, "", GAMEMODE_INTRO, 0, false},
         {"first game, saved", 1, 0, false, "v4", GAMEMODE_ADVENTURE, 1, true},
         {"first game, old save", 1, 0, false, "dat", GAMEMODE_ADVENTURE, 1, true},
-        {"later level", 7, 0, false, "", GAMEMODE_ADVENTURE, 7, true},
-        {"store visit due", 35, 0, true, "", GAMEMODE_ADVENTURE, 35, false},
-        {"garden tutorial", 45, 0, false, "", GAMEMODE_ZEN_GARDEN, 0, false},
-        {"garden with plants", 45, 1, false, "", GAMEMODE_ADVENTURE, 45, true},
+        {"later level", 7, 0, false, "v4", GAMEMODE_ADVENTURE, 7, true},
+        {"store visit due", 35, 0, true, "v4", GAMEMODE_ADVENTURE, 35, false},
+        {"garden tutorial", 45, 0, false, "v4", GAMEMODE_ZEN_GARDEN, 0, false},
+        {"garden with plants", 45, 1, false, "v4", GAMEMODE_ADVENTURE, 45, true},
     };
     for (const Case& c : cases)
     {
@@ -507,19 +508,12 @@ TEST_F(GameSelectorTest, Adventure_BlinksLaughsAndLaunchesOnUpdate451)
         EXPECT_EQ(app.mGameMode, c.mode);
         EXPECT_EQ(app.mBoard->mLevel, c.boardLevel);
         EXPECT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
-        EXPECT_EQ(log.Contains("saved games cannot be loaded yet"), c.resumed);
-        if (std::string(c.savedFile) == "v4")
-        {
-            EXPECT_TRUE(std::filesystem::exists(v4));
-        }
-        if (std::string(c.savedFile) == "dat")
-        {
-            EXPECT_TRUE(std::filesystem::exists(dat));
-        }
+        const std::string written = std::string(c.savedFile) == "dat" ? dat : v4;
+        EXPECT_EQ(std::filesystem::exists(written + ".bad"), c.resumed);
         app.KillBoard();
         app.ProcessSafeDeleteList();
-        std::filesystem::remove(v4);
-        std::filesystem::remove(dat);
+        for (const std::string& file : {v4, dat, v4 + ".bad", dat + ".bad"})
+            std::filesystem::remove(file);
     }
 }
 
