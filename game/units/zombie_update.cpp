@@ -164,8 +164,9 @@ void Zombie::Update()
         }
         else if (!IsDisplay())
             UpdatePlaying();
-        // waiting: the bungee's own update (BUNGEE_ZOMBIE) and the pogo bounce of a live POGO_ZOMBIE
-        // run here.
+        if (mZombieType == BUNGEE_ZOMBIE)
+            UpdateBungee();
+        // waiting: the pogo bounce of a live POGO_ZOMBIE runs here.
         mPrevAnimFrame = mAnimFrame;
         if (!FrameCounterStands(mPhase) && !IsFrozenOrButtered())
             UpdateFrameAnimation();
@@ -327,8 +328,8 @@ void Zombie::UpdatePlaying()
             mHeightState != HEIGHT_AQUARIUM)
         {
             UpdateWalk();
-            // waiting: Zombie::CrushPlantsAhead for a zomboni or catapult with whole tyres (the
-            // kinds that attack plants).
+            if ((mZombieType == ZOMBONI || mZombieType == CATAPULT_ZOMBIE) && !mTyresPopped)
+                CrushPlantsAhead();
             if (mBlownAway)
             {
                 const bool gone = mX > int32_t(kRightEdge);
@@ -523,10 +524,30 @@ void Zombie::UpdateHeightAndKind()
     default:
         break;
     }
-    // waiting: the kinds' own routines run here in their order: pole vaulter, catapult, dolphin
-    // rider, snorkel, balloon, digger, jack-in-the-box, gargantuars, bobsled team, zomboni, ladder,
-    // yeti, dancer, backup dancer, imp and the plant heads (the kinds that attack plants and the
-    // kinds that move in their own way).
+    // The kinds' own routines in their order: pole vaulter, catapult, dolphin rider, snorkel,
+    // balloon, digger, jack-in-the-box, gargantuars, bobsled team, zomboni, ladder, yeti, dancer,
+    // backup dancer, imp and the plant heads.
+    // waiting: the kinds that move in their own way put their routines among these.
+    if (mZombieType == CATAPULT_ZOMBIE)
+        UpdateCatapult();
+    if (mZombieType == JACK_IN_THE_BOX_ZOMBIE)
+        UpdateJackInTheBox();
+    if (mZombieType == GARGANTUAR || mZombieType == REDEYED_GARGANTUAR)
+        UpdateGargantuar();
+    if (mZombieType == ZOMBONI)
+        UpdateZomboni();
+    if (mZombieType == ZOMBIE_YETI)
+        UpdateYeti();
+    if (mZombieType == IMP)
+        UpdateImpFlight();
+    if (mZombieType == PEASHOOTER_ZOMBIE)
+        UpdatePeashooterHead();
+    if (mZombieType == JALAPENO_ZOMBIE)
+        UpdateJalapenoHead();
+    if (mZombieType == GATLING_PEA_ZOMBIE)
+        UpdateGatlingHead();
+    if (mZombieType == SQUASH_ZOMBIE)
+        UpdateSquashHead();
     if (mZombieType == NEWSPAPER_ZOMBIE && mPhase == PHASE_NEWSPAPER_LOST)
         UpdateNewspaperGasp();
 }
