@@ -432,8 +432,7 @@ void Zombie::DrawBungee(Tavo::Graphics* g) const
         float drop = 30.0f - mAltitude;
         if (mPhase == PHASE_BUNGEE_RISING && (plant->mSeedType == SPIKEWEED || plant->mSeedType == SPIKEROCK))
             drop -= 34.0f;
-        const bool roof = mBoard->mBackground == BACKGROUND_ROOF || mBoard->mBackground == BACKGROUND_NIGHT_ROOF;
-        if (roof && plant->mColumn <= 4)
+        if (IsRoofBackground(mBoard->mBackground) && plant->mColumn <= 4)
             drop += 10.0f;
         Tavo::Graphics copy(*g);
         copy.translateY += drop;

@@ -31,11 +31,6 @@ constexpr float kImpFlightSpeed = 3.0f;
 constexpr float kImpFlightUpdates = 120.0f;
 constexpr float kImpGravity = 0.05f;
 
-bool IsRoof(const Board& board)
-{
-    return board.mBackground == BACKGROUND_ROOF || board.mBackground == BACKGROUND_NIGHT_ROOF;
-}
-
 bool IsVaseLevel(const Board& board)
 {
     return IsSpookyPotsLevel(board.Mode(), board.mLevel);
@@ -130,7 +125,7 @@ void Zombie::ThrowImp()
     Zombie* imp = mBoard->AddZombie(IMP, mFromWave);
     if (imp == nullptr)
         return;
-    float distance = ImpThrowDistance(mPosX, IsRoof(*mBoard));
+    float distance = ImpThrowDistance(mPosX, IsRoofBackground(mBoard->mBackground));
     if (distance > kLongThrow)
         distance -= RandomFloat(kThrowSpread);
     imp->mPosX = mPosX - kImpHandX;

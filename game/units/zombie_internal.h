@@ -8,6 +8,7 @@
 
 #include "effects/core/effect_lookup.h"
 #include "effects/core/reanimation.h"
+#include "game/board/background_type.h"
 #include "framework/util/log.h"
 
 // Sound-effect kinds of the application's table that zombies play.
@@ -78,4 +79,10 @@ inline void HideTrackNamed(Reanimation* reanim, const char* name)
             return;
         }
     }
+}
+
+// The roof's two backdrops (day and night).
+inline bool IsRoofBackground(int32_t background)
+{
+    return background == BACKGROUND_ROOF || background == BACKGROUND_NIGHT_ROOF;
 }

@@ -6,6 +6,7 @@
 #include "game/board/board.h"
 #include "game/modes/game_mode.h"
 #include "game/units/zombie.h"
+#include "game/units/zombie_internal.h"
 
 namespace
 {
@@ -48,8 +49,7 @@ void Zombie::UpdateZomboni()
     if (mBoard == nullptr || mRow < 0 || mRow >= kMaxGridSizeY)
         return;
     Board& board = *mBoard;
-    const bool roof = board.mBackground == BACKGROUND_ROOF || board.mBackground == BACKGROUND_NIGHT_ROOF;
-    const int32_t iceX = std::max(int32_t(mPosX) + kIceLead, roof ? kRoofIceEdge : kIceEdge);
+    const int32_t iceX = std::max(int32_t(mPosX) + kIceLead, IsRoofBackground(board.mBackground) ? kRoofIceEdge : kIceEdge);
     board.mIceX[mRow] = std::min(board.mIceX[mRow], iceX);
     if (iceX < kIceOffBoardX)
         board.mIceCountdown[mRow] =

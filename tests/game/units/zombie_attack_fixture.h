@@ -48,20 +48,6 @@ protected:
         }
     }
 
-    // A day level in play.
-    Board& PlayingBoard(int32_t level = 10)
-    {
-        Board& board = NewAdventureBoard(level, 1);
-        BeginPlay();
-        return board;
-    }
-
-    static void PlaceAt(Zombie& zombie, float x)
-    {
-        zombie.mPosX = x;
-        zombie.mX = int32_t(x);
-    }
-
     // Updates the zombie until the condition holds; false when it did not within the limit.
     template <typename Condition>
     static bool RunUntil(Zombie& zombie, int limit, Condition done)
