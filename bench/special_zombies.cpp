@@ -13,6 +13,7 @@
 #include "bench/timed_updates.h"
 #include "effects/core/effect_system.h"
 #include "game/board/board.h"
+#include "game/units/plant.h"
 
 namespace
 {
@@ -45,11 +46,18 @@ public:
 
     void Refill()
     {
+        // A cell is planted again once its flattened or stolen plant is gone.
+        bool taken[4][5] = {};
+        for (const Plant& plant : board->mPlants)
+        {
+            if (!plant.mDead && plant.mColumn >= 0 && plant.mColumn < 4 && plant.mRow >= 0 && plant.mRow < 5)
+                taken[plant.mColumn][plant.mRow] = true;
+        }
         for (int32_t row = 0; row < 5; ++row)
         {
             for (int32_t col = 0; col < 4; ++col)
             {
-                if (board->GetTopPlantAt(col, row, TOPPLANT_ANY) == nullptr)
+                if (!taken[col][row])
                     board->AddPlant(col, row, col == 0 ? WALL_NUT : PEASHOOTER, SEED_NONE);
             }
         }
@@ -78,6 +86,10 @@ public:
         state.counters["zombies_added"] = double(mAdded);
         state.counters["zombies"] = double(board->mZombies.LiveCount());
         state.counters["plants"] = double(board->mPlants.LiveCount());
+        int32_t squished = 0;
+        for (const Plant& plant : board->mPlants)
+            squished += plant.mSquished ? 1 : 0;
+        state.counters["plants_squished"] = double(squished);
         state.counters["projectiles"] = double(board->mProjectiles.LiveCount());
         state.counters["reanimations"] = double(app->mEffectSystem->mReanimationHolder->LiveCount());
     }
