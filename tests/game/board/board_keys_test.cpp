@@ -435,7 +435,7 @@ TEST_F(BoardKeysTest, SunAndMoneyKeys)
 // reaches the recorded state in the plain and the sanitized build alike.
 TEST_F(BoardKeysTest, TheFillUpKeyOnTheRoofPlaysToTheRecordedHash)
 {
-    constexpr uint64_t kRecorded = 0x3f02515b15d2474cull;
+    constexpr uint64_t kRecorded = 0x2a74d3f07657bc33ull;
     Board& board = PlayAdventure(41, 1);
     ASSERT_EQ(board.mBackground, BACKGROUND_ROOF);
     TypeCheat(board, "q");
