@@ -274,9 +274,7 @@ void Board::DropZombieFromBungee(Zombie* bungee, Zombie* zombie, int32_t column,
     }
     if (bungee == nullptr)
         return;
-    // waiting: Zombie::BungeeDropZombie (bungee, zombie, column, row) lowers the zombie on the cell.
-    (void)column;
-    (void)row;
+    bungee->BungeeDropZombie(zombie, column, row);
 }
 
 void Board::SpawnZombieWave()

@@ -490,6 +490,40 @@ struct Zombie : GameObject
     void BecomeHypnotised();
     void RestorePlantHeadRate();
 
+    // The kinds that attack plants: the bungee, catapult, gargantuars and their imp, jack-in-the-box,
+    // yeti, zomboni and the plant heads. Each routine runs once per update while the zombie is
+    // neither frozen nor buttered.
+    // The cell a diving bungee aims at (one column, or -1 for any); without one the bungee is
+    // removed and comes back dead.
+    void PickBungeeTarget(int32_t column);
+    // The bungee lowers the zombie onto the cell and lets it go at the bottom.
+    void BungeeDropZombie(Zombie* zombie, int32_t column, int32_t row);
+    void UpdateBungee();
+    void BungeeLiftTarget();
+    Plant* FindCatapultTarget() const;
+    void UpdateCatapult();
+    void LaunchBasketball();
+    void UpdateGargantuar();
+    void ThrowImp();
+    // How far the imp flies before the random shortening of long throws: posX - 360, 180 less on
+    // the roof, at least 40 (on the roof -140).
+    static float ImpThrowDistance(float posX, bool roof);
+    void UpdateImpFlight();
+    void UpdateJackInTheBox();
+    void JackExplode();
+    void UpdateYeti();
+    void UpdateZomboni();
+    void UpdateJalapenoHead();
+    void UpdatePeashooterHead();
+    void UpdateGatlingHead();
+    void UpdateSquashHead();
+    // A pea from the plant head, from the body's head track moved by the offset.
+    void FirePlantHeadPea(float offsetY);
+    // Crushes every plant of the cell (a spikerock never, a spikeweed not when crushing).
+    void SquishPlantsInCell(int32_t column, int32_t row, int32_t targetKind);
+    // A zomboni's or catapult's wheels flatten the first crushable plant ahead.
+    void CrushPlantsAhead();
+
     // Drawing, into a context standing at the zombie's corner (x, y).
     // The whole zombie but its shadow; a zombie carried by a bungee is drawn by the bungee.
     void Draw(Tavo::Graphics* g) const;

@@ -10,6 +10,7 @@
 #include "game/board/board_host.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
+#include "game/units/plant.h"
 #include "game/units/zombie.h"
 #include "game/units/zombie_internal.h"
 
@@ -425,7 +426,18 @@ void Zombie::DrawBungee(Tavo::Graphics* g) const
         copy.translateY -= mAltitude;
         carried->DrawReanim(&copy, carried->GetDrawPos(), kRenderGroupNormal);
     }
-    // waiting: Plant::Draw (the plants' drawing) shows the grabbed plant under the bungee here.
+    const Plant* plant = mBoard != nullptr && mGrabbedPlantId != 0 ? mBoard->mPlants.Find(mGrabbedPlantId) : nullptr;
+    if (plant != nullptr && !plant->mDead)
+    {
+        float drop = 30.0f - mAltitude;
+        if (mPhase == PHASE_BUNGEE_RISING && (plant->mSeedType == SPIKEWEED || plant->mSeedType == SPIKEROCK))
+            drop -= 34.0f;
+        if (IsRoofBackground(mBoard->mBackground) && plant->mColumn <= 4)
+            drop += 10.0f;
+        Tavo::Graphics copy(*g);
+        copy.translateY += drop;
+        plant->Draw(&copy);
+    }
     if (body != nullptr)
         body->DrawRenderGroup(g, kRenderGroupOverShield);
 }

@@ -402,3 +402,38 @@ void Zombie::SetGarlicFace(bool on)
     if (mTongueVariant)
         body->SetTrackRenderGroup("anim_tongue", kRenderGroupNormal);
 }
+
+void Zombie::SquishPlantsInCell(int32_t column, int32_t row, int32_t targetKind)
+{
+    if (mBoard == nullptr)
+        return;
+    Board& board = *mBoard;
+    for (Plant& plant : board.mPlants)
+    {
+        if (plant.mDead || plant.mSquished || plant.mColumn != column || plant.mRow != row)
+            continue;
+        if (plant.mSeedType == SPIKEROCK || (plant.mSeedType == SPIKEWEED && targetKind == TARGET_CRUSH))
+            continue;
+        plant.Crush();
+        ++board.mPlantsLost;
+    }
+}
+
+void Zombie::CrushPlantsAhead()
+{
+    if (mBoard == nullptr)
+        return;
+    const Tavo::Rect attack = GetAttackRect();
+    for (Plant& plant : mBoard->mPlants)
+    {
+        if (plant.mRow != mRow || plant.mSeedType == SPIKEWEED || plant.mSeedType == SPIKEROCK)
+            continue;
+        if (OverlapX(attack, PlantReach(plant)) >= 20 && CanTargetPlant(plant, TARGET_CRUSH))
+        {
+            SquishPlantsInCell(plant.mColumn, plant.mRow, TARGET_CRUSH);
+            break;
+        }
+    }
+    // waiting: the zombie-side puzzle modes' brain (grid item IZOMBIE_BRAIN, Challenge::IZombieScoreBrain)
+    // is run over here by a zomboni or catapult reaching column 0.
+}

@@ -507,8 +507,9 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
         }
         else
         {
-            // Waiting for the bungee's own code: its target pick comes first here, and a bungee that
-            // finds no target leaves the record dead.
+            PickBungeeTarget(-1);
+            if (mDead)
+                return;
             mPhase = PHASE_BUNGEE_DIVING;
         }
         PlayZombieReanim("anim_drop", LOOP_REPEAT, 0, 24.0f);

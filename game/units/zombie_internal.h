@@ -3,10 +3,12 @@
 // Helpers shared by the zombie's source files; not for other code.
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "effects/core/effect_lookup.h"
 #include "effects/core/reanimation.h"
+#include "game/board/background_type.h"
 #include "framework/util/log.h"
 
 // Sound-effect kinds of the application's table that zombies play.
@@ -61,4 +63,26 @@ inline bool IsOneOf(int32_t value, std::initializer_list<int32_t> values)
 inline bool IsPlantHeaded(int32_t zombieType)
 {
     return zombieType >= 26 && zombieType <= 31;
+}
+
+// Hides the first body track of exactly that name (case counts); nothing when there is none.
+inline void HideTrackNamed(Reanimation* reanim, const char* name)
+{
+    if (reanim == nullptr || reanim->mTrackInstances == nullptr || reanim->mDefinition == nullptr)
+        return;
+    for (int32_t i = 0; i < reanim->TrackCount(); ++i)
+    {
+        const char* track = reanim->mDefinition->mTracks.mItems[i].mName;
+        if (track != nullptr && std::strcmp(track, name) == 0)
+        {
+            reanim->mTrackInstances[i].mRenderGroup = -1;
+            return;
+        }
+    }
+}
+
+// The roof's two backdrops (day and night).
+inline bool IsRoofBackground(int32_t background)
+{
+    return background == BACKGROUND_ROOF || background == BACKGROUND_NIGHT_ROOF;
 }

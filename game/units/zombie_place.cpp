@@ -21,11 +21,6 @@ bool IsPoolBackground(BackgroundType background)
     return background == BACKGROUND_POOL || background == BACKGROUND_FOG;
 }
 
-bool IsRoofBackground(BackgroundType background)
-{
-    return background == BACKGROUND_ROOF || background == BACKGROUND_NIGHT_ROOF;
-}
-
 uint32_t ParticleSystemId(const ParticleSystem* system)
 {
     return system != nullptr && system->mHolder != nullptr ? system->mHolder->mParticleSystemPool.IdOf(system) : 0;

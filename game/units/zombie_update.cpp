@@ -164,7 +164,8 @@ void Zombie::Update()
         }
         else if (!IsDisplay())
             UpdatePlaying();
-        // waiting: the bungee's own update (BUNGEE_ZOMBIE) runs here.
+        if (mZombieType == BUNGEE_ZOMBIE)
+            UpdateBungee();
         if (mZombieType == POGO_ZOMBIE && !mDead && !IsFrozenOrButtered() && mPhase >= PHASE_POGO_BOUNCING &&
             mPhase <= 28 && mHeightState != HEIGHT_IN_TO_HOUSE)
             UpdatePogo();
@@ -329,8 +330,8 @@ void Zombie::UpdatePlaying()
             mHeightState != HEIGHT_AQUARIUM)
         {
             UpdateWalk();
-            // waiting: Zombie::CrushPlantsAhead for a zomboni or catapult with whole tyres (the
-            // kinds that attack plants).
+            if ((mZombieType == ZOMBONI || mZombieType == CATAPULT_ZOMBIE) && !mTyresPopped)
+                CrushPlantsAhead();
             if (mBlownAway)
             {
                 const bool gone = mX > int32_t(kRightEdge);
@@ -526,30 +527,49 @@ void Zombie::UpdateHeightAndKind()
     default:
         break;
     }
-    // waiting: the kinds' own routines run here in their order: pole vaulter, catapult, dolphin
-    // rider, snorkel, balloon, digger, jack-in-the-box, gargantuars, bobsled team, zomboni, ladder,
-    // yeti, dancer, backup dancer, imp and the plant heads (the kinds that attack plants and the
-    // kinds that move in their own way).
+    // The kinds' own routines in their order: pole vaulter, catapult, dolphin rider, snorkel,
+    // balloon, digger, jack-in-the-box, gargantuars, bobsled team, zomboni, ladder, yeti, dancer,
+    // backup dancer, imp and the plant heads.
     if (mZombieType == POLE_VAULTING_ZOMBIE)
         UpdatePoleVaulter();
+    if (mZombieType == CATAPULT_ZOMBIE)
+        UpdateCatapult();
     if (mZombieType == DOLPHIN_RIDER_ZOMBIE)
         UpdateDolphinRider();
     if (mZombieType == SNORKEL_ZOMBIE)
         UpdateSnorkel();
     if (mZombieType == BALLOON_ZOMBIE)
         UpdateBalloon();
-    if (mZombieType == NEWSPAPER_ZOMBIE && mPhase == PHASE_NEWSPAPER_LOST)
-        UpdateNewspaperGasp();
     if (mZombieType == DIGGER_ZOMBIE)
         UpdateDigger();
+    if (mZombieType == JACK_IN_THE_BOX_ZOMBIE)
+        UpdateJackInTheBox();
+    if (mZombieType == GARGANTUAR || mZombieType == REDEYED_GARGANTUAR)
+        UpdateGargantuar();
     if (mZombieType == ZOMBIE_BOBSLED_TEAM)
         UpdateBobsled();
+    if (mZombieType == ZOMBONI)
+        UpdateZomboni();
     if (mZombieType == LADDER_ZOMBIE)
         UpdateLadder();
+    if (mZombieType == ZOMBIE_YETI)
+        UpdateYeti();
     if (mZombieType == DANCING_ZOMBIE)
         UpdateDancer();
     if (mZombieType == BACKUP_DANCER)
         UpdateBackupDancer();
+    if (mZombieType == IMP)
+        UpdateImpFlight();
+    if (mZombieType == PEASHOOTER_ZOMBIE)
+        UpdatePeashooterHead();
+    if (mZombieType == JALAPENO_ZOMBIE)
+        UpdateJalapenoHead();
+    if (mZombieType == GATLING_PEA_ZOMBIE)
+        UpdateGatlingHead();
+    if (mZombieType == SQUASH_ZOMBIE)
+        UpdateSquashHead();
+    if (mZombieType == NEWSPAPER_ZOMBIE && mPhase == PHASE_NEWSPAPER_LOST)
+        UpdateNewspaperGasp();
 }
 
 void Zombie::UpdateNewspaperGasp()

@@ -207,6 +207,8 @@ TEST_F(ZiroMowerTest, Trigger_BungeeOnlyMowedByADrivingMowerWhileItHangs)
     Board& board = PlayAdventure(5, 1);
     ZiroMower& mower = ReadyMower(board, 1);
     Zombie& bungee = PlaceZombie(board, BUNGEE_ZOMBIE, 1, 0);
+    // The bungee's set-up chose a cell of its own: it hangs over the mower's row.
+    bungee.mRow = 1;
     bungee.mPhase = PHASE_BUNGEE_HANGING;
     mower.Update();
     EXPECT_EQ(mower.mState, MOWER_READY);

@@ -26,13 +26,6 @@ protected:
         SOUND_GULP = kGulp;
     }
 
-    Board& PlayingBoard(int32_t level = 10)
-    {
-        Board& board = NewAdventureBoard(level, 1);
-        BeginPlay();
-        return board;
-    }
-
     // A zombie of the row standing where its mouth reaches the plant.
     Zombie& ZombieAt(Board& board, const Plant& plant, int32_t type = ZOMBIE)
     {

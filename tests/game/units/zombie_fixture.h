@@ -89,6 +89,21 @@ protected:
         return *zombie;
     }
 
+    // A day level in play.
+    Board& PlayingBoard(int32_t level = 10)
+    {
+        Board& board = NewAdventureBoard(level, 1);
+        BeginPlay();
+        return board;
+    }
+
+    // The zombie stands with its corner at x.
+    static void PlaceAt(Zombie& zombie, float x)
+    {
+        zombie.mPosX = x;
+        zombie.mX = int32_t(x);
+    }
+
     // A ladder placed on a cell.
     GridItem& AddLadder(Board& board, int32_t col, int32_t row)
     {

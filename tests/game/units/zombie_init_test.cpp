@@ -412,7 +412,7 @@ uint64_t ZombiesHash(const Board& board)
 // Every kind set up on one board and animated for a while gives the recorded state in every build.
 TEST_F(ZombieInitTest, SetUpIsTheSameForTheSameSeedInEveryBuild)
 {
-    constexpr uint64_t kRecorded = 0xb869563070a15e87ull;
+    constexpr uint64_t kRecorded = 0xfa7fd37a173c834eull;
     auto run = [this]
     {
         Board& board = NewAdventureBoard(35, 1);

@@ -28,20 +28,6 @@ protected:
         SOUND_MINDCONTROLLED = kMindControlled;
     }
 
-    // A day level in play.
-    Board& PlayingBoard(int32_t level = 10)
-    {
-        Board& board = NewAdventureBoard(level, 1);
-        BeginPlay();
-        return board;
-    }
-
-    static void PlaceAt(Zombie& zombie, float x)
-    {
-        zombie.mPosX = x;
-        zombie.mX = int32_t(x);
-    }
-
     static void Run(Zombie& zombie, int updates)
     {
         for (int i = 0; i < updates && !zombie.mDead; ++i)
