@@ -84,7 +84,7 @@ else
   where=$("$probe" find "Yarv " 600 "$zombie") || fail "no zombie came"
   echo "the first zombie's body is at $where"
   row=$(( (${where#* } - 24) / 100 ))
-  [ "$row" -ge 0 ] && [ "$row" -le 4 ] || fail "a zombie's body at $where stands in no row"
+  if [ "$row" -lt 0 ] || [ "$row" -gt 4 ]; then fail "a zombie's body at $where stands in no row"; fi
   top=$(( 80 + 100 * row ))
   # The mine goes on the row's first cell, so that the zombie has the whole lawn to walk while it
   # arms.
