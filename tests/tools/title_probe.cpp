@@ -15,6 +15,11 @@
 //       waits until the colour, tint or shade CONDITION holds and clicks the middle of the largest
 //       patch of pixels that show its colour, for things the game places where it likes (a falling
 //       sun, a dropped packet); exit 1 when it never holds.
+//   title_probe find TITLE SECONDS CONDITION
+//       as clickon, but prints the game's screen point "X Y" of that middle instead of clicking it.
+//   title_probe share TITLE SECONDS CONDITION
+//       grabs the window for SECONDS as fast as it can and prints the share, in per cent, of the
+//       grabs in which the condition held: how much of the time a blinking light shows.
 //
 // Conditions address the game's 800 x 600 screen, mapped through the window's letterbox:
 //   match:FILE:OX:OY:X:Y   the screen pixel (X, Y) shows pixel (X - OX, Y - OY) of the picture FILE
@@ -409,19 +414,19 @@ bool PatchMiddle(const Grab& grab, const PixelTest& test, int x, int y, int w, i
     return largest > 0;
 }
 
-// Waits until the colour, tint or shade condition holds, then clicks the middle of the largest
-// patch of its colour.
-int ClickOn(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline,
-            const std::string& condition)
+// Waits until the colour, tint or shade condition holds and finds the middle of the largest patch
+// of its colour; false (and why) when it never holds.
+bool WaitForPatch(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline,
+                  const std::string& condition, int& middleX, int& middleY)
 {
     const std::vector<std::string> parts = Split(condition, ':');
     uint32_t colour = 0;
     if (parts.size() != 7 || (parts[0] != "colour" && parts[0] != "tint" && parts[0] != "shade") ||
         !SoughtColour(parts, colour))
     {
-        std::fprintf(stderr, "title_probe: clickon takes a colour, tint or shade condition, not %s\n",
+        std::fprintf(stderr, "title_probe: a patch is found by a colour, tint or shade condition, not %s\n",
                      condition.c_str());
-        return 2;
+        return false;
     }
     const int x = std::atoi(parts[2].c_str());
     const int y = std::atoi(parts[3].c_str());
@@ -433,14 +438,32 @@ int ClickOn(Display* display, const std::string& prefix, std::chrono::steady_clo
         const Window window = WaitForWindow(display, prefix, deadline);
         if (window == 0 || !GrabWindow(display, window, grab))
             break;
-        int middleX = 0;
-        int middleY = 0;
         if (Holds(grab, condition) && PatchMiddle(grab, TestOf(parts, colour), x, y, w, h, middleX, middleY))
-            return Click(display, prefix, deadline, middleX, middleY);
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::fprintf(stderr, "title_probe: nothing to click on for %s\n", condition.c_str());
-    return 1;
+    std::fprintf(stderr, "title_probe: no patch of %s\n", condition.c_str());
+    return false;
+}
+
+// The share, in per cent, of the grabs up to the deadline in which the condition holds, grabbing
+// as fast as the server allows; -1 when there is no window. For a light that blinks it does not
+// depend on how fast the program runs: the light shows for that share of its blinks.
+int ShareHeld(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline,
+              const std::string& condition)
+{
+    Grab grab;
+    int grabs = 0;
+    int held = 0;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        const Window window = WaitForWindow(display, prefix, deadline);
+        if (window == 0 || !GrabWindow(display, window, grab))
+            return -1;
+        ++grabs;
+        held += Holds(grab, condition) ? 1 : 0;
+    }
+    return grabs > 0 ? held * 100 / grabs : -1;
 }
 } // namespace
 
@@ -449,7 +472,8 @@ int main(int argc, char** argv)
     if (argc < 4)
     {
         std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS [KEY...] | "
-                             "click TITLE SECONDS X Y | move TITLE SECONDS X Y | clickon TITLE SECONDS CONDITION\n",
+                             "click TITLE SECONDS X Y | move TITLE SECONDS X Y | clickon TITLE SECONDS CONDITION | "
+                             "find TITLE SECONDS CONDITION | share TITLE SECONDS CONDITION\n",
                      argv[0]);
         return 2;
     }
@@ -487,10 +511,24 @@ int main(int argc, char** argv)
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
         result = MovePointer(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5])) ? 0 : 1;
     }
-    else if (command == "clickon" && argc == 5)
+    else if ((command == "clickon" || command == "find") && argc == 5)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
-        result = ClickOn(display, prefix, deadline, argv[4]);
+        int x = 0;
+        int y = 0;
+        result = WaitForPatch(display, prefix, deadline, argv[4], x, y) ? 0 : 1;
+        if (result == 0 && command == "clickon")
+            result = Click(display, prefix, deadline, x, y);
+        else if (result == 0)
+            std::printf("%d %d\n", x, y);
+    }
+    else if (command == "share" && argc == 5)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
+        const int share = ShareHeld(display, prefix, deadline, argv[4]);
+        result = share < 0 ? 1 : 0;
+        if (share >= 0)
+            std::printf("%d\n", share);
     }
     XCloseDisplay(display);
     return result;

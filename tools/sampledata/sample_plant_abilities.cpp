@@ -58,13 +58,14 @@ std::vector<SampleTrack> PlantAbilityTracks(int type, int frames)
         for (const char* part : row.mParts)
             tracks.push_back(ShownTrack(part, frames, {{0, frames - 1}}));
     }
-    if (type == kPotatoMineReanim && frames > 1)
+    if (type == kPotatoMineReanim && frames > 2)
     {
-        // The light flashes on the first frame of its clip only: the fewer frames the clip is cut
-        // to, the faster it blinks.
+        // The light is on over the first frame of its clip, at full strength until the second
+        // (drawing blends a frame into the next), and off for the rest: the fewer frames the clip
+        // is cut to, the faster it blinks and the larger the share of the time it shows.
         SampleTrack glow = ShownTrack("anim_glow", frames, {{0, frames - 1}});
         glow.frames[0].Text("i", "IMAGE_POTATOMINE_PARTICLES").Set("a", 1);
-        glow.frames[1].Set("a", 0);
+        glow.frames[2].Set("a", 0);
         tracks.push_back(std::move(glow));
     }
     return tracks;

@@ -399,10 +399,11 @@ TEST_F(SampleDefinitions, TheAbilityPlantsCarryTheClipsTheirAbilitiesPlay)
     }
     const ReanimTrack* glow = FindTrack(g_reanimDefinitions[gPlantDefs[POTATO_MINE].mReanimType], "anim_glow");
     ASSERT_NE(glow, nullptr);
-    ASSERT_GT(glow->mTransforms.mCount, 2);
+    ASSERT_GT(glow->mTransforms.mCount, 3);
     EXPECT_FALSE(glow->mTransforms.mItems[0].mImage.IsNull());
     EXPECT_EQ(glow->mTransforms.mItems[0].mAlpha, 1.0f);
-    EXPECT_EQ(glow->mTransforms.mItems[1].mAlpha, 0.0f);
+    EXPECT_EQ(glow->mTransforms.mItems[1].mAlpha, 1.0f);
+    EXPECT_EQ(glow->mTransforms.mItems[2].mAlpha, 0.0f);
     EXPECT_EQ(glow->mTransforms.mItems[glow->mTransforms.mCount - 1].mAlpha, 0.0f);
     FreeReanimDefinitions();
 }
