@@ -54,31 +54,6 @@ bool IsStompable(const Plant& plant)
 {
     return !plant.mDead && !plant.mSquished && !plant.IsCarriedOff();
 }
-
-// The bungee goes for the column.
-// waiting: Zombie::PickBungeeTarget (the kinds that attack plants) picks the row within the column
-// by its own weights and removes a bungee that finds no cell there; until then it keeps its row.
-void AimBossBungee(Board& board, Zombie& bungee, int32_t column)
-{
-    bungee.mTargetColumn = column;
-    bungee.mPosX = float(board.GridToPixelX(column, bungee.mRow));
-    bungee.mX = int32_t(bungee.mPosX);
-}
-
-// The ball flattens the cell it rolls over; a spikerock and a spikeweed let it pass.
-// waiting: Zombie::SquishPlantsInCell with TARGET_CRUSH (zombie eating and targets) does this.
-void CrushBallCell(Board& board, int32_t column, int32_t row)
-{
-    for (Plant& plant : board.mPlants)
-    {
-        if (plant.mDead || plant.mSquished || plant.mColumn != column || plant.mRow != row ||
-            plant.mSeedType == SPIKEROCK || plant.mSeedType == SPIKEWEED)
-            continue;
-        plant.Crush();
-        if (plant.mSquished || plant.mDead)
-            ++board.mPlantsLost;
-    }
-}
 } // namespace
 
 void Zombie::BossCrushPlants(int32_t firstRow, int32_t lastRow, int32_t firstColumn, int32_t lastColumn)
@@ -154,7 +129,7 @@ void Zombie::BossAddBungees()
         mFollowerIds[i] = bungee != nullptr ? mBoard->mZombies.IdOf(bungee) : 0;
         if (bungee == nullptr)
             continue;
-        AimBossBungee(*mBoard, *bungee, mTargetColumn + i);
+        bungee->PickBungeeTarget(mTargetColumn + i);
         bungee->mAltitude = bungee->mPosY - 30.0f;
     }
 }
@@ -286,7 +261,7 @@ void Zombie::UpdateBossBall()
 
     const int32_t column = board.PixelToGridX(int32_t(x + 75.0f), int32_t(y));
     if (column >= 0)
-        CrushBallCell(board, column, row);
+        SquishPlantsInCell(column, row, TARGET_CRUSH);
     // A crushed ice-shroom or jalapeno can put the ball out.
     if (ball->mDead)
         return;

@@ -317,7 +317,8 @@ TEST_F(ZombieBossTest, APlantRightOfTheMiddleIsStompedAtItsMoment)
     EXPECT_EQ(variants, (std::set<int32_t>{1, 2}));
 }
 
-// The bungees come in row 0, each aimed at its column, and their ids are the boss's followers.
+// The bungees come in row 0, each then aimed at a cell of its column (the bungee's own pick chooses
+// the row), and their ids are the boss's followers.
 TEST_F(ZombieBossTest, TheBungeeArmLowersThreeBungeesAtAdjacentColumns)
 {
     Zombie& boss = StartBossLevel();
@@ -332,7 +333,7 @@ TEST_F(ZombieBossTest, TheBungeeArmLowersThreeBungeesAtAdjacentColumns)
         const Zombie* bungee = board.ZombieFromId(boss.mFollowerIds[i]);
         ASSERT_NE(bungee, nullptr);
         EXPECT_EQ(bungee->mZombieType, BUNGEE_ZOMBIE);
-        EXPECT_EQ(bungee->mRow, 0);
+        EXPECT_TRUE(bungee->mRow >= 0 && bungee->mRow < 5) << bungee->mRow;
         EXPECT_EQ(bungee->mFromWave, 0);
         EXPECT_EQ(bungee->mTargetColumn, boss.mTargetColumn + i);
         EXPECT_EQ(bungee->mAltitude, bungee->mPosY - 30.0f);
