@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/widgets/input_codes.h"
+#include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_saved_game_loader.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
@@ -63,6 +65,16 @@ protected:
         return hash;
     }
 
+    // A resumed level waits paused under the continue question; the state hash of the level once it
+    // is answered with continue.
+    uint64_t ContinuedHash()
+    {
+        EXPECT_NE(app.GetDialog(DIALOG_CONTINUE), nullptr);
+        app.widgetManager->KeyDown(Tavo::kKeyEnter);
+        EXPECT_EQ(app.GetDialog(DIALOG_CONTINUE), nullptr);
+        return SavedStateHash(*app.mBoard);
+    }
+
     void WriteOlderFile()
     {
         std::ofstream(legacy, std::ios::binary)
@@ -83,7 +95,7 @@ TEST_F(LegacyResumeTest, AnOlderFileResumesIsSavedInTheCurrentFormatAndRemoved)
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_TRUE(log.Contains("Loaded save game (legacy)"));
     EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
-    EXPECT_EQ(SavedStateHash(*app.mBoard), hash);
+    EXPECT_EQ(ContinuedHash(), hash);
     EXPECT_FALSE(std::filesystem::exists(legacy));
     ASSERT_TRUE(std::filesystem::exists(v4));
 
@@ -93,7 +105,7 @@ TEST_F(LegacyResumeTest, AnOlderFileResumesIsSavedInTheCurrentFormatAndRemoved)
     app.StartGame(GAMEMODE_ADVENTURE, true);
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_TRUE(log.Contains("Loaded save game (v4)"));
-    EXPECT_EQ(SavedStateHash(*app.mBoard), hash);
+    EXPECT_EQ(ContinuedHash(), hash);
 }
 
 TEST_F(LegacyResumeTest, APlaybackReadsTheRecordedOlderFileAndKeepsTheOnesOnTheDisk)
@@ -121,7 +133,7 @@ TEST_F(LegacyResumeTest, APlaybackReadsTheRecordedOlderFileAndKeepsTheOnesOnTheD
     app.demoPlaying = false;
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_TRUE(log.Contains("Loaded save game (legacy)"));
-    EXPECT_EQ(SavedStateHash(*app.mBoard), hash);
+    EXPECT_EQ(ContinuedHash(), hash);
     EXPECT_TRUE(std::filesystem::exists(legacy));
 }
 
