@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tools/sampledata/definition_xml.h"
 
@@ -150,8 +151,10 @@ std::string BallReanim(bool fire)
     tracks.push_back(std::move(ground));
     tracks.push_back(PictureTrack("ball", fire ? "IMAGE_ZOMBIE_BOSS_FIREBALL_PARTICLES" : "IMAGE_REANIM_ZOMBIE_BOSS_ICEBALL",
                                   40, 40, kBossFrames));
-    for (const char* glow : fire ? std::initializer_list<const char*>{"additive", "superglow"}
-                                 : std::initializer_list<const char*>{"ice_highlight"})
+    // Named lists: a conditional between two braced lists would leave the loop reading freed arrays.
+    static const std::vector<const char*> kFireGlows{"additive", "superglow"};
+    static const std::vector<const char*> kIceGlows{"ice_highlight"};
+    for (const char* glow : fire ? kFireGlows : kIceGlows)
         tracks.push_back(PictureTrack(glow,
                                       fire ? "IMAGE_ZOMBIE_BOSS_FIREBALL_GROUNDPARTICLES"
                                            : "IMAGE_ZOMBIE_BOSS_ICEBALL_GROUNDPARTICLES",

@@ -191,7 +191,9 @@ TEST_F(PlantMagnetShroomTest, ThePogoStickAndThePickaxeComeOff)
             EXPECT_EQ(zombie.mHeightState, HEIGHT_FALLING);
         }
         if (c.mItem != MAGNET_ITEM_NONE && !pogo)
+        {
             EXPECT_EQ(Group(zombie, "Zombie_digger_pickaxe"), kRenderGroupHidden);
+        }
         app.KillBoard();
     }
 }
