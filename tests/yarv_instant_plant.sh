@@ -89,6 +89,9 @@ else
   # The mine goes on the row's first cell, so that the zombie has the whole lawn to walk while it
   # arms.
   plant_packet 4 image_packet_plants "80,$(( top + 50 ))"
+  # Armed, it shows its light on its top now and then (the light is off most of the time).
+  "$probe" shot "Yarv " "$shots/mine_light.png" 120 "tint:$(picture image_potatomine_particles):0:$(( top - 30 )):200:100:300" \
+    || fail "the armed mine's light never showed"
   # The zombie walks onto it: an armed mine explodes (an unarmed one would only be eaten), its
   # sparks over the cell; then neither the zombie nor the mine is there.
   "$probe" shot "Yarv " "$shots/explosion.png" 240 "tint:$(picture image_poolsparkly):0:$(( top - 50 )):250:250:40" \

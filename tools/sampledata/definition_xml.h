@@ -58,6 +58,9 @@ std::vector<SampleTrack> PlantSetUpTracks(int type, int frames);
 // The clips and parts the plants' one-shot and close-range abilities address (and the row fire's
 // flame), each clip over the whole animation; the potato mine's glow blinks on its first frame.
 std::vector<SampleTrack> PlantAbilityTracks(int type, int frames);
+// The parts that carry what shows over a plant's pictures (the potato mine's light), which follow
+// those pictures in the animation (none for other animations).
+std::vector<SampleTrack> PlantTopTracks(int type, int frames);
 
 // The clips the ziro mowers play, each over its own frames (none for other animations).
 std::vector<SampleTrack> MowerClipTracks(std::string_view animation, int frames);

@@ -128,6 +128,8 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
         for (size_t i = 0; i < images.size(); ++i)
             tracks.push_back(ImageTrack(images[i], int(i), kReanimFrames));
     }
+    std::vector<SampleTrack> topTracks = PlantTopTracks(type, kReanimFrames);
+    std::move(topTracks.begin(), topTracks.end(), std::back_inserter(tracks));
     return ReanimXml(12, tracks);
 }
 

@@ -24,7 +24,7 @@ const std::vector<AbilityClips>& AbilityClipTable()
         {11, {"anim_lookleft", "anim_lookright", "anim_jumpup", "anim_jumpdown"}, {}},     // squash
         {12, {"anim_explode"}, {"DoomShroom_head1", "DoomShroom_head2", "DoomShroom_head3"}}, // doom-shroom
         {20, {"anim_bite", "anim_chew", "anim_swallow"}, {}},                              // chomper
-        {23, {"anim_rise", "anim_armed"}, {"anim_light"}},                                 // potato mine
+        {23, {"anim_rise", "anim_armed"}, {}},                                             // potato mine
         {24, {"anim_attack"}, {}},                                                         // spikeweed
         {25, {"anim_attack"}, {"bigspike2", "bigspike3"}},                                 // spikerock
         {33, {"anim_explode"}, {}},                                                        // jalapeno
@@ -62,13 +62,24 @@ std::vector<SampleTrack> PlantAbilityTracks(int type, int frames)
     {
         // The light is on over the first frame of its clip, at full strength until the second
         // (drawing blends a frame into the next), and off for the rest: the fewer frames the clip
-        // is cut to, the faster it blinks and the larger the share of the time it shows.
+        // is cut to, the faster it blinks and the larger the share of the time it shows. It sits
+        // at half size on the mine's top: the light's part moves it with the body, but where it
+        // stands is its own.
         SampleTrack glow = ShownTrack("anim_glow", frames, {{0, frames - 1}});
-        glow.frames[0].Text("i", "IMAGE_POTATOMINE_PARTICLES").Set("a", 1);
+        glow.frames[0].Text("i", "IMAGE_POTATOMINE_PARTICLES").Set("a", 1).Set("x", 24).Set("y", -24);
+        glow.frames[0].Set("sx", 0.5).Set("sy", 0.5);
         glow.frames[2].Set("a", 0);
         tracks.push_back(std::move(glow));
     }
     return tracks;
+}
+
+std::vector<SampleTrack> PlantTopTracks(int type, int frames)
+{
+    // What rides on a track is drawn right after it: the mine's light goes over its pictures.
+    if (type == kPotatoMineReanim)
+        return {ShownTrack("anim_light", frames, {{0, frames - 1}})};
+    return {};
 }
 
 } // namespace SampleData

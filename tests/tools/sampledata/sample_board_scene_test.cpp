@@ -2,17 +2,23 @@
 // a wave of zombies with their mowers, and the huge-wave warning's letters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/sample_app_scene.h"
+#include "effects/core/effect_lookup.h"
 #include "effects/core/reanimation.h"
 #include "effects/text/text_table.h"
 #include "framework/graphics/graphics.h"
 #include "game/board/board.h"
 #include "game/board/message_banner.h"
 #include "game/board/ziro_mower.h"
+#include "game/data/resource_globals.h"
+#include "game/units/plant.h"
 #include "tests/game/data/resource_globals_guard.h"
 #include "tools/writers/png_writer.h"
 
@@ -96,6 +102,84 @@ TEST_F(SampleBoardScene, AWaveOfZombiesTheirMowersAndTheHugeWaveLettersScreensho
     EXPECT_EQ(CountDifferent(std::vector<uint32_t>(wave.begin(), wave.begin() + 800 * 200),
                              std::vector<uint32_t>(letters.begin(), letters.begin() + 800 * 200)),
               0);
+}
+
+// The commonest pixel of a sample picture: its flat colour.
+uint32_t FlatColourOf(Tavo::Image* image)
+{
+    auto* memory = dynamic_cast<Tavo::MemoryImage*>(image);
+    if (memory == nullptr)
+        return 0;
+    const uint32_t* bits = memory->GetBits();
+    std::map<uint32_t, int> counts;
+    for (int i = 0; i < memory->width * memory->height; ++i)
+        ++counts[bits[i]];
+    uint32_t commonest = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+    {
+        if (count > most)
+            commonest = colour, most = count;
+    }
+    return commonest;
+}
+
+// The pixels of a box of the screen within a few steps of a colour.
+int CountNear(const std::vector<uint32_t>& pixels, uint32_t colour, int left, int top, int width, int height)
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(top + height, 600); ++y)
+    {
+        for (int x = std::max(left, 0); x < std::min(left + width, 800); ++x)
+        {
+            const uint32_t pixel = pixels[size_t(y * 800 + x)];
+            bool near = true;
+            for (int shift = 0; shift < 32; shift += 8)
+                near = near && std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 8;
+            count += near ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// An armed potato mine shows its light over its cell while the light's clip stands on a lit frame,
+// and not while it stands on a dark one.
+TEST_F(SampleBoardScene, AnArmedPotatoMineShowsItsLightOnItsLitFramesScreenshots)
+{
+    Board& board = *scene.PlayAdventureLevel(6);
+    Plant* mine = board.AddPlant(2, 2, POTATO_MINE, SEED_NONE);
+    ASSERT_NE(mine, nullptr);
+    mine->mStateCountdown = 1;
+    for (int i = 0; i < 2000 && mine->mState != PLANT_STATE_POTATO_ARMED; ++i)
+        mine->Update();
+    ASSERT_EQ(mine->mState, PLANT_STATE_POTATO_ARMED);
+    Reanimation* light = FindReanimationById(mine->mLightReanimId);
+    ASSERT_NE(light, nullptr);
+    const uint32_t glow = FlatColourOf(IMAGE_POTATOMINE_PARTICLES);
+    ASSERT_NE(glow, 0u);
+
+    struct Case
+    {
+        float mTime;
+        bool mLit;
+        const char* mShot;
+    };
+    // Times within the light's clip of ten frames: its first frame is lit, its last ones dark.
+    const Case cases[] = {{0.0f, true, "mine_light_on.png"}, {0.8f, false, "mine_light_off.png"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mShot);
+        light->mAnimTime = c.mTime;
+        // The body's update places what rides on its tracks.
+        mine->Update();
+        light->mAnimTime = c.mTime;
+        const std::vector<uint32_t> pixels = DrawAndSave(board, c.mShot);
+        const int lit = CountNear(pixels, glow, mine->mX - 20, mine->mY - 20, 120, 120);
+        if (c.mLit)
+            EXPECT_GT(lit, 200);
+        else
+            EXPECT_EQ(lit, 0);
+    }
 }
 
 } // namespace
