@@ -16,6 +16,7 @@
 #include "game/app/sound_effects.h"
 #include "game/app/typing_check.h"
 #include "game/app/url_launcher.h"
+#include "game/app/yarv_almanac_host.h"
 #include "game/app/yarv_board_host.h"
 #include "game/app/yarv_effects_host.h"
 #include "game/app/yarv_guide_host.h"
@@ -27,6 +28,7 @@
 #include "game/save/profile_mgr.h"
 #include "game/screens/yarv_dialog.h"
 
+class AlmanacDialog;
 class Board;
 class EffectSystem;
 class GameSelector;
@@ -183,6 +185,11 @@ public:
     bool CloseOptionsDialog();
     // The continue dialog over a resumed level, focused.
     void DoContinueDialog();
+    // The almanac as dialog 3, focused, on its index page or, for a zombie type other than -1, on
+    // that zombie's page. The seed type is not used. Callers wait for it.
+    AlmanacDialog* DoAlmanacDialog(int32_t seedType, int32_t zombieType);
+    // What the almanac asks of the application; tests replace it.
+    std::unique_ptr<AlmanacDialogHost> mAlmanacHost = std::make_unique<YarvAlmanacHost>(*this);
     // The level jump's answer: with ok the typed level is applied and a new level starts; a text
     // the jump refuses keeps it open.
     void FinishCheatDialog(bool ok);
@@ -343,6 +350,7 @@ public:
     std::unique_ptr<ReanimImageCache> mReanimImageCache;
 
 private:
+    friend class YarvAlmanacHost;
     void Cleanup();
     // The level-won flow: records, then the next screen, level or survival stage by mode.
     void LevelWon();

@@ -4,6 +4,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
+#include "game/screens/almanac_dialog.h"
 #include "game/screens/imitater_dialog.h"
 #include "game/screens/seed_chooser.h"
 
@@ -106,8 +107,7 @@ void YarvSeedChooserHost::OpenImitaterDialog(SeedChooserScreen& chooser)
 
 void YarvSeedChooserHost::DoAlmanacDialog(int32_t zombieType)
 {
-    // waiting: AlmanacDialog (opened at the page, waited for with auto-kill).
-    LogFormatted("Seed chooser: the almanac (page {}) is not built yet", zombieType);
+    mApp.DoAlmanacDialog(-1, zombieType)->WaitForResult(true);
 }
 
 bool YarvSeedChooserHost::VisitStore()

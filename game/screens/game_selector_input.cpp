@@ -17,6 +17,7 @@
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
 #include "game/screens/achievements_widget.h"
+#include "game/screens/almanac_dialog.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/user_dialog.h"
@@ -146,7 +147,11 @@ void GameSelector::ButtonDepress(int id)
         LogWaitingScreen("the store");
         break;
     case SELECTOR_BUTTON_ALMANAC:
-        LogWaitingScreen("the almanac");
+        mApp->DoAlmanacDialog(-1, -1)->WaitForResult(true);
+        // A shut-down or a new menu during the wait leaves nothing of this one to touch.
+        if (mApp->shutdownFlag || mApp->mCloseRequested || mApp->mGameSelector != this)
+            return;
+        StartMenuMusic();
         break;
     case SELECTOR_BUTTON_ZEN_GARDEN:
         LogWaitingScreen("the zen garden");

@@ -535,11 +535,31 @@ void SeedChooserScreen::MouseDownDispatch(int pointX, int pointY, int clickCode)
     }
 }
 
-bool SeedChooserScreen::MouseDownOnPreviewZombie(int32_t, int32_t)
+bool SeedChooserScreen::MouseDownOnPreviewZombie(int32_t pointX, int32_t pointY)
 {
-    // waiting: Almanac (a street zombie clicked outside the seed bank opens the almanac at its
-    // page; until the almanac exists the click goes on to the packets).
-    return false;
+    // The almanac opens once the player may read it.
+    constexpr int32_t kAlmanacLevel = 15;
+    const PlayerProfile* profile = mHost.GetProfile();
+    if (mBoard == nullptr || profile == nullptr ||
+        (profile->FinishedAdventure() < 1 && profile->mLevel < kAlmanacLevel))
+        return false;
+    if (mAlmanacButton->IsMouseOver() || mStoreButton->IsMouseOver())
+        return false;
+    // The bank and the zombies are in the board's coordinates.
+    const int32_t boardX = pointX + x - mBoard->x;
+    const int32_t boardY = pointY + y - mBoard->y;
+    const SeedBank& bank = *mBoard->mSeedBank;
+    if (Tavo::Rect{bank.mX, bank.mY, bank.mWidth, bank.mHeight}.Contains(boardX, boardY))
+        return false;
+    const Zombie* zombie = mBoard->ZombieHitTest(boardX, boardY);
+    if (zombie == nullptr || zombie->mFromWave != kZombieFromWaveStreet || zombie->mZombieType == REDEYED_GARGANTUAR)
+        return false;
+    const int32_t zombieType = zombie->mZombieType;
+    mHost.PlaySample(SOUND_TAP);
+    mHost.DoAlmanacDialog(zombieType);
+    if (StillCurrent())
+        RestoreChooserTune();
+    return true;
 }
 
 void SeedChooserScreen::MouseUpDispatch(int pointX, int pointY, int clickCode)

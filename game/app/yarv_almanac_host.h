@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/screens/almanac_dialog_host.h"
+
+class YarvApp;
+
+// The almanac's view of the game application.
+class YarvAlmanacHost : public AlmanacDialogHost
+{
+public:
+    explicit YarvAlmanacHost(YarvApp& app) : mApp(app) {}
+
+    PlayerProfile* GetProfile() const override;
+    bool HasSeedType(int32_t seedType) const override;
+    bool IsBoardPaused() const override;
+    MusicPlayer* GetMusicPlayer() override;
+    PoolEffect* GetPoolEffect() override;
+    ReanimImageCache* GetReanimImageCache() override;
+    int32_t GetMouseX() const override;
+    int32_t GetMouseY() const override;
+    void SetCursorSlot(int32_t slot) override;
+    void PlaySample(int32_t soundId) override;
+    std::string GetString(const std::string& key, const std::string& defaultText) const override;
+    void LoadResourceGroup(const std::string& name) override;
+    void CloseAlmanac() override;
+
+private:
+    YarvApp& mApp;
+};
