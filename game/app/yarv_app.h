@@ -17,6 +17,7 @@
 #include "game/app/typing_check.h"
 #include "game/app/url_launcher.h"
 #include "game/app/yarv_almanac_host.h"
+#include "game/app/yarv_award_host.h"
 #include "game/app/yarv_board_host.h"
 #include "game/app/yarv_effects_host.h"
 #include "game/app/yarv_guide_host.h"
@@ -29,6 +30,7 @@
 #include "game/screens/yarv_dialog.h"
 
 class AlmanacDialog;
+class AwardScreen;
 class Board;
 class EffectSystem;
 class GameSelector;
@@ -281,9 +283,14 @@ public:
     void MakeNewBoard();
     // The current mode's level afresh on a new board, in its intro; no saved game is looked for.
     void StartLevelIntro();
-    // The award and challenge screens are not built yet: each shows the main menu instead (logged),
-    // so that a won level does not end on an empty screen.
-    virtual void ShowAwardScreen(int32_t awardKind, bool afterLevel);
+    // A new award screen of the kind (scene SCENE_AWARD) in place of the one held, sized to the
+    // screen, behind the open dialogs and focused; with showAchievements it first lists the
+    // achievements not yet announced.
+    virtual void ShowAwardScreen(int32_t awardKind, bool showAchievements);
+    // Takes the award screen out of the widget tree; it is deleted after the current update.
+    void KillAwardScreen();
+    // The challenge screen is not built yet: it shows the main menu instead (logged), so that a won
+    // level does not end on an empty screen.
     virtual void ShowChallengeScreen(int32_t page);
     // A new seed chooser for the board, sized to the screen, behind everything and not focused:
     // the level intro slides it in and gives it the focus.
@@ -313,6 +320,10 @@ public:
     // The main menu while it shows. Removing it clears this pointer and hands the menu to the
     // deferred delete list, so no path deletes it twice.
     GameSelector* mGameSelector = nullptr;
+    // The award screen while it shows; removed and deleted as the main menu is.
+    AwardScreen* mAwardScreen = nullptr;
+    // What the award screen asks of the application; tests replace it.
+    std::unique_ptr<AwardScreenHost> mAwardScreenHost = std::make_unique<YarvAwardHost>(*this);
     // The hidden display modes the typed phrases switch, kept for the next board.
     std::array<bool, kNumHiddenModes> mHiddenModes{};
 

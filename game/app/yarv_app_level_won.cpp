@@ -5,14 +5,14 @@
 #include "game/data/challenge_table.h"
 #include "game/modes/challenge_records.h"
 #include "game/save/player_profile.h"
+#include "game/screens/award_screen.h"
 
 namespace
 {
 constexpr int32_t kLastAdventureLevel = 50;
-// Award kinds: the award after a level, the adventure finished again, a new achievement.
-constexpr int32_t kAwardAfterLevel = 0;
-constexpr int32_t kAwardAdventureAgain = 1;
-constexpr int32_t kAwardAchievement = 3;
+constexpr int32_t kAwardAfterLevel = AWARD_KIND_LEVEL;
+constexpr int32_t kAwardAdventureAgain = AWARD_KIND_CREDITS;
+constexpr int32_t kAwardAchievement = AWARD_KIND_ACHIEVEMENTS;
 constexpr int32_t kFogBlowUpdates = 2000;
 constexpr int32_t kMowerWaveNone = -100;
 

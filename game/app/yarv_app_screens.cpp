@@ -6,6 +6,7 @@
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/save/player_files.h"
+#include "game/screens/award_screen.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/seed_chooser.h"
 
@@ -123,13 +124,25 @@ void YarvApp::StartLevelIntro()
     mBoard->mCutScene->StartLevelIntro();
 }
 
-void YarvApp::ShowAwardScreen(int32_t awardKind, bool afterLevel)
+void YarvApp::ShowAwardScreen(int32_t awardKind, bool showAchievements)
 {
-    // waiting: AwardScreen (scene SCENE_AWARD, a new award screen of the kind by the screen pattern).
-    LogFormatted("ShowAwardScreen: the award screen (kind {}, after a level {}) is not built yet; the main menu "
-                 "shows",
-                 awardKind, afterLevel);
-    ShowGameSelector();
+    mGameScene = SCENE_AWARD;
+    KillAwardScreen();
+    mAwardScreen = new AwardScreen(*mAwardScreenHost, AwardKind(awardKind), showAchievements);
+    mAwardScreen->Resize(0, 0, width, height);
+    widgetManager->AddWidget(mAwardScreen);
+    widgetManager->BringToBack(mAwardScreen);
+    widgetManager->SetFocus(mAwardScreen);
+}
+
+void YarvApp::KillAwardScreen()
+{
+    if (mAwardScreen == nullptr)
+        return;
+    AwardScreen* screen = mAwardScreen;
+    mAwardScreen = nullptr;
+    widgetManager->RemoveWidget(screen);
+    SafeDeleteWidget(screen);
 }
 
 void YarvApp::ShowChallengeScreen(int32_t page)

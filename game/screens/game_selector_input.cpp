@@ -18,6 +18,7 @@
 #include "game/save/player_files.h"
 #include "game/screens/achievements_widget.h"
 #include "game/screens/almanac_dialog.h"
+#include "game/screens/award_screen.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/user_dialog.h"
@@ -128,7 +129,8 @@ void GameSelector::ButtonDepress(int id)
         LogWaitingScreen("the options dialog");
         break;
     case SELECTOR_BUTTON_HELP:
-        LogWaitingScreen("the award screen");
+        mApp->KillGameSelector();
+        mApp->ShowAwardScreen(AWARD_KIND_HELP, false);
         break;
     case SELECTOR_BUTTON_QUIT:
         ShowQuitDialog();

@@ -88,10 +88,14 @@ TEST_F(LevelWonTest, EachModeMovesOnToItsScreenOrLevel)
         else
         {
             EXPECT_EQ(app.screens, std::vector<std::string>{c.screen});
-            // Until the award and challenge screens exist, both show the main menu.
             EXPECT_EQ(app.mBoard, nullptr);
-            EXPECT_NE(app.mGameSelector, nullptr);
+            // Until the challenge screen exists, it shows the main menu.
+            if (std::string(c.screen).rfind("award", 0) == 0)
+                EXPECT_NE(app.mAwardScreen, nullptr);
+            else
+                EXPECT_NE(app.mGameSelector, nullptr);
         }
+        app.KillAwardScreen();
         app.KillGameSelector();
         if (c.mode != GAMEMODE_ADVENTURE)
             profile->mChallengeRecords[c.mode] = 0;
@@ -120,6 +124,7 @@ TEST_F(LevelWonTest, TheLastSurvivalStageEndsTheBoardAndOthersGoOnWithTheSameOne
         WinLevel(c.mode, 1, c.finished, c.stage);
         EXPECT_EQ(app.screens, std::vector<std::string>{c.screen});
         EXPECT_EQ(app.mBoard, nullptr);
+        app.KillAwardScreen();
         app.KillGameSelector();
     }
 }
@@ -183,13 +188,14 @@ TEST_F(LevelWonTest, TheNextSurvivalStagePlaysAlikeFromTheSameSeed)
     EXPECT_EQ(playNextStage(), first);
 }
 
-TEST_F(LevelWonTest, AWonFirstLevelShowsTheMenuWithThePlayerAtLevelTwo)
+TEST_F(LevelWonTest, AWonFirstLevelShowsTheAwardWithThePlayerAtLevelTwo)
 {
     WinLevel(GAMEMODE_ADVENTURE, 1, 0);
     EXPECT_EQ(app.mBoard, nullptr);
-    EXPECT_NE(app.mGameSelector, nullptr);
-    EXPECT_EQ(app.mGameScene.load(), SCENE_MENU);
+    EXPECT_NE(app.mAwardScreen, nullptr);
+    EXPECT_EQ(app.mGameScene.load(), SCENE_AWARD);
     EXPECT_EQ(profile->mLevel, 2);
+    app.KillAwardScreen();
 }
 
 TEST_F(LevelWonTest, RecordsTakeTheBoardsWinAndGrantItsAchievementsUnannounced)

@@ -1,0 +1,133 @@
+#include "game/app/yarv_award_host.h"
+
+#include "framework/resources/resource_manager.h"
+#include "framework/util/log.h"
+#include "game/app/music_player.h"
+#include "game/app/yarv_app.h"
+
+PlayerProfile* YarvAwardHost::GetProfile() const
+{
+    return mApp.mProfile;
+}
+
+GameMode YarvAwardHost::GetGameMode() const
+{
+    return mApp.mGameMode;
+}
+
+bool YarvAwardHost::HasAllTrophies() const
+{
+    return mApp.HasAllTrophies();
+}
+
+int32_t YarvAwardHost::CountTrophiesOnPage(int32_t page) const
+{
+    return mApp.CountTrophiesOnPage(page);
+}
+
+void YarvAwardHost::GrantAchievement(int32_t id, bool show)
+{
+    mApp.GrantAchievement(id, show);
+}
+
+std::string YarvAwardHost::GetString(const std::string& id, const std::string& defaultText) const
+{
+    return mApp.GetString(id, defaultText);
+}
+
+MusicPlayer* YarvAwardHost::GetMusicPlayer()
+{
+    return mApp.mMusicPlayer.get();
+}
+
+void YarvAwardHost::PlaySample(int32_t soundId)
+{
+    mApp.PlaySample(soundId);
+}
+
+void YarvAwardHost::PlaySoundEffect(int32_t kind)
+{
+    mApp.PlaySoundEffect(kind);
+}
+
+void YarvAwardHost::LoadResourceGroup(const std::string& name)
+{
+    if (mApp.resourceManager)
+        Tavo::LoadResourceGroupTimed(mApp.resourceManager.get(), name);
+}
+
+int32_t YarvAwardHost::GetDialogCount() const
+{
+    return int32_t(mApp.GetDialogCount());
+}
+
+bool YarvAwardHost::IsDialogOpen(int32_t dialogId) const
+{
+    return mApp.GetDialog(dialogId) != nullptr;
+}
+
+void YarvAwardHost::SetCursorSlot(int32_t slot)
+{
+    mApp.SetCursor(slot);
+    mApp.EnforceCursor();
+}
+
+bool YarvAwardHost::IsCurrentAwardScreen(const AwardScreen* screen) const
+{
+    return !mApp.shutdownFlag && !mApp.mCloseRequested && mApp.mAwardScreen == screen;
+}
+
+void YarvAwardHost::KillAwardScreen()
+{
+    mApp.KillAwardScreen();
+}
+
+void YarvAwardHost::ShowAwardScreen(int32_t awardKind, bool showAchievements)
+{
+    mApp.ShowAwardScreen(awardKind, showAchievements);
+}
+
+void YarvAwardHost::ShowGameSelector()
+{
+    mApp.ShowGameSelector();
+}
+
+void YarvAwardHost::ShowChallengeScreen(int32_t page)
+{
+    mApp.ShowChallengeScreen(page);
+}
+
+void YarvAwardHost::StartGame(GameMode mode, bool resume)
+{
+    mApp.StartGame(mode, resume);
+}
+
+void YarvAwardHost::ShowCreditScreen()
+{
+    // waiting: CreditScreen (kept in the application's credit screen pointer, sized to the screen,
+    // added behind the other widgets and focused); until then the main menu shows.
+    LogFormatted("Award screen: the credits are not built yet; the main menu shows");
+    mApp.ShowGameSelector();
+}
+
+void YarvAwardHost::WaitForAlmanac()
+{
+    // waiting: AlmanacDialog (YarvApp::DoAlmanacDialog (-1, -1) on its index page, then
+    // Tavo::Dialog::WaitForResult (true) on it); until then the next level follows at once.
+    LogFormatted("Award screen: the almanac is not built yet; the next level starts");
+}
+
+void YarvAwardHost::WaitForStore(int32_t shopkeeperMessage)
+{
+    // waiting: StoreScreen (YarvApp::ShowStoreScreen, StoreScreen::SetUpNextLevelButton with the
+    // message, then Tavo::Dialog::WaitForResult (true) on it); until then the next level follows.
+    LogFormatted("Award screen: the store (message {}) is not built yet; the next level starts", shopkeeperMessage);
+}
+
+void YarvAwardHost::StartZenGardenTutorial()
+{
+    // waiting: the zen garden (YarvApp::StartGame (GAMEMODE_ZEN_GARDEN, false), then the garden's
+    // first-visit set-up of ZenGarden::SetupForZenTutorial); until then the next level starts.
+    LogFormatted("Award screen: the zen garden is not built yet; the next level starts");
+    mApp.StartGame(GAMEMODE_ADVENTURE, false);
+}
