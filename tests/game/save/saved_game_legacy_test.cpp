@@ -211,14 +211,16 @@ TEST_F(LegacySaveTest, AnOlderFileLoadsEveryFieldItHolds)
 
 TEST_F(LegacySaveTest, ThePointerAndPaddingBytesOfTheImagesAreNeverRead)
 {
-    // The writer poisons them; another poison gives the same board.
+    // The writer fills them with its poison; the file written with another loads to the same board.
+    // (Only the writer knows which bytes they are: a value of a field may hold the poison's byte.)
     Board& played = PlayedBoard();
-    LegacySaveFile file = Write(played);
+    const Bytes poisoned = Write(played).bytes;
+    LegacyPoison() = 0x3C;
+    const Bytes other = Write(played).bytes;
+    LegacyPoison() = kLegacyPoison;
+    ASSERT_EQ(other.size(), poisoned.size());
+    EXPECT_NE(other, poisoned);
     const Bytes current = CurrentFormatWithoutSerials(played);
-    Bytes other = file.bytes;
-    for (uint8_t& byte : other)
-        if (byte == kLegacyPoison)
-            byte = 0x3C;
     FreshBoard();
     ASSERT_TRUE(Load(other));
     EXPECT_EQ(CurrentFormatWithoutSerials(*app.mBoard), current);
