@@ -1,32 +1,73 @@
 // Saving and loading a level in progress with its object pools half full (512 zombies, plants,
 // projectiles and coins, 16 ziro mowers, 64 grid items), against the 10 ms of one update: the game
-// saves when a dialog opens, so a save must fit in a step. Beside them runs their floor: the CRC-32
-// of the same file and one copy of its bytes, which any save or load pays.
+// saves when a dialog opens, so a save must fit in a step. Then the save of a level whose effects
+// are mostly animations: 600 reanimations of 40 tracks each (their track states are most of the
+// file). Beside each runs its floor: the CRC-32 of the same file and one copy of its bytes, which
+// any save or load pays. The animations' definitions are written to a temporary folder first: a
+// saved game refuses a live animation without one.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "effects/core/effect_system.h"
+#include "effects/core/reanimation.h"
+#include "framework/graphics/memory_image.h"
+#include "game/data/resource_globals.h"
 #include "framework/util/random.h"
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/save/saved_game.h"
+#include "tests/support/effect_fixtures.h"
 
 namespace
 {
 constexpr double kUpdateBudgetMs = 10.0;
 constexpr int32_t kCoinTypes[] = {COIN_SUN, COIN_SILVER, COIN_GOLD, COIN_DIAMOND};
 
+constexpr int32_t kAnimations = 600;
+constexpr int kAnimationTracks = 40;
+constexpr ReanimType kFortyTrackReanim = ReanimType(9);
+
+std::filesystem::path gDefinitionFolder;
+
+void RemoveDefinitions()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(gDefinitionFolder, ignored);
+}
+
+// Once per program: every animation (type 9 of 40 tracks) and the test particle definition.
+void InstallDefinitions()
+{
+    static const bool installed = [] {
+        gDefinitionFolder =
+            std::filesystem::temp_directory_path() / ("tavo_bench_saved_game_" + std::to_string(getpid()));
+        std::atexit(RemoveDefinitions);
+        std::vector<std::string> tracks;
+        for (int i = 0; i < kAnimationTracks; ++i)
+            tracks.push_back("track" + std::to_string(i));
+        return TestSupport::WriteFixtureFile(gDefinitionFolder / "data" / gReanimFileTable[kFortyTrackReanim].mFileName,
+                                             TestSupport::ShownTracksXml(tracks, 12)) &&
+               TestSupport::InstallEffectDefinitions(gDefinitionFolder);
+    }();
+    if (!installed)
+        std::abort();
+}
+
 class HalfFullBoard
 {
 public:
     HalfFullBoard()
     {
+        InstallDefinitions();
         app.mLevelSeed = 777;
         app.mEffectSystem = std::make_unique<EffectSystem>();
         app.mEffectSystem->Init();
@@ -118,18 +159,84 @@ void LoadHalfFullBoard(benchmark::State& state)
 BENCHMARK(LoadHalfFullBoard)->Unit(benchmark::kMillisecond);
 
 // The floor: the checksum of the file and one copy of its bytes.
-void ChecksumAndCopyOfTheFile(benchmark::State& state)
+void ChecksumAndCopy(benchmark::State& state, const std::vector<uint8_t>& file)
 {
-    HalfFullBoard& scene = Scene();
     std::vector<uint8_t> copy;
     for (auto _ : state)
     {
-        const uLong crc = crc32(0L, scene.file.data(), uInt(scene.file.size()));
-        copy.assign(scene.file.begin(), scene.file.end());
+        const uLong crc = crc32(0L, file.data(), uInt(file.size()));
+        copy.assign(file.begin(), file.end());
         benchmark::DoNotOptimize(crc);
         benchmark::DoNotOptimize(copy.data());
     }
-    scene.Report(state);
+}
+
+void ChecksumAndCopyOfTheFile(benchmark::State& state)
+{
+    ChecksumAndCopy(state, Scene().file);
+    Scene().Report(state);
 }
 BENCHMARK(ChecksumAndCopyOfTheFile)->Unit(benchmark::kMillisecond);
+
+// A new board and 600 animations of 40 tracks in the effect system, each with a track image.
+class AnimatedBoard
+{
+public:
+    AnimatedBoard()
+    {
+        InstallDefinitions();
+        Board& board = Scene().NewBoard();
+        Tavo::IdPool<Reanimation>& pool = *Scene().app.mEffectSystem->mReanimationHolder;
+        image.Create(4, 4);
+        IMAGE_REANIM_SODROLLCAP = &image;
+        // The resource-id lookup rebuilds its map from the globals only when told they changed.
+        gResourceGlobalsChanged = 1;
+        for (int32_t i = 0; i < kAnimations; ++i)
+        {
+            Reanimation* reanim = AllocReanimation(&pool, float(i), 0.0f, i, kFortyTrackReanim);
+            if (reanim == nullptr || reanim->TrackCount() != kAnimationTracks)
+                std::abort();
+            reanim->mAnimTime = float(i % 100) / 100.0f;
+            reanim->mTrackInstances[i % kAnimationTracks].mImageOverride = &image;
+        }
+        if (!BuildSavedGame(board, &Scene().music, file))
+            std::abort();
+    }
+    ~AnimatedBoard() { IMAGE_REANIM_SODROLLCAP = nullptr; }
+
+    void Report(benchmark::State& state) const
+    {
+        state.counters["budget_ms"] = kUpdateBudgetMs;
+        state.counters["file_bytes"] = double(file.size());
+    }
+
+    Tavo::MemoryImage image;
+    std::vector<uint8_t> file;
+};
+
+AnimatedBoard& Animated()
+{
+    static AnimatedBoard scene;
+    return scene;
+}
+
+void SaveSixHundredAnimations(benchmark::State& state)
+{
+    AnimatedBoard& scene = Animated();
+    std::vector<uint8_t> file;
+    for (auto _ : state)
+    {
+        BuildSavedGame(*Scene().app.mBoard, &Scene().music, file);
+        benchmark::DoNotOptimize(file.data());
+    }
+    scene.Report(state);
+}
+BENCHMARK(SaveSixHundredAnimations)->Unit(benchmark::kMillisecond);
+
+void ChecksumAndCopyOfTheAnimationsFile(benchmark::State& state)
+{
+    ChecksumAndCopy(state, Animated().file);
+    Animated().Report(state);
+}
+BENCHMARK(ChecksumAndCopyOfTheAnimationsFile)->Unit(benchmark::kMillisecond);
 } // namespace

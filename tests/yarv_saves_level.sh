@@ -34,7 +34,7 @@ check_saved_game() {
     [ "$tries" -gt 120 ] && { echo "$1 left no saved game in $savedata/userdata"; ls -R "$savedata"; exit 1; }
     sleep 1
   done
-  report=$("$checker" "$file") || { echo "$1: $report"; exit 1; }
+  report=$("$checker" "$file" "$resources") || { echo "$1: $report"; exit 1; }
   echo "$1: $report"
   wave=$(echo "$report" | sed -n 's/^saved game: loads, wave \([0-9]*\) of.*/\1/p')
   [ -n "$wave" ] && [ "$wave" -ge 2 ] || { echo "$1 saved the level before its second wave"; exit 1; }

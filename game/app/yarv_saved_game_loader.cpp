@@ -3,6 +3,7 @@
 #include "effects/core/effect_system.h"
 #include "framework/util/log.h"
 #include "game/app/yarv_app.h"
+#include "game/board/board.h"
 #include "game/save/saved_game.h"
 #include "game/save/saved_game_legacy.h"
 
@@ -22,9 +23,9 @@ bool YarvSavedGameLoader::LoadLegacyBoard(Board& board, const std::vector<uint8_
     return false;
 }
 
-void YarvSavedGameLoader::RestoreAfterLoad(Board&)
+void YarvSavedGameLoader::RestoreAfterLoad(Board& board)
 {
-    // waiting: Board::RestoreAfterLoad, the links of a loaded board.
+    board.RestoreAfterLoad();
 }
 
 bool YarvSavedGameLoader::SaveGameV4(Board& board, const std::string& path)

@@ -319,6 +319,9 @@ public:
     void ClearFogAroundPlant(const Plant& plant, int32_t radius);
     // Restarts the frame-rate measurement (the application was inactive, or a game was loaded).
     void ResetFrameRateSample();
+    // After a saved game was read into this new board: every record's application and board, and
+    // the damage images of the zombies whose looks follow their health.
+    void RestoreAfterLoad();
 
     BoardHost& mHost;
     YarvApp* mApp;

@@ -260,7 +260,7 @@ void AddBoardFields(StateHash& hash, const Board& b, bool savedOnly)
     hash.Add(b.mAwardItemsFound);
 }
 
-void AddEffects(StateHash& hash)
+void AddEffects(StateHash& hash, bool withShakeCache)
 {
     const EffectSystem* effects = g_effectSystem;
     if (effects == nullptr)
@@ -282,7 +282,7 @@ void AddEffects(StateHash& hash)
         {
             hash.Add(id);
             const uint32_t slot = id & 0xFFFF;
-            if (particles.mShakeCache && particles.mParticlePool.IsLiveSlot(slot))
+            if (withShakeCache && particles.mShakeCache && particles.mParticlePool.IsLiveSlot(slot))
             {
                 const ShakeCacheEntry& shake = particles.mShakeCache[slot];
                 hash.Add(shake.mSeed);
@@ -320,8 +320,8 @@ void AddEffects(StateHash& hash)
     }
 }
 
-// The saved game keeps neither the update count nor the intro; the effects and the generator are
-// not the board's.
+// The saved game keeps neither the update count nor the intro, nor the generator, which is not the
+// board's.
 uint64_t HashBoard(const Board& board, bool savedOnly)
 {
     StateHash hash;
@@ -334,9 +334,10 @@ uint64_t HashBoard(const Board& board, bool savedOnly)
     AddPool(hash, board.mGridItems);
     AddInterface(hash, board, savedOnly);
     AddChallenge(hash, *board.mChallenge);
+    // The shake cache is recomputed, not saved.
+    AddEffects(hash, !savedOnly);
     if (savedOnly)
         return hash.Value();
-    AddEffects(hash);
     // The generator's coming numbers stand for its state; the copy leaves the game's untouched.
     Tavo::MersenneTwister generator = gRandom;
     for (int i = 0; i < 8; ++i)

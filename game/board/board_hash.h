@@ -62,5 +62,5 @@ private:
 // random generator.
 uint64_t BoardStateHash(const Board& board);
 // The same less what a saved game does not keep: the board's update count, the intro's state, the
-// effect pools and the game's random generator.
+// particles' shake cache and the game's random generator.
 uint64_t SavedStateHash(const Board& board);

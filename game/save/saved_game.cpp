@@ -12,6 +12,7 @@
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
+#include "game/save/saved_game_effects.h"
 #include "game/save/saved_game_format.h"
 
 namespace
@@ -76,9 +77,12 @@ void DiscardPool(Tavo::IdPool<T>& pool)
     pool.DiscardRaw();
 }
 
-// Puts a board that a failed load filled back as it was made.
-void RollBack(Board& board, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& newBoard, MusicPlayer& music)
+// Puts a board that a failed load filled back as it was made, and the effect pools as the load
+// found them.
+void RollBack(Board& board, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& newBoard, MusicPlayer& music,
+              const EffectPoolsBeforeLoad& effects)
 {
+    DiscardLoadedEffects(board, effects);
     DiscardPool(board.mZombies);
     DiscardPool(board.mPlants);
     DiscardPool(board.mProjectiles);
@@ -128,15 +132,19 @@ bool CheckHeader(std::span<const uint8_t> file, std::span<const uint8_t>& payloa
 
 // The walk over the payload's sections; false at the first one that fails the load.
 bool ReadSections(std::span<const uint8_t> payload, Board& board, MusicPlayer& music, bool& musicRead,
-                  std::string& failure)
+                  bool effectsEmpty, std::string& failure)
 {
     std::array<bool, kLastSaveSection + 1> seen{};
     // A truncated last section ends the walk and is ignored.
     const bool walked = ForEachSaveRecord(payload, [&](uint32_t id, std::span<const uint8_t> data) {
-        // waiting: the effect sections are skipped until the effect pools' layout is read.
-        if (id < kFirstSaveSection || id > kLastSaveSection || IsEffectSection(id))
+        if (id < kFirstSaveSection || id > kLastSaveSection)
             return true;
         const std::string name = "section " + std::to_string(id);
+        if (IsEffectSection(id) && !effectsEmpty)
+        {
+            failure = name + " would load over effects in use";
+            return false;
+        }
         // A second copy would load over what the first made.
         if (seen[id])
         {
@@ -189,9 +197,6 @@ bool BuildSavedGame(Board& board, MusicPlayer* music, std::vector<uint8_t>& file
     std::vector<uint8_t> blob;
     for (uint32_t id = kFirstSaveSection; id <= kLastSaveSection; ++id)
     {
-        // waiting: the effect sections are written once the effect pools' layout is.
-        if (IsEffectSection(id))
-            continue;
         if (!WriteSectionBlob(id, board, *music, blob))
         {
             file.clear();
@@ -212,7 +217,7 @@ bool BuildSavedGame(Board& board, MusicPlayer* music, std::vector<uint8_t>& file
 bool CheckLoadedValues(const Board& board, const MusicPlayer& music)
 {
     return CheckBoardSectionValues(board) && CheckPoolSectionValues(board) && CheckInterfaceSectionValues(board) &&
-           CheckMusicSectionValues(music);
+           CheckEffectSectionValues(board) && CheckMusicSectionValues(music);
 }
 
 bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* music, std::string& failure)
@@ -234,8 +239,9 @@ bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* mus
         newBoard.emplace_back(id, std::move(blob));
     }
 
+    const EffectPoolsBeforeLoad effectsBefore = NoteEffectPoolsBeforeLoad(board);
     bool musicRead = false;
-    bool ok = ReadSections(payload, board, loadedMusic, musicRead, failure);
+    bool ok = ReadSections(payload, board, loadedMusic, musicRead, effectsBefore.mEmpty, failure);
     if (ok && !CheckLoadedValues(board, loadedMusic))
     {
         failure = "it holds a value out of range";
@@ -243,11 +249,12 @@ bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* mus
     }
     if (!ok)
     {
-        RollBack(board, newBoard, loadedMusic);
+        RollBack(board, newBoard, loadedMusic, effectsBefore);
         return false;
     }
     if (musicRead && music != nullptr)
         CopyMusicSectionFields(loadedMusic, *music);
+    board.RestoreAfterLoad();
     return true;
 }
 
@@ -273,7 +280,6 @@ bool LoadGameV4(YarvApp& app, Board& board, const std::string& path)
         LogFormatted("Saved game '{}' was not loaded: {}", path, failure);
         return false;
     }
-    // waiting: Board::RestoreAfterLoad gives the loaded records their links back here.
     app.mGameScene = SCENE_PLAYING;
     return true;
 }

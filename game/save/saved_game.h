@@ -11,14 +11,15 @@ class YarvApp;
 
 // Writing and reading the saved game of a level in progress (the layout is in saved_game_format.h).
 
-// The whole file of the board: header and payload, sections 1 to 20 but the effect sections. music
+// The whole file of the board: header and payload, sections 1 to 20. music
 // is the player whose state the music section keeps; without one, a new player's. False (file
 // untouched) when a section's routine failed.
 bool BuildSavedGame(Board& board, MusicPlayer* music, std::vector<uint8_t>& file);
 
 // Reads a saved game's bytes into a board just made. All or nothing: on any failure the board is
-// put back as it was made and music is untouched; on success the music section (when the file has
-// one) goes to music, when there is one. failure names what was wrong.
+// put back as it was made, the application's effect pools as the load found them and music is
+// untouched; on success the music section (when the file has one) goes to music, when there is one,
+// and the board is given its links back (Board::RestoreAfterLoad). failure names what was wrong.
 bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* music, std::string& failure);
 
 // The validation pass over everything a load stored, shared by both formats' readers: false on any

@@ -1,11 +1,17 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "effects/core/attachment.h"
+#include "effects/core/effect_system.h"
+#include "effects/core/particle_pools.h"
 #include "effects/definitions/reanim_definitions.h"
+#include "effects/draw/filtered_images.h"
 #include "framework/util/log.h"
 #include "game/app/music_player.h"
 #include "game/board/board.h"
@@ -16,6 +22,7 @@
 #include "game/board/ziro_mower.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/zombie_definitions.h"
+#include "game/save/saved_game_effects.h"
 #include "game/save/saved_game_format.h"
 #include "game/units/plant.h"
 #include "game/units/zombie.h"
@@ -92,6 +99,11 @@ public:
         Fail(field, std::to_string(value));
     }
     void Positive(const char* field, int64_t value) { Range(field, value, 1, INT32_MAX); }
+    void Require(const char* field, bool holds, int64_t value)
+    {
+        if (!holds)
+            Fail(field, std::to_string(value));
+    }
     void Finite(const char* field, std::initializer_list<float> values)
     {
         for (float value : values)
@@ -219,6 +231,77 @@ void CheckGridItem(ValueCheck& check, const GridItem& item)
     for (const GridItemTrailPoint& point : item.mMotionTrail)
         check.Finite("trail", {point.mX, point.mY, point.mAnimTime});
 }
+
+// Marks the id's slot seen: false when the id is not live with that exact id or was seen before.
+template <typename T>
+bool ListedOnce(const Tavo::IdPool<T>& pool, std::vector<bool>& seen, uint32_t id)
+{
+    if (pool.Find(id) == nullptr || seen[id & 0xFFFF])
+        return false;
+    seen[id & 0xFFFF] = true;
+    return true;
+}
+
+void CheckParticleSystems(ValueCheck& check, const ParticlePools& holder)
+{
+    std::vector<bool> emitters(holder.mEmitterPool.Capacity(), false);
+    std::vector<bool> particles(holder.mParticlePool.Capacity(), false);
+    uint32_t emittersListed = 0;
+    uint32_t particlesListed = 0;
+    CheckLiveSlots(check, holder.mParticleSystemPool, [&](const ParticleSystem& system) {
+        check.Require("definition", system.mDefinition != nullptr, system.mParticleType);
+        for (const IdListNode* node = system.mEmitterList.mHead; node != nullptr && check.Ok(); node = node->mNext)
+        {
+            check.Require("emitter id", ListedOnce(holder.mEmitterPool, emitters, node->mId), node->mId);
+            if (!check.Ok())
+                return;
+            ++emittersListed;
+            const ParticleEmitter& emitter = *holder.mEmitterPool.Find(node->mId);
+            check.Range("emitter frame", emitter.mFrameOverride, -1, INT32_MAX);
+            // Emitters are only ever loaded with a definition.
+            const int32_t frames = std::max(emitter.mDefinition->mImageFrames, 1);
+            for (const IdListNode* item = emitter.mParticleList.mHead; item != nullptr && check.Ok();
+                 item = item->mNext)
+            {
+                check.Require("particle id", ListedOnce(holder.mParticlePool, particles, item->mId), item->mId);
+                if (!check.Ok())
+                    return;
+                ++particlesListed;
+                check.Range("particle frame", holder.mParticlePool.Find(item->mId)->mImageFrame, 0, frames - 1);
+            }
+        }
+    });
+    // A live emitter or particle that no list holds has no system or emitter to reach it through.
+    check.At(-1);
+    check.Require("emitters listed", emittersListed == holder.mEmitterPool.LiveCount(), emittersListed);
+    check.Require("particles listed", particlesListed == holder.mParticlePool.LiveCount(), particlesListed);
+}
+
+void CheckReanimation(ValueCheck& check, const Reanimation& reanim)
+{
+    check.Require("definition", reanim.mDefinition != nullptr, reanim.mReanimationType);
+    const int32_t tracks = reanim.TrackCount();
+    check.Require("track states", tracks == 0 || reanim.mTrackInstances != nullptr, tracks);
+    if (!check.Ok())
+        return;
+    const int32_t frames = tracks > 0 ? reanim.mDefinition->mTracks.mItems[0].mTransforms.mCount : 0;
+    // The count is not held to the definition: the potato mine's light cuts its blink to a count
+    // of its own, and the frame lookup keeps inside the frames whatever the count.
+    check.Range("first frame", reanim.mFrameStart, 0, std::max(frames - 1, 0));
+    check.Range("frame count", reanim.mFrameCount, 0, int64_t(INT32_MAX) - reanim.mFrameStart);
+    if (tracks > 0)
+        check.Range("frame basis", reanim.mFrameBasePose, -2, frames - 1);
+    check.RangeOrNone("filter", reanim.mFilterEffect, 0, kFilterCount - 1);
+    for (int32_t i = 0; i < tracks && reanim.mTrackInstances != nullptr; ++i)
+        check.Range("render group", reanim.mTrackInstances[i].mRenderGroup, kRenderGroupHidden, kHighestRenderGroup);
+}
+
+void CheckAttachment(ValueCheck& check, const Attachment& attachment)
+{
+    check.Range("entries", attachment.mNumEffects, 0, kMaxEffectsPerAttachment);
+    for (int32_t i = 0; i < attachment.EntryCount(); ++i)
+        check.Range("entry kind", attachment.mEffectArray[i].mEffectType, EFFECT_PARTICLE, EFFECT_ATTACHMENT);
+}
 } // namespace
 
 bool CheckPoolSectionValues(const Board& board)
@@ -311,4 +394,40 @@ bool CheckMusicSectionValues(const MusicPlayer& music)
         check.Positive("fade length", music.mFadeLength);
     check.Finite("stored values", {music.mStoredValueA, music.mStoredValueB});
     return check.Ok();
+}
+
+bool CheckEffectSectionValues(const Board& board)
+{
+    const EffectSystem* effects = SavedGameEffects(board);
+    if (effects == nullptr || !effects->mParticleHolder || !effects->mReanimationHolder || !effects->mTrailHolder ||
+        !effects->mAttachmentHolder)
+        return true;
+    bool ok = true;
+    {
+        ValueCheck check("particle system slot");
+        CheckParticleSystems(check, *effects->mParticleHolder);
+        ok = check.Ok();
+    }
+    if (ok)
+    {
+        ValueCheck check("reanimation slot");
+        CheckLiveSlots(check, *effects->mReanimationHolder,
+                       [&](const Reanimation& reanim) { CheckReanimation(check, reanim); });
+        ok = check.Ok();
+    }
+    if (ok)
+    {
+        ValueCheck check("trail slot");
+        CheckLiveSlots(check, *effects->mTrailHolder,
+                       [&](const Trail& trail) { check.Range("points", trail.mNumTrailPoints, 0, kMaxTrailPoints); });
+        ok = check.Ok();
+    }
+    if (ok)
+    {
+        ValueCheck check("attachment slot");
+        CheckLiveSlots(check, *effects->mAttachmentHolder,
+                       [&](const Attachment& attachment) { CheckAttachment(check, attachment); });
+        ok = check.Ok();
+    }
+    return ok;
 }

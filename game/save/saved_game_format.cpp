@@ -29,12 +29,22 @@ void SyncGameObjectFields(SaveSyncContext& context, GameObject& object)
     context.SyncInt(object.mRenderOrder);
 }
 
-void ReadTaggedRecords(std::span<const uint8_t> block, GameObject* base, const SaveFieldsRoutine& fields)
+void AppendTaggedFields(std::vector<uint8_t>& bytes, uint32_t tag, const SaveFieldsRoutine& fields)
+{
+    DataWriter writer(kSaveRecordReserve);
+    SaveSyncContext context = SaveSyncContext::ForWriting(writer);
+    fields(context);
+    if (!context.mFailed)
+        AppendRecord(bytes, tag, writer.Bytes());
+}
+
+void ReadTaggedRecords(std::span<const uint8_t> block, GameObject* base, uint32_t fieldsTag,
+                       const SaveFieldsRoutine& fields)
 {
     ForEachSaveRecord(block, [&](uint32_t tag, std::span<const uint8_t> record) {
         if (tag == SAVE_TAG_BASE && base != nullptr)
             ReadGameObjectRecord(record, *base);
-        else if (tag == SAVE_TAG_FIELDS)
+        else if (tag == fieldsTag)
         {
             DataReader reader(record);
             SaveSyncContext inner = SaveSyncContext::ForReading(reader);
@@ -141,21 +151,19 @@ bool ReadGameObjectRecord(std::span<const uint8_t> record, GameObject& object)
 
 void AppendFieldsRecord(std::vector<uint8_t>& bytes, const SaveFieldsRoutine& fields)
 {
-    DataWriter writer(kSaveRecordReserve);
-    SaveSyncContext context = SaveSyncContext::ForWriting(writer);
-    fields(context);
-    if (!context.mFailed)
-        AppendRecord(bytes, SAVE_TAG_FIELDS, writer.Bytes());
+    AppendTaggedFields(bytes, SAVE_TAG_FIELDS, fields);
 }
 
-void SyncTaggedObject(SaveSyncContext& context, GameObject* base, const SaveFieldsRoutine& fields)
+namespace
+{
+void SyncBlock(SaveSyncContext& context, GameObject* base, uint32_t fieldsTag, const SaveFieldsRoutine& fields)
 {
     if (!context.mReading)
     {
         std::vector<uint8_t> block;
         if (base != nullptr)
             AppendGameObjectRecord(block, *base);
-        AppendFieldsRecord(block, fields);
+        AppendTaggedFields(block, fieldsTag, fields);
         int32_t length = static_cast<int32_t>(block.size());
         context.SyncInt(length);
         context.SyncBytes(block.data(), block.size());
@@ -169,7 +177,18 @@ void SyncTaggedObject(SaveSyncContext& context, GameObject* base, const SaveFiel
     context.SyncBytes(block.data(), block.size());
     if (context.mFailed)
         return;
-    ReadTaggedRecords(block, base, fields);
+    ReadTaggedRecords(block, base, fieldsTag, fields);
+}
+} // namespace
+
+void SyncTaggedObject(SaveSyncContext& context, GameObject* base, const SaveFieldsRoutine& fields)
+{
+    SyncBlock(context, base, SAVE_TAG_FIELDS, fields);
+}
+
+void SyncTaggedFields(SaveSyncContext& context, uint32_t tag, const SaveFieldsRoutine& fields)
+{
+    SyncBlock(context, nullptr, tag, fields);
 }
 
 SaveSectionRoutine BoardSectionRoutine(uint32_t id)
@@ -190,6 +209,18 @@ SaveSectionRoutine BoardSectionRoutine(uint32_t id)
         return SyncZiroMowersSection;
     case SAVE_SECTION_GRIDITEMS:
         return SyncGridItemsSection;
+    case SAVE_SECTION_EMITTER_POOL:
+        return SyncEmitterPoolSection;
+    case SAVE_SECTION_PARTICLE_POOL:
+        return SyncParticlePoolSection;
+    case SAVE_SECTION_PARTICLE_SYSTEMS:
+        return SyncParticleSystemsSection;
+    case SAVE_SECTION_REANIMATIONS:
+        return SyncReanimationsSection;
+    case SAVE_SECTION_TRAILS:
+        return SyncTrailsSection;
+    case SAVE_SECTION_ATTACHMENTS:
+        return SyncAttachmentsSection;
     case SAVE_SECTION_CURSOR:
         return SyncCursorSection;
     case SAVE_SECTION_CURSOR_PREVIEW:
@@ -203,8 +234,7 @@ SaveSectionRoutine BoardSectionRoutine(uint32_t id)
     case SAVE_SECTION_CHALLENGE:
         return SyncChallengeSection;
     default:
-        // The music section syncs the player, not the board; the effect sections wait for the
-        // effect pools' layout.
+        // The music section syncs the player, not the board.
         return nullptr;
     }
 }

@@ -90,10 +90,11 @@ inline constexpr uint32_t kGameObjectRecordBytes = 25;
 //
 // A load is all or nothing. When it fails the loader empties the board's six pools raw (every slot
 // back to its initial state and the header as Init left it, without running code that reads what a
-// record held), reads sections 1 and 14 to 19 back from the copy of them it wrote from the new board
-// before the walk, and drops the temporary music player. So a pool routine loads only into an empty
-// pool (and fails otherwise), and the routines of sections 1 and 14 to 19 read back everything that
-// their loading may have changed.
+// record held), empties the application's effect pools the same way after giving back the block
+// pool items the load took (DiscardLoadedEffects), reads sections 1 and 14 to 19 back from the copy
+// of them it wrote from the new board before the walk, and drops the temporary music player. So a
+// pool routine loads only into an empty pool (and fails otherwise), and the routines of sections 1
+// and 14 to 19 read back everything that their loading may have changed.
 using SaveSectionRoutine = bool (*)(SaveSyncContext& context, Board& board);
 
 bool SyncBoardSection(SaveSyncContext& context, Board& board);
@@ -106,8 +107,14 @@ bool SyncProjectilesSection(SaveSyncContext& context, Board& board);
 bool SyncCoinsSection(SaveSyncContext& context, Board& board);
 bool SyncZiroMowersSection(SaveSyncContext& context, Board& board);
 bool SyncGridItemsSection(SaveSyncContext& context, Board& board);
-// The effect sections 8 to 13 wait for the effect pools' layout: they are not written, and the
-// loader skips them.
+// The effect sections reach the application's effect system through the board's application
+// (saved_game_effects.h).
+bool SyncEmitterPoolSection(SaveSyncContext& context, Board& board);
+bool SyncParticlePoolSection(SaveSyncContext& context, Board& board);
+bool SyncParticleSystemsSection(SaveSyncContext& context, Board& board);
+bool SyncReanimationsSection(SaveSyncContext& context, Board& board);
+bool SyncTrailsSection(SaveSyncContext& context, Board& board);
+bool SyncAttachmentsSection(SaveSyncContext& context, Board& board);
 bool SyncCursorSection(SaveSyncContext& context, Board& board);
 bool SyncCursorPreviewSection(SaveSyncContext& context, Board& board);
 bool SyncMessageBannerSection(SaveSyncContext& context, Board& board);
@@ -120,7 +127,7 @@ bool SyncChallengeSection(SaveSyncContext& context, Board& board);
 bool SyncMusicSection(SaveSyncContext& context, MusicPlayer& music);
 void CopyMusicSectionFields(const MusicPlayer& from, MusicPlayer& to);
 
-// The routine of a board section id (1 to 19, the effect ids 8 to 13 excepted), else null.
+// The routine of a board section id (1 to 19), else null.
 SaveSectionRoutine BoardSectionRoutine(uint32_t id);
 
 // ---- The validation pass ------------------------------------------------------------------------
@@ -131,6 +138,11 @@ SaveSectionRoutine BoardSectionRoutine(uint32_t id);
 bool CheckBoardSectionValues(const Board& board);
 bool CheckPoolSectionValues(const Board& board);
 bool CheckInterfaceSectionValues(const Board& board);
+// The effect pools: each listed emitter and particle id live with that exact id and listed once,
+// every live emitter and particle listed (a cross-fade id reaches a particle through its emitter),
+// animation frames within their definitions, render groups, filters and image frames in range,
+// attachment counts 0..16 and the kinds of their entries, trail point counts 0..20.
+bool CheckEffectSectionValues(const Board& board);
 bool CheckMusicSectionValues(const MusicPlayer& music);
 
 // ---- Blobs and sections -------------------------------------------------------------------------
@@ -182,3 +194,7 @@ void AppendFieldsRecord(std::vector<uint8_t>& bytes, const SaveFieldsRoutine& fi
 // shorter or longer than its reader leaves the missing fields 0 or its extra bytes unread, without
 // failing the outer context.
 void SyncTaggedObject(SaveSyncContext& context, GameObject* base, const SaveFieldsRoutine& fields);
+// Syncs an object stored as a block of one record of the tag, its fields routine's bytes, with no
+// GameObject header: the effects keep their fields under tag 1, attachments under tag 100. Reading
+// is as for SyncTaggedObject.
+void SyncTaggedFields(SaveSyncContext& context, uint32_t tag, const SaveFieldsRoutine& fields);

@@ -58,13 +58,6 @@ constexpr size_t kMusicPlayerBytes = 88;
 constexpr uint32_t kIdListEntryBytes = 8;
 constexpr uint32_t kIdBytes = 4;
 
-constexpr int32_t kMaxAttachedEffects = 16;
-constexpr int32_t kLastEffectKind = 3;
-constexpr int32_t kMaxTrailPointCount = 20;
-// The frame basis of an animation: -1 its frame start, -2 none, else a frame of its definition.
-constexpr int32_t kFrameBasisStart = -1;
-constexpr int32_t kFrameBasisNone = -2;
-
 uint32_t WordAt(std::span<const uint8_t> bytes, size_t offset)
 {
     return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
@@ -299,7 +292,6 @@ private:
     bool ReadReanimationLinks(Reanimation& reanim);
     bool ReadTrailLinks(Trail& trail);
     bool ReadObjects();
-    bool CheckEffects();
 
     Tavo::ByteReader mBytes;
     Board& mBoard;
@@ -609,43 +601,6 @@ bool LegacySaveContext::ReadObjects()
            run("the seed packets", packetsBlob, onBoard(&SyncSeedPacketsSection));
 }
 
-// Values that the effects' update and drawing use as counts or indexes.
-bool LegacySaveContext::CheckEffects()
-{
-    for (const Attachment& attachment : *mEffects.mAttachmentHolder)
-    {
-        if (attachment.mNumEffects < 0 || attachment.mNumEffects > kMaxAttachedEffects)
-            return Fail("an attachment holds " + std::to_string(attachment.mNumEffects) + " effects");
-        for (int32_t i = 0; i < attachment.mNumEffects; ++i)
-        {
-            const int32_t kind = attachment.mEffectArray[i].mEffectType;
-            if (kind < 0 || kind > kLastEffectKind)
-                return Fail("an attachment holds an effect of kind " + std::to_string(kind));
-        }
-    }
-    for (const Trail& trail : *mEffects.mTrailHolder)
-    {
-        if (trail.mNumTrailPoints < 0 || trail.mNumTrailPoints > kMaxTrailPointCount)
-            return Fail("a trail has " + std::to_string(trail.mNumTrailPoints) + " points");
-    }
-    for (const Reanimation& reanim : *mEffects.mReanimationHolder)
-    {
-        const DefinitionArray<ReanimTrack>& tracks = reanim.mDefinition->mTracks;
-        if (tracks.mCount <= 0)
-            continue;
-        int64_t frames = INT64_MAX;
-        for (int32_t t = 0; t < tracks.mCount; ++t)
-            frames = std::min<int64_t>(frames, tracks.mItems[t].mTransforms.mCount);
-        const int64_t start = reanim.mFrameStart;
-        const int64_t count = reanim.mFrameCount;
-        const int32_t basis = reanim.mFrameBasePose;
-        if (start < 0 || count < 0 || start + count > frames ||
-            (basis != kFrameBasisStart && basis != kFrameBasisNone && (basis < 0 || basis >= frames)))
-            return Fail("an animation plays frames outside its definition");
-    }
-    return true;
-}
-
 bool LegacySaveContext::LoadBoard()
 {
     uint32_t magic = 0;
@@ -705,7 +660,9 @@ bool LegacySaveContext::LoadBoard()
     uint32_t trailer = 0;
     if (!mBytes.U32(trailer) || trailer != kLegacySaveMagic)
         return Fail("it does not end with its magic");
-    return CheckEffects();
+    // The values the effects' update and drawing use as counts or indexes are checked with the rest
+    // of the loaded values, by the pass the current format's reader runs too.
+    return true;
 }
 
 template <typename T>

@@ -151,6 +151,9 @@ inline constexpr int32_t kRenderGroupNormal = 0;
 inline constexpr int32_t kRenderGroupShield = 1;
 inline constexpr int32_t kRenderGroupOverShield = 2;
 inline constexpr int32_t kRenderGroupArms = 3;
+// The boss's body parts and ball take groups of their own above these (zombie_boss_internal.h); none
+// is higher than this.
+inline constexpr int32_t kHighestRenderGroup = 8;
 
 // Where a zombie's body is drawn, made afresh for each draw and for the hit and attack rectangles.
 struct ZombieDrawPosition

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/units/zombie.h"
+
 class Board;
 struct Reanimation;
 
@@ -13,7 +15,7 @@ inline constexpr int32_t kBossGroupOuterLeg = 5;
 inline constexpr int32_t kBossGroupArm = 6;
 // The ball's glow, drawn additively over it, and what lies over the glow.
 inline constexpr int32_t kBossBallGroupGlow = 7;
-inline constexpr int32_t kBossBallGroupTop = 8;
+inline constexpr int32_t kBossBallGroupTop = kHighestRenderGroup;
 
 // The explosions and bursts of the boss are drawn above the whole ziro.
 inline constexpr int32_t kBossEffectOrder = 400000;

@@ -3,11 +3,17 @@
 // mutations reach the sections past the checksum; 2 modulo 4, the rest follows the older format's
 // header and a new board's image (22 KB, more than a run's input), so that the mutations reach its
 // pools, links and objects; else the rest is the whole file. What loads is saved, loaded into
-// another new board and saved again, to the same bytes.
+// another new board and saved again, to the same bytes. The effect sections find definitions to
+// load against: every animation type (one of five tracks) and a particle type of two emitters,
+// written to a temporary folder at the start.
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,11 +22,20 @@
 #include "game/save/saved_game.h"
 #include "game/save/saved_game_format.h"
 #include "game/save/saved_game_legacy.h"
+#include "tests/support/effect_fixtures.h"
 #include "tests/support/headless_board_app.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace
 {
+std::filesystem::path gFolder;
+
+void RemoveFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
+}
+
 std::vector<uint8_t> WithHeader(const uint8_t* payload, size_t size)
 {
     std::vector<uint8_t> file(kSaveGameMagic, kSaveGameMagic + sizeof kSaveGameMagic);
@@ -72,10 +87,18 @@ std::vector<uint8_t> LoadAndSave(const std::vector<uint8_t>& file, bool legacy =
 }
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzSilenceLog();
+    gFolder = std::filesystem::temp_directory_path() / ("tavo_fuzz_saved_game_" + std::to_string(getpid()));
+    std::atexit(RemoveFolder);
+    if (!TestSupport::InstallEffectDefinitions(gFolder))
+        std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool silenced = (FuzzSilenceLog(), true);
-    (void)silenced;
     if (size == 0)
         return 0;
     const bool legacy = (data[0] & 3) == 2;

@@ -4,6 +4,7 @@
 // <folder>/resource_manifest, <folder>/definition_xml, <folder>/definition_cache, <folder>/guide_talk
 // and one folder per image decoder.
 #include <cstdio>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -28,6 +29,7 @@
 #include "game/save/profile_mgr.h"
 #include "game/app/music_player.h"
 #include "game/save/saved_game.h"
+#include "tests/support/effect_fixtures.h"
 #include "tests/support/headless_board_app.h"
 #include "tests/support/pak_writer.h"
 #include "tests/support/legacy_save_writer.h"
@@ -458,42 +460,91 @@ bool WriteGuideTalkSeeds(const std::filesystem::path& folder)
     return written;
 }
 
-// Saved games of a new board with a plant and a zombie, section 1 cut to a few chunks so that a seed
-// stays within the fuzz run's input size and the mutations reach every section: as a whole file
-// (first byte even) and as a payload to be given a header (first byte odd).
-bool WriteSavedGameSeeds(const std::filesystem::path& folder)
+// Section 1 of a saved game cut to a few chunks, so that a seed stays within the fuzz run's input
+// size and the mutations reach every section.
+void CutBoardSection(std::vector<SavedSection>& sections)
 {
-    Board& board = HeadlessNewBoard();
-    board.NewPlant(2, 1, PEASHOOTER, SEED_NONE);
-    board.AddZombieInRow(ZOMBIE, 3, 0);
-    board.mSun = 125;
-    MusicPlayer music(nullptr, nullptr);
-    TestSupport::Bytes file;
-    if (!BuildSavedGame(board, &music, file))
-        return false;
-    std::vector<SavedSection> sections = SplitSavedGame(file);
     std::vector<BoardChunk> chunks;
     for (const BoardChunk& chunk : SplitBoardBlob(BlobOf(sections.front())))
         if (chunk.id == 1 || chunk.id == 2 || chunk.id == 30 || chunk.id == 31 || chunk.id == 37 || chunk.id == 85)
             chunks.push_back(chunk);
     sections.front().data = SectionData({{kSaveBlobVersion, JoinBoardBlob(chunks)}});
-    const TestSupport::Bytes payload = JoinPayload(sections);
-    const TestSupport::Bytes whole = WrapPayload(payload);
-    const TestSupport::Bytes boardOnly = JoinPayload({sections.front()});
-    const auto seed = [](uint8_t form, const TestSupport::Bytes& bytes) {
-        std::string text(1, char(form));
-        text.append(bytes.begin(), bytes.end());
-        return text;
-    };
-    // The older format after its board image: a new board's pools, links and objects.
-    Board& older = HeadlessNewBoard();
-    older.mSun = 125;
-    const TestSupport::LegacySaveFile legacy =
-        TestSupport::WriteLegacySave(older, *HeadlessBoardApp().mEffectSystem, music);
-    const TestSupport::Bytes afterBoard(legacy.bytes.begin() + ptrdiff_t(legacy.at.at("zombies")), legacy.bytes.end());
-    return Write(folder / "whole_file", seed(0, whole)) && Write(folder / "payload", seed(1, payload)) &&
-           Write(folder / "board_only", seed(1, boardOnly)) && Write(folder / "older", seed(2, afterBoard)) &&
-           TestSupport::LegacyWriterProblems().empty();
+}
+
+// The effect sections travel in a seed of their own: beside the rest they pass the input size.
+bool IsEffectSeedSection(uint32_t id)
+{
+    return id >= SAVE_SECTION_EMITTER_POOL && id <= SAVE_SECTION_ATTACHMENTS;
+}
+
+std::string SavedGameSeed(uint8_t form, const TestSupport::Bytes& bytes)
+{
+    std::string text(1, char(form));
+    text.append(bytes.begin(), bytes.end());
+    return text;
+}
+
+// Saved games of a new board with a plant and a zombie, section 1 cut and the effect sections left
+// out: as a whole file (first byte even) and as a payload to be given a header (first byte odd); the
+// older format after its board image (first byte 2); and a payload of section 1 and the effect sections holding an effect of every kind. The effects
+// need the fuzz target's definitions.
+bool WriteSavedGameSeeds(const std::filesystem::path& folder)
+{
+    const std::filesystem::path definitions =
+        std::filesystem::temp_directory_path() / ("tavo_seed_effects_" + std::to_string(getpid()));
+    const bool installed = InstallEffectDefinitions(definitions);
+    bool written = installed;
+    if (installed)
+    {
+        Board& board = HeadlessNewBoard();
+        board.NewPlant(2, 1, PEASHOOTER, SEED_NONE);
+        board.AddZombieInRow(ZOMBIE, 3, 0);
+        board.mSun = 125;
+        MusicPlayer music(nullptr, nullptr);
+        TestSupport::Bytes file;
+        written = BuildSavedGame(board, &music, file);
+        std::vector<SavedSection> sections;
+        for (const SavedSection& section : written ? SplitSavedGame(file) : std::vector<SavedSection>{})
+            if (!IsEffectSeedSection(section.id))
+                sections.push_back(section);
+        if (written)
+        {
+            CutBoardSection(sections);
+            const TestSupport::Bytes payload = JoinPayload(sections);
+            written = Write(folder / "whole_file", SavedGameSeed(0, WrapPayload(payload))) &&
+                      Write(folder / "payload", SavedGameSeed(1, payload)) &&
+                      Write(folder / "board_only", SavedGameSeed(1, JoinPayload({sections.front()})));
+        }
+        if (written)
+        {
+            // The older format after its board image: a new board's pools, links and objects.
+            Board& older = HeadlessNewBoard();
+            older.mSun = 125;
+            const TestSupport::LegacySaveFile legacy =
+                TestSupport::WriteLegacySave(older, *HeadlessBoardApp().mEffectSystem, music);
+            const TestSupport::Bytes afterBoard(legacy.bytes.begin() + ptrdiff_t(legacy.at.at("zombies")),
+                                                legacy.bytes.end());
+            written = Write(folder / "older", SavedGameSeed(2, afterBoard)) &&
+                      TestSupport::LegacyWriterProblems().empty();
+        }
+
+        Board& effectsBoard = HeadlessNewBoard();
+        MakeEveryEffect(*HeadlessBoardApp().mEffectSystem, nullptr);
+        written = written && BuildSavedGame(effectsBoard, &music, file);
+        if (written)
+        {
+            std::vector<SavedSection> effects;
+            for (const SavedSection& section : SplitSavedGame(file))
+                if (section.id == SAVE_SECTION_BOARD || IsEffectSeedSection(section.id))
+                    effects.push_back(section);
+            CutBoardSection(effects);
+            written = Write(folder / "effects", SavedGameSeed(1, JoinPayload(effects)));
+        }
+        HeadlessBoardApp().mEffectSystem->FreeAll();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(definitions, ignored);
+    return written;
 }
 } // namespace
 

@@ -36,6 +36,14 @@ namespace TestSupport
 
 inline constexpr uint8_t kLegacyPoison = 0xE7;
 
+// The byte the writer puts in every pointer and padding byte it lays out; a test sets another to
+// show the reader takes none of them.
+inline uint8_t& LegacyPoison()
+{
+    static uint8_t poison = kLegacyPoison;
+    return poison;
+}
+
 struct LegacySaveFile
 {
     std::vector<uint8_t> bytes;
@@ -161,7 +169,7 @@ inline std::vector<uint8_t> LegacyPackedFields(GameObject* header, const SaveFie
 // (pointers, padding, skipped words) holds the poison.
 inline std::vector<uint8_t> LegacyImage(const std::string& layout, const std::vector<uint8_t>& packed, size_t size)
 {
-    std::vector<uint8_t> image(size, kLegacyPoison);
+    std::vector<uint8_t> image(size, LegacyPoison());
     size_t from = 0;
     for (const LegacyField& field : LegacyFields(layout))
     {
@@ -187,7 +195,7 @@ std::vector<uint8_t> LegacyEffectImage(const T& record, const std::string& layou
     for (const LegacyField& field : LegacyFields(layout))
     {
         if (field.kind == 'p' || field.kind == 'x')
-            std::memset(image.data() + field.offset, kLegacyPoison, field.width);
+            std::memset(image.data() + field.offset, LegacyPoison(), field.width);
     }
     return image;
 }
@@ -249,7 +257,7 @@ inline std::vector<uint8_t> LegacyBoardImage(Board& board)
     SaveSyncContext context = SaveSyncContext::ForWriting(writer);
     LegacyCheck(SyncBoardSection(context, board), "the board's chunks");
     const std::vector<uint8_t>& chunks = writer.Bytes();
-    std::vector<uint8_t> image(22128, kLegacyPoison);
+    std::vector<uint8_t> image(22128, LegacyPoison());
     for (size_t at = 4; at + 8 <= chunks.size();)
     {
         uint32_t id = 0;
@@ -278,7 +286,7 @@ void LegacyPool(LegacySaveFile& file, const char* name, Tavo::IdPool<T>& pool, s
     const std::span<const uint32_t> ids = pool.SlotIds();
     for (uint32_t i = 0; i < ids.size(); ++i)
     {
-        std::vector<uint8_t> item(itemBytes, kLegacyPoison);
+        std::vector<uint8_t> item(itemBytes, LegacyPoison());
         if (ids[i] >= Tavo::IdPool<T>::kFirstId)
         {
             const std::vector<uint8_t> record = image(*pool.RecordAt(i));
@@ -420,7 +428,7 @@ inline LegacySaveFile WriteLegacySave(Board& board, EffectSystem& effects, Music
     object(nullptr, L::kBanner, 1320, [&](SaveSyncContext& c) { SyncMessageBannerFields(c, *board.mMessageBanner); });
     // The seed bank: its header and count, its ten packets, its last two fields.
     SeedBank& bank = *board.mSeedBank;
-    std::vector<uint8_t> bankImage(1024, kLegacyPoison);
+    std::vector<uint8_t> bankImage(1024, LegacyPoison());
     const std::vector<uint8_t> bankFields =
         LegacyPackedFields(&bank, [&](SaveSyncContext& c) { SyncSeedBankFields(c, bank); });
     const std::vector<uint8_t> head(bankFields.begin(), bankFields.end() - 8);

@@ -13,24 +13,25 @@
 #include "game/board/board_hash.h"
 #include "game/save/player_files.h"
 #include "game/screens/continue_dialog.h"
-#include "tests/support/board_fixture.h"
+#include "tests/game/units/zombie_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace
 {
 
-using TestSupport::BoardFixture;
+using TestSupport::ZombieFixture;
 
 constexpr uint32_t kResumeSeed = 9182;
 
 // Levels left through the leave dialog and entered again, read back by the application's own
-// loader.
-class ResumeLevelTest : public BoardFixture
+// loader. The animations have their table's definitions, as in the program: a saved game keeps an
+// animation by its definition's place in the table.
+class ResumeLevelTest : public ZombieFixture
 {
 protected:
     void SetUp() override
     {
-        BoardFixture::SetUp();
+        ZombieFixture::SetUp();
         app.forwardLevelSaves = true;
         path = GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
     }

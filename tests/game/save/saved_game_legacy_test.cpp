@@ -19,6 +19,7 @@
 #include "tests/game/screens/no_board_music_host.h"
 #include "tests/game/units/zombie_fixture.h"
 #include "tests/support/legacy_save_writer.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/recording_music.h"
 #include "tests/support/saved_game_bytes.h"
 
@@ -211,14 +212,16 @@ TEST_F(LegacySaveTest, AnOlderFileLoadsEveryFieldItHolds)
 
 TEST_F(LegacySaveTest, ThePointerAndPaddingBytesOfTheImagesAreNeverRead)
 {
-    // The writer poisons them; another poison gives the same board.
+    // The writer fills them with its poison; the file written with another loads to the same board.
+    // (Only the writer knows which bytes they are: a value of a field may hold the poison's byte.)
     Board& played = PlayedBoard();
-    LegacySaveFile file = Write(played);
+    const Bytes poisoned = Write(played).bytes;
+    LegacyPoison() = 0x3C;
+    const Bytes other = Write(played).bytes;
+    LegacyPoison() = kLegacyPoison;
+    ASSERT_EQ(other.size(), poisoned.size());
+    EXPECT_NE(other, poisoned);
     const Bytes current = CurrentFormatWithoutSerials(played);
-    Bytes other = file.bytes;
-    for (uint8_t& byte : other)
-        if (byte == kLegacyPoison)
-            byte = 0x3C;
     FreshBoard();
     ASSERT_TRUE(Load(other));
     EXPECT_EQ(CurrentFormatWithoutSerials(*app.mBoard), current);
@@ -326,16 +329,16 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
          },
          "names no live record"},
         {"an attachment of 17 effects", [=](LegacySaveFile& f) { PutWordAt(f.bytes, attachment + 768, 17); },
-         "holds 17 effects"},
+         "entries is 17"},
         {"an attachment holding kind 4",
          [=](LegacySaveFile& f) {
              PutWordAt(f.bytes, attachment + 768, 1);
              PutWordAt(f.bytes, attachment + 4, 4);
          },
-         "kind 4"},
-        {"a trail of 21 points", [=](LegacySaveFile& f) { PutWordAt(f.bytes, trail + 160, 21); }, "21 points"},
+         "entry kind is 4"},
+        {"a trail of 21 points", [=](LegacySaveFile& f) { PutWordAt(f.bytes, trail + 160, 21); }, "points is 21"},
         {"an animation playing past its frames", [=](LegacySaveFile& f) { PutWordAt(f.bytes, reanim + 32, 100000); },
-         "frames outside"},
+         "first frame is 100000"},
         {"animation definition 144", [=](LegacySaveFile& f) { PutWordAt(f.bytes, good.at.at("reanim links"), 144); },
          "definition 144"},
         {"a track-state block one byte short",
@@ -358,8 +361,10 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
                                Effects().mParticleHolder->mParticleListNodePool.LiveCount();
         const uint32_t arrays = trackArrays();
         std::string failure;
+        LogCapture log;
         EXPECT_FALSE(Load(file.bytes, &failure));
-        EXPECT_NE(failure.find(damage.failure), std::string::npos) << failure;
+        // A value out of range is named by the line the check logs.
+        EXPECT_TRUE(failure.find(damage.failure) != std::string::npos || log.Contains(damage.failure)) << failure;
         EXPECT_EQ(CurrentFormat(board), asMade);
         EXPECT_EQ(SavedStateHash(board), madeHash);
         EXPECT_EQ(LiveEffects(), 0u);
@@ -367,6 +372,46 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
                       Effects().mParticleHolder->mParticleListNodePool.LiveCount(),
                   nodes);
         EXPECT_EQ(trackArrays(), arrays);
+    }
+}
+
+// Both formats' readers hold the animations to one set of limits: a frame count may run past the
+// definition's frames (the potato mine's light blinks over a count of its own, and the frame lookup
+// stays inside the frames), a first frame may not; the boss's render groups reach 8.
+TEST_F(LegacySaveTest, AnimationValuesAreHeldToTheLimitsOfTheCurrentFormat)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Reanimation&, int32_t frames)> edit;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a count past the frames",
+         [](Reanimation& r, int32_t frames) {
+             r.mFrameStart = frames - 1;
+             r.mFrameCount = 10;
+         },
+         true},
+        {"the first frame past the frames", [](Reanimation& r, int32_t frames) { r.mFrameStart = frames; }, false},
+        {"render group 8", [](Reanimation& r, int32_t) { r.mTrackInstances[0].mRenderGroup = 8; }, true},
+        {"render group 9", [](Reanimation& r, int32_t) { r.mTrackInstances[0].mRenderGroup = 9; }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& played = PlayedBoard();
+        Reanimation* body = nullptr;
+        for (Reanimation& reanim : *Effects().mReanimationHolder)
+            if (body == nullptr && reanim.TrackCount() > 0)
+                body = &reanim;
+        ASSERT_NE(body, nullptr);
+        c.edit(*body, body->mDefinition->mTracks.mItems[0].mTransforms.mCount);
+        const LegacySaveFile file = Write(played);
+        FreshBoard();
+        std::string failure;
+        EXPECT_EQ(Load(file.bytes, &failure), c.loads) << failure;
+        EXPECT_EQ(LiveEffects() > 0, c.loads);
     }
 }
 

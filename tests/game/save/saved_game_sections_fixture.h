@@ -14,12 +14,12 @@
 #include "game/save/data_reader.h"
 #include "game/save/save_sync_context.h"
 #include "game/save/saved_game_format.h"
-#include "tests/support/board_fixture.h"
+#include "tests/game/save/effect_definitions_fixture.h"
 
 namespace TestSupport
 {
 
-class SavedGameSectionsFixture : public BoardFixture
+class SavedGameSectionsFixture : public EffectDefinitionsFixture
 {
 protected:
     static std::vector<uint8_t> WriteSection(SaveSectionRoutine routine, Board& board)

@@ -17,7 +17,7 @@
 #include "game/save/saved_game.h"
 #include "game/save/saved_game_format.h"
 #include "tests/game/screens/no_board_music_host.h"
-#include "tests/support/board_fixture.h"
+#include "tests/game/save/effect_definitions_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_music.h"
 #include "tests/support/saved_game_bytes.h"
@@ -73,12 +73,12 @@ MusicFields FieldsOf(const MusicPlayer& music)
             music.mDrumState, music.mFadeLength,  music.mPaused};
 }
 
-class SavedGameTest : public BoardFixture
+class SavedGameTest : public EffectDefinitionsFixture
 {
 protected:
     void SetUp() override
     {
-        BoardFixture::SetUp();
+        EffectDefinitionsFixture::SetUp();
         app.mMusicPlayer = std::make_unique<MusicPlayer>(&music, &musicHost);
     }
 
@@ -87,7 +87,7 @@ protected:
         app.KillBoard();
         app.ProcessSafeDeleteList();
         app.mMusicPlayer.reset();
-        BoardFixture::TearDown();
+        EffectDefinitionsFixture::TearDown();
     }
 
     // Level 12 played until its fifth wave is in, with the waves called early, and a few plants.
@@ -277,11 +277,11 @@ TEST_F(SavedGameTest, TheBoardSectionHasItsFixedSizesAndEveryChunkInOrder)
         EXPECT_EQ(chunks[i].id, i + 1);
     for (const auto& [id, size] : sizes)
         EXPECT_EQ(chunks[id - 1].data.size(), size) << "chunk " << id;
-    // The sections follow in their order, the effect sections left out.
+    // The sections follow in their order.
     std::vector<uint32_t> ids;
     for (const SavedSection& section : sections)
         ids.push_back(section.id);
-    EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 14, 15, 16, 17, 18, 19, 20}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
 }
 
 struct Mutation
