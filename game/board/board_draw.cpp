@@ -393,6 +393,15 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
     case RENDER_ITEM_COIN_BANK:
         DrawCoinBank(g);
         return;
+    case RENDER_ITEM_STORM:
+        mChallenge->DrawWeather(g);
+        // The bank, shovel and buttons stay usable above the darkness.
+        if (IsStormLevel())
+        {
+            DrawUIBottom(g);
+            DrawMenuButtons(g);
+        }
+        return;
     case RENDER_ITEM_GRID_ITEM:
         static_cast<const GridItem*>(item.mObject)->Draw(g);
         return;
@@ -409,7 +418,7 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         return;
     }
     default:
-        // Waiting for the garden's bubbles and the storm.
+        // Waiting for the garden's bubbles.
         return;
     }
 }

@@ -104,14 +104,27 @@ public:
     // decides until then.
     void InitZombieWaves() {}
     void OnZombieWave() {}
-    // waiting: whack-a-zombie: graves, spawning from them and the hammer's swing.
-    void SpawnGraves(int32_t /*count*/) {}
-    void WhackAZombieSpawning() {}
-    void WhackAZombieSwing(int32_t /*x*/, int32_t /*y*/) {}
-    // waiting: the storm's flashes, rain and the raining seeds.
-    void UpdateStorm() {}
-    void UpdateRain() {}
-    void UpdateRainingSeeds() {}
+    // Up to count graves on free cells of columns 3 to 8, empty cells far likelier than planted
+    // ones (whose plants die); the number placed.
+    int32_t SpawnGraves(int32_t count);
+    // One grave, rising, on a free cell of columns 4 to 8. False when no cell can take one (or the
+    // pool refuses it): a caller raising graves until a count is reached stops there.
+    bool SpawnRandomGrave();
+    // The whack-a-zombie wave clock: graves before each wave, zombies rising from them.
+    void WhackAZombieSpawning();
+    // The hammer comes down at (x, y) in board coordinates.
+    void WhackAZombieSwing(int32_t x, int32_t y);
+    // The lightning's phases and thunder; runs behind the pause too.
+    void UpdateStorm();
+    // Splashes and ripples on the ziro, a burst every 11 to 21 updates.
+    void UpdateRain();
+    // Seed packets falling from the sky.
+    void UpdateRainingSeeds();
+    // The board's storm layer: the rain, then the darkness and the flashes over the ziro.
+    void DrawWeather(Tavo::Graphics* g);
+    void DrawRain(Tavo::Graphics* g);
+    // t counts down from 150 to 0 through a flash; a is the flash's strength, 0 to 255.
+    void DrawStormFlash(Tavo::Graphics* g, int32_t t, int32_t a);
     // The picture levels: the faint picture of the plants still missing.
     void DrawArtChallengeGuide(Tavo::Graphics* g);
     // The seed type the picture asks for on the cell; -1 off the picture or outside a picture mode.

@@ -9,6 +9,7 @@
 #include "framework/util/ascii_case.h"
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
+#include "tools/sampledata/sample_weather.h"
 
 namespace SampleData
 {
@@ -219,6 +220,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = CoinReanim(name);
         if (scene.empty())
             scene = BossReanim(name);
+        if (scene.empty())
+            scene = WeatherReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -229,6 +232,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     AddGuidePictures(files);
     AddIntroPictures(files);
     AddCoinPictures(files);
+    AddWeatherPictures(files);
 }
 
 } // namespace SampleData

@@ -5,6 +5,7 @@
 #include "framework/graphics/screen_size.h"
 #include "tools/sampledata/pixel_font.h"
 #include "tools/sampledata/sample_set.h"
+#include "tools/sampledata/sample_weather.h"
 #include "tools/writers/jpeg_writer.h"
 #include "tools/writers/png_writer.h"
 
@@ -104,6 +105,8 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
 {
     if (entry.name == "IMAGE_POOL_CAUSTIC_EFFECT")
         return DrawCausticMap(entry);
+    if (entry.name == kRainImageId)
+        return DrawRainStreaks(entry.width, entry.height);
     const uint32_t fill = FlatColour(entry.id);
     const uint32_t ink = TextColour(fill);
     Canvas canvas(entry.width, entry.height, fill);

@@ -541,8 +541,10 @@ TEST_F(ChallengeTest, Update_APausedBoardRunsOnlyTheStorm)
     Board& storm = PlayMode(GAMEMODE_DARK_STORMY_NIGHT);
     storm.mPaused = true;
     Tick(20);
+    // The storm's countdown runs on behind the pause; the rain waits.
     EXPECT_EQ(storm.mChallenge->mChallengeState, CHALLENGESTATE_STORM_FLASH_1);
-    EXPECT_EQ(storm.mChallenge->mChallengeStateCounter, 400);
+    EXPECT_EQ(storm.mChallenge->mChallengeStateCounter, 380);
+    EXPECT_EQ(storm.mChallenge->mRainCounter, 0);
 
     Board& twist = PlayMode(GAMEMODE_GEMROT_TWIST);
     twist.mChallenge->mChallengeGridX = 3;

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/util/random.h"
+#include "game/board/board.h"
+#include "game/board/board_hash.h"
+#include "game/board/challenge.h"
+#include "game/save/saved_game.h"
+#include "tests/game/board/challenge_rules_fixture.h"
+
+namespace
+{
+
+// Levels saved in the middle of their own rules: the storm between and during flashes with rain
+// splashing, whack-a-zombie with zombies rising from the graves, packets raining. The loaded level
+// is compared with another load of the same file, not with the level that went on unsaved: the
+// loaded records get their links back only once the board restores them after a load.
+class ChallengeSaveTest : public TestSupport::ChallengeRulesFixture
+{
+};
+
+TEST_F(ChallengeSaveTest, ALevelSavedMidRuleLoadsToTheSameStateAndPlaysOnAlike)
+{
+    struct Case
+    {
+        GameMode mode;
+        int32_t level;
+        int updates;
+    };
+    const Case cases[] = {
+        {GAMEMODE_DARK_STORMY_NIGHT, 0, 1250},
+        {GAMEMODE_ADVENTURE, 40, 700},
+        {GAMEMODE_WHACK_A_ZOMBIE, 0, 2600},
+        {GAMEMODE_ADVENTURE, 15, 2300},
+        {GAMEMODE_ITS_RAINING_SEEDS, 0, 900},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.level));
+        SeedRandom(kSeed);
+        Board& board = Play(c.mode, c.level);
+        Tick(c.updates);
+        if (c.mode == GAMEMODE_WHACK_A_ZOMBIE || c.level == 15)
+            EXPECT_GT(board.mZombies.LiveCount(), 0u);
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(BuildSavedGame(board, app.mMusicPlayer.get(), file));
+        const uint64_t savedHash = SavedStateHash(board);
+        const Tavo::MersenneTwister generator = gRandom;
+
+        // Loaded twice from the same bytes and the same generator, the level plays on alike.
+        uint64_t playedOn[2] = {};
+        for (uint64_t& hash : playedOn)
+        {
+            app.MakeNewBoard();
+            app.ProcessSafeDeleteList();
+            std::string failure;
+            ASSERT_TRUE(LoadSavedGame(*app.mBoard, file, app.mMusicPlayer.get(), failure)) << failure;
+            EXPECT_EQ(SavedStateHash(*app.mBoard), savedHash);
+            app.mGameScene = SCENE_PLAYING;
+            gRandom = generator;
+            Tick(2000);
+            hash = SavedStateHash(*app.mBoard);
+        }
+        EXPECT_EQ(playedOn[0], playedOn[1]);
+    }
+}
+
+} // namespace
