@@ -33,18 +33,7 @@ main_menu_button="700 12"
 
 # shellcheck disable=SC2086
 "$maker" "$resources" "$savedata" Bob "$level" "$finished" $kinds || fail "could not write the level"
-# The playback starts from the folder as the recording finds it.
-cp -R "$savedata" "$work/replay"
-switches="-record=$demo"
-start_program
-wait_for_loading
-player_starts_adventure
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/continue.png" 240 $dialog || fail "the continue question never showed"
-grep -q '^Resumed the level: state ' "$work/out.txt" || fail "the saved level was not resumed"
-"$probe" key "Yarv " 60 Return || fail "could not continue"
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/continued.png" 240 $nodialog || fail "the question stayed after Return"
+record_and_continue_saved_level "$demo" '[0-9a-f]*'
 wait_in_play '^Zombies won: board state hash '
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/lost.png" 60 $dialog || fail "the zombies won behind no dialog"
