@@ -85,18 +85,7 @@ wave=$(echo "$report" | sed -n 's/^saved game: loads, wave \([0-9]*\) of.*/\1/p'
 left=$(grep '^Saved the level: state ' "$work/out.txt" | tail -n 1 | sed 's/^Saved the level: state //')
 [ -n "$left" ] || fail "no save was logged"
 # The playback starts from the folder as the second run finds it.
-cp -R "$savedata" "$work/replay"
-
-switches="-record=$demo"
-start_program
-wait_for_loading
-player_starts_adventure
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/continue.png" 240 $dialog || fail "the continue question never showed"
-grep -q "^Resumed the level: state $left\$" "$work/out.txt" || fail "the level did not come back as it was left ($left)"
-"$probe" key "Yarv " 60 Return || fail "could not continue"
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/continued.png" 240 $nodialog || fail "the question stayed after Return"
+record_and_continue_saved_level "$demo" "$left"
 leave_for_menu left_again
 [ -n "$(saved_game)" ] || fail "leaving the resumed level left no saved game"
 

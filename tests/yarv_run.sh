@@ -109,6 +109,24 @@ player_starts_adventure() {
   "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
 }
 
+# Records the session into $1 while the player at the title continues his saved level: the
+# adventure asks whether to continue, the log shows the level resumed in the state $2 (a pattern),
+# Return continues and the question goes. The save folder is first copied to $work/replay, where a
+# playback starts from it as this run finds it.
+record_and_continue_saved_level() {
+  cp -R "$savedata" "$work/replay"
+  switches="-record=$1"
+  start_program
+  wait_for_loading
+  player_starts_adventure
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/continue.png" 240 $dialog || fail "the continue question never showed"
+  grep -q "^Resumed the level: state $2\$" "$work/out.txt" || fail "the level did not come back as it was left ($2)"
+  "$probe" key "Yarv " 60 Return || fail "could not continue"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/continued.png" 240 $nodialog || fail "the question stayed after Return"
+}
+
 # Takes the packet at the screen point "X Y" and plants it on the cell at "X,Y".
 plant() {
   # shellcheck disable=SC2086

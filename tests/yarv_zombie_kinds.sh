@@ -1,0 +1,62 @@
+#!/bin/sh
+# The zombie kinds of an adventure level at work in the program, by the mode given (its level and
+# kinds below). The scene maker writes a player at the level and a saved game of it at its last
+# wave, the level's kinds walking in on a lawn without plants or mowers. The player continues the
+# saved game while the session is recorded: the kinds act by their own routines (the swimmers
+# swim, the bobsled rides its ice, the bungee drops, the digger tunnels, ...) until the first at
+# the house ends the level lost, behind the game-over dialog; its Main Menu button leads back to
+# the menu and the quit dialog ends the program. The recording then plays back without any input
+# to the same board state hashes, the loss's among them, and the same number of updates. Every wait
+# is for a condition, with a bound that only catches a hang.
+# Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
+# the scene maker, the mode.
+# shellcheck source=tests/yarv_run.sh
+. "$(dirname "$0")/yarv_run.sh"
+maker="$5"
+mode="$6"
+demo="$work/$mode.dmo"
+
+finished=0
+case "$mode" in
+vaulter) level=6 kinds="POLE_VAULTING_ZOMBIE" ;;
+dancers) level=18 kinds="DANCING_ZOMBIE" ;;
+pool) level=30 kinds="SNORKEL_ZOMBIE ZOMBONI ZOMBIE_BOBSLED_TEAM DOLPHIN_RIDER_ZOMBIE" ;;
+jack) level=37 kinds="JACK_IN_THE_BOX_ZOMBIE DIGGER_ZOMBIE" ;;
+balloon) level=39 kinds="BALLOON_ZOMBIE POGO_ZOMBIE" ;;
+roof) level=49 kinds="BUNGEE_ZOMBIE LADDER_ZOMBIE CATAPULT_ZOMBIE GARGANTUAR IMP" ;;
+# The yeti comes only to a player who finished the adventure once.
+yeti) level=40 finished=1 kinds="ZOMBIE_YETI" ;;
+*) echo "no mode $mode"; exit 2 ;;
+esac
+# The game-over dialog's button at the top right of the screen.
+main_menu_button="700 12"
+
+# shellcheck disable=SC2086
+"$maker" "$resources" "$savedata" Bob "$level" "$finished" $kinds || fail "could not write the level"
+record_and_continue_saved_level "$demo" '[0-9a-f]*'
+wait_in_play '^Zombies won: board state hash '
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/lost.png" 60 $dialog || fail "the zombies won behind no dialog"
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $main_menu_button || fail "could not press the Main Menu button"
+leave_for_menu menu_at_end
+quit_from_menu quit_dialog
+
+# The playback: no input but the recording's.
+lines='^\(Board state hash at board update\|Zombies won: board state hash\|Update Count  = \)'
+grep "$lines" "$work/out.txt" > "$work/recorded_lines.txt"
+[ -f "$demo" ] || { echo "no recording at $demo"; ls "$work"; exit 1; }
+savedata="$work/replay"
+switches="-play=$demo"
+start_program
+# It runs as long as the recording did and ends by itself.
+wait_in_play '^Zombies won: board state hash '
+last=$(grep '^Board state hash at board update ' "$work/recorded_lines.txt" | tail -n 1 | cut -d: -f1)
+[ -z "$last" ] || wait_in_play "^$last: "
+wait_for_exit
+if grep -q 'Demo playback diverged' "$work/out.txt"; then
+  echo "the playback diverged"
+  exit 1
+fi
+grep "$lines" "$work/out.txt" > "$work/replayed_lines.txt"
+diff "$work/recorded_lines.txt" "$work/replayed_lines.txt" || { echo "the playback's hashes or update count differ"; exit 1; }
