@@ -23,10 +23,12 @@ constexpr FrameRange kSmallTalk = {60, 67};
 constexpr FrameRange kMediumTalk = {68, 79};
 constexpr FrameRange kBlahBlah = {80, 95};
 constexpr FrameRange kZizid = {96, 107};
+// On the last level a bungee zombie grabs him at the end of his talk: he is pulled up and away.
+constexpr FrameRange kGrab = {108, 119};
 // The blink is a second copy of the guide playing only the eyelid.
-constexpr FrameRange kBlink = {108, 111};
-constexpr int kGuideFrames = 112;
-constexpr FrameRange kStanding = {kEnter.first, kZizid.last};
+constexpr FrameRange kBlink = {120, 123};
+constexpr int kGuideFrames = 124;
+constexpr FrameRange kStanding = {kEnter.first, kGrab.last};
 
 struct Picture
 {
@@ -71,6 +73,11 @@ double BodyShiftX(int frame)
     return 0;
 }
 
+double BodyShiftY(int frame)
+{
+    return In(frame, kGrab) ? Along(frame, kGrab, 0, -600) : 0;
+}
+
 // His head nods while he talks.
 double HeadShiftY(int frame)
 {
@@ -95,7 +102,7 @@ SampleTrack Part(std::string_view name, const Picture& picture, std::vector<Fram
         if (frame == 0)
             keyframe.Text("i", picture.id);
         const auto [x, y] = place(frame);
-        keyframe.Set("x", x + BodyShiftX(frame)).Set("y", y);
+        keyframe.Set("x", x + BodyShiftX(frame)).Set("y", y + BodyShiftY(frame));
     }
     return track;
 }
@@ -113,7 +120,7 @@ std::string Guide()
         {"anim_enter", kEnter},           {"anim_leave", kLeave},         {"anim_idle", kIdle},
         {"anim_idle_handing", kIdleHanding}, {"anim_talk_handing", kTalkHanding}, {"anim_smalltalk", kSmallTalk},
         {"anim_mediumtalk", kMediumTalk}, {"anim_blahblah", kBlahBlah},   {"anim_zizid", kZizid},
-        {"anim_blink", kBlink},
+        {"anim_blink", kBlink},           {"anim_grab", kGrab},
     };
     for (const auto& [name, range] : clips)
         tracks.push_back(ShownTrack(name, kGuideFrames, {range}));
@@ -203,6 +210,9 @@ std::string GuideStrings()
         {"ZIZID_VURI_2404", "{SHAKE}But your peashooters stand in the lanes!"},
         {"ZIZID_VURI_2405", "Dig them up before the zombies come."},
         {"ZIZID_VURI_2406", "{HANDING}Take the shovel and dig up every peashooter."},
+        // The last level's talk, which ends as the guide is grabbed.
+        {"ZIZID_VURI_2300", "{SHAKE}{PLAYER_NAME}! Something huge comes down the street!"},
+        {"ZIZID_VURI_2301", "Plant on the roof, fast. The belt brings you pots and pults.{MOUTH_SMALL_OH}"},
     };
     std::string text;
     for (const auto& [key, value] : kMessages)

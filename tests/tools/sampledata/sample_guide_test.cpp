@@ -121,7 +121,7 @@ TEST_F(SampleGuide, TheGuideAndHisItemsHaveTheClipsAndTracksHeAddresses)
     const Clips animations[] = {
         {97,
          {"anim_enter", "anim_leave", "anim_idle", "anim_idle_handing", "anim_talk_handing", "anim_smalltalk",
-          "anim_mediumtalk", "anim_blahblah", "anim_zizid", "anim_blink", "Vuri_mouths", "Vuri_handinghand",
+          "anim_mediumtalk", "anim_blahblah", "anim_zizid", "anim_blink", "anim_grab", "Vuri_mouths", "Vuri_handinghand",
           "Vuri_head", "Vuri_eye"}},
         {5, {"anim_idle"}},
         {99, {"anim_whack_zombie"}},
@@ -175,6 +175,14 @@ TEST_F(SampleGuide, TheConversationIsNumberedAndEnds)
     ASSERT_EQ(said.size(), 7u);
     EXPECT_EQ(said[0].find("Tess"), 0u);
     EXPECT_EQ(guide.mMessageIndex, 2406);
+
+    // The last level's talk has its own first message and ends.
+    guide.mMessageIndex = 2299;
+    said.clear();
+    while (guide.HasMessage())
+        said.push_back(guide.mMessageText);
+    ASSERT_GE(said.size(), 1u);
+    EXPECT_NE(said[0].find("Tess"), std::string::npos);
 }
 
 // The guide hands a wall-nut over, speech bubble and all, drawn into memory as the board draws him.
