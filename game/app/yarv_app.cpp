@@ -319,6 +319,7 @@ void YarvApp::Cleanup()
             mProfile->SaveDetails();
         KillBoard();
     }
+    KillChallengeScreen();
     ProcessSafeDeleteList();
     if (mTitleScreen && widgetManager)
         widgetManager->RemoveWidget(mTitleScreen.get());

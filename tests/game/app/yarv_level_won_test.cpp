@@ -88,11 +88,16 @@ TEST_F(LevelWonTest, EachModeMovesOnToItsScreenOrLevel)
         else
         {
             EXPECT_EQ(app.screens, std::vector<std::string>{c.screen});
-            // Until the award and challenge screens exist, both show the main menu.
             EXPECT_EQ(app.mBoard, nullptr);
-            EXPECT_NE(app.mGameSelector, nullptr);
+            // Until the award screen exists it shows the main menu; a won mode returns to its page.
+            const bool challenge = std::string(c.screen).rfind("challenge", 0) == 0;
+            EXPECT_EQ(app.mGameSelector != nullptr, !challenge);
+            EXPECT_EQ(app.mChallengeScreen != nullptr, challenge);
+            if (challenge)
+                EXPECT_EQ(app.mGameScene.load(), SCENE_CHALLENGE);
         }
         app.KillGameSelector();
+        app.KillChallengeScreen();
         if (c.mode != GAMEMODE_ADVENTURE)
             profile->mChallengeRecords[c.mode] = 0;
     }
