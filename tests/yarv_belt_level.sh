@@ -2,7 +2,7 @@
 # A player of the tenth adventure level (written into an empty save folder by the game's own
 # writers) starts the adventure while the session is recorded. After the intro the conveyor belt
 # delivers packets from the level's table; each is taken from the belt's first slot as it arrives
-# and planted on the next cell of the middle row. Escape and the leave dialog's yes lead back to the menu and the quit dialog
+# and planted on the next cell of the middle row. Escape, the options' main menu and the leave dialog's yes lead back to the menu and the quit dialog
 # ends the program. The recording then plays back without any input to the same board state hashes.
 # Every wait is for a condition, with a bound that only catches a hang.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,

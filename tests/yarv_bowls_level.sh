@@ -4,7 +4,7 @@
 # talks (each press moves the talk on) up to the shovel lesson, in which the shovel digs up the
 # three peashooters that stand in the lanes. Play begins: wall-nuts come on the conveyor belt, each
 # taken from the belt's first slot and planted left of the bowling line in a row the zombies walk;
-# they roll right, strike the zombies and bounce off. Escape and the leave dialog's yes lead back to the menu and the quit
+# they roll right, strike the zombies and bounce off. Escape, the options' main menu and the leave dialog's yes lead back to the menu and the quit
 # dialog ends the program. The recording then plays back without any input to the same board state
 # hashes. Every wait is for a condition, with a bound that only catches a hang.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,

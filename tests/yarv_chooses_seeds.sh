@@ -4,7 +4,7 @@
 # which slides up under the seed bank. The player picks six of his seven plants, leaving out the
 # sunflower; a press on the seventh packet with the bank full shows its tooltip. The start button
 # raises the sun warning, whose yes starts the level: the chosen packets stand in the bank. Escape
-# once play has begun asks whether to leave, its yes leads back to the menu and the quit dialog ends the program. The recording
+# once play has begun opens the options, whose main-menu button asks whether to leave; its yes leads back to the menu and the quit dialog ends the program. The recording
 # then plays back without any input to the same board state hashes. Every wait is for a condition,
 # with a bound that only catches a hang.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
@@ -54,10 +54,7 @@ done
 wait_for_update 3000
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/level.png" 240 $nodialog || fail "no screenshot of the level"
-"$probe" key "Yarv " 60 Escape || fail "could not press Escape on the ziro"
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/leave_dialog.png" 240 $dialog || fail "Escape did not ask whether to leave"
-"$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
+leave_through_options leave_dialog
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/menu_again.png" 240 $menu || fail "Escape did not lead back to the menu"
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"

@@ -8,7 +8,7 @@
 #   mine    level 6: the potato mine's packet, once ready, is planted near the house in the row of
 #           the first zombie. It rises and arms while the zombie walks the lawn; the zombie walks
 #           onto it and it explodes: the mine and the zombie are gone.
-# Escape and the leave dialog's yes lead back to the menu, the quit dialog ends the program, and
+# Escape, the options' main menu and the leave dialog's yes lead back to the menu, the quit dialog ends the program, and
 # the recording then plays back without any input to the same board state hashes. Every wait is
 # for a condition, with a bound that only catches a hang.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,

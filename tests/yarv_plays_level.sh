@@ -3,7 +3,7 @@
 # the name "bob", the adventure's tombstone, then on the ziro a press on the first seed packet and one
 # on a cell of the middle row, a second packet and cell a while later, and a third pair. The program
 # logs the board's state hash every 1000 board updates while it records or plays a recording. Once
-# the level has run 7000 board updates Escape and the leave dialog's yes leave it and the quit dialog ends the program. The
+# the level has run 7000 board updates Escape, the options' main menu and the leave dialog's yes leave it and the quit dialog ends the program. The
 # recording is then played back on an empty save folder without any input from outside; it must log
 # the same hashes at the same updates, end by itself with exit code 0 and not diverge. Every wait is
 # for a condition, with a bound that only catches a hang.
@@ -28,10 +28,7 @@ for cell in $cells; do
 done
 wait_for_update 7000
 "$probe" shot "Yarv " "$shots/level.png" 240 $nodialog || fail "no screenshot of the level"
-"$probe" key "Yarv " 60 Escape || fail "could not press Escape on the ziro"
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/leave_dialog.png" 240 $dialog || fail "Escape did not ask whether to leave"
-"$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
+leave_through_options leave_dialog
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/menu_again.png" 240 $menu || fail "Escape did not lead back to the menu"
 quit_from_menu quit_dialog

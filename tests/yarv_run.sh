@@ -37,9 +37,15 @@ click_to_start="match:$title:0:0:400:300 match:$kol:352:15:380:45 colour:DAB821:
 
 fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; }
 
-# Presses Escape and Return until the menu shows, its last grab kept as $shots/$1.png: the level intro
-# takes no key; in play Escape asks whether to leave the level, and Return answers yes (a key
-# without a typed character, so that a recording keeps the save its answer writes in order).
+# The options dialog of a level, centred on the screen: a point of its background left of its back
+# button, and the middle of its main-menu button.
+options="match:$(picture image_options_menuback):190:50:200:480"
+options_main_menu="401 400"
+
+# Presses Escape until the menu shows, its last grab kept as $shots/$1.png: the level intro takes no
+# key; in play Escape opens the options, whose main-menu button asks whether to leave the level,
+# and Return answers yes (a key without a typed character, so that a recording keeps the save its
+# answer writes in order).
 leave_for_menu() {
   tries=0
   # shellcheck disable=SC2086
@@ -47,8 +53,26 @@ leave_for_menu() {
     tries=$((tries + 1))
     [ "$tries" -gt 60 ] && fail "Escape never led back to the menu"
     "$probe" key "Yarv " 60 Escape || fail "could not press Escape"
-    "$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
+    # shellcheck disable=SC2086
+    if "$probe" shot "Yarv " "$work/options.png" 3 $options; then
+      # shellcheck disable=SC2086
+      "$probe" click "Yarv " 60 $options_main_menu || fail "could not click the options' main menu button"
+      "$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
+    fi
   done
+}
+
+# In play: Escape opens the options (grabbed as $shots/options.png), whose main-menu button opens
+# the leave dialog (grabbed as $shots/$1.png) and Return answers it yes.
+leave_through_options() {
+  "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the ziro"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/options.png" 240 $options || fail "Escape did not open the options"
+  # shellcheck disable=SC2086
+  "$probe" click "Yarv " 60 $options_main_menu || fail "could not click the options' main menu button"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$1.png" 240 $dialog || fail "the main menu button did not ask whether to leave"
+  "$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
 }
 
 # Starts the program on the set with the save folder (savedata, by default a temporary one) and

@@ -3,8 +3,8 @@
 # the adventure from the menu: after the launch the new player sees the intro mode first (the
 # presenting line on black, then the logo over the scrolling pool scene, still there seconds later),
 # and then the first level's intro shows the house and the ziro of the first level, unsodded above
-# its one row. The intro takes no key; once play has begun Escape and the leave dialog's yes leave
-# the level for the menu, and the quit dialog ends the program with exit code 0. Every wait
+# its one row. The intro takes no key; once play has begun Escape, the options' main-menu button and
+# the leave dialog's yes leave the level for the menu, and the quit dialog ends the program with exit code 0. Every wait
 # is for a condition, with a bound that only catches a hang. The screenshots stay in the output
 # folder.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots.
@@ -53,7 +53,6 @@ sleep 4
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/ziro.png" 240 $ziro || fail "the ziro of the first level never showed"
 leave_for_menu menu_again
-grep -q 'DoOptionsDialog: the options dialog is not built yet' "$work/out.txt" || fail "Escape did not ask for the options"
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"

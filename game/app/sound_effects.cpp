@@ -187,6 +187,27 @@ void PlaySoundEffectIn(SoundEffectTable& table, const SoundEffectPlayer& player,
     if (offset != 0.0f)
         instance->AdjustPitch(offset);
     if ((params->mFlags & SFX_FLAG_MUSIC_VOLUME) != 0)
-        instance->SetVolume(player.mSfxVolume < kMinSfxVolume ? 0.0 : player.mMusicVolume / player.mSfxVolume);
+        instance->SetVolume(MusicFollowingVolume(player.mMusicVolume, player.mSfxVolume));
     instance->Play(loops, false);
+}
+
+double MusicFollowingVolume(double musicVolume, double sfxVolume)
+{
+    return sfxVolume < kMinSfxVolume ? 0.0 : musicVolume / sfxVolume;
+}
+
+void SetMusicFollowingVolume(SoundEffectTable& table, double musicVolume, double sfxVolume)
+{
+    ReapFinishedSoundEffects(table);
+    const int32_t count = KindCount();
+    for (int32_t kind = 0; kind < count; ++kind)
+    {
+        if ((ParamsOf(kind)->mFlags & SFX_FLAG_MUSIC_VOLUME) == 0)
+            continue;
+        for (SoundEffectSlot& slot : table.mRows[kind].mSlots)
+        {
+            if (slot.mUseCount > 0 && slot.mInstance != nullptr)
+                slot.mInstance->SetVolume(MusicFollowingVolume(musicVolume, sfxVolume));
+        }
+    }
 }

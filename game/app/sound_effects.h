@@ -199,6 +199,10 @@ bool IsSoundEffectActive(SoundEffectTable& table, int32_t kind);
 void PauseSoundEffects(SoundEffectTable& table);
 // Plays every paused slot again (looping when its kind loops) and unmarks it.
 void ResumeSoundEffects(SoundEffectTable& table);
+// The loudness of a kind that follows the music, relative to the sound-effect volume it plays under.
+double MusicFollowingVolume(double musicVolume, double sfxVolume);
+// Reaps, then gives every in-use instance of the kinds that follow the music their loudness.
+void SetMusicFollowingVolume(SoundEffectTable& table, double musicVolume, double sfxVolume);
 
 // What a request to play needs of the application.
 struct SoundEffectPlayer

@@ -320,6 +320,7 @@ void YarvApp::Cleanup()
         KillBoard();
     }
     KillAwardScreen();
+    KillChallengeScreen();
     ProcessSafeDeleteList();
     if (mTitleScreen && widgetManager)
         widgetManager->RemoveWidget(mTitleScreen.get());

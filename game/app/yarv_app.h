@@ -22,6 +22,8 @@
 #include "game/app/yarv_effects_host.h"
 #include "game/app/yarv_guide_host.h"
 #include "game/app/yarv_music_host.h"
+#include "game/app/yarv_options_host.h"
+#include "game/app/yarv_challenge_host.h"
 #include "game/app/yarv_seed_chooser_host.h"
 #include "game/app/yarv_title_host.h"
 #include "game/modes/game_mode.h"
@@ -32,6 +34,7 @@
 class AlmanacDialog;
 class AwardScreen;
 class Board;
+class ChallengeScreen;
 class EffectSystem;
 class GameSelector;
 class MusicPlayer;
@@ -180,9 +183,9 @@ public:
     // The pause dialog with its animated figure; it pauses the board itself, over any other dialog.
     void DoPauseDialog();
     void DoLeaveGameDialog();
-    // The options dialog is not built yet: from the game the leave-game dialog opens in its place
-    // (logged), so that a level can still be left.
-    void DoOptionsDialog(bool fromGame);
+    // The options dialog (2) at the size of its background, centred and focused; fromMenu when the
+    // main menu opened it rather than a level.
+    void DoOptionsDialog(bool fromMenu);
     // Applies and closes the options dialog; false when it was not open.
     bool CloseOptionsDialog();
     // The continue dialog over a resumed level, focused.
@@ -289,9 +292,12 @@ public:
     virtual void ShowAwardScreen(int32_t awardKind, bool showAchievements);
     // Takes the award screen out of the widget tree; it is deleted after the current update.
     void KillAwardScreen();
-    // The challenge screen is not built yet: it shows the main menu instead (logged), so that a won
-    // level does not end on an empty screen.
+    // A new challenge screen of the page (scene SCENE_CHALLENGE), replacing one still held, sized to
+    // the screen and focused.
     virtual void ShowChallengeScreen(int32_t page);
+    // Takes the challenge screen out of the widget tree and hands it to the deferred delete list:
+    // its own button handler is what removes it.
+    void KillChallengeScreen();
     // A new seed chooser for the board, sized to the screen, behind everything and not focused:
     // the level intro slides it in and gives it the focus.
     void ShowSeedChooserScreen();
@@ -317,6 +323,11 @@ public:
     SeedChooserScreen* mSeedChooserScreen = nullptr;
     // What the chooser and the imitater dialog ask of the application; tests replace it.
     std::unique_ptr<SeedChooserHost> mSeedChooserHost = std::make_unique<YarvSeedChooserHost>(*this);
+    // What the options dialog and the challenge screen ask of the application; tests replace them.
+    std::unique_ptr<OptionsDialogHost> mOptionsDialogHost = std::make_unique<YarvOptionsHost>(*this);
+    std::unique_ptr<ChallengeScreenHost> mChallengeScreenHost = std::make_unique<YarvChallengeHost>(*this);
+    // The challenge screen while it shows; owned by the widget tree until it is killed.
+    ChallengeScreen* mChallengeScreen = nullptr;
     // The main menu while it shows. Removing it clears this pointer and hands the menu to the
     // deferred delete list, so no path deletes it twice.
     GameSelector* mGameSelector = nullptr;

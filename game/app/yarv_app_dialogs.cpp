@@ -3,15 +3,21 @@
 #include "effects/core/effect_system.h"
 #include "effects/core/reanimation.h"
 #include "effects/text/text_table.h"
+#include "framework/graphics/screen_size.h"
+#include "framework/graphics/memory_image.h"
 #include "framework/util/log.h"
+#include "framework/widgets/checkbox.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
+#include "game/data/resource_globals.h"
 #include "game/screens/cheat_dialog.h"
 #include "game/screens/continue_dialog.h"
 #include "game/screens/game_selector.h"
+#include "game/screens/image_size.h"
+#include "game/screens/new_options_dialog.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/yarv_edit_widget.h"
 
@@ -223,22 +229,24 @@ void YarvApp::DoLeaveGameDialog()
         dialog->mNoButton->label = LookupText("[DIALOG_BUTTON_CANCEL]");
 }
 
-void YarvApp::DoOptionsDialog(bool fromGame)
+void YarvApp::DoOptionsDialog(bool fromMenu)
 {
-    // waiting: NewOptionsDialog (sized to IMAGE_OPTIONS_MENUBACK, centred, added as dialog 2 and
-    // focused). Until it exists the game's menu button must still lead out of a level.
-    LogFormatted("DoOptionsDialog: the options dialog is not built yet{}",
-                 fromGame ? "; the leave-game dialog opens instead" : "");
-    if (fromGame)
-        DoLeaveGameDialog();
+    auto* dialog = new NewOptionsDialog(*mOptionsDialogHost, fromMenu);
+    const int dialogWidth = ImageWidth(IMAGE_OPTIONS_MENUBACK);
+    const int dialogHeight = ImageHeight(IMAGE_OPTIONS_MENUBACK);
+    dialog->Resize((Tavo::kScreenWidth - dialogWidth) / 2, (Tavo::kScreenHeight - dialogHeight) / 2, dialogWidth,
+                   dialogHeight);
+    AddDialogById(DIALOG_OPTIONS, dialog);
+    widgetManager->SetFocus(dialog);
 }
 
 bool YarvApp::CloseOptionsDialog()
 {
-    if (GetDialog(DIALOG_OPTIONS) == nullptr)
+    auto* dialog = dynamic_cast<NewOptionsDialog*>(GetDialog(DIALOG_OPTIONS));
+    if (dialog == nullptr)
         return false;
-    // waiting: NewOptionsDialog's check boxes (SwitchScreenModeEx with windowed = not its full-screen
-    // box, its 3D box, not forced).
+    SwitchScreenModeEx(!dialog->mFullscreenCheckbox->IsChecked(), dialog->mHardwareAccelerationCheckbox->IsChecked(),
+                       false);
     KillDialogById(DIALOG_OPTIONS);
     ResetFrameTiming();
     return true;

@@ -7,6 +7,7 @@
 #include "game/board/board.h"
 #include "game/save/player_files.h"
 #include "game/screens/award_screen.h"
+#include "game/screens/challenge_screen.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/seed_chooser.h"
 
@@ -147,10 +148,22 @@ void YarvApp::KillAwardScreen()
 
 void YarvApp::ShowChallengeScreen(int32_t page)
 {
-    // waiting: ChallengeScreen (scene SCENE_CHALLENGE, a new challenge screen of the page by the
-    // screen pattern).
-    LogFormatted("ShowChallengeScreen: the challenge screen (page {}) is not built yet; the main menu shows", page);
-    ShowGameSelector();
+    KillChallengeScreen();
+    mGameScene = SCENE_CHALLENGE;
+    mChallengeScreen = new ChallengeScreen(*mChallengeScreenHost, page);
+    mChallengeScreen->Resize(0, 0, width, height);
+    widgetManager->AddWidget(mChallengeScreen);
+    widgetManager->SetFocus(mChallengeScreen);
+}
+
+void YarvApp::KillChallengeScreen()
+{
+    if (mChallengeScreen == nullptr)
+        return;
+    ChallengeScreen* screen = mChallengeScreen;
+    mChallengeScreen = nullptr;
+    widgetManager->RemoveWidget(screen);
+    SafeDeleteWidget(screen);
 }
 
 void YarvApp::ShowSeedChooserScreen()

@@ -309,7 +309,7 @@ void YarvBoardHost::RestartLevel()
 
 void YarvBoardHost::ShowOptionsDialog()
 {
-    mApp.DoOptionsDialog(true);
+    mApp.DoOptionsDialog(false);
 }
 
 int32_t YarvBoardHost::CheckTypingChecks(int32_t key)
@@ -336,9 +336,6 @@ void YarvBoardHost::DoPauseDialog()
 void YarvBoardHost::ShowOptionsDialogFromKey()
 {
     mApp.DoOptionsDialog(false);
-    // waiting: NewOptionsDialog; until it exists the leave-game dialog lets the player leave the
-    // level by the key.
-    mApp.DoLeaveGameDialog();
 }
 
 bool YarvBoardHost::GuideHasMessage()

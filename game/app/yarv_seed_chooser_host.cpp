@@ -121,9 +121,6 @@ bool YarvSeedChooserHost::VisitStore()
 void YarvSeedChooserHost::DoOptionsDialog()
 {
     mApp.DoOptionsDialog(false);
-    // waiting: NewOptionsDialog; until it exists the leave-game dialog lets the player leave the
-    // level from the chooser.
-    mApp.DoLeaveGameDialog();
 }
 
 void YarvSeedChooserHost::KillBoard()

@@ -14,6 +14,7 @@
 #include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
+#include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
 #include "game/screens/achievements_widget.h"
@@ -55,8 +56,8 @@ uint32_t TreeHeight(const PlayerProfile* profile)
     return profile != nullptr ? uint32_t(profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM]) : 0;
 }
 
-// waiting: the challenge pages, the award screen, the options dialog, the store, the almanac, the
-// zen garden and the avatar editor: a press whose screen does not exist keeps the menu.
+// waiting: the award screen, the store, the almanac, the zen garden and the avatar editor: a press
+// whose screen does not exist keeps the menu.
 void LogWaitingScreen(const char* screen)
 {
     LogFormatted("Selector: {} is not available", screen);
@@ -121,12 +122,19 @@ void GameSelector::ButtonDepress(int id)
         ClickedAdventure();
         break;
     case SELECTOR_BUTTON_MINIGAMES:
+        mApp->KillGameSelector();
+        mApp->ShowChallengeScreen(CHALLENGE_PAGE_CHALLENGE);
+        break;
     case SELECTOR_BUTTON_PUZZLE:
+        mApp->KillGameSelector();
+        mApp->ShowChallengeScreen(CHALLENGE_PAGE_PUZZLE);
+        break;
     case SELECTOR_BUTTON_SURVIVAL:
-        LogWaitingScreen("the challenge screen");
+        mApp->KillGameSelector();
+        mApp->ShowChallengeScreen(CHALLENGE_PAGE_SURVIVAL);
         break;
     case SELECTOR_BUTTON_OPTIONS:
-        LogWaitingScreen("the options dialog");
+        mApp->DoOptionsDialog(true);
         break;
     case SELECTOR_BUTTON_HELP:
         mApp->KillGameSelector();

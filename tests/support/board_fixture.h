@@ -67,6 +67,12 @@ public:
         screens.push_back("challenge " + std::to_string(page));
         YarvApp::ShowChallengeScreen(page);
     }
+    // The screen-mode switches asked for, none made: there is no window to remake.
+    void SwitchScreenModeEx(bool windowed, bool option, bool) override
+    {
+        screenModeSwitches.push_back(std::string("windowed ") + (windowed ? "true" : "false") + " 3d " +
+                                     (option ? "true" : "false"));
+    }
     void SaveRunningLevel() override
     {
         ++levelSaves;
@@ -82,6 +88,7 @@ public:
     std::vector<bool> sampleMuted;
     std::vector<std::pair<int, int>> pitchedSamples;
     std::vector<std::string> screens;
+    std::vector<std::string> screenModeSwitches;
     int levelSaves = 0;
     std::function<bool()> loopStep;
     // The saves reach the board too (they are only counted otherwise).

@@ -1,6 +1,7 @@
 // Writes a save folder holding one player at an adventure level, through the game's own player
 // list and profile writers, so that a scripted run can start past the first levels:
-//   make_player SAVEDIR NAME LEVEL
+//   make_player SAVEDIR NAME LEVEL [finished]
+// With "finished" the player has finished the adventure once.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -14,11 +15,12 @@
 int main(int argc, char** argv)
 {
     int level = 0;
-    const std::string levelText = argc == 4 ? argv[3] : "";
+    const std::string levelText = argc >= 4 ? argv[3] : "";
     const auto parsed = std::from_chars(levelText.data(), levelText.data() + levelText.size(), level);
-    if (argc != 4 || parsed.ec != std::errc() || level < 1 || level > 50)
+    const bool finished = argc == 5 && std::string(argv[4]) == "finished";
+    if ((argc != 4 && !finished) || parsed.ec != std::errc() || level < 1 || level > 50)
     {
-        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50)\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished]\n", argv[0]);
         return 2;
     }
     // As the program takes "-savedir": the player files go into its "userdata" folder.
@@ -35,5 +37,7 @@ int main(int argc, char** argv)
     if (player == nullptr)
         return 1;
     player->mLevel = level;
+    if (finished)
+        player->FinishedAdventure() = 1;
     return player->SaveDetails() && players.Save() ? 0 : 1;
 }

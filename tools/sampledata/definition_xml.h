@@ -93,6 +93,12 @@ void AddIntroPictures(std::vector<SampleFile>& files);
 // The house names, the loss texts, the upgrade offer and the intro talks for the text table.
 std::string IntroStrings();
 
+// A key's words as a name: "SNOW_PEA" reads "Snow Pea".
+std::string NameOfKey(std::string name);
+// The challenge screen's titles, card names and tooltips and the options dialog's texts for the
+// text table.
+std::string ChallengeStrings();
+
 // The pickups' animations (the sun, the silver and gold coins, the diamond); empty for any other
 // animation name.
 std::string CoinReanim(std::string_view name);

@@ -12,9 +12,6 @@
 namespace SampleData
 {
 
-namespace
-{
-// A key's words as a name: "SNOW_PEA" reads "Snow Pea".
 std::string NameOfKey(std::string name)
 {
     bool wordStart = true;
@@ -32,6 +29,8 @@ std::string NameOfKey(std::string name)
     return name;
 }
 
+namespace
+{
 std::string PartnerProperties()
 {
     return "<?xml version=\"1.0\"?>\n"
@@ -289,7 +288,7 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     files.push_back({kDefaultPropertiesPath, EmptyProperties()});
     files.push_back({kLayoutPropertiesPath, LayoutProperties()});
     files.push_back({kGorvanePropertiesPath, EmptyProperties()});
-    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings()});
+    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings()});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }
 

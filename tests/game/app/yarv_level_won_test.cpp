@@ -89,14 +89,18 @@ TEST_F(LevelWonTest, EachModeMovesOnToItsScreenOrLevel)
         {
             EXPECT_EQ(app.screens, std::vector<std::string>{c.screen});
             EXPECT_EQ(app.mBoard, nullptr);
-            // Until the challenge screen exists, it shows the main menu.
-            if (std::string(c.screen).rfind("award", 0) == 0)
-                EXPECT_NE(app.mAwardScreen, nullptr);
-            else
-                EXPECT_NE(app.mGameSelector, nullptr);
+            // A won level goes on to the award screen or, for a won mode, back to its page.
+            const bool award = std::string(c.screen).rfind("award", 0) == 0;
+            const bool challenge = std::string(c.screen).rfind("challenge", 0) == 0;
+            EXPECT_EQ(app.mAwardScreen != nullptr, award);
+            EXPECT_EQ(app.mChallengeScreen != nullptr, challenge);
+            EXPECT_EQ(app.mGameSelector != nullptr, !award && !challenge);
+            if (challenge)
+                EXPECT_EQ(app.mGameScene.load(), SCENE_CHALLENGE);
         }
         app.KillAwardScreen();
         app.KillGameSelector();
+        app.KillChallengeScreen();
         if (c.mode != GAMEMODE_ADVENTURE)
             profile->mChallengeRecords[c.mode] = 0;
     }

@@ -240,7 +240,7 @@ TEST_F(PauseTest, ClosingTheOptionsDialogForgetsTheTimeItWasOpen)
 {
     PlayingBoard();
     EXPECT_FALSE(app.CloseOptionsDialog());
-    app.DoDialog(DIALOG_OPTIONS, true, "Options", "", "", Tavo::BUTTONS_FOOTER);
+    app.DoOptionsDialog(false);
     clock->Advance(5000);
     app.timeOwed = 180.0;
     app.ButtonDepress(2000 + DIALOG_OPTIONS);
@@ -250,16 +250,15 @@ TEST_F(PauseTest, ClosingTheOptionsDialogForgetsTheTimeItWasOpen)
     EXPECT_FALSE(app.mBoard->mPaused);
 }
 
-TEST_F(PauseTest, UntilTheOptionsDialogExistsTheGamesMenuButtonLeadsOutThroughTheLeaveDialog)
+TEST_F(PauseTest, TheOptionsOfALevelPauseItAndTheirOkResumesIt)
 {
-    PlayingBoard();
-    TestSupport::LogCapture log;
-    app.DoOptionsDialog(true);
-    EXPECT_NE(app.GetDialog(DIALOG_LEAVE_GAME), nullptr);
-    EXPECT_TRUE(log.Contains("the leave-game dialog opens instead"));
-    app.ButtonDepress(2000 + DIALOG_LEAVE_GAME);
-    EXPECT_EQ(app.mBoard, nullptr);
-    EXPECT_NE(app.mGameSelector, nullptr);
+    Board& board = PlayingBoard();
+    app.DoOptionsDialog(false);
+    ASSERT_NE(app.GetDialog(DIALOG_OPTIONS), nullptr);
+    EXPECT_TRUE(board.mPaused);
+    app.ButtonDepress(2000 + DIALOG_OPTIONS);
+    EXPECT_EQ(app.GetDialog(DIALOG_OPTIONS), nullptr);
+    EXPECT_FALSE(board.mPaused);
 }
 
 TEST_F(PauseTest, RestartingKeepsTheYetiFlagOfTheAbandonedBoard)

@@ -9,6 +9,7 @@
 #include "game/app/dialog_id.h"
 #include "game/app/yarv_music_host.h"
 #include "game/board/board.h"
+#include "game/screens/new_options_dialog.h"
 #include "game/save/player_files.h"
 #include "game/screens/game_selector.h"
 #include "tests/support/board_fixture.h"
@@ -29,14 +30,17 @@ protected:
     }
 };
 
-TEST_F(BoardLaunchTest, EscapeOnABoardAsksToLeaveAndItsYesShowsTheFocusedMenu)
+TEST_F(BoardLaunchTest, EscapeOnABoardOpensTheOptionsWhoseMainMenuAsksToLeaveAndItsYesShowsTheFocusedMenu)
 {
     Board& board = NewAdventureBoard(3);
     EXPECT_EQ(app.widgetManager->focusWidget, &board);
     // During the intro no key leaves.
     BeginPlay();
-    TestSupport::LogCapture log;
     board.KeyDown(Tavo::kKeyEscape);
+    auto* options = dynamic_cast<NewOptionsDialog*>(app.GetDialog(DIALOG_OPTIONS));
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->mFromMenu);
+    options->ButtonDepress(NewOptionsDialog::kMainMenuButton);
     ASSERT_NE(app.GetDialog(DIALOG_LEAVE_GAME), nullptr);
     EXPECT_EQ(app.mBoard, &board);
     app.ButtonDepress(2000 + DIALOG_LEAVE_GAME);
@@ -44,7 +48,6 @@ TEST_F(BoardLaunchTest, EscapeOnABoardAsksToLeaveAndItsYesShowsTheFocusedMenu)
     ASSERT_NE(app.mGameSelector, nullptr);
     EXPECT_EQ(app.widgetManager->focusWidget, app.mGameSelector);
     EXPECT_EQ(app.mGameScene.load(), SCENE_MENU);
-    EXPECT_TRUE(log.Contains("DoOptionsDialog: the options dialog is not built yet"));
 }
 
 TEST_F(BoardLaunchTest, OtherKeysLeaveTheBoard)

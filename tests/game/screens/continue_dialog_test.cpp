@@ -197,12 +197,13 @@ TEST_F(ContinueDialogTest, EscapeAndCancelLeaveTheLevelForTheMenuOrTheModesPage)
         EXPECT_EQ(app.GetDialog(DIALOG_CONTINUE), nullptr);
         EXPECT_EQ(app.mBoard, nullptr);
         EXPECT_EQ(app.mBoardResult, BOARDRESULT_QUIT);
-        // The interim challenge screen shows the menu too; the page asked for is what counts.
         EXPECT_EQ(app.screens, c.screen[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.screen});
-        EXPECT_NE(app.mGameSelector, nullptr);
+        EXPECT_EQ(app.mGameSelector != nullptr, c.screen[0] == '\0');
+        EXPECT_EQ(app.mChallengeScreen != nullptr, c.screen[0] != '\0');
         // Left, not ended: the saved game stays for the next time.
         EXPECT_TRUE(std::filesystem::exists(savedGame));
         app.KillGameSelector();
+        app.KillChallengeScreen();
     }
 }
 

@@ -188,8 +188,10 @@ TEST_F(GameOverDialogTest, EscapeAndTheMenuButtonLeaveByMode)
                 EXPECT_TRUE(app.screens.empty());
             else
                 EXPECT_EQ(app.screens, std::vector<std::string>{c.screen});
-            EXPECT_NE(app.mGameSelector, nullptr);
+            EXPECT_EQ(app.mGameSelector != nullptr, c.screen[0] == '\0');
+            EXPECT_EQ(app.mChallengeScreen != nullptr, c.screen[0] != '\0');
             app.KillGameSelector();
+            app.KillChallengeScreen();
         }
     }
 }

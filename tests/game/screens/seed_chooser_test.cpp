@@ -9,6 +9,7 @@
 #include "game/app/yarv_seed_chooser_host.h"
 #include "game/screens/imitater_dialog.h"
 #include "game/screens/game_button.h"
+#include "game/screens/new_options_dialog.h"
 #include "game/screens/seed_chooser.h"
 #include "game/screens/tool_tip.h"
 #include "tests/game/screens/seed_chooser_fixture.h"
@@ -676,11 +677,14 @@ TEST_F(SeedChooserTest, Intro_HoldsAtTheChooserAndGoesOnAfterTheStart)
     app.ProcessSafeDeleteList();
 }
 
-TEST_F(SeedChooserTest, Escape_OpensTheLeaveDialogInPlaceOfTheOptions)
+TEST_F(SeedChooserTest, Escape_OpensTheOptionsOfALevel)
 {
     SeedChooserScreen& chooser = ChooserOnLevel(19);
     chooser.KeyDown(Tavo::kKeyEscape);
-    EXPECT_NE(app.GetDialog(DIALOG_LEAVE_GAME), nullptr);
+    auto* options = dynamic_cast<NewOptionsDialog*>(app.GetDialog(DIALOG_OPTIONS));
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->mFromMenu);
+    EXPECT_EQ(app.GetDialog(DIALOG_LEAVE_GAME), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,394 @@
+#include "game/screens/challenge_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/widgets/button_widget.h"
+#include "framework/widgets/input_codes.h"
+#include "game/app/sound_effects.h"
+#include "game/data/challenge_table.h"
+#include "game/save/player_profile.h"
+#include "game/screens/challenge_screen_host.h"
+#include "game/screens/tool_tip.h"
+#include "tests/support/board_fixture.h"
+
+namespace
+{
+
+using TestSupport::BoardFixture;
+
+// The application's answers recorded: the player, a clock and the pointer the test sets, and the
+// screens and sounds the challenge screen asks for.
+class FakeChallengeHost : public ChallengeScreenHost
+{
+public:
+    PlayerProfile* GetProfile() const override { return profile; }
+    MusicPlayer* GetMusicPlayer() override { return nullptr; }
+    uint32_t GetUpdateCount() const override { return updateCount; }
+    bool IsPointerInActiveWindow() const override { return pointerIn; }
+    int32_t GetMouseX() const override { return mouseX; }
+    int32_t GetMouseY() const override { return mouseY; }
+    int32_t GetInteger(const std::string&, int32_t defaultValue) const override { return defaultValue; }
+    std::string GetString(const std::string&, const std::string& defaultText) const override { return defaultText; }
+    void LoadResourceGroup(const std::string& name) override { calls.push_back("load " + name); }
+    void PlaySample(int soundId) override { samples.push_back(soundId); }
+    void PlaySoundEffect(int32_t kind) override { sounds.push_back(kind); }
+    void KillChallengeScreen() override { calls.push_back("kill"); }
+    void ReturnToMainMenu() override { calls.push_back("main menu"); }
+    void StartGame(GameMode mode, bool resume) override
+    {
+        calls.push_back("start " + std::to_string(mode) + (resume ? " resume" : ""));
+    }
+
+    PlayerProfile* profile = nullptr;
+    uint32_t updateCount = 1000;
+    bool pointerIn = true;
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    std::vector<std::string> calls;
+    std::vector<int> samples;
+    std::vector<int32_t> sounds;
+};
+
+int32_t RowOf(int32_t mode)
+{
+    return int32_t(FindChallengeDefinition(mode) - ChallengeTable.data());
+}
+
+class ChallengeScreenTest : public BoardFixture
+{
+protected:
+    void SetUp() override
+    {
+        BoardFixture::SetUp();
+        for (const char* key : {"FINISH_ADVENTURE_TOOLTIP", "ONE_MORE_SPOOKY_POTS_TOOLTIP", "ONE_MORE_IZOMBIE_TOOLTIP",
+                                "10_SURVIVAL_TOOLTIP", "ONE_MORE_SURVIVAL_TOOLTIP", "ONE_MORE_CHALLENGE_TOOLTIP"})
+            app.SetString(key, std::string("text of ") + key);
+        host.profile = profile;
+    }
+
+    std::unique_ptr<ChallengeScreen> Make(int32_t page)
+    {
+        auto screen = std::make_unique<ChallengeScreen>(host, page);
+        screen->Resize(0, 0, 800, 600);
+        return screen;
+    }
+
+    // "open", "blank", or the tooltip of a card next in line.
+    std::string Look(int32_t mode)
+    {
+        const int32_t row = RowOf(mode);
+        auto screen = Make(ChallengeTable[size_t(row)].mPage);
+        const Tavo::ButtonWidget& button = *screen->mButtons[size_t(row)];
+        const int32_t shown = screen->ShownTrophiesNeeded(row);
+        if (shown == 0 && !button.disabled && screen->MoreTrophiesNeeded(row) == 0)
+            return "open";
+        if (shown > 1 && button.disabled)
+            return "blank";
+        if (shown != 1 || !button.disabled)
+            return "unexpected";
+        host.mouseX = button.x + button.width / 2;
+        host.mouseY = button.y + button.height / 2;
+        screen->UpdateToolTip();
+        const ToolTip& tip = *screen->mToolTip;
+        if (!tip.mVisible || tip.mX != button.x + button.width / 2 || tip.mY != button.y)
+            return "next without a tooltip";
+        return tip.mLabel;
+    }
+
+    void SetRecords(const std::vector<std::pair<int32_t, int32_t>>& records, int32_t finished)
+    {
+        for (int32_t& record : profile->mChallengeRecords)
+            record = 0;
+        for (auto [mode, record] : records)
+            profile->mChallengeRecords[mode] = record;
+        profile->FinishedAdventure() = finished;
+    }
+
+    FakeChallengeHost host;
+};
+
+TEST_F(ChallengeScreenTest, CardsOpenLockOrHideByTheTrophiesHeld)
+{
+    using Records = std::vector<std::pair<int32_t, int32_t>>;
+    const Records vases = {{51, 1}, {52, 1}, {53, 1}};
+    const Records fourMiniGames = {{16, 1}, {17, 1}, {18, 1}, {19, 1}};
+    auto survival = [](int held) {
+        Records records;
+        for (int32_t mode = 1; mode <= held; ++mode)
+            records.push_back({mode, mode <= 5 ? 5 : 10});
+        return records;
+    };
+    struct Expect
+    {
+        int32_t mode;
+        const char* look;
+    };
+    struct Case
+    {
+        const char* name;
+        bool withProfile;
+        Records records;
+        int32_t finished;
+        std::vector<Expect> expects;
+    };
+    const std::string finish = "text of FINISH_ADVENTURE_TOOLTIP";
+    const Case cases[] = {
+        {"new player",
+         true,
+         {},
+         0,
+         {{1, "open"}, {2, "open"}, {3, "open"}, {4, "text of FINISH_ADVENTURE_TOOLTIP"}, {5, "blank"}, {6, "blank"},
+          {13, "blank"}, {16, "open"}, {18, "open"}, {19, "text of FINISH_ADVENTURE_TOOLTIP"}, {20, "blank"},
+          {51, "open"}, {52, "text of ONE_MORE_SPOOKY_POTS_TOOLTIP"}, {53, "blank"}, {61, "open"},
+          {62, "text of ONE_MORE_IZOMBIE_TOOLTIP"}, {63, "blank"}, {36, "open"}, {11, "open"}, {49, "open"},
+          {72, "open"}}},
+        {"no player",
+         false,
+         {},
+         0,
+         {{3, "open"}, {4, "text of FINISH_ADVENTURE_TOOLTIP"}, {52, "text of ONE_MORE_SPOOKY_POTS_TOOLTIP"}}},
+        {"three vase trophies",
+         true,
+         vases,
+         0,
+         {{54, "text of FINISH_ADVENTURE_TOOLTIP"}, {55, "blank"}, {59, "blank"}, {60, "blank"}, {61, "open"}}},
+        {"three vase trophies, adventure finished",
+         true,
+         vases,
+         1,
+         {{54, "open"}, {55, "text of ONE_MORE_SPOOKY_POTS_TOOLTIP"}, {56, "blank"}}},
+        {"four mini-game trophies after the finish",
+         true,
+         fourMiniGames,
+         1,
+         {{22, "open"}, {23, "text of ONE_MORE_CHALLENGE_TOOLTIP"}, {24, "blank"}, {35, "blank"}}},
+        {"six survival trophies", true, survival(6), 1, {{13, "blank"}, {10, "text of ONE_MORE_SURVIVAL_TOOLTIP"}}},
+        {"seven survival trophies", true, survival(7), 1, {{13, "text of 10_SURVIVAL_TOOLTIP"}, {10, "open"}}},
+        {"ten survival trophies", true, survival(10), 1, {{13, "open"}}},
+        {"ten survival trophies, adventure not finished", true, survival(10), 0, {{13, "blank"}, {4, finish.c_str()}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetRecords(c.records, c.finished);
+        host.profile = c.withProfile ? profile : nullptr;
+        for (const Expect& e : c.expects)
+        {
+            SCOPED_TRACE(e.mode);
+            EXPECT_EQ(Look(e.mode), e.look);
+        }
+    }
+}
+
+TEST_F(ChallengeScreenTest, LockedCardsShowNoHandAndOnlyThePagesCardsShow)
+{
+    auto screen = Make(CHALLENGE_PAGE_CHALLENGE);
+    for (size_t k = 0; k < ChallengeTable.size(); ++k)
+    {
+        SCOPED_TRACE(k);
+        const Tavo::ButtonWidget& button = *screen->mButtons[k];
+        EXPECT_EQ(button.id, CHALLENGE_BUTTON_MODE + int(k));
+        EXPECT_EQ(button.visible, ChallengeTable[k].mPage == CHALLENGE_PAGE_CHALLENGE);
+        EXPECT_EQ(button.doFinger, !button.disabled);
+    }
+    EXPECT_EQ(screen->mButtons[size_t(RowOf(19))]->disabled, true);
+    EXPECT_EQ((Tavo::Rect{screen->mButtons[size_t(RowOf(24))]->x, screen->mButtons[size_t(RowOf(24))]->y, 104, 115}),
+              (Tavo::Rect{38 + 155 * 3, 93 + 119, 104, 115}));
+    EXPECT_EQ(screen->mButtons[size_t(RowOf(13))]->y, 125 + 145 * 2);
+    for (const auto& page : screen->mPageButtons)
+        EXPECT_FALSE(page->visible);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"load DelayLoad_ChallengeScreen"});
+}
+
+TEST_F(ChallengeScreenTest, TheUnlockAnimationTakesTheLastOpenCardAndThePaperSoundEndsItsShaking)
+{
+    SetRecords({{16, 1}, {17, 1}, {18, 1}, {19, 1}}, 1);
+    profile->mHasNewMiniGame = 1;
+    auto screen = Make(CHALLENGE_PAGE_CHALLENGE);
+    EXPECT_EQ(profile->mHasNewMiniGame, 0);
+    EXPECT_EQ(screen->mUnlockChallengeIndex, RowOf(22));
+    EXPECT_EQ(screen->mUnlockState, UNLOCK_SHAKING);
+    for (int update = 1; update < ChallengeScreen::kShakeUpdates; ++update)
+        screen->Update();
+    EXPECT_TRUE(host.sounds.empty());
+    EXPECT_LE(std::abs(screen->mLockShakeX), 2.0f);
+    screen->Update();
+    EXPECT_EQ(host.sounds, std::vector<int32_t>{SFX_PAPER});
+    EXPECT_EQ(screen->mUnlockState, UNLOCK_OPENING);
+    EXPECT_EQ(screen->mLockShakeX, 0.0f);
+    for (int update = 0; update < ChallengeScreen::kOpenUpdates; ++update)
+        screen->Update();
+    EXPECT_EQ(screen->mUnlockState, UNLOCK_OFF);
+    EXPECT_EQ(screen->mUnlockChallengeIndex, -1);
+}
+
+TEST_F(ChallengeScreenTest, ThePuzzlePageOpensTheVaseHalfFirstAndKeepsTheOtherNewsForTheNextVisit)
+{
+    SetRecords({{51, 1}, {61, 1}, {62, 1}}, 0);
+    profile->mHasNewSpookyPots = 1;
+    profile->mHasNewIZombie = 1;
+    auto first = Make(CHALLENGE_PAGE_PUZZLE);
+    EXPECT_EQ(first->mUnlockChallengeIndex, RowOf(52));
+    EXPECT_EQ(profile->mHasNewSpookyPots, 0);
+    EXPECT_EQ(profile->mHasNewIZombie, 1);
+    auto second = Make(CHALLENGE_PAGE_PUZZLE);
+    EXPECT_EQ(second->mUnlockChallengeIndex, RowOf(63));
+    EXPECT_EQ(profile->mHasNewIZombie, 0);
+    auto third = Make(CHALLENGE_PAGE_PUZZLE);
+    EXPECT_EQ(third->mUnlockState, UNLOCK_OFF);
+}
+
+TEST_F(ChallengeScreenTest, NewsOfAnotherPageOrWithoutAPlayerStartsNothing)
+{
+    profile->mHasNewSurvival = 1;
+    EXPECT_EQ(Make(CHALLENGE_PAGE_CHALLENGE)->mUnlockState, UNLOCK_OFF);
+    EXPECT_EQ(Make(CHALLENGE_PAGE_LIMBO)->mUnlockState, UNLOCK_OFF);
+    EXPECT_EQ(profile->mHasNewSurvival, 1);
+    host.profile = nullptr;
+    EXPECT_EQ(Make(CHALLENGE_PAGE_SURVIVAL)->mUnlockState, UNLOCK_OFF);
+    host.profile = profile;
+    auto screen = Make(CHALLENGE_PAGE_SURVIVAL);
+    EXPECT_EQ(screen->mUnlockChallengeIndex, RowOf(3));
+    EXPECT_EQ(profile->mHasNewSurvival, 0);
+}
+
+TEST_F(ChallengeScreenTest, FiveQuickBackgroundClicksRevealTheLimboPage)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint32_t> gaps;
+        int clicks;
+        bool revealed;
+    };
+    for (const Case& c : {Case{"five within 20 updates", {20, 20, 20, 20}, 5, true},
+                          Case{"four", {1, 1, 1}, 4, false},
+                          Case{"a 21-update pause restarts the count", {20, 20, 21, 20}, 2, false},
+                          Case{"restarted count reaches five", {5, 21, 1, 1, 1, 1}, 5, true}})
+    {
+        SCOPED_TRACE(c.name);
+        auto screen = Make(CHALLENGE_PAGE_CHALLENGE);
+        host.updateCount = 5000;
+        screen->MouseDownDispatch(400, 30, 1);
+        for (uint32_t gap : c.gaps)
+        {
+            host.updateCount += gap;
+            screen->MouseDownDispatch(400, 30, 1);
+        }
+        EXPECT_EQ(screen->mLimboPageRevealed, c.revealed);
+        if (!c.revealed)
+            EXPECT_EQ(screen->mClickCount, c.clicks);
+        const Tavo::ButtonWidget& limbo = *screen->mPageButtons[CHALLENGE_PAGE_LIMBO];
+        EXPECT_EQ(limbo.visible, c.revealed);
+        EXPECT_FALSE(limbo.disabled);
+        EXPECT_FALSE(screen->mPageButtons[CHALLENGE_PAGE_CHALLENGE]->visible);
+        EXPECT_TRUE(screen->mPageButtons[CHALLENGE_PAGE_CHALLENGE]->disabled);
+    }
+}
+
+TEST_F(ChallengeScreenTest, ThePageButtonShowsItsPageWithoutRebuildingTheScreen)
+{
+    auto screen = Make(CHALLENGE_PAGE_CHALLENGE);
+    screen->mLimboPageRevealed = true;
+    screen->ButtonDepress(int(CHALLENGE_BUTTON_PAGE) + int(CHALLENGE_PAGE_LIMBO));
+    EXPECT_EQ(screen->mPage, CHALLENGE_PAGE_LIMBO);
+    EXPECT_TRUE(screen->mButtons[size_t(RowOf(72))]->visible);
+    EXPECT_FALSE(screen->mButtons[size_t(RowOf(16))]->visible);
+    EXPECT_TRUE(screen->mPageButtons[CHALLENGE_PAGE_LIMBO]->disabled);
+    EXPECT_EQ(screen->mPageButtons[CHALLENGE_PAGE_LIMBO]->colors[Tavo::BUTTONCOLOR_LABEL], (Tavo::Color{64, 64, 64, 255}));
+    EXPECT_EQ(screen->mPageButtons[CHALLENGE_PAGE_LIMBO]->label, "Limbo Page");
+}
+
+TEST_F(ChallengeScreenTest, ACardStartsItsRowsModeResumingAndBackOrEscapeLeaveForTheMenu)
+{
+    struct Case
+    {
+        int id;
+        int key;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{CHALLENGE_BUTTON_MODE + 0, 0, {"kill", "start 1 resume"}},
+                          Case{CHALLENGE_BUTTON_MODE + 16, 0, {"kill", "start 17 resume"}},
+                          Case{CHALLENGE_BUTTON_MODE + 69, 0, {"kill", "start 70 resume"}},
+                          Case{CHALLENGE_BUTTON_MODE + 70, 0, {"kill", "start 72 resume"}},
+                          Case{CHALLENGE_BUTTON_BACK, 0, {"kill", "main menu"}},
+                          Case{0, Tavo::kKeyEscape, {"kill", "main menu"}},
+                          Case{0, Tavo::kKeyEnter, {}}})
+    {
+        SCOPED_TRACE(c.id);
+        auto screen = Make(CHALLENGE_PAGE_LIMBO);
+        host.calls.clear();
+        host.samples.clear();
+        if (c.key != 0)
+        {
+            screen->KeyDown(c.key);
+        }
+        else
+        {
+            screen->ButtonPress(c.id);
+            screen->ButtonDepress(c.id);
+            EXPECT_EQ(host.samples, std::vector<int>{int(SOUND_BUTTONCLICK)});
+        }
+        EXPECT_EQ(host.calls, c.calls);
+    }
+}
+
+TEST_F(ChallengeScreenTest, TheTooltipHidesOutsideTheWindowAndOverOpenCards)
+{
+    auto screen = Make(CHALLENGE_PAGE_SURVIVAL);
+    const Tavo::ButtonWidget& locked = *screen->mButtons[size_t(RowOf(4))];
+    host.mouseX = locked.x + 5;
+    host.mouseY = locked.y + 5;
+    screen->UpdateToolTip();
+    EXPECT_TRUE(screen->mToolTip->mVisible);
+    host.pointerIn = false;
+    screen->UpdateToolTip();
+    EXPECT_FALSE(screen->mToolTip->mVisible);
+    host.pointerIn = true;
+    const Tavo::ButtonWidget& open = *screen->mButtons[size_t(RowOf(1))];
+    host.mouseX = open.x + 5;
+    host.mouseY = open.y + 5;
+    screen->UpdateToolTip();
+    EXPECT_FALSE(screen->mToolTip->mVisible);
+}
+
+TEST(ChallengeNameTest, NamesFromTheThresholdOnBreakAtTheFirstSpaceFromTheSplitPoint)
+{
+    struct Case
+    {
+        const char* name;
+        int splitAt;
+        bool twoLines;
+        const char* first;
+        const char* second;
+    };
+    for (const Case& c : {
+             Case{"Twelve chars", -1, false, "Twelve chars", ""},
+             Case{"Thirteen char", -1, true, "Thirteen", "char"},
+             Case{"Day a Endless Night", 7, true, "Day a Endless", "Night"},
+             Case{"ab cd efghijk lmn", -1, true, "ab cd efghijk", "lmn"},
+             Case{"ab cd efghijk lmn", 3, true, "ab cd", "efghijk lmn"},
+             Case{"ab cdefghijklmnop", -1, true, "ab", "cdefghijklmnop"},
+             Case{"Abcdefghijklmnop", -1, true, "Abcdefghijklmnop", ""},
+             Case{"Trailing space ", -1, true, "Trailing", "space "},
+             // Twelve code points of two bytes each stay on one line.
+             Case{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", -1, false,
+                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", ""},
+             // Counting stops at the malformed byte: four code points, one line.
+             Case{"abcd\xFF long name after it", -1, false, "abcd\xFF long name after it", ""},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        const ChallengeNameLines lines = SplitChallengeName(c.name, 13, c.splitAt);
+        EXPECT_EQ(lines.twoLines, c.twoLines);
+        EXPECT_EQ(lines.first, c.first);
+        EXPECT_EQ(lines.second, c.second);
+    }
+}
+
+} // namespace

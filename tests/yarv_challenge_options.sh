@@ -1,0 +1,97 @@
+#!/bin/sh
+# A player who has finished the adventure (written into an empty save folder by the game's own
+# writers) opens the options from the menu while the session is recorded: a click on the music
+# slider, and OK closes them. The survival and puzzle tombstones each show their page of the
+# challenge screen, and its back button leads back to the menu; on the mini-games page the pointer
+# over the card next in line shows its tooltip, and the bowling card starts its mode. In the level
+# Escape opens the options: their restart button asks (dialog 23), its yes starts the level anew,
+# and the options' main menu leaves it. The recording then plays back without any input to the
+# same board state hashes. Every wait is for a condition, with a bound that only catches a hang.
+# Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
+# the player maker.
+# shellcheck source=tests/yarv_run.sh
+. "$(dirname "$0")/yarv_run.sh"
+maker="$5"
+demo="$work/challenge.dmo"
+
+challenge="match:$(picture image_challenge_background):0:0:790:300 match:$(picture image_challenge_background):0:0:10:300"
+tooltip="colour:FFFFC8:400:60:300:200:200"
+# The menu's buttons: the options, and the survival, puzzle and mini-game tombstones; the
+# challenge screen's back button and cards (the bowling card and the one next in line after the
+# first three mini-games); the options' restart button over a level.
+menu_options="534 464"
+survival_stone="543 388"
+puzzle_stone="560 317"
+mini_games_stone="556 233"
+back_button="73 581"
+bowling_card="245 150"
+next_card="555 150"
+options_restart="401 357"
+
+"$maker" "$savedata" Bob 50 finished || fail "could not write the player"
+switches="-record=$demo"
+start_program
+wait_for_loading
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" key "Yarv " 60 || fail "no window to press a key in"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $menu_options || fail "could not click the options button"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/menu_options.png" 240 $options || fail "the options never opened from the menu"
+"$probe" click "Yarv " 60 440 186 || fail "could not click the music slider"
+"$probe" key "Yarv " 60 Return || fail "could not close the options"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/menu_after_options.png" 240 $menu || fail "OK did not close the options"
+
+for page in survival puzzle; do
+  eval "stone=\$${page}_stone"
+  # shellcheck disable=SC2086
+  "$probe" click "Yarv " 60 $stone || fail "could not click the $page tombstone"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$page.png" 240 $challenge || fail "the $page page never showed"
+  # shellcheck disable=SC2086
+  "$probe" click "Yarv " 60 $back_button || fail "could not click the back button"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/menu_from_$page.png" 240 $menu || fail "the back button did not lead to the menu"
+done
+
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $mini_games_stone || fail "could not click the mini-games tombstone"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/mini_games.png" 240 $challenge || fail "the mini-games page never showed"
+# shellcheck disable=SC2086
+"$probe" move "Yarv " 60 $next_card || fail "could not point at the locked card"
+"$probe" shot "Yarv " "$shots/tooltip.png" 240 "$tooltip" || fail "the locked card showed no tooltip"
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $bowling_card || fail "could not click the bowling card"
+wait_for_update 1000
+
+"$probe" key "Yarv " 60 Escape || fail "could not press Escape in the level"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/level_options.png" 240 $options || fail "Escape did not open the options"
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $options_restart || fail "could not click the restart button"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/restart_question.png" 240 $dialog || fail "the restart button did not ask"
+"$probe" key "Yarv " 60 Return || fail "could not answer the restart question"
+# The new board counts its updates afresh.
+start=$(date +%s)
+until [ "$(grep -c '^Board state hash at board update 1000: ' "$work/out.txt")" -ge 2 ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the program ended in the restarted level"
+  [ $(( $(date +%s) - start )) -gt 600 ] && fail "the restarted level never reached update 1000"
+  sleep 0.5
+done
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/restarted.png" 60 $nodialog || fail "no screenshot of the restarted level"
+leave_for_menu menu_again
+quit_from_menu quit_dialog
+played=$(last_logged_update)
+
+# The playback: no input but the recording's, on a save folder with the same player.
+savedata="$work/replay"
+"$maker" "$savedata" Bob 50 finished || fail "could not write the player again"
+play_back_same_hashes "$demo" "$played"
