@@ -4,6 +4,7 @@
 
 #include "framework/graphics/screen_size.h"
 #include "tools/sampledata/pixel_font.h"
+#include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
 #include "tools/sampledata/sample_weather.h"
 #include "tools/writers/jpeg_writer.h"
@@ -150,6 +151,7 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
             canvas.clipBottom = canvas.height;
         }
     }
+    CutAlmanacCardWindow(entry.name, canvas.width, canvas.height, canvas.pixels);
     return canvas;
 }
 
