@@ -78,7 +78,7 @@ leave_for_menu left
 quit_from_menu quit_dialog
 file=$(saved_game)
 [ -n "$file" ] || { echo "leaving left no saved game"; ls -R "$savedata"; exit 1; }
-report=$("$checker" "$file") || { echo "$report"; exit 1; }
+report=$("$checker" "$file" "$resources") || { echo "$report"; exit 1; }
 echo "the level left: $report"
 wave=$(echo "$report" | sed -n 's/^saved game: loads, wave \([0-9]*\) of.*/\1/p')
 [ -n "$wave" ] && [ "$wave" -ge 2 ] || { echo "the level was left before its second wave"; exit 1; }

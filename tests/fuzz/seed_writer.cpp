@@ -486,8 +486,8 @@ std::string SavedGameSeed(uint8_t form, const TestSupport::Bytes& bytes)
 
 // Saved games of a new board with a plant and a zombie, section 1 cut and the effect sections left
 // out: as a whole file (first byte even) and as a payload to be given a header (first byte odd); the
-// older format after its board image (first byte 2); and a payload of section 1 and the effect sections holding an effect of every kind. The effects
-// need the fuzz target's definitions.
+// older format after its board image (first byte 2); and a payload of section 1 and the effect
+// sections holding an effect of every kind. The effects need the fuzz target's definitions.
 bool WriteSavedGameSeeds(const std::filesystem::path& folder)
 {
     const std::filesystem::path definitions =

@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "effects/core/effect_lookup.h"
+#include "effects/core/effect_system.h"
+#include "effects/core/particle_pools.h"
+#include "effects/core/particle_system.h"
 #include "effects/core/reanimation.h"
+#include "effects/definitions/particle_definitions.h"
+#include "framework/util/random.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
 #include "game/save/saved_game.h"
@@ -20,6 +25,14 @@ using TestSupport::BossFixture;
 class BoardBossTest : public BossFixture
 {
 protected:
+    void TearDown() override
+    {
+        // The effects go before the definitions a test loaded for them.
+        BossFixture::TearDown();
+        for (int32_t trail : {PARTICLE_FIREBALL_TRAIL, PARTICLE_ICEBALL_TRAIL})
+            FreeParticleDefinition(g_particleDefinitions[trail]);
+    }
+
     void Type(Board& board, char c)
     {
         app.mCheatKeysEnabled = true;
@@ -131,23 +144,50 @@ TEST_F(BoardBossTest, TheBossKeysDriveTheFightToTheWin)
     EXPECT_EQ(StateHash(), 10255261751872488473u);
 }
 
-// A boss saved with its ball rolling comes back with every field of its fight: the phase, the
-// countdowns, the ball's row, kind and id.
-// waiting: the effect sections of the saved game; once they carry the ball's animation the loaded
-// boss can be played on and compared with the one that was saved.
-TEST_F(BoardBossTest, ABossSavedMidBallLoadsWithItsFight)
+// A boss saved with its ball rolling and its trail of puffs behind it comes back with every field
+// of its fight (the phase, the countdowns, the ball's row, kind and id) and plays on from there as
+// the boss that was saved does.
+TEST_F(BoardBossTest, ABossSavedMidBallLoadsWithItsFightAndPlaysOnAlike)
 {
+    // The trails' puffs: an emitter that keeps a few particles alive.
+    ASSERT_TRUE(resources.Write("particles/TestBallTrail.xml",
+                                "<Emitter><Name>puff</Name><SpawnMinActive>2</SpawnMinActive>"
+                                "<SystemDuration>200</SystemDuration></Emitter>"));
+    for (int32_t trail : {PARTICLE_FIREBALL_TRAIL, PARTICLE_ICEBALL_TRAIL})
+        ASSERT_TRUE(LoadParticleDefinition(g_particleDefinitions[trail], "particles/TestBallTrail.xml"));
     Zombie& boss = StartBossLevel();
     Board& board = *app.mBoard;
     ASSERT_TRUE(TickUntil([&] { return boss.mPhase == PHASE_BOSS_IDLE; }));
     boss.mBossHeadCountdown = 0;
     ASSERT_TRUE(TickUntil([&] { return boss.mBossBallReanimId != 0; }));
-    Tick(60);
+    const auto trailParticles = [&] {
+        uint32_t particles = 0;
+        for (const ParticleSystem& system : app.mEffectSystem->mParticleHolder->mParticleSystemPool)
+            if (system.mParticleType == PARTICLE_FIREBALL_TRAIL || system.mParticleType == PARTICLE_ICEBALL_TRAIL)
+                for (const IdListNode* node = system.mEmitterList.mHead; node != nullptr; node = node->mNext)
+                    particles += uint32_t(system.FindEmitter(node->mId)->mParticleList.mSize);
+        return particles;
+    };
+    ASSERT_TRUE(TickUntil([&] { return trailParticles() > 0; }));
+    Tick(15);
     ASSERT_NE(FindReanimationById(boss.mBossBallReanimId), nullptr);
+    ASSERT_GT(trailParticles(), 0u);
+    const uint32_t savedTrail = trailParticles();
+    // The skipped intro would have ended with the board in place, where a loaded board starts: the
+    // board keeps the mouse in its own coordinates.
+    board.Move(0, 0);
     const Zombie saved = boss;
     std::vector<uint8_t> file;
     ASSERT_TRUE(BuildSavedGame(board, app.mMusicPlayer.get(), file));
     const uint64_t savedHash = SavedStateHash(board);
+    constexpr uint32_t kPlaySeed = 4242;
+    constexpr int kPlayUpdates = 2000;
+    SeedRandom(kPlaySeed);
+    Tick(kPlayUpdates);
+    ASSERT_EQ(app.mBoard, &board);
+    // The update count is not saved: the state less it, and the generator by its next number.
+    const uint64_t playedHash = SavedStateHash(board);
+    const uint32_t playedDraw = Tavo::MersenneTwister(gRandom).Next();
 
     app.MakeNewBoard();
     app.ProcessSafeDeleteList();
@@ -167,5 +207,12 @@ TEST_F(BoardBossTest, ABossSavedMidBallLoadsWithItsFight)
     EXPECT_EQ(loaded->mBossBallIsFire, saved.mBossBallIsFire);
     EXPECT_EQ(loaded->mBossBallReanimId, saved.mBossBallReanimId);
     EXPECT_EQ(loaded->mSpecialReanimId, saved.mSpecialReanimId);
+    EXPECT_NE(FindReanimationById(loaded->mBossBallReanimId), nullptr);
+    EXPECT_EQ(trailParticles(), savedTrail);
+
+    SeedRandom(kPlaySeed);
+    Tick(kPlayUpdates);
+    EXPECT_EQ(SavedStateHash(*app.mBoard), playedHash);
+    EXPECT_EQ(Tavo::MersenneTwister(gRandom).Next(), playedDraw);
 }
 } // namespace
