@@ -21,11 +21,14 @@ case "$mode" in
 vaulter) level=6 kinds="POLE_VAULTING_ZOMBIE" ;;
 dancers) level=18 kinds="DANCING_ZOMBIE" ;;
 pool) level=30 kinds="SNORKEL_ZOMBIE ZOMBONI ZOMBIE_BOBSLED_TEAM DOLPHIN_RIDER_ZOMBIE" ;;
-jack) level=37 kinds="JACK_IN_THE_BOX_ZOMBIE DIGGER_ZOMBIE" ;;
+# The jack's box goes off where it stands and the digger, once up by the house, walks away from it:
+# a plain zombie beside them reaches the house.
+jack) level=37 kinds="JACK_IN_THE_BOX_ZOMBIE DIGGER_ZOMBIE ZOMBIE" ;;
 balloon) level=39 kinds="BALLOON_ZOMBIE POGO_ZOMBIE" ;;
 roof) level=49 kinds="BUNGEE_ZOMBIE LADDER_ZOMBIE CATAPULT_ZOMBIE GARGANTUAR IMP" ;;
-# The yeti comes only to a player who finished the adventure once.
-yeti) level=40 finished=1 kinds="ZOMBIE_YETI" ;;
+# The yeti comes only to a player who finished the adventure once, and turns back after its time
+# on the lawn: a plain zombie beside it reaches the house.
+yeti) level=40 finished=1 kinds="ZOMBIE_YETI ZOMBIE" ;;
 *) echo "no mode $mode"; exit 2 ;;
 esac
 # The game-over dialog's button at the top right of the screen.
