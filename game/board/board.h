@@ -180,6 +180,9 @@ public:
     Coin* AddCoin(int32_t x, int32_t y, int32_t type, int32_t motion);
     int32_t GetSeedTypeInCursor() const;
     void CancelCursorItem();
+    // The money, sun and finds lying on the ziro go to the player, with their sounds; a burst of an
+    // award collects itself.
+    void CollectCoinsAtLevelEnd();
 
     // The update loop.
     void UpdateGame();
@@ -503,7 +506,6 @@ private:
     void PlaceZombieAtHouse(Zombie& zombie);
     void ShowGameOverMessage(const std::string& message);
     void PayMowerBonus();
-    void CollectCoinsAtLevelEnd();
     Zombie* NewZombie(int32_t type, int32_t row, bool variant, Zombie* parent, int32_t fromWave);
     void DropZombieFromBungee(Zombie* bungee, Zombie* zombie, int32_t column, int32_t row);
     void RiseZombieFromGround(Zombie* zombie, int32_t column, int32_t row);

@@ -51,8 +51,6 @@ constexpr int32_t kFaceDecorationAchievement = 19;
 constexpr int32_t kCantUseCodeStyle = MESSAGE_STYLE_BIG_MIDDLE_FAST;
 
 // The guide's messages the vase and garden lessons go on from.
-constexpr int32_t kPotsPopulateMessageA = 2702;
-constexpr int32_t kPotsPopulateMessageB = 2801;
 constexpr int32_t kZenPickUpWaterMessage = 2104;
 constexpr int32_t kZenPottedPlantsMessage = 2102;
 constexpr int32_t kZenWateringCanTool = 6;
@@ -357,21 +355,8 @@ bool Board::AdvanceLessonByKey()
     if (IsSpookyPotsLevel(mode, mLevel) && mNextStageCountdown > 0 && mHost.IsGuideOnScreen() &&
         guide->GetGuideMessageIndex() != -1)
     {
-        // The vase lesson: the talk moves on, and two of its lines fill the ziro for the next round.
-        if (mHost.GuideHasMessage())
-        {
-            const int32_t message = guide->GetGuideMessageIndex();
-            if (message == kPotsPopulateMessageA || message == kPotsPopulateMessageB)
-            {
-                mChallenge->SpookyPotsPopulate();
-                mHost.PlaySoundEffect(SFX_PLANT);
-                PlaceRake();
-            }
-        }
-        else
-        {
-            guide->GuideLeave();
-        }
+        // The vase lesson: the talk moves on as a press moves it.
+        mChallenge->SpookyPotsGuideTalk();
         return true;
     }
     if (mode != GAMEMODE_ZEN_GARDEN && mode != GAMEMODE_TREE_OF_WISDOM)

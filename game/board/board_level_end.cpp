@@ -4,6 +4,7 @@
 #include "framework/util/log.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/cut_scene_host.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 #include "game/save/player_profile.h"
@@ -26,6 +27,12 @@ constexpr int32_t kSeedPacketCursor = 1;
 constexpr int32_t kSeedCoinCursor = 2;
 constexpr int32_t kWheelbarrowCursor = 16;
 constexpr int32_t kWheelbarrowPlace = 2;
+// The vase adventure level: the guide comes on this far before the next stage, with his talk on
+// the finished stage, and the pause goes on this long once he has left.
+constexpr int32_t kGuideTalkAt = 301;
+constexpr int32_t kAfterGuideTalk = 100;
+constexpr int32_t kFirstStageTalk = 2700;
+constexpr int32_t kSecondStageTalk = 2800;
 
 // Adventure levels that end with a note: a shorter end and no light-fill sound.
 bool IsNoteLevel(GameMode mode, int32_t level)
@@ -130,8 +137,12 @@ void Board::BeginLevelEnd()
     mLevelEndCountdown = IsNoteLevel(mode, mLevel) ? kShortLevelEndTicks : kLevelEndTicks;
     if (CanDropLoot())
         mMowerBonusCountdown = kMowerBonusDelay;
-    // The money, sun and the finds still lying on the ziro are the player's; a burst of an award
-    // collects itself.
+    CollectCoinsAtLevelEnd();
+    mHost.EnforceDefaultCursor();
+}
+
+void Board::CollectCoinsAtLevelEnd()
+{
     for (Coin& coin : mCoins)
     {
         if (coin.mDead)
@@ -145,7 +156,6 @@ void Board::BeginLevelEnd()
             coin.Collect();
         }
     }
-    mHost.EnforceDefaultCursor();
 }
 
 void Board::UpdateLevelEndSequence()
@@ -153,14 +163,20 @@ void Board::UpdateLevelEndSequence()
     const GameMode mode = Mode();
     if (mNextStageCountdown > 0)
     {
-        // waiting: YarvApp::GuideUpdate (the guide): on vase levels the countdown holds while the
-        // guide is on screen.
-        const int32_t before = mNextStageCountdown--;
-        if (mode == GAMEMODE_ADVENTURE && mLevel == 35 && before == 301)
+        // On vase levels the pause waits for the guide's talk to end.
+        if (!IsSpookyPotsLevel(mode, mLevel) || !mHost.IsGuideOnScreen())
         {
-            // waiting: YarvApp::GuideEnter and GuideTalkIndex (the guide) and
-            // Challenge::ClearBoardForNextStage (the special levels) run here.
-            mNextStageCountdown = 100;
+            const int32_t before = mNextStageCountdown--;
+            if (mode == GAMEMODE_ADVENTURE && mLevel == 35 && before == kGuideTalkAt)
+            {
+                if (CutSceneHost* guide = mHost.GetCutSceneHost())
+                {
+                    guide->GuideEnter();
+                    guide->GuideTalkIndex(mChallenge->mSurvivalStage == 0 ? kFirstStageTalk : kSecondStageTalk);
+                }
+                mChallenge->ClearBoardForNextStage();
+                mNextStageCountdown = kAfterGuideTalk;
+            }
         }
         // The stage's end is kept on disk one update before the next stage begins.
         if (mNextStageCountdown == 1 && IsSurvivalMode(mode))
@@ -171,8 +187,11 @@ void Board::UpdateLevelEndSequence()
                 return;
             if (mode == GAMEMODE_SPOOKY_POTS_ENDLESS || mode == GAMEMODE_I_ZOMBIE_ENDLESS)
             {
-                // waiting: Challenge::ClearBoardForNextStage with SpookyPotsPopulate or
-                // IZombieSetupLevel (the special levels) set the next stage up.
+                mChallenge->ClearBoardForNextStage();
+                if (mode == GAMEMODE_SPOOKY_POTS_ENDLESS)
+                    mChallenge->SpookyPotsPopulate();
+                else
+                    mChallenge->IZombieSetupLevel();
                 return;
             }
             if (mode == GAMEMODE_LAST_STAND)

@@ -90,7 +90,13 @@ void Board::Update()
     if (mHost.GetCurrentBoard() != this)
         return;
     UpdateMouseOver();
-    // waiting: ZenGarden::Update (the zen garden) and YarvApp::GuideUpdate (the guide) run here.
+    // waiting: ZenGarden::Update (the zen garden) runs here.
+    // The guide who talks between the vase stages moves on while the board waits for him.
+    if (IsSpookyPotsLevel(Mode(), mLevel) && mNextStageCountdown > 0 && mHost.IsGuideOnScreen())
+    {
+        if (CutSceneHost* guide = mHost.GetCutSceneHost())
+            guide->GuideUpdate();
+    }
     if (mPaused)
     {
         // Only the special levels' storm goes on behind the pause.

@@ -11,9 +11,11 @@ class Board;
 class BoardHost;
 class YarvApp;
 struct GridItem;
+struct ParticleSystem;
 struct Plant;
 struct Reanimation;
 struct SeedPacket;
+struct WeightedEntry;
 namespace Tavo
 {
 class Graphics;
@@ -100,10 +102,14 @@ public:
     void SlotMachinePull() {}
     void UpdateSlotMachine() {}
     void DrawSlotMachine(Tavo::Graphics* /*g*/) {}
-    // waiting: the zombie kinds and wave steps of the special modes; the board's own table
-    // decides until then.
-    void InitZombieWaves() {}
-    void OnZombieWave() {}
+    // The zombie kinds the mode's waves may use, set in the board's allowed flags (cleared by the
+    // board before).
+    void InitZombieWaves();
+    // A later survival round's kinds, drawn from a generator seeded by the player, the mode and the
+    // round, so that a round always gets the same kinds.
+    void PickSurvivalZombieTypes();
+    // The first step of each new wave: the goal levels' last wave again, graves, the bungee warning.
+    void OnZombieWave();
     // Up to count graves on free cells of columns 3 to 8, empty cells far likelier than planted
     // ones (whose plants die); the number placed.
     int32_t SpawnGraves(int32_t count);
@@ -133,12 +139,21 @@ public:
     int32_t CanPlantAt(int32_t col, int32_t row, int32_t seedType) const;
     // A plant just placed: a wanted plant sparkles, and the finished picture wins the level.
     void CheckPictureComplete(const Plant& plant);
-    // waiting: the vase levels: their layout, opening a vase and the guide's talk at the end.
-    void SpookyPotsPopulate() {}
-    void SpookyPotsOpenPot(GridItem* /*pot*/) {}
-    void SpookyPotsGuideTalk() {}
-    // waiting: the stage clearing between rounds.
-    void ClearBoardForNextStage() {}
+    // Places the vases of the mode or stage, then counts the live ones.
+    void SpookyPotsPlacePots(int32_t content, int32_t zombieType, int32_t seedType, int32_t count,
+                             WeightedEntry* candidates, int32_t length);
+    void SpookyPotsPopulate();
+    // Turns that many random seed vases into leaf vases.
+    void SpookyPotsMarkLeafPots(int32_t count);
+    // Opens the vase: its packet, zombie or sun, and the end of the stage once nothing is left.
+    // Gives the shatter effect, null when none could be made.
+    ParticleSystem* SpookyPotsOpenPot(GridItem* pot);
+    // A press or key while the guide talks between the stages of the vase adventure level.
+    void SpookyPotsGuideTalk();
+    // Sweeps the ziro before the next stage of a multi-stage level.
+    void ClearBoardForNextStage();
+    // The end of an endless round: a reward coin at the cell every few rounds, else the level end.
+    void EndlessRoundReward(int32_t col, int32_t row);
     // waiting: the zombie-side puzzles.
     void IZombieSetupLevel() {}
     void IZombieUpdate() {}
@@ -151,8 +166,9 @@ public:
     void PlantWallNutRows() {}
     void SquirrelStart() {}
     void SquirrelUpdate() {}
-    // waiting: the last stand's round end.
-    void SurvivalRoundCompleted() {}
+    // A last-stand round is won: packets and plants ready again, the round's message, the next
+    // round's waves.
+    void SurvivalRoundCompleted();
     // waiting: the tree of wisdom.
     void TreeOfWisdomInit() {}
     void TreeOfWisdomUpdate() {}
@@ -220,6 +236,12 @@ private:
     void ShowStartAdvice();
     // The start of play that only one mode has.
     void StartModeRules();
+    // The profile has finished the adventure twice, or once and come back to level 40.
+    bool IsYetiAllowed() const;
+    // The vases of the next stage of the vase adventure level, with its sound and the rake.
+    void LayOutNextPotStage();
+    // The vase stage is over: the award, the round's reward or the end of the stage.
+    void EndPotStage(int32_t col, int32_t row);
 
     BoardHost& mHost;
 };

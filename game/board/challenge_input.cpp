@@ -2,6 +2,7 @@
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/challenge.h"
+#include "game/board/cut_scene_host.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 
@@ -23,8 +24,12 @@ bool Challenge::MouseDown(int32_t x, int32_t y, int32_t click, const ChallengeHi
         return false;
     if (mHost.GetGameScene() != SCENE_PLAYING || mBoard == nullptr)
         return false;
-    // waiting: Board::IsPotLevelEnding (the vase levels): while the guide has a message at the end of
-    // a vase level, SpookyPotsGuideTalk takes the press.
+    const CutSceneHost* guide = mHost.GetCutSceneHost();
+    if (mBoard->IsPotLevelEnding() && guide != nullptr && guide->GetGuideMessageIndex() != -1)
+    {
+        SpookyPotsGuideTalk();
+        return true;
+    }
     if (hit.mKind == HIT_COIN && click >= 0)
         return false;
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "effects/core/attachment.h"
@@ -467,9 +468,12 @@ bool Zombie::CheckLevelWon()
     if (IsSpookyPotsLevel(mode, level))
     {
         const int32_t stage = board.mChallenge->mSurvivalStage;
-        if (mode == GAMEMODE_SPOOKY_POTS_ENDLESS && stage % 10 == 0)
+        if (mode == GAMEMODE_SPOOKY_POTS_ENDLESS)
         {
-            // waiting: the vase levels' prize (one routine with the vases' own) drops here.
+            // The round's reward at the zombie's cell, or the round's end.
+            const int32_t col = std::clamp(board.PixelToGridX(int32_t(mPosX) + 75, int32_t(mPosY)), 0, kMaxGridSizeX - 1);
+            board.mChallenge->EndlessRoundReward(col, mRow);
+            return false;
         }
         const bool continues = (mode >= GAMEMODE_SPOOKY_POTS_1 && mode <= GAMEMODE_SPOOKY_POTS_9) ||
                                (mode == GAMEMODE_ADVENTURE && stage == 2);

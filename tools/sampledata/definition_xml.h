@@ -86,6 +86,9 @@ std::string GuideSceneReanim(std::string_view name);
 void AddGuidePictures(std::vector<SampleFile>& files);
 // The guide's numbered conversation for the text table.
 std::string GuideStrings();
+// The texts of the levels played in stages and rounds: the guide between the vase stages, the
+// vases' and the rounds' messages.
+std::string StageStrings();
 
 // The level intro's animations (the sod roll, ready-set-plant, the zombies-won screen), which the
 // cut-scene addresses by track and clip names; empty for any other animation name.

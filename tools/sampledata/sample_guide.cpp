@@ -152,6 +152,8 @@ std::string Hammer()
     constexpr FrameRange kWhack = {0, 5};
     std::vector<SampleTrack> tracks;
     tracks.push_back(ShownTrack("anim_whack_zombie", kWhack.last + 1, {kWhack}));
+    // The same swing opens a vase.
+    tracks.push_back(ShownTrack("anim_pot_open", kWhack.last + 1, {kWhack}));
     SampleTrack head = ShownTrack("Hammer_head", kWhack.last + 1, {kWhack});
     for (int frame = kWhack.first; frame <= kWhack.last; ++frame)
     {

@@ -296,7 +296,8 @@ TEST_F(BoardSetupTest, PickZombieWaves_WarAndPeasFlagWavesGetTheBoostButNoFlag)
 {
     Board& board = NewBoard(GAMEMODE_WAR_AND_PEAS);
     EXPECT_EQ(board.mNumWaves, 20);
-    // The mode's challenge sets the allowed kinds; the test sets them here.
+    // The boost alone, with plain zombies the only kind the filling may draw.
+    std::fill(std::begin(board.mZombieAllowed), std::end(board.mZombieAllowed), false);
     board.mZombieAllowed[ZOMBIE] = true;
     board.PickZombieWaves();
     const std::vector<int32_t> wave = Wave(board, 9);

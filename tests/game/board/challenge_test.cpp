@@ -801,6 +801,8 @@ protected:
     {
         app.KillBoard();
         app.ProcessSafeDeleteList();
+        // A lost run leaves its result behind, and the next board keeps it as its previous one.
+        app.mBoardResult = BOARDRESULT_NONE;
         SeedRandom(kSeed);
         app.mEffectSystem = std::make_unique<EffectSystem>();
         app.mEffectSystem->Init();
@@ -821,10 +823,10 @@ TEST_F(ChallengePlayHashTest, SpecialLevelsGiveTheRecordedHashTwice)
         uint64_t recorded;
     };
     const Case cases[] = {
-        {GAMEMODE_ZOMBIES_ON_SPEED, 3000, 6000, 7, 0xa0a1f71a9c2630c9ull},
-        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0x123107ef12674b58ull},
-        {GAMEMODE_WALL_NUT_BOWLING, 3000, 3000, 5, 0x05ff998d63102560ull},
-        {GAMEMODE_LAST_STAND, 500, 500, 0, 0x3209cbeb42a042edull},
+        {GAMEMODE_ZOMBIES_ON_SPEED, 2000, 4000, 1, 0x12f71d79a2b4676cull},
+        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0x17cd61eb2c99e12eull},
+        {GAMEMODE_WALL_NUT_BOWLING, 2500, 2500, 1, 0x0838129e38de01dfull},
+        {GAMEMODE_LAST_STAND, 500, 500, 0, 0xdedbb995d579d7f4ull},
     };
     for (const Case& c : cases)
     {

@@ -261,6 +261,7 @@ TEST_F(SeedPacketTest, ReelsStopOnlyOnWholePackets)
     reel.mReelCountdown = 1;
     reel.mReelPosition = 0.5f;
     reel.mReelNextType = WALL_NUT;
+    reel.mSeedType = PEASHOOTER;
     reel.mActive = false;
     updates = 0;
     while (reel.mReelCountdown > 0 && updates < 1000)

@@ -1,0 +1,35 @@
+#include <string>
+
+#include "tools/sampledata/definition_xml.h"
+
+namespace SampleData
+{
+
+std::string StageStrings()
+{
+    static constexpr const char* kTexts[][2] = {
+        // The guide between the vase stages: the third and the second line lay out the next stage.
+        {"ZIZID_VURI_2700", "Well done, {PLAYER_NAME}! Those vases were full of surprises."},
+        {"ZIZID_VURI_2701", "{MOUTH_SMALL_OH}I found some more in the shed."},
+        {"ZIZID_VURI_2702", "Here they are. Break them all!{MOUTH_BIG_SMILE}"},
+        {"ZIZID_VURI_2800", "{SHAKE}You are good at this!"},
+        {"ZIZID_VURI_2801", "One more row of vases, and then we are done."},
+        {"ADVICE_USE_SHOVEL_ON_POTS", "Click a vase to break it open!"},
+        {"ADVICE_DESTROY_POTS_TO_FINISH_LEVEL", "Break every vase to finish the level."},
+        {"ADVICE_MORE_SCARY_POTS", "More vases! Streak: {STREAK}"},
+        {"ADVICE_BUNGEES_INCOMING", "Bungee zombies incoming!"},
+        {"ADVICE_SURVIVE_FLAGS", "Survive {FLAGS} flags!"},
+        {"ADVICE_SURVIVE_ENDLESS", "Survive as long as you can!"},
+        {"ADVICE_MORE_ZOMBIES", "More zombies are coming!"},
+        {"SUCCESSFULLY_DEFENDED", "You held out for {FLAGS}!"},
+        {"START_ONSLAUGHT", "Start Onslaught!"},
+        {"CONTINUE_ONSLAUGHT", "Continue Onslaught!"},
+        {"ENDLESS_PUZZLE_DEATH_MESSAGE", "Your streak ended at {STREAK}."},
+    };
+    std::string text;
+    for (const auto& [key, value] : kTexts)
+        text += std::string("[") + key + "]\n" + value + "\n\n";
+    return text;
+}
+
+} // namespace SampleData
