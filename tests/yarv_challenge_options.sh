@@ -34,7 +34,9 @@ start_program
 wait_for_loading
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
-"$probe" key "Yarv " 60 || fail "no window to press a key in"
+# A click, not a key: the menu writes the finished player's files as it opens, and a typed
+# character recorded with the key would come before those writes in the recording.
+"$probe" click "Yarv " 60 400 300 || fail "could not click the title"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
 
