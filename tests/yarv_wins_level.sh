@@ -4,8 +4,9 @@
 # bank once its packet is ready and planted on the next cell of the middle row, with the suns that
 # fall clicked while the packet waits for them; resting on the refreshing packet, the pointer shows
 # its tooltip. The peas hit the zombies, which die; the last drops the award packet, whose click
-# ends the level: the level fades out, the menu comes back and the player's
-# saved profile stands at level 2. The quit dialog ends the program. The recording is then played
+# ends the level: the level fades out, the award screen shows the new plant and the player's
+# saved profile stands at level 2. Return on the award starts level 2, and a close request ends
+# the program there. The recording is then played
 # back on an empty save folder without any input from outside: the same hashes at the same board
 # updates and the same number of updates (a playback reads the recorded player files and writes
 # none). Every wait is for a condition, with a bound that only catches a hang.
@@ -47,15 +48,21 @@ plant_when_ready() {
   plant "$first_packet" "$1"
 }
 
-# Clicks the award until the level fades out and the menu comes back.
+# The award screen once its fade is over: its background beside the texts and the new plant's
+# large packet under the title.
+back=$(picture image_awardscreen_back)
+award_screen="match:$back:0:0:20:300 match:$back:0:0:780:580 tint:$(picture image_seedpacket_larger):350:129:100:140:3000"
+not_award="nomatch:$back:0:0:20:300 nomatch:$back:0:0:780:580"
+
+# Clicks the award until the level fades out and the award screen comes.
 collect_award() {
   tries=0
   while :; do
     "$probe" clickon "Yarv " 600 "$award" || fail "the last zombie dropped no award"
     # shellcheck disable=SC2086
-    "$probe" shot "Yarv " "$shots/menu_after_win.png" 60 $menu && return
+    "$probe" shot "Yarv " "$shots/award_after_win.png" 60 $award_screen && return
     tries=$((tries + 1))
-    [ "$tries" -ge 10 ] && fail "winning the level did not lead to the menu"
+    [ "$tries" -ge 10 ] && fail "winning the level did not lead to the award screen"
   done
 }
 
@@ -79,10 +86,15 @@ for cell in ${cells#* }; do
   plant_when_ready "$cell" || break
 done
 collect_award
-updates=$(last_update)
-quit_from_menu quit_dialog
 level=$("$reader" "$savedata" bob) || fail "no player bob saved"
-[ "$level" = 2 ] || { echo "the saved player stands at level $level, not 2"; exit 1; }
+[ "$level" = 2 ] || fail "the saved player stands at level $level, not 2"
+"$probe" key "Yarv " 60 Return || fail "could not press Return on the award"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/level_2.png" 240 $not_award || fail "Return on the award did not start level 2"
+updates=$(last_update)
+# A close request ends the program there; the recording keeps it.
+kill -TERM "$pid"
+wait_for_exit
 
 cp "$work/out.txt" "$work/recorded.txt"
 

@@ -374,6 +374,10 @@ public:
 private:
     friend class YarvAlmanacHost;
     void Cleanup();
+    // Takes a screen out of the widget tree, clears the pointer and hands the screen to the
+    // deferred delete list.
+    template <typename Screen>
+    void RemoveScreen(Screen*& screen);
     // The level-won flow: records, then the next screen, level or survival stage by mode.
     void LevelWon();
     void ContinueSurvival();

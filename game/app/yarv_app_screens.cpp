@@ -41,12 +41,7 @@ void YarvApp::ShowGameSelector()
 
 void YarvApp::KillGameSelector()
 {
-    if (mGameSelector == nullptr)
-        return;
-    GameSelector* menu = mGameSelector;
-    mGameSelector = nullptr;
-    widgetManager->RemoveWidget(menu);
-    SafeDeleteWidget(menu);
+    RemoveScreen(mGameSelector);
 }
 
 void YarvApp::KillBoard()
@@ -138,12 +133,19 @@ void YarvApp::ShowAwardScreen(int32_t awardKind, bool showAchievements)
 
 void YarvApp::KillAwardScreen()
 {
-    if (mAwardScreen == nullptr)
+    RemoveScreen(mAwardScreen);
+}
+
+template <typename Screen>
+void YarvApp::RemoveScreen(Screen*& screen)
+{
+    if (screen == nullptr)
         return;
-    AwardScreen* screen = mAwardScreen;
-    mAwardScreen = nullptr;
-    widgetManager->RemoveWidget(screen);
-    SafeDeleteWidget(screen);
+    // Cleared first: a handler of the screen may be what removes it, and no path deletes it twice.
+    Screen* removed = screen;
+    screen = nullptr;
+    widgetManager->RemoveWidget(removed);
+    SafeDeleteWidget(removed);
 }
 
 void YarvApp::ShowChallengeScreen(int32_t page)

@@ -112,9 +112,7 @@ void YarvAwardHost::ShowCreditScreen()
 
 void YarvAwardHost::WaitForAlmanac()
 {
-    // waiting: AlmanacDialog (YarvApp::DoAlmanacDialog (-1, -1) on its index page, then
-    // Tavo::Dialog::WaitForResult (true) on it); until then the next level follows at once.
-    LogFormatted("Award screen: the almanac is not built yet; the next level starts");
+    mApp.DoAlmanacDialog(-1, -1)->WaitForResult(true);
 }
 
 void YarvAwardHost::WaitForStore(int32_t shopkeeperMessage)

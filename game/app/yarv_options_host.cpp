@@ -110,7 +110,7 @@ void YarvOptionsHost::CloseOptionsDialog()
 void YarvOptionsHost::DoAlmanacDialog()
 {
     // The almanac opens, and is waited for, the way the seed chooser's button opens it.
-    mApp.mSeedChooserHost->DoAlmanacDialog(-1);
+    mApp.DoAlmanacDialog(-1, -1)->WaitForResult(true);
 }
 
 void YarvOptionsHost::ShowCredits()

@@ -324,9 +324,16 @@ void AwardScreen::MouseUpDispatch(int, int, int clickCode)
     if (clickCode != Tavo::CLICKCODE_LEFT)
         return;
     // All three run on one release, as the buttons stand when it comes: a button a test before has
-    // hidden no longer answers.
+    // hidden no longer answers. Once the main button has led elsewhere the rest is left alone: its
+    // nested waits may even have freed this screen.
+    AwardScreenHost& host = mHost;
+    const AwardScreen* self = this;
     if (mMainButton->IsMouseOver())
+    {
         ContinueClicked();
+        if (!host.IsCurrentAwardScreen(self))
+            return;
+    }
     if (mContinueButton->IsMouseOver())
         AchievementListContinue();
     if (mMenuButton->IsMouseOver())

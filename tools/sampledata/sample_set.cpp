@@ -37,6 +37,7 @@ std::vector<SampleFile> BuildSampleSet(const std::vector<ResourceIdEntry>& ids)
     std::vector<SampleFile> files;
     AddPropertiesFiles(ids, files);
     AddImageFiles(ids, files);
+    AddAwardPictures(ids, files);
     AddFontFiles(ids, files);
     AddSoundFiles(ids, files);
     AddSongFiles(files);

@@ -50,6 +50,11 @@ std::string PlaceholderPng(const ResourceIdEntry& entry);
 std::vector<SampleFile> BuildSampleSet(const std::vector<ResourceIdEntry>& ids);
 
 void AddImageFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
+// The award screen's pictures drawn in place of their placeholders: its background, the notes and
+// their paper, the trophies.
+void AddAwardPictures(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
+// The award screen's texts for the text table.
+std::string AwardStrings();
 void AddFontFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
 void AddSoundFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFile>& files);
 void AddSongFiles(std::vector<SampleFile>& files);

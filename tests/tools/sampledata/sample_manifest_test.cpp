@@ -285,7 +285,8 @@ TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
         if (entry.kind != ResourceKind::kImage || entry.width >= 800)
             continue;
         const SampleFile* file = FindSampleFile(ManifestPath(entry) + ".png");
-        if (file == nullptr)
+        // Pictures drawn for their screen (the award's notes and trophies) are no placeholders.
+        if (file == nullptr || file->data != PlaceholderPng(entry))
             continue;
         std::unique_ptr<ImageLib::Image> image = Decode(*file);
         ASSERT_NE(image, nullptr) << entry.name;
