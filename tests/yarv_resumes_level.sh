@@ -113,17 +113,7 @@ leave_for_menu menu_at_end
 quit_from_menu quit_at_end
 
 # The playback: no input but the recording's, and the same saves, loads and hashes.
-lines='^\(Board state hash at board update\|Saved the level\|Resumed the level\)'
-grep "$lines" "$work/out.txt" > "$work/recorded_lines.txt"
-[ -f "$demo" ] || { echo "no recording at $demo"; ls "$work"; exit 1; }
 savedata="$work/replay"
-switches="-play=$demo"
-start_program
+start_playback "$demo" '^\(Board state hash at board update\|Saved the level\|Resumed the level\)'
 wait_for_hash_lines "$(grep -c '^Board state hash at board update ' "$work/recorded_lines.txt")"
-wait_for_exit
-if grep -q 'Demo playback diverged' "$work/out.txt"; then
-  echo "the playback diverged"
-  exit 1
-fi
-grep "$lines" "$work/out.txt" > "$work/replayed_lines.txt"
-diff "$work/recorded_lines.txt" "$work/replayed_lines.txt" || { echo "the playback's saves, loads or hashes differ"; exit 1; }
+check_playback

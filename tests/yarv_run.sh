@@ -217,19 +217,32 @@ quit_from_menu() {
 # recording's run has ended: the playback logs the same board state hashes at the same board
 # updates, the last of them update $2, ends by itself with exit code 0 and does not diverge.
 play_back_same_hashes() {
-  grep '^Board state hash at board update ' "$work/out.txt" > "$work/recorded_hashes.txt"
+  start_playback "$1" '^Board state hash at board update '
+  # The playback runs as long as the recording did: its last hash comes before the end is awaited.
+  wait_for_update "$2"
+  check_playback
+}
+
+# Keeps the recorded run's log lines that match $2 and starts the playback of the recording $1 on
+# the save folder $savedata, without any input from outside.
+start_playback() {
+  playback_lines="$2"
+  grep "$playback_lines" "$work/out.txt" > "$work/recorded_lines.txt"
   [ -f "$1" ] || { echo "no recording at $1"; ls "$work"; exit 1; }
   switches="-play=$1"
   start_program
-  # The playback runs as long as the recording did: its last hash comes before the end is awaited.
-  wait_for_update "$2"
+}
+
+# Once the playback has logged what the recording did: it ends by itself with exit code 0, does not
+# diverge and logs the same lines as the recording.
+check_playback() {
   wait_for_exit
   if grep -q 'Demo playback diverged' "$work/out.txt"; then
     echo "the playback diverged"
     exit 1
   fi
-  grep '^Board state hash at board update ' "$work/out.txt" > "$work/replayed_hashes.txt"
-  diff "$work/recorded_hashes.txt" "$work/replayed_hashes.txt" || { echo "the playback's hashes differ"; exit 1; }
+  grep "$playback_lines" "$work/out.txt" > "$work/replayed_lines.txt"
+  diff "$work/recorded_lines.txt" "$work/replayed_lines.txt" || { echo "the playback's log differs"; exit 1; }
 }
 
 # Waits for the program to end and checks its exit code and run summary.

@@ -46,20 +46,10 @@ leave_for_menu menu_at_end
 quit_from_menu quit_dialog
 
 # The playback: no input but the recording's.
-lines='^\(Board state hash at board update\|Zombies won: board state hash\|Update Count  = \)'
-grep "$lines" "$work/out.txt" > "$work/recorded_lines.txt"
-[ -f "$demo" ] || { echo "no recording at $demo"; ls "$work"; exit 1; }
 savedata="$work/replay"
-switches="-play=$demo"
-start_program
+start_playback "$demo" '^\(Board state hash at board update\|Zombies won: board state hash\|Update Count  = \)'
 # It runs as long as the recording did and ends by itself.
 wait_in_play '^Zombies won: board state hash '
 last=$(grep '^Board state hash at board update ' "$work/recorded_lines.txt" | tail -n 1 | cut -d: -f1)
 [ -z "$last" ] || wait_in_play "^$last: "
-wait_for_exit
-if grep -q 'Demo playback diverged' "$work/out.txt"; then
-  echo "the playback diverged"
-  exit 1
-fi
-grep "$lines" "$work/out.txt" > "$work/replayed_lines.txt"
-diff "$work/recorded_lines.txt" "$work/replayed_lines.txt" || { echo "the playback's hashes or update count differ"; exit 1; }
+check_playback

@@ -23,6 +23,7 @@
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
+#include "game/data/achievement_table.h"
 #include "game/data/zombie_definitions.h"
 #include "game/save/player_files.h"
 #include "game/save/player_profile.h"
@@ -122,6 +123,16 @@ int main(int argc, char** argv)
         return 1;
     player->mLevel = level;
     player->FinishedAdventure() = finished;
+    if (finished > 0)
+    {
+        // A player who finished the adventure earned these on the menu of an earlier session; earned
+        // only now, they would have the menu write his file as soon as loading ends, at an update the
+        // loading thread decides and a recording cannot replay.
+        player->mAchievements[ACHIEVEMENT_HOME_SECURITY] = true;
+        player->mAchievements[ACHIEVEMENT_ZOMBOLOGIST] = true;
+        player->mAchievementsShown[ACHIEVEMENT_HOME_SECURITY] = true;
+        player->mAchievementsShown[ACHIEVEMENT_ZOMBOLOGIST] = true;
+    }
     app->mProfile = player;
     app->StartGame(GAMEMODE_ADVENTURE, false);
     Board* board = app->mBoard;
