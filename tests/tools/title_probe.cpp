@@ -33,6 +33,10 @@
 //                          of one half to one, as a picture drawn in a pulsing grey shows it
 //   same:FILE:X:Y:W:H:MAX  at most MAX pixels of the rectangle differ from the same screen pixels of
 //                          FILE, an earlier grab of a window of the same size
+//   picture:FILE:X:Y:W:H:ROWS  the first ROWS rows of the picture FILE show unscaled, their top-left
+//                          corner somewhere in the rectangle, for things that stand where the game
+//                          likes and share their colour with others
+//   A|B                    either condition holds (one of two looks the game picks at random)
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -209,9 +213,38 @@ bool SoughtColour(const std::vector<std::string>& parts, uint32_t& colour)
     return true;
 }
 
+// Whether the first rows of the picture show unscaled with their top-left corner somewhere in the
+// rectangle; the first pixel that differs rejects a place, so most places cost one comparison.
+bool ShowsPicture(const Grab& grab, const ImageLib::Image& picture, int x, int y, int w, int h, int rows)
+{
+    rows = std::min(rows, picture.height);
+    const uint32_t* pixels = picture.pixels.get();
+    for (int top = y; top < y + h; ++top)
+    {
+        for (int left = x; left < x + w; ++left)
+        {
+            bool same = true;
+            // Parts beyond the screen's edges are not compared.
+            for (int row = 0; row < rows && top + row < kScreenHeight && same; ++row)
+                for (int column = 0; column < picture.width && left + column < kScreenWidth && same; ++column)
+                    same = Near(grab.AtScreen(left + column, top + row),
+                                pixels[size_t(row) * size_t(picture.width) + size_t(column)]);
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether the condition holds on the grab; a malformed condition never holds and says why.
 bool Holds(const Grab& grab, const std::string& condition)
 {
+    if (condition.find('|') != std::string::npos)
+    {
+        const std::vector<std::string> alternatives = Split(condition, '|');
+        return std::any_of(alternatives.begin(), alternatives.end(),
+                           [&grab](const std::string& alternative) { return Holds(grab, alternative); });
+    }
     const std::vector<std::string> parts = Split(condition, ':');
     if ((parts[0] == "match" || parts[0] == "nomatch") && parts.size() == 6)
     {
@@ -254,6 +287,13 @@ bool Holds(const Grab& grab, const std::string& condition)
             for (int column = x; column < x + std::atoi(parts[4].c_str()); ++column)
                 differ += Near(grab.AtScreen(column, row), reference.AtScreen(column, row)) ? 0 : 1;
         return differ <= std::atoi(parts[6].c_str());
+    }
+    if (parts[0] == "picture" && parts.size() == 7)
+    {
+        const ImageLib::Image* picture = Picture(parts[1]);
+        return picture != nullptr &&
+               ShowsPicture(grab, *picture, std::atoi(parts[2].c_str()), std::atoi(parts[3].c_str()),
+                            std::atoi(parts[4].c_str()), std::atoi(parts[5].c_str()), std::atoi(parts[6].c_str()));
     }
     if ((parts[0] == "tint" || parts[0] == "notint" || parts[0] == "shade") && parts.size() == 7)
     {
