@@ -236,7 +236,9 @@ TEST_F(ChallengeVasesTest, EachLayoutFillsExactlyItsColumnsWithItsGroups)
                 EXPECT_LE(item.mSunCount, 3);
             }
             if (item.mState == kPotLeaf)
+            {
                 EXPECT_EQ(item.mVaseContent, SCARY_POT_SEED);
+            }
         }
     }
 }
@@ -535,7 +537,9 @@ TEST_F(ChallengeVasesTest, TheGuidesTalkBetweenStagesLaysOutTheNextStage)
                     board.MouseDownDispatch(400, 300, 1);
                 ++presses;
                 if (c.layoutLine && app.mGuide.mMessageIndex == (stage == 0 ? 2702 : 2801))
+                {
                     EXPECT_EQ(Census(board).pots, stage == 0 ? 20 : 25);
+                }
             }
             EXPECT_EQ(app.mGuide.mMessageIndex, -1);
             EXPECT_EQ(Census(board).pots, stage == 0 ? 20 : 25);

@@ -137,7 +137,9 @@ TEST_F(ChallengeWavesTest, ALaterSurvivalRoundDrawsTheSameKindsEachTime)
             for (int32_t type : first)
             {
                 if (IsSurvivalNormalMode(mode))
+                {
                     EXPECT_LE(type, SNORKEL_ZOMBIE);
+                }
                 EXPECT_NE(type, BACKUP_DANCER);
                 EXPECT_NE(type, DUCKY_TUBE_ZOMBIE);
                 EXPECT_NE(type, ZOMBIE_BOBSLED_TEAM);
@@ -145,7 +147,9 @@ TEST_F(ChallengeWavesTest, ALaterSurvivalRoundDrawsTheSameKindsEachTime)
                 EXPECT_NE(type, IMP);
                 EXPECT_FALSE(type >= PEASHOOTER_ZOMBIE && type <= TALL_NUT_ZOMBIE);
                 if (board.GetSurvivalFlagsCompleted() < 10)
+                {
                     EXPECT_NE(type, REDEYED_GARGANTUAR);
+                }
                 if (board.mBackground != BACKGROUND_POOL && board.mBackground != BACKGROUND_FOG)
                 {
                     EXPECT_NE(type, SNORKEL_ZOMBIE);
@@ -155,7 +159,9 @@ TEST_F(ChallengeWavesTest, ALaterSurvivalRoundDrawsTheSameKindsEachTime)
             const size_t extra = first.size() - 2;
             EXPECT_LE(extra, size_t(std::min(stage + 1, 9)));
             if (!IsSurvivalNormalMode(mode))
+            {
                 EXPECT_EQ(extra, size_t(std::min(stage + 1, 9)));
+            }
         }
     }
 }
