@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "effects/core/effect_system.h"
 #include "framework/util/random.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
@@ -65,6 +67,46 @@ TEST_F(ChallengeSaveTest, ALevelSavedMidRuleLoadsToTheSameStateAndPlaysOnAlike)
             hash = SavedStateHash(*app.mBoard);
         }
         EXPECT_EQ(playedOn[0], playedOn[1]);
+    }
+}
+
+TEST_F(ChallengeSaveTest, WeatherAndWhackLevelsGiveTheRecordedHashTwice)
+{
+    struct Case
+    {
+        GameMode mode;
+        int32_t level;
+        int updates;
+        uint64_t recorded;
+    };
+    const Case cases[] = {
+        {GAMEMODE_WHACK_A_ZOMBIE, 0, 2500, 0xeb3cbd860db12d2cull},
+        {GAMEMODE_ADVENTURE, 15, 2500, 0xb02383d312e479f0ull},
+        {GAMEMODE_DARK_STORMY_NIGHT, 0, 1500, 0x65749999064442acull},
+        {GAMEMODE_ADVENTURE, 40, 1500, 0x1f4ffc3d8c5b45a5ull},
+        {GAMEMODE_ITS_RAINING_SEEDS, 0, 1500, 0xf181ee318e63fb70ull},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.level));
+        uint64_t hashes[2] = {};
+        for (uint64_t& hash : hashes)
+        {
+            app.KillBoard();
+            app.ProcessSafeDeleteList();
+            SeedRandom(kSeed);
+            // What a lost run leaves behind: the next level seed it draws and its result, which the
+            // next board keeps.
+            app.mLevelSeed = kLevelSeed;
+            app.mBoardResult = BOARDRESULT_NONE;
+            app.mEffectSystem = std::make_unique<EffectSystem>();
+            app.mEffectSystem->Init();
+            Play(c.mode, c.level);
+            Tick(c.updates);
+            hash = BoardStateHash(*app.mBoard);
+        }
+        EXPECT_EQ(hashes[0], hashes[1]);
+        EXPECT_EQ(hashes[0], c.recorded) << std::hex << hashes[0];
     }
 }
 
