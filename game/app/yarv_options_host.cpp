@@ -109,12 +109,13 @@ void YarvOptionsHost::CloseOptionsDialog()
 
 void YarvOptionsHost::DoAlmanacDialog()
 {
-    // The almanac opens, and is waited for, the way the seed chooser's button opens it.
+    // The almanac opens, and is waited for, through the seed chooser's entry to it.
     mApp.mSeedChooserHost->DoAlmanacDialog(-1);
 }
 
 void YarvOptionsHost::ShowCredits()
 {
+    // waiting: AwardScreen of the credits' kind; until it exists ShowAwardScreen shows the menu.
     mApp.CloseOptionsDialog();
     mApp.KillGameSelector();
     mApp.ShowAwardScreen(kCreditsAwardKind, false);

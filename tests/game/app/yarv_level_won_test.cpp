@@ -94,7 +94,9 @@ TEST_F(LevelWonTest, EachModeMovesOnToItsScreenOrLevel)
             EXPECT_EQ(app.mGameSelector != nullptr, !challenge);
             EXPECT_EQ(app.mChallengeScreen != nullptr, challenge);
             if (challenge)
+            {
                 EXPECT_EQ(app.mGameScene.load(), SCENE_CHALLENGE);
+            }
         }
         app.KillGameSelector();
         app.KillChallengeScreen();
