@@ -165,6 +165,16 @@ protected:
             app.UpdateFrames();
     }
 
+    // How many zombies of the type the middle wave of the current board brings.
+    int CountInMiddleWave(int32_t zombieType) const
+    {
+        const Board& board = *app.mBoard;
+        int count = 0;
+        for (int32_t type : board.mWaves[board.mNumWaves / 2])
+            count += type == zombieType ? 1 : 0;
+        return count;
+    }
+
     uint64_t StateHash() const { return app.mBoard != nullptr ? BoardStateHash(*app.mBoard) : 0; }
 
     // A plant record on a cell of the board with its box and health, as the planting leaves it.

@@ -96,7 +96,9 @@ TEST_F(LevelWonTest, EachModeMovesOnToItsScreenOrLevel)
             EXPECT_EQ(app.mChallengeScreen != nullptr, challenge);
             EXPECT_EQ(app.mGameSelector != nullptr, !award && !challenge);
             if (challenge)
+            {
                 EXPECT_EQ(app.mGameScene.load(), SCENE_CHALLENGE);
+            }
         }
         app.KillAwardScreen();
         app.KillGameSelector();

@@ -273,11 +273,7 @@ TEST_F(PauseTest, RestartingKeepsTheYetiFlagOfTheAbandonedBoard)
         app.ButtonDepress(2000 + DIALOG_RESTART_LEVEL_CONFIRM);
         EXPECT_NE(app.mBoard, &board);
         EXPECT_EQ(app.GetDialog(DIALOG_RESTART_LEVEL_CONFIRM), nullptr);
-        const Board& restarted = *app.mBoard;
-        int yetis = 0;
-        for (int32_t type : restarted.mWaves[restarted.mNumWaves / 2])
-            yetis += type == ZOMBIE_YETI ? 1 : 0;
-        return yetis;
+        return CountInMiddleWave(ZOMBIE_YETI);
     };
     EXPECT_GT(middleWaveYetis(false), middleWaveYetis(true));
 }

@@ -228,7 +228,7 @@ TEST_F(BoardKeysTest, SpaceDoesNotPauseWhileTheLevelEnds)
     EXPECT_EQ(CountSamples(kPause), 0);
 }
 
-TEST_F(BoardKeysTest, EscapeFirstDropsTheHeldItemThenOpensTheLeaveDialog)
+TEST_F(BoardKeysTest, EscapeFirstDropsTheHeldItemThenOpensTheOptions)
 {
     Board& board = PlayAdventure(3);
     board.mCursorObject->mCursorType = CURSOR_SHOVEL;
@@ -237,7 +237,8 @@ TEST_F(BoardKeysTest, EscapeFirstDropsTheHeldItemThenOpensTheLeaveDialog)
     EXPECT_EQ(app.GetDialogCount(), 0);
 
     board.KeyDown(Tavo::kKeyEscape);
-    EXPECT_NE(app.GetDialog(DIALOG_LEAVE_GAME), nullptr);
+    EXPECT_NE(app.GetDialog(DIALOG_OPTIONS), nullptr);
+    EXPECT_EQ(app.GetDialog(DIALOG_LEAVE_GAME), nullptr);
 }
 
 TEST_F(BoardKeysTest, EscapeDoesNothingOnceTheZombiesWon)

@@ -282,7 +282,9 @@ TEST_F(ChallengeScreenTest, FiveQuickBackgroundClicksRevealTheLimboPage)
         }
         EXPECT_EQ(screen->mLimboPageRevealed, c.revealed);
         if (!c.revealed)
+        {
             EXPECT_EQ(screen->mClickCount, c.clicks);
+        }
         const Tavo::ButtonWidget& limbo = *screen->mPageButtons[CHALLENGE_PAGE_LIMBO];
         EXPECT_EQ(limbo.visible, c.revealed);
         EXPECT_FALSE(limbo.disabled);

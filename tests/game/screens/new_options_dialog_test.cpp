@@ -538,11 +538,7 @@ TEST_F(OptionsAppTest, RestartingFromTheOptionsKeepsTheYetiFlagOfTheAbandonedBoa
         EXPECT_EQ(app.mBoardResult, BOARDRESULT_NONE);
         EXPECT_EQ(Options(), nullptr);
         EXPECT_EQ(app.GetDialog(DIALOG_RESTART_CONFIRM), nullptr);
-        const Board& restarted = *app.mBoard;
-        int yetis = 0;
-        for (int32_t type : restarted.mWaves[restarted.mNumWaves / 2])
-            yetis += type == ZOMBIE_YETI ? 1 : 0;
-        return yetis;
+        return CountInMiddleWave(ZOMBIE_YETI);
     };
     EXPECT_GT(middleWaveYetis(false), middleWaveYetis(true));
 }
