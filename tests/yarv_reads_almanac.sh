@@ -30,11 +30,7 @@ cell() { echo "$(( 22 + 53 * ($1 % 8) + 25 )) $(( 128 + 73 * ($1 / 8) + 35 ))"; 
 switches="-record=$demo"
 start_program
 wait_for_loading
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
-"$probe" key "Yarv " 60 || fail "no window to press a key in"
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+player_reaches_menu
 "$probe" click "Yarv " 60 304 419 || fail "could not click the menu's almanac"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/almanac_index.png" 240 $index || fail "the almanac's index never showed"

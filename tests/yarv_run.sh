@@ -122,14 +122,18 @@ wait_for_update() {
 first_packet="110 40"
 second_packet="178 40"
 
-# A saved player (made by the player maker) at the title: a key, the menu's greeting and a click on
-# the adventure's tombstone.
-player_starts_adventure() {
+# A saved player (made by the player maker) at the title: a key and the menu's greeting.
+player_reaches_menu() {
   # shellcheck disable=SC2086
   "$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
   "$probe" key "Yarv " 60 || fail "no window to press a key in"
   # shellcheck disable=SC2086
   "$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+}
+
+# The same, and a click on the adventure's tombstone.
+player_starts_adventure() {
+  player_reaches_menu
   "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
 }
 

@@ -75,7 +75,8 @@ bool Plant::IsInPlay() const
 
 bool Plant::IsOnWallnutBowlingLevel() const
 {
-    return AppIsWallnutBowlingLevel();
+    // A display plant (the almanac's) stands on no board, whatever level lies paused below it.
+    return mOnBoard && AppIsWallnutBowlingLevel();
 }
 
 bool Plant::NotOnGround() const

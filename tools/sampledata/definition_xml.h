@@ -99,7 +99,7 @@ std::string IntroStrings();
 // The almanac's titles, buttons and card words, and every plant's and zombie's description.
 std::string AlmanacStrings();
 // The almanac's plant and zombie cards frame the live figure, and the portrait frames its picture: a
-// clear window is cut into the named picture (ARGB pixels, width by height); any other picture is left alone.
+// clear window is cut into the named picture (ARGB pixels, width by height); any other is left alone.
 void CutAlmanacCardWindow(const std::string& name, int width, int height, std::vector<uint32_t>& pixels);
 
 // A key's words as a name: "SNOW_PEA" reads "Snow Pea".

@@ -392,4 +392,25 @@ TEST_F(AlmanacDialogTest, UpdatesMoveThePoolWaterAndShowTheHandOverPacketsAndBut
     app.mPoolEffect.reset();
 }
 
+TEST_F(AlmanacDialogTest, DisplayPlantsReadNoBoardEvenOverABowlingLevel)
+{
+    SetProgress(45, 1);
+    AlmanacDialog& calm = Open();
+    calm.mSelectedSeed = WALL_NUT;
+    calm.SetPage(ALMANAC_PAGE_PLANTS);
+    const int32_t order = calm.mPlant->mRenderOrder;
+    app.KillDialogById(DIALOG_ALMANAC);
+    app.ProcessSafeDeleteList();
+
+    // A paused bowling level below: the almanac's wall-nut stands, as it does anywhere else.
+    Board& board = PlayAdventure(5, 1);
+    board.mPaused = true;
+    AlmanacDialog& almanac = Open();
+    almanac.mSelectedSeed = WALL_NUT;
+    almanac.SetPage(ALMANAC_PAGE_PLANTS);
+    ASSERT_NE(almanac.mPlant, nullptr);
+    EXPECT_EQ(almanac.mPlant->mBoard, nullptr);
+    EXPECT_EQ(almanac.mPlant->mRenderOrder, order);
+}
+
 } // namespace
