@@ -4,6 +4,7 @@
 #include "framework/util/log.h"
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
+#include "game/screens/almanac_dialog.h"
 
 PlayerProfile* YarvAwardHost::GetProfile() const
 {

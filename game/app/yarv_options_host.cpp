@@ -5,6 +5,7 @@
 #include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
+#include "game/screens/almanac_dialog.h"
 #include "game/board/board.h"
 #include "game/screens/new_options_dialog.h"
 #include "game/screens/seed_chooser_host.h"
