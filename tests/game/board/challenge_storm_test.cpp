@@ -162,7 +162,9 @@ TEST_F(StormTest, UpdateStorm_PicksTheNextFlashByTheScene)
         EXPECT_LE(least, c.least + 10);
         EXPECT_GE(most, c.most - 10);
         if (c.scene == SCENE_PLAYING)
+        {
             EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+        }
     }
 }
 
@@ -242,7 +244,9 @@ TEST_F(StormTest, DrawStormFlash_TheDarknessFlickersInStepsOfSixTicks)
             EXPECT_EQ(drawnAtTick(tick), first) << tick;
         // The next step draws again; where its jitter differs, the darkness does.
         if (jitter(uint32_t(step + 1)) != jitter(uint32_t(step)))
+        {
             EXPECT_NE(drawnAtTick(step * 6 + 6), first);
+        }
     }
     // Tick 0 seeds as 4357 does: the same darkness.
     const uint32_t zero = drawnAtTick(0);

@@ -46,7 +46,9 @@ TEST_F(ChallengeSaveTest, ALevelSavedMidRuleLoadsToTheSameStateAndPlaysOnAlike)
         Board& board = Play(c.mode, c.level);
         Tick(c.updates);
         if (c.mode == GAMEMODE_WHACK_A_ZOMBIE || c.level == 15)
+        {
             EXPECT_GT(board.mZombies.LiveCount(), 0u);
+        }
         std::vector<uint8_t> file;
         ASSERT_TRUE(BuildSavedGame(board, app.mMusicPlayer.get(), file));
         const uint64_t savedHash = SavedStateHash(board);
