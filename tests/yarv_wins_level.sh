@@ -31,8 +31,9 @@ sun="colour:D8AF76:0:90:800:500:300"
 # colours, so it is found by its colour in any shade down to half. (At full brightness only, the
 # colour would lie too near the sample peashooter's.) The lawn under fading particles can show a
 # few hundred pixels of such shades: a click there does no harm, and the award is clicked until
-# the level has ended.
-award="shade:$(picture image_seeds):0:90:800:500:700"
+# the level has ended. Only the middle row has zombies, so the packet drops there: the band below
+# it, where the lesson's advice shows on a dark strip of like shades, is left out of the search.
+award="shade:$(picture image_seeds):0:250:800:150:700"
 
 # Takes the packet and plants it on the cell once the packet is ready, clicking the suns that fall
 # meanwhile; fails (status 1) once the award seems to have dropped, when no more are needed.

@@ -56,7 +56,7 @@ uint32_t TreeHeight(const PlayerProfile* profile)
     return profile != nullptr ? uint32_t(profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM]) : 0;
 }
 
-// waiting: the award screen, the store, the almanac, the zen garden and the avatar editor: a press
+// waiting: the store, the zen garden and the avatar editor: a press
 // whose screen does not exist keeps the menu.
 void LogWaitingScreen(const char* screen)
 {

@@ -78,7 +78,8 @@ SampleTrack Drop(int index, double side, double rise)
 
 std::string Splash()
 {
-    std::vector<SampleTrack> tracks;
+    // Its one clip spans the whole splash, as every animation of the set starts with a clip.
+    std::vector<SampleTrack> tracks{ShownTrack("anim_splash", kSplashFrames, {{0, kSplashFrames - 1}})};
     const double sides[] = {-14, -5, 6, 15};
     const double rises[] = {12, 22, 20, 10};
     for (int i = 0; i < 4; ++i)
@@ -100,7 +101,7 @@ std::string Circle()
         keyframe.Set("x", -kRingWidth / 2.0 * scale).Set("y", -kRingHeight / 2.0 * scale);
         keyframe.Set("sx", scale).Set("sy", scale).Set("a", 1.0 - t);
     }
-    return ReanimXml(kSplashFps, {ring});
+    return ReanimXml(kSplashFps, {ShownTrack("anim_circle", kSplashFrames, {{0, kSplashFrames - 1}}), ring});
 }
 } // namespace
 

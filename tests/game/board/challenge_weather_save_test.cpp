@@ -82,11 +82,11 @@ TEST_F(ChallengeSaveTest, WeatherAndWhackLevelsGiveTheRecordedHashTwice)
         uint64_t recorded;
     };
     const Case cases[] = {
-        {GAMEMODE_WHACK_A_ZOMBIE, 0, 2500, 0xeb3cbd860db12d2cull},
-        {GAMEMODE_ADVENTURE, 15, 2500, 0xb02383d312e479f0ull},
-        {GAMEMODE_DARK_STORMY_NIGHT, 0, 1500, 0x65749999064442acull},
+        {GAMEMODE_WHACK_A_ZOMBIE, 0, 2500, 0x7f40c0166c6f12e5ull},
+        {GAMEMODE_ADVENTURE, 15, 2500, 0xed61ddf186caab99ull},
+        {GAMEMODE_DARK_STORMY_NIGHT, 0, 1500, 0x5699e52e6207738dull},
         {GAMEMODE_ADVENTURE, 40, 1500, 0x1f4ffc3d8c5b45a5ull},
-        {GAMEMODE_ITS_RAINING_SEEDS, 0, 1500, 0xf181ee318e63fb70ull},
+        {GAMEMODE_ITS_RAINING_SEEDS, 0, 1500, 0x7122d74021227752ull},
     };
     for (const Case& c : cases)
     {
