@@ -57,8 +57,8 @@ for page in survival puzzle; do
   "$probe" shot "Yarv " "$shots/$page.png" 240 $challenge || fail "the $page page never showed"
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $back_button || fail "could not click the back button"
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/menu_from_$page.png" 240 $menu || fail "the back button did not lead to the menu"
+  # The menu is made anew and opens again.
+  wait_for_menu_buttons "menu_from_$page"
 done
 
 # shellcheck disable=SC2086

@@ -122,6 +122,14 @@ wait_for_update() {
 first_packet="110 40"
 second_packet="178 40"
 
+# The menu plays its opening each time it is shown: the tombstones rise out of the ground one after
+# another and take no click before the opening ends, when the first wooden sign drops in (a loaded
+# machine draws the menu long before). Waits for that, the grab kept as $shots/$1.png.
+wait_for_menu_buttons() {
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu "$sign" || fail "the menu never opened"
+}
+
 # A saved player (made by the player maker) at the title: a key and the menu's greeting.
 player_reaches_menu() {
   # shellcheck disable=SC2086
