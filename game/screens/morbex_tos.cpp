@@ -125,14 +125,18 @@ void MorbexTOS::Draw(Tavo::Graphics* g)
     YarvDialog::Draw(g);
     if (mText.empty())
         mText = LookupText(kTermsKey);
-    if (mTextHeight <= 0)
-        mTextHeight = DrawWrappedTextLines(g, mText, Tavo::Rect{kTextX, kTextY, kTextWidth, 0}, FONT_TIKO129,
-                                           Tavo::kColorWhite, kJustifyLeft, false);
-    g->PushState();
-    g->ClipRect(kTextX, kTextY, kTextWidth, kTextHeight);
-    DrawLiteralTextInRect(g, mText, Tavo::Rect{kTextX, kTextY - ScrollOffset(), kTextWidth, mTextHeight},
-                          FONT_TIKO129, Tavo::kColorWhite, kJustifyLeft);
-    g->PopState();
+    // A font that did not load lays out and draws no text.
+    if (FONT_TIKO129 != nullptr)
+    {
+        if (mTextHeight <= 0)
+            mTextHeight = DrawWrappedTextLines(g, mText, Tavo::Rect{kTextX, kTextY, kTextWidth, 0}, FONT_TIKO129,
+                                               Tavo::kColorWhite, kJustifyLeft, false);
+        g->PushState();
+        g->ClipRect(kTextX, kTextY, kTextWidth, kTextHeight);
+        DrawLiteralTextInRect(g, mText, Tavo::Rect{kTextX, kTextY - ScrollOffset(), kTextWidth, mTextHeight},
+                              FONT_TIKO129, Tavo::kColorWhite, kJustifyLeft);
+        g->PopState();
+    }
     if (mArrowVisible && IMAGE_MORBEX_TOS_ARROW != nullptr)
     {
         g->colorizeImages = true;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -45,6 +46,14 @@ void WriteText(Tavo::Graphics* g, Tavo::_Font* font, const std::string& text, in
 {
     if (font != nullptr)
         font->DrawString(g, x, y, text, color);
+}
+
+// Word-wrapped; a font that did not load draws nothing.
+void TextInRect(Tavo::Graphics* g, std::string_view text, const Tavo::Rect& rect, Tavo::_Font* font,
+                const Tavo::Color& color, int justification)
+{
+    if (font != nullptr)
+        DrawTextInRect(g, text, rect, font, color, justification);
 }
 
 int TextWidth(Tavo::_Font* font, const std::string& text)
@@ -311,7 +320,7 @@ void MorbexWidget::DrawEditorPage(Tavo::Graphics* g)
     }
     const int width = WidgetBackgroundWidth();
     if (mCategory == MORBEX_CATEGORY_SKIN)
-        DrawTextInRect(g, "[MORBEX_START_TEXT]", Tavo::Rect{width / 2 - 175, 185, 500, 100}, FONT_DERADAVOZIRIDIZ15,
+        TextInRect(g, "[MORBEX_START_TEXT]", Tavo::Rect{width / 2 - 175, 185, 500, 100}, FONT_DERADAVOZIRIDIZ15,
                        kStartTextColor, kJustifyCentre);
 
     const int32_t cells = ItemCellCount();
@@ -346,7 +355,7 @@ void MorbexWidget::DrawEditorPage(Tavo::Graphics* g)
         {
             const int boxWidth = IMAGE_MORBEX_COLORS_BG != nullptr ? ImageWidth(IMAGE_MORBEX_COLORS_BG) : 261;
             const int boxHeight = IMAGE_MORBEX_COLORS_BG != nullptr ? ImageHeight(IMAGE_MORBEX_COLORS_BG) : 96;
-            DrawTextInRect(g, item < 0 ? "[MORBEX_COLOR_ITEM_NOT_CHOSEN]" : "[MORBEX_COLOR_NOT_APPLICABLE]",
+            TextInRect(g, item < 0 ? "[MORBEX_COLOR_ITEM_NOT_CHOSEN]" : "[MORBEX_COLOR_NOT_APPLICABLE]",
                            Tavo::Rect{240, 380, boxWidth - 40, boxHeight}, FONT_FENWABEX12, Tavo::kColorWhite,
                            kJustifyLeft);
         }
@@ -387,7 +396,7 @@ void MorbexWidget::DrawFinishPage(Tavo::Graphics* g)
     DrawIf(g, IMAGE_MORBEX_WIDGET_BG, 25, 25);
     const std::string header = LookupText("[MORBEX_FINISHED_WARNING_HEADER]");
     WriteText(g, FONT_GRIMHALL28, header, 305 - TextWidth(FONT_GRIMHALL28, header) / 2, 185, kHeaderColor);
-    DrawTextInRect(g, "[MORBEX_FINISHED_WARNING_TEXT]", Tavo::Rect{60, 225, 500, 100}, FONT_KELVARBOLD14,
+    TextInRect(g, "[MORBEX_FINISHED_WARNING_TEXT]", Tavo::Rect{60, 225, 500, 100}, FONT_KELVARBOLD14,
                    Tavo::kColorWhite, kJustifyCentre);
     const std::string finished = LookupText("[MORBEX_FINISHED_BUTTON_TEXT]");
     const std::string back = LookupText("[MORBEX_BACK_BUTTON_TEXT]");

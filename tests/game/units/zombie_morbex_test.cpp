@@ -11,6 +11,8 @@
 
 #include "effects/core/effect_lookup.h"
 #include "framework/util/random.h"
+#include "game/app/dialog_id.h"
+#include "game/board/board_hash.h"
 #include "game/data/morbex_items.h"
 #include "game/data/resource_globals.h"
 #include "game/save/morbex_record.h"
@@ -215,5 +217,32 @@ TEST_F(ZombieMorbexTest, PlayersWithoutAvatarsMakeNoHead)
     Zombie& flag = AddZombie(board, FLAG_ZOMBIE);
     EXPECT_EQ(flag.mMorbexHeadReanimId, 0u);
     EXPECT_NE(Group(flag, "anim_head1"), kRenderGroupArms);
+}
+TEST_F(ZombieMorbexTest, ALeftLevelComesBackWithItsDressedFlagZombie)
+{
+    app.forwardLevelSaves = true;
+    profile->mMorbexRecords = {Avatar({{MORBEX_WORD_HAIR_ITEM, 5}, {MORBEX_WORD_HAIR_COLOR, 14}})};
+    profile->mMorbexCount = 1;
+    Board& board = PlayingBoard();
+    Zombie& flag = AddZombie(board, FLAG_ZOMBIE);
+    ASSERT_NE(Head(flag), nullptr);
+    Tick(5);
+    app.DoLeaveGameDialog();
+    const uint64_t left = SavedStateHash(board);
+    app.ButtonDepress(kDialogYesCode + DIALOG_LEAVE_GAME);
+    ASSERT_EQ(app.mBoard, nullptr);
+
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(SavedStateHash(*app.mBoard), left);
+    const Zombie* resumed = nullptr;
+    for (const Zombie& zombie : app.mBoard->mZombies)
+        if (zombie.mZombieType == FLAG_ZOMBIE)
+            resumed = &zombie;
+    ASSERT_NE(resumed, nullptr);
+    Reanimation* head = Head(*resumed);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(Shown(*head), (std::vector<std::string>{"hair_05 8", "hair_05_line 9"}));
+    EXPECT_EQ(Track(*head, "hair_05")->mTrackColor, MorbexColorOf(14));
 }
 } // namespace
