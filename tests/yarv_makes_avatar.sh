@@ -34,9 +34,14 @@ switches="-record=$demo"
 start_program
 wait_for_loading
 player_reaches_menu
-"$probe" click "Yarv " 60 100 215 || fail "could not click the avatar sign"
+# The sign takes clicks once the menu's opening has ended.
+tries=0
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/terms.png" 240 $dialog || fail "the terms never showed"
+until "$probe" shot "Yarv " "$shots/terms.png" 5 $dialog; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 20 ] && fail "the terms never showed"
+  "$probe" click "Yarv " 60 100 215 || fail "could not click the avatar sign"
+done
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $tick || fail "could not tick the terms"
 # shellcheck disable=SC2086
@@ -63,7 +68,7 @@ sleep 3
 file=$(ls "$savedata"/userdata/user*.dat | head -n 1)
 size=$(wc -c < "$file")
 words=$(od -An -v -t d4 -j $((size - 97)) -N 76 "$file" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
-expected="1 -1 0 -1 -1 -1 -1 -1 -1 -1 3 17 -1 -1 1 -1 4 47"
+expected="1 -1 0 -1 -1 -1 -1 -1 -1 -1 -1 3 17 -1 -1 1 -1 4 47"
 [ "$words" = "$expected" ] || fail "the file holds count and record '$words', not '$expected'"
 [ "$(od -An -t u1 -j $((size - 1)) -N 1 "$file" | tr -d ' ')" = 1 ] || fail "the file does not say an avatar was saved"
 

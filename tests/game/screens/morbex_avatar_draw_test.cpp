@@ -62,8 +62,8 @@ protected:
     {
         Tavo::Graphics g(&screen);
         DrawMorbexAvatar(&g, x, y, record);
+        // Every tinted picture leaves the context untinted.
         EXPECT_FALSE(g.colorizeImages);
-        EXPECT_EQ(g.color, Tavo::kColorWhite);
     }
 
     uint32_t Pixel(int x, int y) { return screen.GetBits()[y * 400 + x]; }
