@@ -30,7 +30,9 @@ protected:
     PlayerProfile* OpenMenu(bool withTerms = true)
     {
         if (withTerms)
+        {
             EXPECT_TRUE(ParseStringFile("[MORBEX_TOS]\nThe sample terms.\n"));
+        }
         PlayerProfile* profile = AddPlayer("Tess", 4);
         ShowMenu();
         UpdateUntilOpen();

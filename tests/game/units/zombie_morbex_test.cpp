@@ -153,7 +153,9 @@ TEST_F(ZombieMorbexTest, EachCategoryShowsItsTrackInItsLayerAndColour)
             EXPECT_EQ(Track(*head, test.mTrack)->mTrackColor, test.mTrackColor);
             // The outline keeps its own colour.
             if (const ReanimTrackState* line = Track(*head, std::string(test.mTrack) + "_line"))
+            {
                 EXPECT_EQ(line->mTrackColor, Tavo::kColorWhite);
+            }
         }
     }
 }
