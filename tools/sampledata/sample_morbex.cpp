@@ -5,8 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include <fmt/format.h>
-
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/pixel_font.h"
 #include "tools/writers/png_writer.h"
@@ -45,6 +43,12 @@ constexpr int kAccessoryTrackPictures[15] = {1, 2, 3, 4, 5, 8, 9, 10, 16, 11, 12
 // Where each category's items sit on the head, and their scale.
 constexpr double kLayerX[] = {-10, -5, 10, 5, 30, 10};
 constexpr double kLayerY[] = {-30, -20, 20, 5, 40, 35};
+
+// The prefix and the number in two digits, as the head names its tracks.
+std::string TrackName(const char* prefix, int number)
+{
+    return prefix + std::string(number < 10 ? "0" : "") + std::to_string(number);
+}
 
 bool InEllipse(int x, int y, int width, int height, int inset)
 {
@@ -169,7 +173,7 @@ std::string MorbexHeadReanim(std::string_view name)
         for (int track = 0; track < head.mTracks; ++track)
         {
             const int picture = layer == 4 ? kAccessoryTrackPictures[track] : track + 1;
-            const std::string trackName = fmt::format("{}{:02d}", head.mPrefix, track);
+            const std::string trackName = TrackName(head.mPrefix, track);
             SampleTrack item = ShownTrack(trackName, kHeadFrames, {{0, kHeadFrames - 1}});
             item.frames[0]
                 .Set("x", kLayerX[layer])
