@@ -80,6 +80,8 @@ inline constexpr int32_t kMorbexPaletteSize = 18;
 inline constexpr int32_t kMorbexWhite = 47;
 inline constexpr int32_t kMorbexBlankBackdrop = 4;
 inline constexpr int32_t kMorbexBackdropCount = 5;
+// The highest render group of an avatar head's tracks: the hats' layer (12) and its outline above it.
+inline constexpr int32_t kHighestMorbexHeadRenderGroup = 13;
 // Facial hair spreads over two editor pages of this many cells.
 inline constexpr int32_t kMorbexCellsPerPage = 17;
 

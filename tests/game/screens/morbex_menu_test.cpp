@@ -83,9 +83,11 @@ TEST_F(MorbexMenuTest, TickedAcceptStoresTheTermsAndTheEditorSlidesIn)
     reread.LoadDetails();
     EXPECT_TRUE(reread.mMorbexTermsAccepted);
 
-    Update(74);
+    Update(37);
     EXPECT_GT(menu->mMorbexWidget->x, 0);
-    Update(1);
+    EXPECT_LT(menu->mMorbexWidget->x, 800);
+    EXPECT_EQ(menu->mMorbexWidget->x, menu->x + 800);
+    Update(38);
     EXPECT_EQ(menu->x, -800);
     EXPECT_EQ(menu->mMorbexWidget->x, 0);
     // The menu's own buttons wait while it slides.

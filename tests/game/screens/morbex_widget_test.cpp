@@ -468,6 +468,7 @@ TEST_F(MorbexWidgetTest, PreviewZombieLivesOnlyWhileTheEditorShows)
     editor->Move(800, 0);
     Updates(1);
     EXPECT_EQ(editor->mPreviewZombie, nullptr);
+    app.mEffectSystem->ProcessDeletes();
     EXPECT_LT(app.mEffectSystem->mReanimationHolder->LiveCount(), live);
 
     // Taken off the screen, it lets the zombie go at once.

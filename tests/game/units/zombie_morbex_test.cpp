@@ -192,7 +192,9 @@ TEST_F(ZombieMorbexTest, FlagZombiesOfALevelWearTheDrawnAvatar)
     const std::vector<MorbexRecord> avatars = {Avatar({{MORBEX_WORD_HAT_ITEM, 2}}),
                                                Avatar({{MORBEX_WORD_HAIR_ITEM, 5}}),
                                                Avatar({{MORBEX_WORD_EYEWEAR_ITEM, 7}})};
-    const std::vector<std::string> shown = {"hats_02 12", "hair_05 8", "eyeWear_07 10"};
+    // Hats have no outline track in the test head.
+    const std::vector<std::vector<std::string>> shown = {
+        {"hats_02 12"}, {"hair_05 8", "hair_05_line 9"}, {"eyeWear_07 10", "eyeWear_07_line 11"}};
     profile->mMorbexRecords = avatars;
     profile->mMorbexCount = 3;
     Board& board = PlayingBoard();
@@ -205,7 +207,7 @@ TEST_F(ZombieMorbexTest, FlagZombiesOfALevelWearTheDrawnAvatar)
         Zombie& flag = AddZombie(board, FLAG_ZOMBIE);
         Reanimation* head = Head(flag);
         ASSERT_NE(head, nullptr);
-        EXPECT_EQ(Shown(*head), std::vector<std::string>{shown[index]});
+        EXPECT_EQ(Shown(*head), shown[index]);
         EXPECT_EQ(Group(flag, "anim_head1"), kRenderGroupArms);
     }
     // Other kinds never wear one.
