@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 
 #include "effects/core/effect_lookup.h"
+#include "framework/graphics/graphics.h"
+#include "framework/graphics/memory_image.h"
 #include "framework/util/random.h"
 #include "game/app/dialog_id.h"
 #include "game/board/board_hash.h"
@@ -248,5 +250,47 @@ TEST_F(ZombieMorbexTest, ALeftLevelComesBackWithItsDressedFlagZombie)
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(Shown(*head), (std::vector<std::string>{"hair_05 8", "hair_05_line 9"}));
     EXPECT_EQ(Track(*head, "hair_05")->mTrackColor, MorbexColorOf(14));
+}
+TEST_F(ZombieMorbexTest, ALevelsFlagZombieShowsItsAvatarsHatInItsColour)
+{
+    profile->mMorbexRecords = {Avatar({{MORBEX_WORD_HAT_ITEM, 0}, {MORBEX_WORD_HAT_COLOR, 30}})};
+    profile->mMorbexCount = 1;
+    Board& board = PlayingBoard();
+    Zombie& flag = AddZombie(board, FLAG_ZOMBIE, 2);
+    flag.mPosX = 300.0f;
+    flag.mX = 300;
+    flag.mY = int32_t(flag.mPosY);
+    flag.UpdateReanim();
+    Reanimation* head = Head(flag);
+    ASSERT_NE(head, nullptr);
+    // A white hat picture: the track's colour is all that shows of it.
+    Tavo::MemoryImage hat;
+    hat.Create(20, 20);
+    std::fill(hat.GetBits(), hat.GetBits() + 400, 0xFFFFFFFFu);
+    hat.BitsChanged();
+    for (int32_t i = 0; i < head->TrackCount(); ++i)
+        if (std::string(head->mDefinition->mTracks.mItems[i].mName) == "hats_00")
+            head->mTrackInstances[i].mImageOverride = &hat;
+
+    Tavo::MemoryImage screen;
+    screen.Create(800, 600);
+    std::fill(screen.GetBits(), screen.GetBits() + 800 * 600, 0u);
+    screen.BitsChanged();
+    Tavo::Graphics g(&screen);
+    g.translateX = float(flag.mX);
+    g.translateY = float(flag.mY);
+    flag.Draw(&g);
+    const Tavo::Color red = MorbexColorOf(30);
+    int tinted = 0;
+    for (int i = 0; i < 800 * 600; ++i)
+    {
+        const uint32_t pixel = screen.GetBits()[i];
+        const int r = int(pixel >> 16 & 0xFF);
+        const int gr = int(pixel >> 8 & 0xFF);
+        const int b = int(pixel & 0xFF);
+        tinted += std::abs(r - red.red) <= 6 && std::abs(gr - red.green) <= 6 && std::abs(b - red.blue) <= 6 ? 1 : 0;
+    }
+    // The hat, turned a little with the head, covers most of its 400 pixels.
+    EXPECT_GT(tinted, 300);
 }
 } // namespace
