@@ -19,6 +19,7 @@
 #include "game/board/board_records.h"
 #include "game/board/challenge.h"
 #include "game/board/message_banner.h"
+#include "game/data/morbex_items.h"
 #include "game/board/ziro_mower.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/zombie_definitions.h"
@@ -277,6 +278,9 @@ void CheckParticleSystems(ValueCheck& check, const ParticlePools& holder)
     check.Require("particles listed", particlesListed == holder.mParticlePool.LiveCount(), particlesListed);
 }
 
+// The boss's parts reach group 8; a flag zombie's avatar head puts its items in their layers, up to 13.
+constexpr int32_t kHighestSavedRenderGroup = std::max(kHighestRenderGroup, kHighestMorbexHeadRenderGroup);
+
 void CheckReanimation(ValueCheck& check, const Reanimation& reanim)
 {
     check.Require("definition", reanim.mDefinition != nullptr, reanim.mReanimationType);
@@ -293,7 +297,7 @@ void CheckReanimation(ValueCheck& check, const Reanimation& reanim)
         check.Range("frame basis", reanim.mFrameBasePose, -2, frames - 1);
     check.RangeOrNone("filter", reanim.mFilterEffect, 0, kFilterCount - 1);
     for (int32_t i = 0; i < tracks && reanim.mTrackInstances != nullptr; ++i)
-        check.Range("render group", reanim.mTrackInstances[i].mRenderGroup, kRenderGroupHidden, kHighestRenderGroup);
+        check.Range("render group", reanim.mTrackInstances[i].mRenderGroup, kRenderGroupHidden, kHighestSavedRenderGroup);
 }
 
 void CheckAttachment(ValueCheck& check, const Attachment& attachment)

@@ -17,6 +17,7 @@
 #include "framework/util/random.h"
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
+#include "game/app/yarv_morbex_host.h"
 #include "game/board/board.h"
 #include "game/data/achievement_table.h"
 #include "game/data/resource_globals.h"
@@ -24,6 +25,7 @@
 #include "game/screens/achievements_home.h"
 #include "game/screens/achievements_widget.h"
 #include "game/screens/image_size.h"
+#include "game/screens/morbex_widget.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
 
@@ -192,7 +194,7 @@ GameSelector::GameSelector(YarvApp* app) : mApp(app)
     SyncProfile(false);
     mApp->PlaySample(SOUND_ROLL_IN);
 
-    // waiting: MorbexWidget (the avatar editor) is made here.
+    mMorbexWidget = std::make_unique<MorbexWidget>(std::make_unique<YarvMorbexHost>(*mApp, *this));
     mAchievementsWidget = std::make_unique<AchievementsWidget>(mApp, std::make_unique<GameSelectorHome>(this));
     mAchievementsWidget->Move(0, mApp->height);
 
@@ -218,7 +220,9 @@ GameSelector::~GameSelector()
     // level in between would add eleven more.
     KillEffects();
     RemoveAllWidgets(false, false);
-    // waiting: the avatar editor (MorbexWidget) is deleted here.
+    if (mMorbexWidget && mMorbexWidget->widgetManager != nullptr)
+        mMorbexWidget->widgetManager->RemoveWidget(mMorbexWidget.get());
+    mMorbexWidget.reset();
     if (mAchievementsWidget && mAchievementsWidget->widgetManager != nullptr)
         mAchievementsWidget->widgetManager->RemoveWidget(mAchievementsWidget.get());
     mAchievementsWidget.reset();
@@ -357,7 +361,8 @@ void GameSelector::StartMenuMusic()
 void GameSelector::AddedToManager(Tavo::WidgetManager* manager)
 {
     Tavo::Widget::AddedToManager(manager);
-    // waiting: the avatar editor (MorbexWidget) joins the manager first.
+    if (mMorbexWidget)
+        manager->AddWidget(mMorbexWidget.get());
     if (mAchievementsWidget)
         manager->AddWidget(mAchievementsWidget.get());
 }
@@ -365,7 +370,8 @@ void GameSelector::AddedToManager(Tavo::WidgetManager* manager)
 void GameSelector::RemovedFromManager(Tavo::WidgetManager* manager)
 {
     Tavo::Widget::RemovedFromManager(manager);
-    // waiting: the avatar editor (MorbexWidget) leaves the manager too.
+    if (mMorbexWidget && manager != nullptr)
+        manager->RemoveWidget(mMorbexWidget.get());
     if (mAchievementsWidget && manager != nullptr)
         manager->RemoveWidget(mAchievementsWidget.get());
 }
@@ -374,7 +380,8 @@ void GameSelector::OrderInManagerChanged()
 {
     if (mAchievementsWidget && widgetManager != nullptr && widgetManager->HasWidget(mAchievementsWidget.get()))
         widgetManager->PutInFront(mAchievementsWidget.get(), this);
-    // waiting: the avatar editor (MorbexWidget) is brought to the front.
+    if (mMorbexWidget && widgetManager != nullptr && widgetManager->HasWidget(mMorbexWidget.get()))
+        widgetManager->BringToFront(mMorbexWidget.get());
 }
 
 void GameSelector::SyncProfile(bool showLoading)

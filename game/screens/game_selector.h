@@ -11,6 +11,7 @@ class YarvApp;
 class GameSelector;
 class NewYarvButton;
 class AchievementsWidget;
+class MorbexWidget;
 class ToolTip;
 struct Reanimation;
 struct ParticleSystem;
@@ -75,6 +76,8 @@ public:
     void StartTrophySparkle();
     void PlaceButtonAtTrack(NewYarvButton* button, const char* trackName, int32_t offsetX, int32_t offsetY);
     void ClickedAdventure();
+    // The avatar button: the terms first for a player who has not accepted them, else the editor.
+    void OpenAvatarEditor();
 
     void AddedToManager(Tavo::WidgetManager* manager) override;
     void RemovedFromManager(Tavo::WidgetManager* manager) override;
@@ -135,6 +138,8 @@ public:
     int32_t mStartY = 0;
     int32_t mDestX = 0;
     int32_t mDestY = 0;
+    // Right of the menu; a top-level widget of the manager while the menu is in it.
+    std::unique_ptr<MorbexWidget> mMorbexWidget;
     // Below the menu; a top-level widget of the manager while the menu is in it.
     std::unique_ptr<AchievementsWidget> mAchievementsWidget;
 

@@ -21,6 +21,8 @@
 #include "game/screens/almanac_dialog.h"
 #include "game/screens/award_screen.h"
 #include "game/screens/game_selector.h"
+#include "game/screens/morbex_tos.h"
+#include "game/screens/morbex_widget.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/user_dialog.h"
 
@@ -56,7 +58,7 @@ uint32_t TreeHeight(const PlayerProfile* profile)
     return profile != nullptr ? uint32_t(profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM]) : 0;
 }
 
-// waiting: the store, the zen garden and the avatar editor: a press
+// waiting: the store and the zen garden: a press
 // whose screen does not exist keeps the menu.
 void LogWaitingScreen(const char* screen)
 {
@@ -167,7 +169,7 @@ void GameSelector::ButtonDepress(int id)
         LogWaitingScreen("the zen garden");
         break;
     case SELECTOR_BUTTON_MORBEX:
-        LogWaitingScreen("the avatar editor");
+        OpenAvatarEditor();
         break;
     case SELECTOR_BUTTON_ACHIEVEMENTS:
         mSlideCounter = kSlideUpdates;
@@ -181,6 +183,22 @@ void GameSelector::ButtonDepress(int id)
     default:
         break;
     }
+}
+
+void GameSelector::OpenAvatarEditor()
+{
+    const PlayerProfile* profile = mApp->mProfile;
+    if (profile == nullptr || profile->mMorbexTermsAccepted)
+    {
+        if (mMorbexWidget)
+            mMorbexWidget->Open();
+        return;
+    }
+    auto* terms = new MorbexTOS(mApp);
+    terms->Resize((kScreenWidth - terms->width) / 2, (kScreenHeight - terms->height) / 2, terms->width,
+                  terms->height);
+    mApp->AddDialogById(DIALOG_AVATAR_TERMS, terms);
+    mApp->widgetManager->SetFocus(terms);
 }
 
 void GameSelector::ClickedAdventure()

@@ -15,6 +15,7 @@
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
 #include "game/screens/game_selector.h"
+#include "game/screens/morbex_widget.h"
 #include "game/screens/achievements_widget.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/new_yarv_button.h"
@@ -166,7 +167,8 @@ void GameSelector::UpdateSlide()
     const int32_t newX = CurveAnimateInt(kSlideUpdates, 0, mSlideCounter, mStartX, mDestX, CURVE_EASE_IN_OUT);
     const int32_t newY = CurveAnimateInt(kSlideUpdates, 0, mSlideCounter, mStartY, mDestY, CURVE_EASE_IN_OUT);
     Move(newX, newY);
-    // waiting: the avatar editor (MorbexWidget) moves to (newX + 800, newY).
+    if (mMorbexWidget)
+        mMorbexWidget->Move(newX + MorbexWidget::kParkedX, newY);
     if (mAchievementsWidget)
         mAchievementsWidget->Move(mAchievementsWidget->x, newY + mApp->height);
     --mSlideCounter;

@@ -286,8 +286,12 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
             mSpecialReanimId = ReanimIdInPool(flag);
         if (body != nullptr)
             body->mFrameBasePose = 0;
-        // Waiting for the avatar look: a drawn avatar dresses the flag zombie here.
-        (void)avatarIndex;
+        if (avatarIndex >= 0 && mBoard != nullptr)
+        {
+            const PlayerProfile* profile = mBoard->mHost.GetProfile();
+            if (profile != nullptr && size_t(avatarIndex) < profile->mMorbexRecords.size())
+                ApplyMorbexLook(profile->mMorbexRecords[size_t(avatarIndex)]);
+        }
         mPosX = 800.0f;
         break;
 

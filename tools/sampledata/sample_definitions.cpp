@@ -8,6 +8,7 @@
 #include "effects/definitions/reanim_definitions.h"
 #include "framework/util/ascii_case.h"
 #include "tools/sampledata/definition_xml.h"
+#include "tools/sampledata/sample_morbex.h"
 #include "tools/sampledata/sample_set.h"
 #include "tools/sampledata/sample_weather.h"
 
@@ -222,6 +223,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = BossReanim(name);
         if (scene.empty())
             scene = WeatherReanim(name);
+        if (scene.empty())
+            scene = MorbexHeadReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)

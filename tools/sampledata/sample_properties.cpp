@@ -7,6 +7,7 @@
 #include "game/data/zombie_definitions.h"
 
 #include "tools/sampledata/definition_xml.h"
+#include "tools/sampledata/sample_morbex.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace SampleData
@@ -220,11 +221,12 @@ std::string GameStrings()
     return text;
 }
 
-// Placeholder terms for the avatar editor's terms dialog: several paragraphs, so that it scrolls.
+// Placeholder terms for the avatar editor's terms dialog: many paragraphs, so that it scrolls well
+// past its box.
 std::string EditorTerms()
 {
     std::string text = "[MORBEX_TOS]\n";
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= 16; ++i)
         text += "Sample terms, paragraph " + std::to_string(i) +
                 ". These words only fill the terms dialog of the sample data set; they bind no one.\n\n";
     return text;
@@ -288,7 +290,7 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     files.push_back({kDefaultPropertiesPath, EmptyProperties()});
     files.push_back({kLayoutPropertiesPath, LayoutProperties()});
     files.push_back({kGorvanePropertiesPath, EmptyProperties()});
-    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings() + AlmanacStrings() + StageStrings() + AwardStrings()});
+    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings() + AlmanacStrings() + StageStrings() + AwardStrings() + MorbexStrings()});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }
 

@@ -1,4 +1,5 @@
 #include "tools/sampledata/sample_set.h"
+#include "tools/sampledata/sample_morbex.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +39,7 @@ std::vector<SampleFile> BuildSampleSet(const std::vector<ResourceIdEntry>& ids)
     AddPropertiesFiles(ids, files);
     AddImageFiles(ids, files);
     AddAwardPictures(ids, files);
+    AddMorbexPictures(ids, files);
     AddFontFiles(ids, files);
     AddSoundFiles(ids, files);
     AddSongFiles(files);

@@ -377,7 +377,7 @@ TEST_F(LegacySaveTest, DamagedFilesAreRefusedAndLeaveTheNewBoard)
 
 // Both formats' readers hold the animations to one set of limits: a frame count may run past the
 // definition's frames (the potato mine's light blinks over a count of its own, and the frame lookup
-// stays inside the frames), a first frame may not; the boss's render groups reach 8.
+// stays inside the frames), a first frame may not; the render groups reach 13 (an avatar hat's outline).
 TEST_F(LegacySaveTest, AnimationValuesAreHeldToTheLimitsOfTheCurrentFormat)
 {
     struct Case
@@ -395,7 +395,8 @@ TEST_F(LegacySaveTest, AnimationValuesAreHeldToTheLimitsOfTheCurrentFormat)
          true},
         {"the first frame past the frames", [](Reanimation& r, int32_t frames) { r.mFrameStart = frames; }, false},
         {"render group 8", [](Reanimation& r, int32_t) { r.mTrackInstances[0].mRenderGroup = 8; }, true},
-        {"render group 9", [](Reanimation& r, int32_t) { r.mTrackInstances[0].mRenderGroup = 9; }, false},
+        {"render group 13", [](Reanimation& r, int32_t) { r.mTrackInstances[0].mRenderGroup = 13; }, true},
+        {"render group 14", [](Reanimation& r, int32_t) { r.mTrackInstances[0].mRenderGroup = 14; }, false},
     };
     for (const Case& c : cases)
     {
