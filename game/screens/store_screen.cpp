@@ -523,6 +523,7 @@ void StoreScreen::PurchaseItem(int32_t item)
     }
     // Written at once, so that a crash in a dialog below loses nothing that was paid for.
     mHost.SaveProfile();
+    LogFormatted("Store: item {} bought for {} coins, {} left", item, cost, profile->mMoney);
 
     if (item == STORE_ITEM_PACKET_UPGRADE)
     {
