@@ -22,19 +22,19 @@ protected:
     void SetUp() override
     {
         ZombieFixture::SetUp();
-        // The tree: clip anim_grow<n> is frame n - 1 alone, so the range played names the clip.
+        // The tree: clip anim_grow<n> is frames 2n - 2 and 2n - 1, so the range played names the clip.
         std::string tree = "<fps>12</fps>";
         for (int clip = 1; clip <= kGrowClips; ++clip)
         {
             tree += "<track><name>anim_grow" + std::to_string(clip) + "</name>";
-            for (int frame = 0; frame < kGrowClips; ++frame)
-                tree += std::string("<t><f>") + (frame == clip - 1 ? "0" : "-1") + "</f></t>";
+            for (int frame = 0; frame < 2 * kGrowClips; ++frame)
+                tree += std::string("<t><f>") + (frame / 2 == clip - 1 ? "0" : "-1") + "</f></t>";
             tree += "</track>";
         }
         for (const char* part : {"bg", "tree", "grass", "leaf"})
         {
             tree += std::string("<track><name>") + part + "</name>";
-            for (int frame = 0; frame < kGrowClips; ++frame)
+            for (int frame = 0; frame < 2 * kGrowClips; ++frame)
                 tree += "<t><f>0</f></t>";
             tree += "</track>";
         }
@@ -43,8 +43,8 @@ protected:
         for (int cloud = 1; cloud <= 6; ++cloud)
         {
             clouds += "<track><name>Cloud" + std::to_string(cloud) + "</name>";
-            for (int frame = 0; frame < 6; ++frame)
-                clouds += std::string("<t><f>") + (frame == cloud - 1 ? "0" : "-1") + "</f></t>";
+            for (int frame = 0; frame < 12; ++frame)
+                clouds += std::string("<t><f>") + (frame / 2 == cloud - 1 ? "0" : "-1") + "</f></t>";
             clouds += "</track>";
         }
         ASSERT_TRUE(resources.Write(gReanimFileTable[120].mFileName, clouds));
@@ -68,15 +68,16 @@ protected:
     int32_t TreeClip()
     {
         const Reanimation* tree = FindReanimationById(Rules().mReanimChallenge);
-        return tree != nullptr ? tree->mFrameStart + 1 : -1;
+        return tree != nullptr ? tree->mFrameStart / 2 + 1 : -1;
     }
 
-    void RunCounterOut()
+    // Updates until the state changes (a bound catches a hang).
+    void RunStateOut()
     {
         Challenge& rules = Rules();
-        while (rules.mChallengeStateCounter > 0)
+        const ChallengeState state = rules.mChallengeState;
+        for (int i = 0; i < 5000 && rules.mChallengeState == state; ++i)
             rules.TreeOfWisdomUpdate();
-        rules.TreeOfWisdomUpdate();
     }
 
     int CountFood()
@@ -117,8 +118,9 @@ TEST_F(TreeOfWisdomTest, FirstFootIsSilentAndTheSecondSpeaks)
     Rules().TreeOfWisdomGrow();
     EXPECT_EQ(Rules().mChallengeState, CHALLENGESTATE_TREE_GROWING);
     EXPECT_EQ(Rules().mChallengeStateCounter, 120);
-    RunCounterOut();
+    RunStateOut();
     EXPECT_EQ(Rules().mChallengeState, CHALLENGESTATE_TREE_TALKING_GROWTH);
+    EXPECT_EQ(Rules().mChallengeStateCounter, 1000);
     EXPECT_EQ(Rules().mTreeOfWisdomTalkIndex, 1);
 }
 
