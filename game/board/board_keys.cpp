@@ -9,6 +9,9 @@
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/challenge.h"
+#include "game/board/zen_garden.h"
+#include "game/data/plant_definitions.h"
+#include "framework/util/random.h"
 #include "game/board/cut_scene_host.h"
 #include "game/board/message_banner.h"
 #include "game/board/ziro_mower.h"
@@ -36,6 +39,7 @@ enum TypedPhrase : int32_t
 
 // The hidden display modes, by their index in the board's and the application's flags.
 constexpr int32_t kTreeFoodItem = 28;
+constexpr int32_t kFullGrown = 3;
 // Stock items hold 1000 plus the count once bought.
 constexpr int32_t kTreeFoodItemBase = 1000;
 constexpr int32_t kModeFaceDecoration = 0;
@@ -377,10 +381,21 @@ bool Board::AdvanceLessonByKey()
     }
     if (mHost.GuideHasMessage())
     {
-        // waiting: ZenGarden::AddPottedPlant (the zen garden): on message 2102 a player without
-        // potted plants gets two grown marigolds here.
-        if (guide->GetGuideMessageIndex() == kZenPottedPlantsMessage)
-            LogFormatted("Board: the zen garden's first potted plants are not built yet");
+        // The garden lesson's first plants: two grown marigolds for a player who has none.
+        PlayerProfile* profile = mHost.GetProfile();
+        ZenGarden* garden = mHost.GetZenGarden();
+        if (guide->GetGuideMessageIndex() == kZenPottedPlantsMessage && profile != nullptr && garden != nullptr &&
+            profile->mNumPottedPlants == 0)
+        {
+            for (int i = 0; i < 2; ++i)
+            {
+                PottedPlant marigold{};
+                marigold.Init(MARIGOLD);
+                marigold.mDrawVariation = int32_t(gRandom.NextRange(11)) + 2;
+                marigold.mPlantAge = kFullGrown;
+                garden->AddPottedPlant(marigold);
+            }
+        }
     }
     else
     {

@@ -1,7 +1,7 @@
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "tools/sampledata/definition_xml.h"
 
@@ -48,7 +48,7 @@ std::string Tree()
     for (int clip = 1; clip <= kGrowClips; ++clip)
     {
         const int first = (clip - 1) * kFramesPerClip;
-        tracks.push_back(ShownTrack(fmt::format("anim_grow{}", clip), kTreeFrames, {{first, first + 3}}));
+        tracks.push_back(ShownTrack("anim_grow" + std::to_string(clip), kTreeFrames, {{first, first + 3}}));
     }
     tracks.push_back(Still("bg", kBackdrop, kTreeFrames, 0, 0));
     // Trunk and crown grow with the clip: the crown rises as the trunk stretches.
@@ -92,12 +92,12 @@ std::string Clouds()
     for (int clip = 0; clip < kCloudClips; ++clip)
     {
         const int first = clip * kCloudFrames;
-        tracks.push_back(ShownTrack(fmt::format("Cloud{}", clip + 1), frames, {{first, first + kCloudFrames - 1}}));
+        tracks.push_back(ShownTrack("Cloud" + std::to_string(clip + 1), frames, {{first, first + kCloudFrames - 1}}));
     }
     for (int clip = 0; clip < kCloudClips; ++clip)
     {
         const int first = clip * kCloudFrames;
-        SampleTrack cloud = ShownTrack(fmt::format("cloud_{}", clip + 1), frames,
+        SampleTrack cloud = ShownTrack("cloud_" + std::to_string(clip + 1), frames,
                                        {{first, first + kCloudFrames - 1}});
         for (int frame = first; frame < first + kCloudFrames; ++frame)
         {
@@ -202,18 +202,18 @@ std::string StoreStrings()
     };
     // What the tree says: after growing (1-49, 800, 900, 1000, 1100) and between feedings.
     auto add = [&](int index, const std::string& text) {
-        entries.emplace_back(fmt::format("TREE_OF_WISDOM_{}", index), text);
+        entries.emplace_back("TREE_OF_WISDOM_" + std::to_string(index), text);
     };
     for (int i = 1; i <= 49; ++i)
-        add(i, fmt::format("I grew one foot. Wisdom number {}.", i));
+        add(i, "I grew one foot. Wisdom number " + std::to_string(i) + ".");
     for (int i = 101; i <= 110; ++i)
-        add(i, fmt::format("Saying {}: water is wet.", i));
+        add(i, "Saying " + std::to_string(i) + ": water is wet.");
     for (int i = 201; i <= 204; ++i)
-        add(i, fmt::format("Young tree saying {}.", i));
+        add(i, "Young tree saying " + std::to_string(i) + ".");
     for (int i = 301; i <= 304; ++i)
-        add(i, fmt::format("Tall tree saying {}.", i));
+        add(i, "Tall tree saying " + std::to_string(i) + ".");
     for (int i = 401; i <= 404; ++i)
-        add(i, fmt::format("Great tree saying {}.", i));
+        add(i, "Great tree saying " + std::to_string(i) + ".");
     add(500, "Let me tell you a secret...");
     add(600, "Feed me and I will speak.");
     add(800, "One hundred feet!");
