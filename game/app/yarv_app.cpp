@@ -1,4 +1,5 @@
 #include "game/app/yarv_app.h"
+#include "game/board/zen_garden.h"
 
 #include <cstring>
 #include <ctime>
@@ -90,6 +91,11 @@ YarvApp::YarvApp()
     SetEffectsHost(&mEffectsHost);
     resourceManager = std::make_unique<KermResourceManager>(this);
     mSavedGameLoader = std::make_unique<YarvSavedGameLoader>(*this);
+}
+
+BoardHost& YarvApp::GetBoardHost()
+{
+    return mBoardHost;
 }
 
 YarvApp::~YarvApp()

@@ -25,6 +25,7 @@
 #include "game/app/yarv_options_host.h"
 #include "game/app/yarv_challenge_host.h"
 #include "game/app/yarv_seed_chooser_host.h"
+#include "game/app/yarv_store_host.h"
 #include "game/app/yarv_title_host.h"
 #include "game/modes/game_mode.h"
 #include "game/save/money_text.h"
@@ -42,6 +43,8 @@ struct ParticleSystem;
 struct PoolEffect;
 struct Reanimation;
 class SeedChooserScreen;
+class StoreScreen;
+class ZenGarden;
 class TitleScreen;
 
 // The debug speeds the board's cheat keys switch: slow motion runs one update in four calls, fast
@@ -335,6 +338,17 @@ public:
     AwardScreen* mAwardScreen = nullptr;
     // What the award screen asks of the application; tests replace it.
     std::unique_ptr<AwardScreenHost> mAwardScreenHost = std::make_unique<YarvAwardHost>(*this);
+    // The store as dialog 4, focused; its opener runs it.
+    StoreScreen* ShowStoreScreen();
+    // Shows the store and waits until it closes. With a message other than -1 the guide opens with
+    // that scripted talk and the leave button leads to the next level; otherwise with backToGame it
+    // reads "[STORE_BACK_TO_GAME]". True when the player asked to visit the tree of wisdom.
+    bool WaitForStore(int32_t nextLevelMessage, bool backToGame);
+    // What the store asks of the application; tests replace it.
+    std::unique_ptr<StoreScreenHost> mStoreScreenHost = std::make_unique<YarvStoreHost>(*this);
+    // The player's garden; made by the loading thread, published to the main thread by the loaded
+    // flag. Null before that (and in tests that make none).
+    std::unique_ptr<ZenGarden> mZenGarden;
     // The hidden display modes the typed phrases switch, kept for the next board.
     std::array<bool, kNumHiddenModes> mHiddenModes{};
 
@@ -370,6 +384,9 @@ public:
     // Still pictures of plants, zombies and ziro mowers; made by the loading thread, published to
     // the main thread by the loaded flag.
     std::unique_ptr<ReanimImageCache> mReanimImageCache;
+
+    // The board's view of the application, which the garden shares.
+    BoardHost& GetBoardHost();
 
 private:
     friend class YarvAlmanacHost;

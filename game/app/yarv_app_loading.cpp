@@ -16,6 +16,7 @@
 #include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
+#include "game/board/zen_garden.h"
 #include "game/board/pool_effect.h"
 #include "game/data/resource_globals.h"
 #include "game/data/resource_table.h"
@@ -181,7 +182,8 @@ void YarvApp::LoadingThreadWork()
 
     const uint32_t stuffStart = clock->GetTicks();
     MakePoolEffect();
-    // waiting: ZenGarden (made here with the application, no board, page 0 and the calendar time).
+    // Made before the main thread can reach the garden: the loaded flag publishes it.
+    mZenGarden = std::make_unique<ZenGarden>(mBoardHost);
     mReanimImageCache = std::make_unique<ReanimImageCache>();
     InstallSoundEffectParams();
     LogFormatted("loading '{}' {} ms", "stuff", clock->GetTicks() - stuffStart);

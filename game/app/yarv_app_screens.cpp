@@ -4,6 +4,8 @@
 #include "game/app/music_player.h"
 #include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
+#include "game/board/challenge.h"
+#include "game/board/zen_garden.h"
 #include "game/board/board.h"
 #include "game/save/player_files.h"
 #include "game/screens/award_screen.h"
@@ -57,11 +59,14 @@ void YarvApp::KillBoard()
             DeletePlayerFile(GetSaveGameFileName(mGameMode, mProfile->mId));
             DeletePlayerFile(GetLegacySaveGameFileName(mGameMode, mProfile->mId));
         }
-        // waiting: ZenGarden::LeaveGarden (the zen garden) in its mode, and the tree of wisdom's
-        // growth for its tool animations.
+        // waiting: ZenGarden::LeaveGarden (the zen garden) in its mode.
+        // Food still on its way to the tree grows it, so no food bought is lost.
+        if (mGameMode == GAMEMODE_TREE_OF_WISDOM && mBoard->mChallenge)
+            mBoard->mChallenge->TreeOfWisdomConsumeFood();
         if (mSoundEffects)
             FindActiveSoundEffect(*mSoundEffects, kRainSoundKind);
-        // waiting: the zen garden's board pointer is cleared here.
+        if (mZenGarden)
+            mZenGarden->mBoard = nullptr;
         GuideRemove();
         if (mEffectSystem)
             mEffectSystem->FreeAll();

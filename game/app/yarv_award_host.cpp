@@ -118,9 +118,8 @@ void YarvAwardHost::WaitForAlmanac()
 
 void YarvAwardHost::WaitForStore(int32_t shopkeeperMessage)
 {
-    // waiting: StoreScreen (YarvApp::ShowStoreScreen, StoreScreen::SetUpNextLevelButton with the
-    // message, then Tavo::Dialog::WaitForResult (true) on it); until then the next level follows.
-    LogFormatted("Award screen: the store (message {}) is not built yet; the next level starts", shopkeeperMessage);
+    // The leave button leads to the next level; a tree bought there waits for the next visit.
+    mApp.WaitForStore(shopkeeperMessage, false);
 }
 
 void YarvAwardHost::StartZenGardenTutorial()

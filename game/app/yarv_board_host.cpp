@@ -375,3 +375,25 @@ void YarvBoardHost::ShowLevelJumpDialog()
 {
     ShowCheatDialog(&mApp);
 }
+
+ZenGarden* YarvBoardHost::GetZenGarden()
+{
+    return mApp.mZenGarden.get();
+}
+
+void YarvBoardHost::SwitchToMode(GameMode mode)
+{
+    mApp.KillBoard();
+    mApp.StartGame(mode, false);
+}
+
+bool YarvBoardHost::VisitStoreFromBoard()
+{
+    return mApp.WaitForStore(-1, true);
+}
+
+void YarvBoardHost::StartGardenMusic()
+{
+    if (MusicPlayer* music = mApp.mMusicPlayer.get())
+        music->StartTune(MUSIC_TUNE_ZEN_GARDEN, GetTuneStartOrder(MUSIC_TUNE_ZEN_GARDEN));
+}

@@ -76,6 +76,10 @@ public:
     void SwitchToCurrentScreenMode() override;
     MusicPlayer* GetMusicPlayer() override;
     void ShowLevelJumpDialog() override;
+    ZenGarden* GetZenGarden() override;
+    void SwitchToMode(GameMode mode) override;
+    bool VisitStoreFromBoard() override;
+    void StartGardenMusic() override;
 
 private:
     YarvApp& mApp;

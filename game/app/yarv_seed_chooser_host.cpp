@@ -112,10 +112,7 @@ void YarvSeedChooserHost::DoAlmanacDialog(int32_t zombieType)
 
 bool YarvSeedChooserHost::VisitStore()
 {
-    // waiting: StoreScreen (shown with "[STORE_BACK_TO_GAME]" on its leave button, waited for; its
-    // go-to-tree flag is the answer).
-    LogFormatted("Seed chooser: the store is not built yet");
-    return false;
+    return mApp.WaitForStore(-1, true);
 }
 
 void YarvSeedChooserHost::DoOptionsDialog()

@@ -454,6 +454,8 @@ private:
     // Space or Enter in the vase and garden lessons; true when the key ends there.
     bool AdvanceLessonByKey();
     void CheatKeyAnyScene(char c);
+    // The tree of wisdom's developer keys: heights, the talk counter, a feeding and a foot.
+    void CheatKeyTree(char c);
     void FillUpByKey();
     void CheatKeyInPlay(char c);
     // The board-wide render-list layers, and one record's items.

@@ -11,6 +11,7 @@
 #include "game/app/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/zen_garden.h"
 #include "game/modes/mode_rules.h"
 #include "game/save/player_profile.h"
 
@@ -42,12 +43,6 @@ int32_t Purchase(const PlayerProfile* profile, int item)
     return profile != nullptr ? profile->mPurchases[item] : 0;
 }
 
-// waiting: ZenGarden::IsZenGardenFull (the zen garden); until it exists the garden counts as full,
-// so no zen-garden present drops.
-bool ZenGardenCountsAsFull()
-{
-    return true;
-}
 } // namespace
 
 void GridItem::Die()
@@ -192,7 +187,7 @@ void Board::DropLoot(int32_t x, int32_t y, int32_t value)
 
     const bool endless = IsSurvivalEndlessMode(mode);
     int64_t p = 0;
-    if (profile != nullptr && !firstPlay && !ZenGardenCountsAsFull())
+    if (profile != nullptr && !firstPlay && !GardenIsFull(mHost))
         p = endless ? 3 : adventure ? 24 : 12;
     int64_t q = p;
     if (profile != nullptr && Purchase(profile, kPurchaseSnail) != 0 &&

@@ -16,6 +16,7 @@ class CutSceneHost;
 class MusicPlayer;
 class PlayerProfile;
 class ReanimImageCache;
+class ZenGarden;
 struct PoolEffect;
 class YarvApp;
 
@@ -145,6 +146,15 @@ public:
     virtual MusicPlayer* GetMusicPlayer() = 0;
     // The developer's level jump, opened afresh in the middle of the screen.
     virtual void ShowLevelJumpDialog() = 0;
+    // Null before the loading has made it.
+    virtual ZenGarden* GetZenGarden() = 0;
+    // Ends the current board (deleted after the update) and starts a new level of the mode.
+    virtual void SwitchToMode(GameMode mode) = 0;
+    // The store over the board, its leave button back to the game, waited for; true when the player
+    // asked for the tree of wisdom and the program goes on.
+    virtual bool VisitStoreFromBoard() = 0;
+    // The garden's tune, unless it already plays.
+    virtual void StartGardenMusic() = 0;
 };
 
 // The host of the application that runs; set by the application when it is made.

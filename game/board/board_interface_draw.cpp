@@ -256,9 +256,8 @@ void Board::DrawZenToolBar(Tavo::Graphics* g)
         case ZEN_SLOT_TREE_FOOD:
         {
             const int32_t count = ToolsLeft(profile, ConsumableItem(slot));
-            // waiting: Challenge::TreeOfWisdomCanFeed (the tree of wisdom) also greys the tree food.
             Tavo::Graphics tool(*g);
-            if (count == 0)
+            if (count == 0 || (slot == ZEN_SLOT_TREE_FOOD && !mChallenge->TreeOfWisdomCanFeed()))
             {
                 const int shade = slot == ZEN_SLOT_FERTILIZER ? 96 : 128;
                 tool.colorizeImages = true;

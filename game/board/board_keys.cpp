@@ -8,6 +8,10 @@
 #include "game/app/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/challenge.h"
+#include "game/board/zen_garden.h"
+#include "game/data/plant_definitions.h"
+#include "framework/util/random.h"
 #include "game/board/cut_scene_host.h"
 #include "game/board/message_banner.h"
 #include "game/board/ziro_mower.h"
@@ -34,6 +38,10 @@ enum TypedPhrase : int32_t
 };
 
 // The hidden display modes, by their index in the board's and the application's flags.
+constexpr int32_t kTreeFoodItem = 28;
+constexpr int32_t kFullGrown = 3;
+// Stock items hold 1000 plus the count once bought.
+constexpr int32_t kTreeFoodItemBase = 1000;
 constexpr int32_t kModeFaceDecoration = 0;
 constexpr int32_t kModeTrickedMowers = 1;
 constexpr int32_t kModeHeadImages = 2;
@@ -373,10 +381,21 @@ bool Board::AdvanceLessonByKey()
     }
     if (mHost.GuideHasMessage())
     {
-        // waiting: ZenGarden::AddPottedPlant (the zen garden): on message 2102 a player without
-        // potted plants gets two grown marigolds here.
-        if (guide->GetGuideMessageIndex() == kZenPottedPlantsMessage)
-            LogFormatted("Board: the zen garden's first potted plants are not built yet");
+        // The garden lesson's first plants: two grown marigolds for a player who has none.
+        PlayerProfile* profile = mHost.GetProfile();
+        ZenGarden* garden = mHost.GetZenGarden();
+        if (guide->GetGuideMessageIndex() == kZenPottedPlantsMessage && profile != nullptr && garden != nullptr &&
+            profile->mNumPottedPlants == 0)
+        {
+            for (int i = 0; i < 2; ++i)
+            {
+                PottedPlant marigold{};
+                marigold.Init(MARIGOLD);
+                marigold.mDrawVariation = int32_t(gRandom.NextRange(11)) + 2;
+                marigold.mPlantAge = kFullGrown;
+                garden->AddPottedPlant(marigold);
+            }
+        }
     }
     else
     {
@@ -391,10 +410,14 @@ void Board::KeyChar(char c)
         return;
     LogFormatted("Board cheat key '{}'", c);
     const GameMode mode = Mode();
-    if (mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM)
+    if (mode == GAMEMODE_TREE_OF_WISDOM)
     {
-        // waiting: the zen garden's and the tree of wisdom's developer keys (their potted plants,
-        // tools, snail and the tree's growth).
+        CheatKeyTree(c);
+        return;
+    }
+    if (mode == GAMEMODE_ZEN_GARDEN)
+    {
+        // waiting: the zen garden's developer keys (its potted plants, tools and snail).
         return;
     }
     CheatKeyAnyScene(c);
@@ -675,5 +698,34 @@ void Board::CheatKeyInPlay(char c)
         break;
     default:
         break;
+    }
+}
+
+void Board::CheatKeyTree(char c)
+{
+    PlayerProfile* profile = mHost.GetProfile();
+    Challenge& challenge = *mChallenge;
+    if (c >= '0' && c <= '8')
+    {
+        static constexpr int32_t kHeights[] = {0, 9, 19, 29, 39, 49, 98, 498, 998};
+        if (profile != nullptr)
+            profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM] = kHeights[c - '0'];
+        challenge.TreeOfWisdomGrow();
+    }
+    else if (c == 'b')
+    {
+        challenge.mChallengeStateCounter = 1;
+    }
+    else if (c == 'f')
+    {
+        if (profile == nullptr)
+            return;
+        int32_t& food = profile->mPurchases[kTreeFoodItem];
+        food = std::max(food, kTreeFoodItemBase + 1);
+        challenge.TreeOfWisdomFeed();
+    }
+    else if (c == 'g')
+    {
+        challenge.TreeOfWisdomGrow();
     }
 }

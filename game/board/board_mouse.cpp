@@ -44,6 +44,9 @@ constexpr int32_t kGameOverDialog = 17;
 constexpr int32_t kOptionsDialog = 18;
 constexpr int32_t kVaseBlockingDialog = 37;
 constexpr int32_t kGoldenCanItem = 13;
+constexpr int32_t kTreeFoodItem = 28;
+// Stock items hold 1000 plus the count once bought.
+constexpr int32_t kConsumableBase = 1000;
 
 constexpr int32_t kSoundTap2 = 9;
 constexpr int32_t kSoundPlant2 = 8;
@@ -228,8 +231,7 @@ bool Board::MouseHitTest(int32_t x, int32_t y, HitResult& hit) const
         {
             if (!HasZenTool(kind))
                 continue;
-            // waiting: the tree food is also refused while a ZEN_TOOL grid item is live.
-            if (kind == HIT_TREE_FOOD && mChallenge->mChallengeState == CHALLENGESTATE_TREE_GROWING)
+            if (kind == HIT_TREE_FOOD && !mChallenge->TreeOfWisdomCanFeed())
                 continue;
             const int32_t left = kind == HIT_NEXT_GARDEN ? 564 : GetZenToolButtonX(kind);
             if (InRect(Tavo::Rect{left, 0, ImageWidth(IMAGE_SHOVELBANK), ImageHeight(IMAGE_SHOVELBANK)}, x, y))
@@ -479,6 +481,18 @@ void Board::MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, cons
         if (!mPaused && (clickCode == 1 || clickCode == 2))
             static_cast<SeedPacket*>(hit.mObject)->MouseDown();
         return;
+    case HIT_NEXT_GARDEN:
+        if (Mode() == GAMEMODE_TREE_OF_WISDOM)
+        {
+            mChallenge->TreeOfWisdomConsumeFood();
+            // The board goes to the deferred delete list here: nothing below reads it.
+            mHost.PlaySample(SOUND_TAP);
+            mHost.SwitchToMode(GAMEMODE_ZEN_GARDEN);
+            return;
+        }
+        // waiting: ZenGarden::GotoNextGarden (the zen garden's pages) in the garden mode.
+        mHost.PlaySample(SOUND_TAP);
+        return;
     default:
         break;
     }
@@ -495,10 +509,22 @@ void Board::MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, cons
         cursor.mCursorType = kShovelCursor;
         mHost.PlaySoundEffect(kSoundShovel);
     }
+    else if (hit.mKind == HIT_TREE_FOOD)
+    {
+        const PlayerProfile* profile = mHost.GetProfile();
+        if (!mChallenge->TreeOfWisdomCanFeed())
+            return;
+        if (profile == nullptr || profile->mPurchases[kTreeFoodItem] <= kConsumableBase)
+        {
+            mHost.PlaySample(SOUND_BUZZER);
+            return;
+        }
+        cursor.mCursorType = kLastToolCursor;
+        mHost.PlaySoundEffect(kSoundTap2);
+    }
     else
     {
-        // waiting: the garden tools (the zen garden and the tree of wisdom): their stock checks,
-        // the watering can's lesson and the tree food's feeding rule.
+        // waiting: the zen garden's tools: their stock checks and the watering can's lesson.
         return;
     }
     cursor.mSeedType = -1;
@@ -513,10 +539,19 @@ void Board::MouseDownWithTool(int32_t x, int32_t y, int32_t clickCode)
         return;
     }
     const GameMode mode = Mode();
-    if (mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM)
+    if (mode == GAMEMODE_TREE_OF_WISDOM)
+    {
+        HitResult target;
+        MouseHitTest(x, y, target);
+        if (target.mKind == HIT_TREE && mCursorObject->mCursorType == kLastToolCursor)
+            mChallenge->TreeOfWisdomFeed();
+        ClearCursor();
+        return;
+    }
+    if (mode == GAMEMODE_ZEN_GARDEN)
     {
         // waiting: the zen garden's tools (ZenGarden::MouseDownWithTool, the wheelbarrow, the
-        // glove, selling) and the tree of wisdom's food (Challenge::TreeOfWisdomFeed).
+        // glove, selling).
         ClearCursor();
         return;
     }
@@ -663,6 +698,19 @@ void Board::MouseUpDispatch(int x, int y, int clickCode)
         mZombieCountdown = 10;
         mZombieCountdownStart = 10;
     }
-    // waiting: the store button of the zen garden and the tree of wisdom (the store screen).
+    if (mSecondButton && mSecondButton->IsMouseOver() && mode == GAMEMODE_TREE_OF_WISDOM)
+    {
+        mChallenge->TreeOfWisdomConsumeFood();
+        if (mHost.VisitStoreFromBoard())
+        {
+            // The board goes to the deferred delete list here: nothing below reads it.
+            mHost.SwitchToMode(GAMEMODE_TREE_OF_WISDOM);
+            return;
+        }
+        mHost.StartGardenMusic();
+        return;
+    }
+    // waiting: the zen garden's store button (ZenGarden::LeaveGarden, its lesson's message 2600,
+    // the garden clock and the snail).
 }
 

@@ -169,10 +169,17 @@ public:
     // A last-stand round is won: packets and plants ready again, the round's message, the next
     // round's waves.
     void SurvivalRoundCompleted();
-    // waiting: the tree of wisdom.
-    void TreeOfWisdomInit() {}
-    void TreeOfWisdomUpdate() {}
-    void TreeOfWisdomDraw(Tavo::Graphics* /*g*/) {}
+    // The tree of wisdom: the tree and its clouds at level start, feeding, growth and talk.
+    void TreeOfWisdomInit();
+    void TreeOfWisdomUpdate();
+    void TreeOfWisdomDraw(Tavo::Graphics* g);
+    // One food in flight towards the tree; refused with the buzzer when the stock holds none.
+    void TreeOfWisdomFeed();
+    void TreeOfWisdomGrow();
+    // Every food still in flight grows the tree at once, so none bought is lost.
+    void TreeOfWisdomConsumeFood();
+    // Not while the tree grows or a food is in flight.
+    bool TreeOfWisdomCanFeed() const;
 
     YarvApp* mApp;
     Board* mBoard;
@@ -243,5 +250,14 @@ private:
     // The vase stage is over: the award, the round's reward or the end of the stage.
     void EndPotStage(int32_t col, int32_t row);
 
+    // The tree's height in feet, the player's record of the mode (0 without a player).
+    int32_t TreeHeight() const;
+
     BoardHost& mHost;
 };
+
+// The text the tree shows after growing to the height.
+int32_t TreeGrowthTalkIndex(int32_t height);
+// The height label: the height shown and its pulse while the tree grows.
+int32_t TreeLabelHeight(ChallengeState state, int32_t counter, int32_t height);
+float TreeLabelScale(ChallengeState state, int32_t counter);

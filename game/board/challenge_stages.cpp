@@ -7,6 +7,7 @@
 #include "framework/util/random.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/zen_garden.h"
 #include "game/board/challenge.h"
 #include "game/board/message_banner.h"
 #include "game/data/resource_globals.h"
@@ -28,12 +29,6 @@ constexpr int32_t kRoundMessageStyle = 13;
 // Plants whose wait after an action is cut short when a round ends.
 constexpr int32_t kReadyWithin = 200;
 
-// waiting: ZenGarden::IsZenGardenFull (the zen garden, counting the plant presents still on the
-// board); until it exists the garden counts as full, so no plant present drops.
-bool ZenGardenCountsAsFull()
-{
-    return true;
-}
 } // namespace
 
 void Challenge::ClearBoardForNextStage()
@@ -94,7 +89,7 @@ void Challenge::EndlessRoundReward(int32_t col, int32_t row)
     int32_t type = COIN_AWARD_BAG_DIAMOND;
     if (draw < kPresentChance)
     {
-        const bool present = profile != nullptr && profile->HasFinishedAdventure() && !ZenGardenCountsAsFull();
+        const bool present = profile != nullptr && profile->HasFinishedAdventure() && !GardenIsFull(mHost);
         type = present ? COIN_AWARD_PRESENT : COIN_AWARD_MONEY_BAG;
     }
     else if (draw < kChocolateChance)

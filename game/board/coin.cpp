@@ -13,6 +13,7 @@
 #include "framework/util/random.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/zen_garden.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 #include "game/save/player_profile.h"
@@ -612,14 +613,23 @@ void Coin::Collect()
         }
         else
         {
-            // waiting: ZenGarden::IsZenGardenFull and ZenGarden::AddPottedPlant (the zen garden) take
-            // the present's plant; until the garden comes every present is found.
-            if (board != nullptr)
+            // The present being collected still lies on the board: it does not count against itself.
+            ZenGarden* garden = host != nullptr ? host->GetZenGarden() : nullptr;
+            if (garden == nullptr || garden->IsZenGardenFull(false))
             {
-                ++board->mGardenPlantsFound;
-                board->DisplayAdvice("[ADVICE_FOUND_PLANT]", 7, -1);
+                if (board != nullptr)
+                    board->DisplayAdvice("[DIALOG_ZEN_GARDEN_FULL]", 7, -1);
             }
-            AddParticles(kPresentPickupParticle, centreX, centreY, mRenderOrder + 1);
+            else
+            {
+                if (board != nullptr)
+                {
+                    ++board->mGardenPlantsFound;
+                    board->DisplayAdvice("[ADVICE_FOUND_PLANT]", 7, -1);
+                }
+                AddParticles(kPresentPickupParticle, centreX, centreY, mRenderOrder + 1);
+                garden->AddPottedPlant(mPottedPlant);
+            }
             mFadeCountdown = 0;
         }
         mDisappearCounter = 0;

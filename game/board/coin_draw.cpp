@@ -8,6 +8,7 @@
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/board_interface.h"
+#include "game/board/zen_garden.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/player_progress.h"
 
@@ -162,9 +163,16 @@ void Coin::Draw(Tavo::Graphics* g) const
         break;
     case COIN_PRESENT_PLANT:
     case COIN_AWARD_PRESENT:
-        // waiting: ZenGarden::DrawPottedPlant (the zen garden) shows the collected present's plant.
         if (!mCollected)
+        {
             DrawCel(g, IMAGE_PRESENT, mPosX, mPosY - 20.0f, mScale);
+        }
+        else if (const ZenGarden* garden = gBoardHost != nullptr ? gBoardHost->GetZenGarden() : nullptr)
+        {
+            Tavo::Graphics scaled(*g);
+            scaled.colorizeImages = true;
+            garden->DrawPottedPlant(&scaled, mPosX + 10.0f, mPosY - 20.0f, mPottedPlant, 0.7f, true);
+        }
         break;
     case COIN_PRESENT_MINIGAMES:
     case COIN_PRESENT_PUZZLE:

@@ -58,7 +58,7 @@ uint32_t TreeHeight(const PlayerProfile* profile)
     return profile != nullptr ? uint32_t(profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM]) : 0;
 }
 
-// waiting: the store and the zen garden: a press
+// waiting: the zen garden: a press
 // whose screen does not exist keeps the menu.
 void LogWaitingScreen(const char* screen)
 {
@@ -156,8 +156,22 @@ void GameSelector::ButtonDepress(int id)
         break;
     }
     case SELECTOR_BUTTON_STORE:
-        LogWaitingScreen("the store");
+    {
+        const bool toTree = mApp->WaitForStore(-1, false);
+        // A shut-down or a new menu during the wait leaves nothing of this one to touch.
+        if (mApp->shutdownFlag || mApp->mCloseRequested || mApp->mGameSelector != this)
+            return;
+        if (toTree)
+        {
+            YarvApp* app = mApp;
+            // The menu is only queued for deletion here; nothing below reads it.
+            app->KillGameSelector();
+            app->StartGame(GAMEMODE_TREE_OF_WISDOM, false);
+            return;
+        }
+        StartMenuMusic();
         break;
+    }
     case SELECTOR_BUTTON_ALMANAC:
         mApp->DoAlmanacDialog(-1, -1)->WaitForResult(true);
         // A shut-down or a new menu during the wait leaves nothing of this one to touch.

@@ -45,6 +45,7 @@ constexpr int kTrophyRight = 134;
 constexpr int kTrophyTop = 275;
 constexpr int kTrophyBottom = 499;
 constexpr int32_t kStorePendingLevel = 35;
+constexpr int32_t kStorePendingMessage = 601;
 constexpr int32_t kZenTutorialLevel = 45;
 
 // Track positions beyond this are taken as broken data rather than a place on the screen.
@@ -329,7 +330,10 @@ void GameSelector::LaunchAdventure()
     }
     if (profile->mNeedsStoreVisit != 0 && level == kStorePendingLevel)
     {
-        // waiting: ShowStoreScreen and StoreScreen::SetUpNextLevelButton (the store) run first.
+        // The guide's talk from 601 clears the pending flag and gives the diamond.
+        app->WaitForStore(kStorePendingMessage, false);
+        if (app->shutdownFlag || app->mCloseRequested)
+            return;
         app->StartGame(GAMEMODE_ADVENTURE, false);
         return;
     }

@@ -1,7 +1,7 @@
 // Writes a save folder holding one player at an adventure level, through the game's own player
 // list and profile writers, so that a scripted run can start past the first levels:
-//   make_player SAVEDIR NAME LEVEL [finished]
-// With "finished" the player has finished the adventure once.
+//   make_player SAVEDIR NAME LEVEL [finished] [money=COINS]
+// With "finished" the player has finished the adventure once; "money=" gives the coins to spend.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -17,10 +17,26 @@ int main(int argc, char** argv)
     int level = 0;
     const std::string levelText = argc >= 4 ? argv[3] : "";
     const auto parsed = std::from_chars(levelText.data(), levelText.data() + levelText.size(), level);
-    const bool finished = argc == 5 && std::string(argv[4]) == "finished";
-    if ((argc != 4 && !finished) || parsed.ec != std::errc() || level < 1 || level > 50)
+    bool finished = false;
+    int money = 0;
+    bool extrasRead = true;
+    for (int i = 4; i < argc; ++i)
     {
-        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished]\n", argv[0]);
+        const std::string extra = argv[i];
+        if (extra == "finished")
+        {
+            finished = true;
+            continue;
+        }
+        const auto coins = extra.rfind("money=", 0) == 0
+                               ? std::from_chars(extra.data() + 6, extra.data() + extra.size(), money)
+                               : std::from_chars_result{extra.data(), std::errc::invalid_argument};
+        if (coins.ec != std::errc() || coins.ptr != extra.data() + extra.size() || money < 0 || money > 99999)
+            extrasRead = false;
+    }
+    if (argc < 4 || !extrasRead || parsed.ec != std::errc() || level < 1 || level > 50)
+    {
+        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished] [money=0 to 99999]\n", argv[0]);
         return 2;
     }
     // As the program takes "-savedir": the player files go into its "userdata" folder.
@@ -39,5 +55,6 @@ int main(int argc, char** argv)
     player->mLevel = level;
     if (finished)
         player->FinishedAdventure() = 1;
+    player->mMoney = money;
     return player->SaveDetails() && players.Save() ? 0 : 1;
 }

@@ -86,6 +86,12 @@ std::string GuideSceneReanim(std::string_view name);
 void AddGuidePictures(std::vector<SampleFile>& files);
 // The guide's numbered conversation for the text table.
 std::string GuideStrings();
+// The tree of wisdom with its 51 growth clips and the six clouds; empty for any other animation.
+std::string StoreSceneReanim(std::string_view name);
+// The pictures of the tree and its clouds, found by file.
+void AddStorePictures(std::vector<SampleFile>& files);
+// The store's and the tree's texts: labels, dialogs, the guide's sales lines and the tree's sayings.
+std::string StoreStrings();
 // The texts of the levels played in stages and rounds: the guide between the vase stages, the
 // vases' and the rounds' messages.
 std::string StageStrings();

@@ -214,6 +214,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
         if (scene.empty())
             scene = GuideSceneReanim(name);
         if (scene.empty())
+            scene = StoreSceneReanim(name);
+        if (scene.empty())
             scene = IntroSceneReanim(name);
         if (scene.empty())
             scene = BannerLetterReanim(name);
@@ -233,6 +235,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
         files.push_back({trail.mFileName, TrailXml()});
     AddMenuScenePictures(files);
     AddGuidePictures(files);
+    AddStorePictures(files);
     AddIntroPictures(files);
     AddCoinPictures(files);
     AddWeatherPictures(files);

@@ -290,7 +290,7 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     files.push_back({kDefaultPropertiesPath, EmptyProperties()});
     files.push_back({kLayoutPropertiesPath, LayoutProperties()});
     files.push_back({kGorvanePropertiesPath, EmptyProperties()});
-    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings() + AlmanacStrings() + StageStrings() + AwardStrings() + MorbexStrings()});
+    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings() + AlmanacStrings() + StageStrings() + AwardStrings() + MorbexStrings() + StoreStrings()});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }
 

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/util/id_pool.h"
+#include "framework/widgets/button_listener.h"
+#include "framework/widgets/dialog.h"
+#include "game/board/board_records.h"
+#include "game/save/player_profile.h"
+
+class NewYarvButton;
+class StoreScreen;
+class StoreScreenHost;
+class YarvApp;
+
+// The store's item numbers: indices of the profile's purchases. 9 and 26 are not sold here.
+enum StoreItem : int32_t
+{
+    STORE_ITEM_NONE = -1,
+    STORE_ITEM_PLANT_GATLING_PEA = 0,
+    STORE_ITEM_PLANT_TWIN_SUNFLOWER = 1,
+    STORE_ITEM_PLANT_GLOOM_SHROOM = 2,
+    STORE_ITEM_PLANT_CATTAIL = 3,
+    STORE_ITEM_PLANT_WINTER_MELON = 4,
+    STORE_ITEM_PLANT_GOLD_MAGNET = 5,
+    STORE_ITEM_PLANT_SPIKEROCK = 6,
+    STORE_ITEM_PLANT_COB_CANNON = 7,
+    STORE_ITEM_PLANT_IMITATER = 8,
+    STORE_ITEM_POTTED_MARIGOLD_1 = 10,
+    STORE_ITEM_POTTED_MARIGOLD_2 = 11,
+    STORE_ITEM_POTTED_MARIGOLD_3 = 12,
+    STORE_ITEM_GOLD_WATERINGCAN = 13,
+    STORE_ITEM_FERTILIZER = 14,
+    STORE_ITEM_BUG_SPRAY = 15,
+    STORE_ITEM_PHONOGRAPH = 16,
+    STORE_ITEM_GARDENING_GLOVE = 17,
+    STORE_ITEM_MUSHROOM_GARDEN = 18,
+    STORE_ITEM_WHEEL_BARROW = 19,
+    STORE_ITEM_SNORVEL_THE_SNAIL = 20,
+    STORE_ITEM_PACKET_UPGRADE = 21,
+    STORE_ITEM_POOL_CLEANER = 22,
+    STORE_ITEM_ROOF_CLEANER = 23,
+    STORE_ITEM_RAKE = 24,
+    STORE_ITEM_AQUARIUM_GARDEN = 25,
+    STORE_ITEM_TREE_OF_WISDOM = 27,
+    STORE_ITEM_TREE_FOOD = 28,
+    STORE_ITEM_FIRSTAID = 29,
+};
+
+enum StoreButtonId : int32_t
+{
+    STORE_BUTTON_BACK = 100,
+    STORE_BUTTON_PREV = 101,
+    STORE_BUTTON_NEXT = 102,
+};
+
+// Draws the store's coins above its buttons.
+class StoreScreenOverlay : public Tavo::Widget
+{
+public:
+    explicit StoreScreenOverlay(StoreScreen* store);
+    void Draw(Tavo::Graphics* g) override;
+
+    StoreScreen* mStore;
+};
+
+// The store: a modal dialog (id 4) in which the guide sells from the back of his car. Its opener
+// waits for it (result 1000 when it closes) and then reads the go-to-tree flag.
+class StoreScreen : public Tavo::Dialog
+{
+public:
+    static constexpr int32_t kNumPages = 4;
+    static constexpr int32_t kSlotsPerPage = 8;
+    static constexpr int32_t kClosedResult = 1000;
+
+    StoreScreen(YarvApp* app, StoreScreenHost& host);
+    ~StoreScreen() override;
+
+    // The guide opens with a scripted talk from the message; the hatch stays shut and the back
+    // button leads to the next level.
+    void SetUpNextLevelButton(int32_t message);
+    void EnableButtons(bool enable);
+
+    int32_t GetItemCost(int32_t item) const;
+    bool IsItemSoldOut(int32_t item) const;
+    bool IsComingSoon(int32_t item) const;
+    bool IsItemUnavailable(int32_t item) const;
+    void DrawItem(Tavo::Graphics* g, int32_t slot, int32_t item, bool highlighted) const;
+    void PurchaseItem(int32_t item);
+    // The item of a slot of a page; -1 for an empty slot or a slot out of range.
+    static int32_t GetStoreItemType(int32_t page, int32_t slot);
+    // The top-left corner of a slot.
+    static int32_t SlotX(int32_t slot);
+    static int32_t SlotY(int32_t slot);
+    bool IsPageShown(int32_t page) const;
+    int32_t CountPages() const;
+    // The talk message of an item under the pointer.
+    int32_t ItemTalk(int32_t item) const;
+
+    void Update() override;
+    void Draw(Tavo::Graphics* g) override;
+    using Tavo::Dialog::DrawOverlay;
+    void DrawOverlay(Tavo::Graphics* g);
+    void AddedToManager(Tavo::WidgetManager* manager) override;
+    void RemovedFromManager(Tavo::WidgetManager* manager) override;
+    void KeyDown(int key) override;
+    void MouseDownDispatch(int x, int y, int clickCount) override;
+    void ButtonPress(int id) override;
+    void ButtonDepress(int id) override;
+
+    YarvApp* mApp;
+    StoreScreenHost& mHost;
+    std::unique_ptr<NewYarvButton> mBackButton;
+    std::unique_ptr<NewYarvButton> mPrevButton;
+    std::unique_ptr<NewYarvButton> mNextButton;
+    std::unique_ptr<StoreScreenOverlay> mOverlay;
+    int32_t mStoreTime = 0;
+    int32_t mBubbleCountdown = 0;
+    bool mBubbleClickToContinue = false;
+    int32_t mAmbientSpeechCountdown = 200;
+    int32_t mPreviousAmbientSpeechIndex = -1;
+    int32_t mPage = 0;
+    int32_t mMouseOverItem = STORE_ITEM_NONE;
+    int32_t mHatchTimer = 0;
+    bool mHatchOpen = true;
+    int32_t mShakeX = 0;
+    int32_t mShakeY = 0;
+    int32_t mStartDialog = -1;
+    bool mWaitForDialog = false;
+    PottedPlant mPottedPlantSpecs{};
+    Tavo::IdPool<Coin> mCoins;
+    bool mDrawnOnce = false;
+    int32_t mStartUpdateCount = 0;
+    bool mGoToTreeNow = false;
+
+private:
+    void MakeDisplayPlant();
+    bool OnePageOnly() const;
+    void AdvanceScriptedTalk();
+    void StartCarAnimation(int32_t updates);
+    void MoveButtons(int32_t dx, int32_t dy);
+    void UpdateGuide();
+    void UpdateHover();
+    bool IsBuyable(int32_t item) const;
+    int32_t ItemValue(int32_t item) const;
+    // Waits for a store message; false when the program shut down meanwhile.
+    int32_t WaitForMessage(int32_t dialogId, const std::string& header, const std::string& lines,
+                           const std::string& footer, int32_t buttonMode);
+};
