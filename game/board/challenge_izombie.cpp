@@ -411,6 +411,9 @@ void Challenge::IZombieUpdate()
 
     if (anyZombie || int64_t(board.mSun) + board.CountSunBeingCollected() >= kCheapestZombie || board.IsLevelEnding())
         return;
+    // Five brains won the round: its reward coin may still lie uncollected, which ends nothing yet.
+    if (mChallengeScore >= kBrainsToWin)
+        return;
     for (const Plant& plant : board.mPlants)
     {
         if (!plant.mDead && IsAttacking(plant))

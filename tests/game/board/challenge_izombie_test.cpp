@@ -615,6 +615,18 @@ TEST_F(IZombieTest, AWonLevelIsNotLostAfterwards)
     EXPECT_EQ(app.mBoardResult, BOARDRESULT_WON);
 }
 
+TEST_F(IZombieTest, AnEndlessRoundWonIsNotLostWhileItsRewardLies)
+{
+    Board& board = Play(GAMEMODE_I_ZOMBIE_ENDLESS);
+    RemovePlants(board);
+    for (GridItem* brain : Brains(board))
+        board.mChallenge->IZombieScoreBrain(*brain);
+    ASSERT_FALSE(board.IsLevelEnding());
+    board.mSun = 0;
+    board.mChallenge->IZombieUpdate();
+    EXPECT_EQ(app.mBoardResult, BOARDRESULT_NONE);
+}
+
 TEST_F(IZombieTest, ACarriedOffSunflowerDropsItsSun)
 {
     struct Case
