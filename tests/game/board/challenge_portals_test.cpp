@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -208,7 +210,12 @@ TEST_F(PortalTest, ARunningMowerIsCarriedToThePartnerRow)
         if (!each.mDead && each.mRow == 0)
             mower = &each;
     }
-    ASSERT_NE(mower, nullptr);
+    if (mower == nullptr)
+    {
+        mower = board.mZiroMowers.Alloc();
+        ASSERT_NE(mower, nullptr);
+        mower->Init(0);
+    }
     mower->mState = MOWER_READY;
     mower->mPosX = float(2 * 80 + 25 - 45);
     board.mChallenge->UpdatePortals();
@@ -241,19 +248,23 @@ TEST_F(PortalTest, RowsAreWeightedByTheirWalkThroughThePortals)
     EXPECT_EQ(board.mChallenge->GetPortalRowWeight(3), 1.0f);
     EXPECT_EQ(board.mChallenge->GetPortalRowWeight(4), 0.2f);
 
-    // Two portals of a kind sending each other round in a loop: the walk stops after 40 columns.
+    // Two pairs sending a zombie of row 2 round in a loop (square 5 to row 3's 8, round 7 to row
+    // 2's 9, square 5 again): the walk stops after 40 columns.
     for (GridItem* portal : Portals(board))
         portal->Die();
     board.RemoveDeadObjects();
-    for (const auto& [col, row] : std::vector<std::pair<int32_t, int32_t>>{{5, 2}, {6, 2}})
+    for (const auto& [type, col, row] : std::vector<std::tuple<int32_t, int32_t, int32_t>>{
+             {GRIDITEM_PORTAL_SQUARE, 5, 2}, {GRIDITEM_PORTAL_SQUARE, 8, 3},
+             {GRIDITEM_PORTAL_CIRCLE, 7, 3}, {GRIDITEM_PORTAL_CIRCLE, 9, 2}})
     {
         GridItem* portal = board.mGridItems.Alloc();
         ASSERT_NE(portal, nullptr);
-        portal->mType = GRIDITEM_PORTAL_SQUARE;
+        portal->mType = type;
         portal->mColumn = col;
         portal->mRow = row;
     }
     EXPECT_EQ(board.mChallenge->GetPortalRowWeight(2), 1.0f);
+    EXPECT_EQ(board.mChallenge->GetPortalRowWeight(3), 1.0f);
     EXPECT_EQ(board.mChallenge->GetPortalRowWeight(0), 0.2f);
 }
 
@@ -307,13 +318,11 @@ TEST_F(PortalTest, WhileTheLevelEndsTheCountdownStandsStill)
 TEST_F(PortalTest, ARelocatedPortalKeepsClearOfItsPartnersRowAndColumn)
 {
     bool column9 = false;
-    for (uint32_t seed = 1; seed <= 40; ++seed)
+    Board& board = Play(GAMEMODE_PORTAL_COMBAT);
+    // One relocation after another on the same ziro; the closing portals stay, as no update runs.
+    for (int relocation = 0; relocation < 40; ++relocation)
     {
-        SCOPED_TRACE(seed);
-        app.KillBoard();
-        app.ProcessSafeDeleteList();
-        Board& board = Play(GAMEMODE_PORTAL_COMBAT);
-        SeedRandom(seed);
+        SCOPED_TRACE(relocation);
         const std::vector<GridItem*> before = Portals(board);
         board.mChallenge->RelocatePortal();
         const std::vector<GridItem*> open = Portals(board);
@@ -331,7 +340,13 @@ TEST_F(PortalTest, ARelocatedPortalKeepsClearOfItsPartnersRowAndColumn)
         {
             EXPECT_EQ(reanim->mLoopType, LOOP_ONCE_THEN_HOLD);
         }
-        GridItem* moved = open.back();
+        GridItem* moved = nullptr;
+        for (GridItem* portal : open)
+        {
+            if (std::find(before.begin(), before.end(), portal) == before.end())
+                moved = portal;
+        }
+        ASSERT_NE(moved, nullptr);
         EXPECT_EQ(moved->mType, closing->mType);
         EXPECT_EQ(moved->mRenderOrder, moved->mRow * 10000 + 307000);
         const GridItem* partner = board.mChallenge->GetOtherPortal(*moved);

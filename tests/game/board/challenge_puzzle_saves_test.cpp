@@ -52,6 +52,8 @@ protected:
             SeedPacket& packet = board.mSeedBank->mSeedPackets[size_t(i)];
             if (packet.mSeedType != seedType)
                 continue;
+            packet.mActive = true;
+            packet.mRefreshing = false;
             packet.MouseDown();
             board.MouseDownWithPlant(board.GridToPixelX(col, row) + 40, board.GridToPixelY(col, row) + 40, 1);
             return;
