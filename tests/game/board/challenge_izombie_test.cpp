@@ -553,6 +553,7 @@ TEST_F(IZombieTest, TheFifthBrainOfAnEndlessRoundRewardsEveryThirdRound)
         RemovePlants(board);
         board.mChallenge->mSurvivalStage = stage;
         std::vector<GridItem*> brains = Brains(board);
+        ASSERT_EQ(brains.size(), 5u);
         for (int i = 0; i < 5; ++i)
             board.mChallenge->IZombieScoreBrain(*brains[size_t(i)]);
         const int rewards = CountCoins(board, COIN_AWARD_MONEY_BAG) + CountCoins(board, COIN_AWARD_PRESENT) +
