@@ -98,7 +98,8 @@ TEST_F(PuzzleSaveTest, TheEndlessPuzzleInItsFifthRound)
 TEST_F(PuzzleSaveTest, ThePortalLevelWithAPortalClosing)
 {
     Board& board = Play(GAMEMODE_PORTAL_COMBAT);
-    Tick(1500);
+    // The first zombies are on their way, none yet at a gate.
+    Tick(500);
     board.mChallenge->mChallengeStateCounter = 2;
     Tick(3);
     int closing = 0;
