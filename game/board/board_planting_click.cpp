@@ -197,7 +197,7 @@ void Board::MouseDownWithPlant(int32_t x, int32_t y, int32_t clickCode)
     const GameMode mode = Mode();
     if (IsIZombieMode(mode))
     {
-        // waiting: Challenge::IZombieMouseDownWithZombie (x, y, click code) places the held zombie.
+        mChallenge->IZombieMouseDownWithZombie(x, y, clickCode);
         return;
     }
 

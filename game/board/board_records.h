@@ -120,7 +120,9 @@ struct Projectile : GameObject
     float mCobTargetX;
     int32_t mCobTargetRow;
     uint32_t mTargetZombieId;
-    int32_t mLastPortalColumn;
+    // The column of the portal it last came out of; 0 at first, so no portal in column 0 takes a
+    // shot that has not passed one.
+    int32_t mPortalColumn;
 
     // One update: age, turn, move, hit; the board frees the record once it is dead.
     void Update();

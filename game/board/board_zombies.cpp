@@ -203,10 +203,10 @@ int32_t Board::PickRowForNewZombie(int32_t type)
             weight = 0.0f;
         else if (mode == GAMEMODE_INVISIGHOUL && mCurrentWave <= 3 && row == 5)
             weight = 0.0f;
+        else if (mode == GAMEMODE_PORTAL_COMBAT)
+            weight = mChallenge->GetPortalRowWeight(row);
         else
         {
-            // waiting: Challenge::GetPortalRowWeight gives the portal level's rows; the common rule
-            // stands in until the portals come.
             int32_t sinceMower = mCurrentWave - mMowerWave[row];
             if (goalBased && mCurrentWave == mNumWaves - 1)
                 sinceMower = 100;

@@ -16,6 +16,7 @@ struct Plant;
 struct Reanimation;
 struct SeedPacket;
 struct WeightedEntry;
+struct Zombie;
 namespace Tavo
 {
 class Graphics;
@@ -154,11 +155,43 @@ public:
     void ClearBoardForNextStage();
     // The end of an endless round: a reward coin at the cell every few rounds, else the level end.
     void EndlessRoundReward(int32_t col, int32_t row);
-    // waiting: the zombie-side puzzles.
-    void IZombieSetupLevel() {}
-    void IZombieUpdate() {}
-    // waiting: the portals.
-    void UpdatePortals() {}
+    // The zombie-side puzzles. The level's brains and plants, the score back to 0; also each new
+    // endless round after the clearing.
+    void IZombieSetupLevel();
+    // One layout plant, standing still (a potato mine armed); nothing where the board refuses it.
+    void IZombiePlacePlant(int32_t seedType, int32_t col, int32_t row);
+    // Up to count plants of the type on free cells of the layout's columns, in the row, or in every
+    // row for -1. Nuts and torchwoods only in the three rightmost columns.
+    void IZombiePlacePlantsRandomly(int32_t seedType, int32_t count, int32_t row);
+    // A press on the ziro (board coordinates) with a zombie packet held: buys and places it.
+    void IZombieMouseDownWithZombie(int32_t x, int32_t y, int32_t clickCode);
+    // The bought zombie walks in from the cell, a bungee drops onto it; null when the pool refuses.
+    Zombie* IZombiePlaceZombie(int32_t zombieType, int32_t col, int32_t row);
+    // The brain of the zombie's row once the zombie has reached it and it is not smashed, else null.
+    GridItem* IZombieGetBrainTarget(const Zombie& zombie) const;
+    // One bite at the brain the zombie has reached; false when there is none.
+    bool IZombieEatBrain(Zombie& zombie);
+    // A gargantuar smashes the brain: it lies flat, counted as taken.
+    void IZombieSquishBrain(GridItem& brain);
+    // One brain taken: the meter, the loot, and the level's or round's end at the fifth.
+    void IZombieScoreBrain(const GridItem& brain);
+    // A bungee carries a sunflower off: its sun falls where it stood.
+    void DropSunFromSunflower(const Plant& plant);
+    // Hesitant zombies walk on, and the level is lost once nothing can take another brain.
+    void IZombieUpdate();
+    // Sets the draw filter of the plant's live animations; the last of them, null when none lives.
+    Reanimation* SetPlantReanimsFilter(const Plant& plant, int32_t filter) const;
+    // The portals: what walks or flies into an open portal comes out of its partner, and every
+    // 6000 updates one portal moves.
+    void UpdatePortals();
+    void PortalTeleportObjects(const GridItem& portal);
+    void RelocatePortal();
+    // The partner of a portal: an open portal of the same kind before a closing one (objects must
+    // not come out of a portal that is going), first in pool order; null when none is live.
+    GridItem* GetOtherPortal(const GridItem& portal) const;
+    // The weight of a row for a new zombie: 0.01 where the portals bring it to the house within
+    // four columns, 1 for a row with a portal, else 0.2.
+    float GetPortalRowWeight(int32_t row) const;
     // waiting: the aquarium.
     void FishcryptUpdate() {}
     void FishcryptMouseDown(int32_t /*x*/, int32_t /*y*/) {}

@@ -145,7 +145,7 @@ void ZiroMower::Init(int32_t row)
     mSquishCountdown = 0;
     mAltitude = 0.0f;
     mPoolState = MOWER_POOL_LAND;
-    mLastPortalColumn = -1;
+    mPortalColumn = -1;
     mAnimationId = 0;
     mKind = MOWER_ZIRO;
     if (mBoard == nullptr)

@@ -74,7 +74,8 @@ struct ZiroMower
     int32_t mKind;
     float mAltitude;
     int32_t mPoolState;
-    int32_t mLastPortalColumn;
+    // The column of the portal it last came out of (-1 none): no portal there takes it again.
+    int32_t mPortalColumn;
 };
 
 // The speed of a driving mower in the update its ease countdown shows: right after a hit it drops

@@ -120,8 +120,8 @@ void SyncZombieFields(SaveSyncContext& context, Zombie& zombie)
     context.SyncInt(zombie.mBossBallRow);
     context.SyncBool(zombie.mBossBallIsFire);
     context.SyncIntAs(zombie.mMoweredReanimId);
-    // The file keeps the spare id before the last reanimation id, the other way round from memory.
-    context.SyncInt(zombie.mSpareId);
+    // The file keeps the portal column before the last reanimation id, the other way round from memory.
+    context.SyncInt(zombie.mPortalColumn);
     context.SyncIntAs(zombie.mMorbexHeadReanimId);
 }
 
@@ -189,7 +189,7 @@ void SyncProjectileFields(SaveSyncContext& context, Projectile& projectile)
     context.SyncFloat(projectile.mCobTargetX);
     context.SyncInt(projectile.mCobTargetRow);
     context.SyncIntAs(projectile.mTargetZombieId);
-    context.SyncInt(projectile.mLastPortalColumn);
+    context.SyncInt(projectile.mPortalColumn);
 }
 
 void SyncCoinFields(SaveSyncContext& context, Coin& coin)
@@ -236,7 +236,7 @@ void SyncZiroMowerFields(SaveSyncContext& context, ZiroMower& mower)
     context.SyncInt(mower.mKind);
     context.SyncFloat(mower.mAltitude);
     context.SyncInt(mower.mPoolState);
-    context.SyncInt(mower.mLastPortalColumn);
+    context.SyncInt(mower.mPortalColumn);
 }
 
 void SyncGridItemFields(SaveSyncContext& context, GridItem& item)

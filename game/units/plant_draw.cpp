@@ -256,7 +256,8 @@ void Plant::Draw(Tavo::Graphics* g) const
                                     {{255, 201, 160, 255}, 0, 0}};
         for (const Pass& pass : kPasses)
         {
-            body->mFilterEffect = &pass == &kPasses[3] ? -1 : 2;
+            // The heads are drawn with the body: every animation of the plant takes the filter.
+            mBoard->mChallenge->SetPlantReanimsFilter(*this, &pass == &kPasses[3] ? -1 : 2);
             body->mColorOverride = pass.mColor;
             body->PropagateColors();
             g->translateX += pass.mX;

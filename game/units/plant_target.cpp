@@ -38,17 +38,6 @@ bool IsPortal(const GridItem& item)
     return !item.mDead && (item.mType == GRIDITEM_PORTAL_CIRCLE || item.mType == GRIDITEM_PORTAL_SQUARE);
 }
 
-// The other live portal of the same kind (a closing one counts), first in pool order.
-const GridItem* OtherPortal(const Board& board, const GridItem& portal)
-{
-    for (const GridItem& item : board.mGridItems)
-    {
-        if (&item != &portal && !item.mDead && item.mType == portal.mType)
-            return &item;
-    }
-    return nullptr;
-}
-
 // The nearest open portal in the row to the right of the column.
 const GridItem* NextPortalInRow(const Board& board, int32_t column, int32_t row)
 {
@@ -164,7 +153,7 @@ Zombie* Plant::FindTarget(int32_t row, int32_t shotKind) const
                     zombie.IsHittableBy(flags))
                     return &zombie;
             }
-            const GridItem* partner = portal != nullptr ? OtherPortal(*mBoard, *portal) : nullptr;
+            const GridItem* partner = portal != nullptr ? mBoard->mChallenge->GetOtherPortal(*portal) : nullptr;
             if (partner == nullptr)
                 return nullptr;
             column = partner->mColumn;

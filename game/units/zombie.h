@@ -627,7 +627,8 @@ struct Zombie : GameObject
     bool mBossBallIsFire;
     uint32_t mMoweredReanimId;
     uint32_t mMorbexHeadReanimId;
-    int32_t mSpareId;
+    // The column of the portal it last came out of (-1 none): no portal there takes it again.
+    int32_t mPortalColumn;
 };
 
 namespace Tavo

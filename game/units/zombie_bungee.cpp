@@ -244,6 +244,6 @@ void Zombie::BungeeLiftTarget()
         plantBody->mAnimRate = 0.1f;
     if (plant->mSeedType == CATTAIL && board.GetTopPlantAt(plant->mColumn, plant->mRow, TOPPLANT_ONLY_PUMPKIN) != nullptr)
         board.NewPlant(plant->mColumn, plant->mRow, LILY_PAD, SEED_NONE);
-    // waiting: Challenge::DropSunFromSunflower (the special levels) drops a taken sun plant's sun in
-    // the zombie-side puzzle modes.
+    if (IsIZombieMode(board.Mode()))
+        board.mChallenge->DropSunFromSunflower(*plant);
 }

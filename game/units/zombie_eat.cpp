@@ -17,6 +17,8 @@ namespace
 constexpr int32_t kBiteDamage = 4;
 constexpr int32_t kEatenFlashUpdates = 50;
 constexpr int32_t kBiteFlashUpdates = 25;
+// A zomboni or catapult whose front is this far left runs the row's brain over.
+constexpr int32_t kVehicleBrainReach = 20;
 constexpr int32_t kHypnotisedParticle = 88;
 constexpr int32_t kNutChipsParticle = 35;
 constexpr int32_t kPeashooterDiedAdvice = 57;
@@ -95,8 +97,9 @@ void Zombie::UpdateEating()
             return;
         }
     }
-    // waiting: Challenge::IZombieEatBrain (the special levels) lets a zombie of the I-zombie levels
-    // eat a brain here; until then nothing is eaten there either.
+    // In the zombie-side puzzles a zombie that reached its row's brain bites that.
+    if (IsIZombieMode(CurrentMode()) && mBoard != nullptr && mBoard->mChallenge->IZombieEatBrain(*this))
+        return;
     if (mIsEating)
         StopEating();
 }
@@ -319,7 +322,7 @@ void Zombie::Bite()
 void Zombie::BecomeHypnotised()
 {
     mHypnotized = true;
-    mSpareId = -1;
+    mPortalColumn = -1;
     if (mBoard != nullptr)
     {
         Board& board = *mBoard;
@@ -352,8 +355,14 @@ void Zombie::BiteEffect()
 {
     if (mPhase == PHASE_SNORKEL_UP_TO_EAT)
         return;
-    // waiting: Challenge::IZombieGetBrainTarget (the special levels) flashes the brain a zombie of
-    // the I-zombie levels eats instead.
+    if (IsIZombieMode(CurrentMode()) && mBoard != nullptr)
+    {
+        if (GridItem* brain = mBoard->mChallenge->IZombieGetBrainTarget(*this))
+        {
+            brain->mSeeThroughCounter = std::max(brain->mSeeThroughCounter, kBiteFlashUpdates);
+            return;
+        }
+    }
     Plant* plant = FindPlantTarget(TARGET_EAT);
     if (plant == nullptr)
         return;
@@ -434,6 +443,10 @@ void Zombie::CrushPlantsAhead()
             break;
         }
     }
-    // waiting: the zombie-side puzzle modes' brain (grid item IZOMBIE_BRAIN, Challenge::IZombieScoreBrain)
-    // is run over here by a zomboni or catapult reaching column 0.
+    // A vehicle reaching the house end of its row runs the brain over.
+    if (!IsIZombieMode(CurrentMode()) || IsWalkingBackwards() || attack.x > kVehicleBrainReach)
+        return;
+    GridItem* brain = mBoard->GetGridItemAt(GRIDITEM_IZOMBIE_BRAIN, 0, mRow);
+    if (brain != nullptr && brain->mState != kBrainStateSquished)
+        mBoard->mChallenge->IZombieSquishBrain(*brain);
 }

@@ -71,8 +71,11 @@ void Zombie::UpdateGargantuar()
             }
             if (pot != nullptr)
                 board.mChallenge->SpookyPotsOpenPot(pot);
-            // waiting: Challenge::IZombieSquishBrain (the special levels) smashes the brain this
-            // zombie reaches in the zombie-side puzzle modes.
+            if (IsIZombieMode(CurrentMode()))
+            {
+                if (GridItem* brain = board.mChallenge->IZombieGetBrainTarget(*this))
+                    board.mChallenge->IZombieSquishBrain(*brain);
+            }
             PlayZombieSound(SFX_GARGANTUAR_THUMP);
             ShakeBoard(board, 12, 0, 3);
         }
@@ -104,9 +107,9 @@ void Zombie::UpdateGargantuar()
         PlayZombieReanim("anim_throw", LOOP_ONCE_THEN_HOLD, 20, 24.0f);
         return;
     }
-    // waiting: Challenge::IZombieGetBrainTarget (the special levels): a brain this zombie reaches in
-    // the zombie-side puzzle modes is smashed as a plant is.
-    if (FindPlantTarget(TARGET_EAT) != nullptr || pot != nullptr)
+    // A brain of the zombie-side puzzles is smashed as a plant is.
+    const bool brain = IsIZombieMode(CurrentMode()) && board.mChallenge->IZombieGetBrainTarget(*this) != nullptr;
+    if (FindPlantTarget(TARGET_EAT) != nullptr || pot != nullptr || brain)
     {
         mPhase = PHASE_GARGANTUAR_SMASHING;
         PlayZombieSound(SFX_LOWGROAN);

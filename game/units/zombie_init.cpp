@@ -142,7 +142,7 @@ void Zombie::ZombieInitialize(int32_t row, int32_t zombieType, bool tongueVarian
     mBossStompCountdown = -1;
     mBossHeadCountdown = -1;
     mBossBallRow = -1;
-    mSpareId = -1;
+    mPortalColumn = -1;
     mWidth = 120;
     mHeight = 120;
     mPosX = 780.0f + float(gRandom.NextRange(40));

@@ -21,6 +21,13 @@ void Zombie::UpdatePoleVaulter()
     {
         if (!mHasHead || mHeightState != HEIGHT_NORMAL || mBoard == nullptr)
             return;
+        // At the brain of a zombie-side puzzle the pole is dropped: the vaulter walks on to eat it.
+        if (IsIZombieMode(mBoard->Mode()) && mBoard->mChallenge->IZombieGetBrainTarget(*this) != nullptr)
+        {
+            mPhase = PHASE_POLE_WALKING;
+            StartWalkAnim(0);
+            return;
+        }
         const Plant* target = FindPlantTarget(TARGET_JUMP);
         if (target == nullptr)
             return;
@@ -35,8 +42,6 @@ void Zombie::UpdatePoleVaulter()
             }
             return;
         }
-        // waiting: Challenge::IZombieGetBrainTarget (the special levels): a vaulter of the
-        // zombie-side puzzles given a brain to reach walks on (phase 13, its walk clip) unvaulted.
         mPhase = PHASE_POLE_VAULTING;
         PlayZombieReanim("anim_jump", LOOP_ONCE_THEN_HOLD, 20, kJumpRate);
         mHasObject = false;

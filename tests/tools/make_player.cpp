@@ -1,7 +1,9 @@
 // Writes a save folder holding one player at an adventure level, through the game's own player
 // list and profile writers, so that a scripted run can start past the first levels:
-//   make_player SAVEDIR NAME LEVEL [finished] [money=COINS]
-// With "finished" the player has finished the adventure once; "money=" gives the coins to spend.
+//   make_player SAVEDIR NAME LEVEL [finished [WINS]] [money=COINS]
+// With "finished" the player has finished the adventure once; WINS more gives him the trophies of
+// that many mini-games, the first of the page, which open the cards after them; "money=" gives the
+// coins to spend.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +14,13 @@
 #include "game/save/player_profile.h"
 #include "game/save/profile_mgr.h"
 
+namespace
+{
+// The mini-games page holds the modes from this one on, in page order.
+constexpr int kFirstMiniGame = 16;
+constexpr int kMiniGames = 20;
+} // namespace
+
 int main(int argc, char** argv)
 {
     int level = 0;
@@ -19,6 +28,7 @@ int main(int argc, char** argv)
     const auto parsed = std::from_chars(levelText.data(), levelText.data() + levelText.size(), level);
     bool finished = false;
     int money = 0;
+    int wins = 0;
     bool extrasRead = true;
     for (int i = 4; i < argc; ++i)
     {
@@ -26,6 +36,14 @@ int main(int argc, char** argv)
         if (extra == "finished")
         {
             finished = true;
+            continue;
+        }
+        // A bare number right after "finished": the mini-game trophies.
+        if (finished && i > 4 && std::string(argv[i - 1]) == "finished" && extra.rfind("money=", 0) != 0)
+        {
+            const auto read = std::from_chars(extra.data(), extra.data() + extra.size(), wins);
+            if (read.ec != std::errc() || read.ptr != extra.data() + extra.size() || wins < 0 || wins > kMiniGames)
+                extrasRead = false;
             continue;
         }
         const auto coins = extra.rfind("money=", 0) == 0
@@ -36,7 +54,8 @@ int main(int argc, char** argv)
     }
     if (argc < 4 || !extrasRead || parsed.ec != std::errc() || level < 1 || level > 50)
     {
-        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished] [money=0 to 99999]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished [WINS (0 to %d)]] [money=0 to 99999]\n", argv[0],
+                     kMiniGames);
         return 2;
     }
     // As the program takes "-savedir": the player files go into its "userdata" folder.
@@ -56,5 +75,7 @@ int main(int argc, char** argv)
     if (finished)
         player->FinishedAdventure() = 1;
     player->mMoney = money;
+    for (int i = 0; i < wins; ++i)
+        player->mChallengeRecords[kFirstMiniGame + i] = 1;
     return player->SaveDetails() && players.Save() ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_morbex.h"
 #include "tools/sampledata/sample_set.h"
+#include "tools/sampledata/sample_portals.h"
 #include "tools/sampledata/sample_weather.h"
 
 namespace SampleData
@@ -227,6 +228,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = WeatherReanim(name);
         if (scene.empty())
             scene = MorbexHeadReanim(name);
+        if (scene.empty())
+            scene = PortalReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -239,6 +242,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     AddIntroPictures(files);
     AddCoinPictures(files);
     AddWeatherPictures(files);
+    AddPortalPictures(files);
 }
 
 } // namespace SampleData

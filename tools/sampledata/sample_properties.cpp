@@ -8,6 +8,7 @@
 
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_morbex.h"
+#include "tools/sampledata/sample_portals.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace SampleData
@@ -290,7 +291,8 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     files.push_back({kDefaultPropertiesPath, EmptyProperties()});
     files.push_back({kLayoutPropertiesPath, LayoutProperties()});
     files.push_back({kGorvanePropertiesPath, EmptyProperties()});
-    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings() + AlmanacStrings() + StageStrings() + AwardStrings() + MorbexStrings() + StoreStrings()});
+    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings() + AlmanacStrings() + StageStrings() + AwardStrings() + MorbexStrings() + StoreStrings() +
+                              PuzzleStrings()});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }
 

@@ -58,7 +58,7 @@ TEST_F(ZiroMowerTest, Init_PicksTheKindByBackdropRowAndPurchase)
         EXPECT_EQ(mower.mState, MOWER_READY);
         EXPECT_TRUE(mower.mVisible);
         EXPECT_FALSE(mower.mDead);
-        EXPECT_EQ(mower.mLastPortalColumn, -1);
+        EXPECT_EQ(mower.mPortalColumn, -1);
         EXPECT_EQ(mower.mPoolState, MOWER_POOL_LAND);
         EXPECT_EQ(mower.mBoard, &board);
         Reanimation* reanim = mower.GetReanimation();

@@ -74,7 +74,7 @@ TEST_F(SavedGameRecordsTest, FieldsOutOfMemoryOrderLandInTheirFilePlace)
 {
     Zombie zombie{};
     zombie.mMoweredReanimId = 0x10001;
-    zombie.mSpareId = 7;
+    zombie.mPortalColumn = 7;
     zombie.mMorbexHeadReanimId = 0x20002;
     DataWriter writer;
     SaveSyncContext context = SaveSyncContext::ForWriting(writer);

@@ -512,3 +512,37 @@ TEST_F(SampleDefinitions, TheMowersAndTheBannerLettersHaveTheirClips)
 }
 
 } // namespace
+
+namespace
+{
+
+// The portal mode's gates: each opens, throbs and closes in a clip of its own, one after the other,
+// over a picture of its own that loads.
+TEST_F(SampleDefinitions, ThePortalGatesOpenThrobAndClose)
+{
+    InitReanimDefinitions();
+    for (const int type : {104, 105})
+    {
+        SCOPED_TRACE(type);
+        EnsureReanimDefinitionLoaded(ReanimType(type), true);
+        const ReanimDefinition& gate = g_reanimDefinitions[type];
+        int previousLast = -1;
+        for (const char* clip : {"anim_appear", "anim_pulse", "anim_dissapear"})
+        {
+            SCOPED_TRACE(clip);
+            const ReanimTrack* track = FindTrack(gate, clip);
+            ASSERT_NE(track, nullptr);
+            const std::vector<int> frames = ShownFrames(*track);
+            ASSERT_FALSE(frames.empty());
+            EXPECT_EQ(frames.front(), previousLast + 1);
+            EXPECT_EQ(frames.back() - frames.front() + 1, int(frames.size()));
+            previousLast = frames.back();
+        }
+        const ReanimTrack* picture = FindTrack(gate, "gate");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NE(picture->mTransforms.mItems[0].mImage, nullptr);
+    }
+    FreeReanimDefinitions();
+}
+
+} // namespace
