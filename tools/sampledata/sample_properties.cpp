@@ -291,8 +291,19 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     files.push_back({kDefaultPropertiesPath, EmptyProperties()});
     files.push_back({kLayoutPropertiesPath, LayoutProperties()});
     files.push_back({kGorvanePropertiesPath, EmptyProperties()});
-    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings() + AlmanacStrings() + StageStrings() + AwardStrings() + MorbexStrings() + StoreStrings() +
-                              PuzzleStrings()});
+    // One text source a line, so that each concern adds its own.
+    std::string strings;
+    strings += GameStrings();
+    strings += GuideStrings();
+    strings += IntroStrings();
+    strings += ChallengeStrings();
+    strings += AlmanacStrings();
+    strings += StageStrings();
+    strings += AwardStrings();
+    strings += MorbexStrings();
+    strings += StoreStrings();
+    strings += PuzzleStrings();
+    files.push_back({kStringsPath, strings});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }
 
