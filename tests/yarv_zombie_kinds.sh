@@ -62,7 +62,10 @@ if [ "$outcome" = won ]; then
       "$probe" clickon "Yarv " 10 "$award" || true
     fi
   done
-  "$probe" shot "Yarv " "$shots/after_win.png" 60 $nodialog || fail "no screenshot after the win"
+  # The award screen: the achievements the win earned (none of the plants was planted by hand), or
+  # the award itself.
+  won="tint:$(picture image_challenge_background):0:0:800:600:20000|match:$(picture image_awardscreen_back):0:0:20:300"
+  "$probe" shot "Yarv " "$shots/after_win.png" 60 "$won" || fail "the win led to no award screen"
   leave_for_menu menu_at_end
   quit_from_menu quit_dialog
   savedata="$work/replay"

@@ -168,7 +168,7 @@ bool DefendLastLevel(Board& board)
             continue;
         for (const int32_t col : {0, 2})
         {
-            if (!Stand(board, col, row, col == 0 ? MELON_PULT : KERNEL_PULT))
+            if (!Stand(board, col, row, col == 0 ? MELON_PULT : CABBAGE_PULT))
                 return false;
         }
     }
