@@ -44,23 +44,26 @@ if [ "$outcome" = won ]; then
   # shellcheck disable=SC2086
   "$maker" "$resources" "$savedata" Bob "$level" "$finished" -defended $kinds || fail "could not write the level"
   record_and_continue_saved_level "$demo" '[0-9a-f]*'
-  # The award the last kind drops, somewhere on the lawn: the new plant's packet pulses from dark to
-  # its full colours; a note or a money bag shows its own.
+  # The award the last kind drops, somewhere on the lawn below the bank: the new plant's packet
+  # pulses from dark to its full colours (its frame, or the plant's picture on it); a note or a money
+  # bag shows its own.
   case "$level" in
-  39 | 49) award="tint:$(picture image_zombie_note_small):0:80:800:480:300" ;;
-  40) award="tint:$(picture image_moneybag_hi_res):0:80:800:480:200" ;;
-  *) award="shade:$(picture image_seeds):0:80:800:480:700" ;;
+  39 | 49) awards="tint:$(picture image_zombie_note_small):0:90:800:470:300" ;;
+  40) awards="tint:$(picture image_moneybag_hi_res):0:90:800:470:200" ;;
+  *) awards="shade:$(picture image_packet_plants):0:90:800:470:700 shade:$(picture image_seeds):0:90:800:470:700" ;;
   esac
   # Waits for the award and clicks it until the level has ended won.
   tries=0
   until grep -q '^Level won: board state hash ' "$work/out.txt"; do
     tries=$((tries + 1))
-    [ "$tries" -gt 40 ] && fail "the level never ended won"
+    [ "$tries" -gt 100 ] && fail "the level never ended won"
     kill -0 "$pid" 2>/dev/null || fail "the program ended before the level was won"
     grep -q '^Zombies won' "$work/out.txt" && fail "the zombies won"
-    if "$probe" shot "Yarv " "$shots/award.png" 10 "$award"; then
-      "$probe" clickon "Yarv " 10 "$award" || true
-    fi
+    for award in $awards; do
+      if "$probe" shot "Yarv " "$shots/award.png" 2 "$award"; then
+        "$probe" clickon "Yarv " 10 "$award" || true
+      fi
+    done
   done
   # The award screen: the achievements the win earned (none of the plants was planted by hand), or
   # the award itself.

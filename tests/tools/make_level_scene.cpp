@@ -5,9 +5,10 @@
 // FINISHED is how often the player finished the adventure; each KIND a zombie type as the type
 // table names it ("POGO_ZOMBIE"), one to a row in turn, the swimmers in the water rows. The lawn
 // has no mower and, without -defended, no plant, so the first kind at the house ends the level
-// lost; the level's fog, if any, is blown off. With -defended each kind's row holds plants that
-// beat that kind, standing by the level's rules (in flower pots on the roof, on lily pads in the
-// water), so that the last wave dies and the level is won. The last level is written defended
+// lost; the level's fog, if any, is blown off. With -defended the level's mowers and pots stand as
+// its intro leaves them and each kind's row holds plants that beat that kind, standing by the
+// level's rules (in flower pots on the roof, on lily pads in the water), so that the last wave dies
+// and the level is won. The last level is written defended
 // without kinds: its pots, pults in the first and third columns of pots (the second left for the
 // conveyor belt's packets) and the boss, in the fight some way in: its head comes down soon.
 // Prints the kinds' rows and positions.
@@ -313,6 +314,9 @@ int main(int argc, char** argv)
             zombie->mX = int32_t(x);
             x += kStepX;
         }
+        // The level's mowers (and pots) stand as its intro leaves them, behind the plants.
+        if (defended && type == kinds.front())
+            board->mCutScene->PlaceLevelFixtures();
         if (defended && !Defend(*board, type, row))
             return 1;
         // It picked its cell while the lawn was bare.
