@@ -11,8 +11,9 @@
 # Given "won" after the mode, the scene maker stands plants that beat the kinds in their rows (in
 # flower pots on the roof, on lily pads in the water): the kinds act and die, the last drops the
 # level's award (a seed packet, a note at the end of an area, a money bag once the adventure was
-# finished), whose click ends the level won; Escape leads from what follows to the menu, and the
-# recording plays back to the same hashes, the win's among them.
+# finished), whose click ends the level won; the award screen shows (the achievements the win
+# earned first), a close request ends the program there, and the recording plays back to the same
+# hashes, the win's among them.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
 # the scene maker, the mode, "won" or nothing.
 # shellcheck source=tests/yarv_run.sh
@@ -69,8 +70,10 @@ if [ "$outcome" = won ]; then
   # the award itself.
   won="tint:$(picture image_challenge_background):0:0:800:600:20000|match:$(picture image_awardscreen_back):0:0:20:300"
   "$probe" shot "Yarv " "$shots/after_win.png" 60 "$won" || fail "the win led to no award screen"
-  leave_for_menu menu_at_end
-  quit_from_menu quit_dialog
+  # A close request ends the program there (a key would go on to the next level); the recording
+  # keeps it.
+  kill -TERM "$pid"
+  wait_for_exit
   savedata="$work/replay"
   start_playback "$demo" '^\(Board state hash at board update\|Level won: board state hash\|Update Count  = \)'
   wait_in_play '^Level won: board state hash '
