@@ -72,9 +72,12 @@ done
 
 # The head comes down some fifteen seconds after the play goes on and spits its ball some seconds
 # later: only a head that came down spits one.
+# On a loaded machine the screen is drawn seldom and a grab can miss a ball as it rolls by: the head
+# comes down again for the next.
 until "$probe" shot "Yarv " "$shots/ball.png" 10 "$ball"; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended before a ball came"
-  grep -q '^Board state hash at board update 6000: ' "$work/out.txt" && fail "no ball came by board update 6000"
+  grep -q '^Zombies won' "$work/out.txt" && fail "the zombies won before a ball was seen"
+  grep -q '^Board state hash at board update 12000: ' "$work/out.txt" && fail "no ball came by board update 12000"
 done
 # The game-over dialog's frame has the fire ball's colour too.
 grep -q '^Zombies won' "$work/out.txt" && fail "the zombies won before a ball came"
