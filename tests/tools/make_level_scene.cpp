@@ -66,7 +66,7 @@ struct RowDefence
 {
     ZombieType mKind;
     std::vector<PlantAt> mPlants;
-    bool mNeighbours = false;
+    bool mNeighbours;
 };
 
 const std::vector<RowDefence>& Defences()
@@ -78,24 +78,24 @@ const std::vector<RowDefence>& Defences()
     // spikeweed. On the roof the pults lob over the slope and the ladder's shield; a squash meets
     // the gargantuar, which would smash the pults before they wear it down.
     static const std::vector<RowDefence> defences = {
-        {ZOMBIE, {{0, REPEATER}, {1, REPEATER}}},
-        {POLE_VAULTING_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {4, WALL_NUT}}},
+        {ZOMBIE, {{0, REPEATER}, {1, REPEATER}}, false},
+        {POLE_VAULTING_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {4, WALL_NUT}}, false},
         {DANCING_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}, true},
-        {SNORKEL_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {4, TALL_NUT}}},
-        {ZOMBONI, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {5, SPIKEWEED}}},
-        {ZOMBIE_BOBSLED_TEAM, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}},
-        {DOLPHIN_RIDER_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}},
-        {JACK_IN_THE_BOX_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}},
-        {DIGGER_ZOMBIE, {{2, SPLIT_PEA}, {3, SPLIT_PEA}}},
-        {BALLOON_ZOMBIE, {{0, CACTUS}, {1, CACTUS}, {2, CACTUS}}},
-        {POGO_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {4, TALL_NUT}}},
-        {ZOMBIE_YETI, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}},
+        {SNORKEL_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {4, TALL_NUT}}, false},
+        {ZOMBONI, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {5, SPIKEWEED}}, false},
+        {ZOMBIE_BOBSLED_TEAM, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}, false},
+        {DOLPHIN_RIDER_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}, false},
+        {JACK_IN_THE_BOX_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}, false},
+        {DIGGER_ZOMBIE, {{2, SPLIT_PEA}, {3, SPLIT_PEA}}, false},
+        {BALLOON_ZOMBIE, {{0, CACTUS}, {1, CACTUS}, {2, CACTUS}}, false},
+        {POGO_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {4, TALL_NUT}}, false},
+        {ZOMBIE_YETI, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}, false},
         // The bungee is sent for the flower pot alone at the right, after the plants stand.
-        {BUNGEE_ZOMBIE, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}, {kBungeeColumn, FLOWER_POT}}},
-        {LADDER_ZOMBIE, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}, {4, WALL_NUT}}},
-        {CATAPULT_ZOMBIE, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}}},
-        {GARGANTUAR, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}, {3, MELON_PULT}, {5, SQUASH}}},
-        {IMP, {{0, MELON_PULT}, {1, MELON_PULT}}},
+        {BUNGEE_ZOMBIE, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}, {kBungeeColumn, FLOWER_POT}}, false},
+        {LADDER_ZOMBIE, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}, {4, WALL_NUT}}, false},
+        {CATAPULT_ZOMBIE, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}}, false},
+        {GARGANTUAR, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}, {3, MELON_PULT}, {5, SQUASH}}, false},
+        {IMP, {{0, MELON_PULT}, {1, MELON_PULT}}, false},
     };
     return defences;
 }
