@@ -1,18 +1,23 @@
 #!/bin/sh
-# A player of the last adventure level (written into an empty save folder by the game's own
-# writers) starts the adventure while the session is recorded. The guide's talk is clicked through
-# as soon as it shows, as a player would; the boss then comes down the street. Once the level is in
-# play, packets are taken off the conveyor belt and planted on the roof (a pult or any other plant
-# in a row's pot, a flower pot beside the pots). The boss summons zombies in front of itself, and
-# when its head has come down it spits a ball that rolls down a row. Soon after, Escape and the
-# leave dialog's yes lead back to the menu, the quit dialog ends the program, and the recording
-# plays back without any input to the same board state hashes. Every wait is for a condition, with
-# a bound that only catches a hang.
+# The last adventure level in two sessions. In the first, a player of the level (written into an
+# empty save folder by the game's own writers) starts the adventure: the guide's talk is clicked
+# through as soon as it shows, as a player would, and the boss comes down the street. Escape and
+# the leave dialog's yes lead back to the menu and the quit dialog ends the program.
+# In the second, recorded, the player continues a saved game of the level written by the game's own
+# board and writers: the boss in, the roof's pots with pults in them, so that no race between the
+# script's clicks and the zombies decides what comes, however loaded the machine. Packets are taken
+# off the conveyor belt and planted on the roof (a pult or any other plant in a row's empty pot, a
+# flower pot beside the pots). The boss summons zombies in front of itself, and when its head has
+# come down it spits a ball that rolls down a row. Soon after, Escape and the leave dialog's yes lead
+# back to the menu, the quit dialog ends the program, and the recording plays back without any
+# input to the same board state hashes. Every wait is for a condition, with a bound that only
+# catches a hang.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
-# the player maker.
+# the player maker, the scene maker.
 # shellcheck source=tests/yarv_run.sh
 . "$(dirname "$0")/yarv_run.sh"
 maker="$5"
+scene_maker="$6"
 demo="$work/boss.dmo"
 began=$(date +%s)
 
@@ -30,7 +35,6 @@ ice_ball="picture:$(picture image_reanim_zombie_boss_iceball):0:0:560:560:16"
 ball="$fire_ball|$ice_ball"
 
 "$maker" "$savedata" Bob 50 || fail "could not write the player"
-switches="-record=$demo"
 start_program
 wait_for_loading
 player_starts_adventure
@@ -44,12 +48,20 @@ while "$probe" shot "Yarv " "$shots/talk.png" 1 "$bubble"; do
   "$probe" click "Yarv " 60 400 300 || fail "could not click the talk on"
 done
 "$probe" shot "Yarv " "$shots/entry.png" 120 "$boss" || fail "the boss never came"
-echo "the boss came at board update $(last_logged_update) after $(( $(date +%s) - began )) s"
+echo "the boss came after $(( $(date +%s) - began )) s"
+leave_for_menu menu_after_entry
+quit_from_menu quit_after_entry
+
+# The fight, from the saved game on.
+savedata="$work/fight"
+"$scene_maker" "$resources" "$savedata" Bob 50 0 -defended || fail "could not write the fight"
+record_and_continue_saved_level "$demo" '[0-9a-f]*'
 
 # A packet on the conveyor belt, wherever it stands on it.
 packet="tint:$(picture image_packet_plants):100:5:500:70:300"
 # Roof cells from the screen point of their middle: column c of row r stands at x 80 + 80 c,
-# y 202 + 85 r - 20 c (the roof rises to the left of its sixth column).
+# y 202 + 85 r - 20 c (the roof rises to the left of its sixth column). The pots of the second
+# column stand empty.
 for row in 0 1 2 3; do
   "$probe" clickon "Yarv " 600 "$packet" || fail "no packet came on the belt"
   "$probe" click "Yarv " 60 160 $(( 182 + 85 * row )) || fail "could not click a pot"
@@ -58,10 +70,13 @@ for row in 0 1 2 3; do
 done
 "$probe" shot "Yarv " "$shots/summoned.png" 120 "$summoned" || fail "the boss summoned no zombie"
 
-# The head comes down about fifty seconds into the level and spits its ball some seconds later:
-# only a head that came down spits one.
+# The head comes down some fifteen seconds after the play goes on and spits its ball some seconds
+# later: only a head that came down spits one.
+# On a loaded machine the screen is drawn seldom and a grab can miss a ball as it rolls by: the head
+# comes down again for the next.
 until "$probe" shot "Yarv " "$shots/ball.png" 10 "$ball"; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended before a ball came"
+  grep -q '^Zombies won' "$work/out.txt" && fail "the zombies won before a ball was seen"
   grep -q '^Board state hash at board update 12000: ' "$work/out.txt" && fail "no ball came by board update 12000"
 done
 # The game-over dialog's frame has the fire ball's colour too.
@@ -73,6 +88,5 @@ quit_from_menu quit_dialog
 played=$(last_logged_update)
 echo "the recording ended after $(( $(date +%s) - began )) s"
 savedata="$work/replay"
-"$maker" "$savedata" Bob 50 || fail "could not write the player again"
 play_back_same_hashes "$demo" "$played"
 echo "the playback ended after $(( $(date +%s) - began )) s"

@@ -8,12 +8,19 @@
 # the menu and the quit dialog ends the program. The recording then plays back without any input
 # to the same board state hashes, the loss's among them, and the same number of updates. Every wait
 # is for a condition, with a bound that only catches a hang.
+# Given "won" after the mode, the scene maker stands plants that beat the kinds in their rows (in
+# flower pots on the roof, on lily pads in the water): the kinds act and die, the last drops the
+# level's award (a seed packet, a note at the end of an area, a money bag once the adventure was
+# finished), whose click ends the level won; the award screen shows (the achievements the win
+# earned first), a close request ends the program there, and the recording plays back to the same
+# hashes, the win's among them.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
-# the scene maker, the mode.
+# the scene maker, the mode, "won" or nothing.
 # shellcheck source=tests/yarv_run.sh
 . "$(dirname "$0")/yarv_run.sh"
 maker="$5"
 mode="$6"
+outcome="${7:-lost}"
 demo="$work/$mode.dmo"
 
 finished=0
@@ -33,6 +40,48 @@ yeti) level=40 finished=1 kinds="ZOMBIE_YETI ZOMBIE" ;;
 esac
 # The game-over dialog's button at the top right of the screen.
 main_menu_button="700 12"
+
+if [ "$outcome" = won ]; then
+  # shellcheck disable=SC2086
+  "$maker" "$resources" "$savedata" Bob "$level" "$finished" -defended $kinds || fail "could not write the level"
+  record_and_continue_saved_level "$demo" '[0-9a-f]*'
+  # The award the last kind drops, somewhere on the lawn below the bank: the new plant's packet
+  # pulses from dark to its full colours (its frame, or the plant's picture on it); a note or a money
+  # bag shows its own.
+  case "$level" in
+  39 | 49) awards="tint:$(picture image_zombie_note_small):0:90:800:470:300" ;;
+  40) awards="tint:$(picture image_moneybag_hi_res):0:90:800:470:200" ;;
+  *) awards="shade:$(picture image_packet_plants):0:90:800:470:700 shade:$(picture image_seeds):0:90:800:470:700" ;;
+  esac
+  # Waits for the award and clicks it until the level has ended won.
+  tries=0
+  until grep -q '^Level won: board state hash ' "$work/out.txt"; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 100 ] && fail "the level never ended won"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before the level was won"
+    grep -q '^Zombies won' "$work/out.txt" && fail "the zombies won"
+    for award in $awards; do
+      if "$probe" shot "Yarv " "$shots/award.png" 2 "$award"; then
+        "$probe" clickon "Yarv " 10 "$award" || true
+      fi
+    done
+  done
+  # The award screen: the achievements the win earned (none of the plants was planted by hand), or
+  # the award itself.
+  won="tint:$(picture image_challenge_background):0:0:800:600:20000|match:$(picture image_awardscreen_back):0:0:20:300"
+  "$probe" shot "Yarv " "$shots/after_win.png" 60 "$won" || fail "the win led to no award screen"
+  # A close request ends the program there (a key would go on to the next level); the recording
+  # keeps it.
+  kill -TERM "$pid"
+  wait_for_exit
+  savedata="$work/replay"
+  start_playback "$demo" '^\(Board state hash at board update\|Level won: board state hash\|Update Count  = \)'
+  wait_in_play '^Level won: board state hash '
+  last=$(grep '^Board state hash at board update ' "$work/recorded_lines.txt" | tail -n 1 | cut -d: -f1)
+  [ -z "$last" ] || wait_in_play "^$last: "
+  check_playback
+  exit 0
+fi
 
 # shellcheck disable=SC2086
 "$maker" "$resources" "$savedata" Bob "$level" "$finished" $kinds || fail "could not write the level"

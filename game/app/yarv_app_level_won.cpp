@@ -2,6 +2,7 @@
 #include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
+#include "game/board/board_hash.h"
 #include "game/data/challenge_table.h"
 #include "game/modes/challenge_records.h"
 #include "game/save/player_profile.h"
@@ -55,6 +56,8 @@ bool YarvApp::UpdateChallengeRecords()
 
 void YarvApp::LevelWon()
 {
+    // A recorded win and its playback must reach the same board.
+    LogFormatted("Level won: board state hash {}", BoardStateHash(*mBoard));
     const bool newTrophy = UpdateChallengeRecords();
     const bool finished = mProfile != nullptr && mProfile->HasFinishedAdventure();
     const GameMode mode = mGameMode;

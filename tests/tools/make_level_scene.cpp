@@ -1,11 +1,17 @@
 // Writes a save folder holding one player at an adventure level and a saved game of that level in
 // play at its last wave, made by the game's own board and writers on the sample set, so that a
 // scripted run can continue it and watch the level's zombie kinds at work:
-//   make_level_scene RESDIR SAVEDIR NAME LEVEL FINISHED KIND...
+//   make_level_scene RESDIR SAVEDIR NAME LEVEL FINISHED [-defended] KIND...
 // FINISHED is how often the player finished the adventure; each KIND a zombie type as the type
 // table names it ("POGO_ZOMBIE"), one to a row in turn, the swimmers in the water rows. The lawn
-// has no plant and no mower, so the first kind at the house ends the level lost; the level's fog,
-// if any, is blown off. Prints the kinds' rows and positions.
+// has no mower and, without -defended, no plant, so the first kind at the house ends the level
+// lost; the level's fog, if any, is blown off. With -defended the level's mowers and pots stand as
+// its intro leaves them and each kind's row holds plants that beat that kind, standing by the
+// level's rules (in flower pots on the roof, on lily pads in the water), so that the last wave dies
+// and the level is won. The last level is written defended
+// without kinds: its pots, pults in the first and third columns of pots (the second left for the
+// conveyor belt's packets) and the boss, in the fight some way in: its head comes down soon.
+// Prints the kinds' rows and positions.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +29,7 @@
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
+#include "game/board/cut_scene.h"
 #include "game/data/achievement_table.h"
 #include "game/data/zombie_definitions.h"
 #include "game/save/player_files.h"
@@ -41,6 +48,57 @@ constexpr int32_t kIceTicks = 100000;
 // Where the walkers stand: on the right half of the lawn, in turn a little further right.
 constexpr float kFirstX = 480.0f;
 constexpr float kStepX = 45.0f;
+// The boss of a defended last level brings its head down this many updates after the play goes on:
+// the ball comes within half a minute, before the summoned zombies have passed the pults.
+constexpr int32_t kBossHeadSoon = 1500;
+constexpr int32_t kLastLevel = 50;
+// A bungee's cell in a defended level: only its own row has a plant in that column.
+constexpr int32_t kBungeeColumn = 6;
+
+// The plants that beat a kind in its row: each at a column from the house. Rows next to a kind
+// that calls others into them (the dancer's backup dancers) hold the same.
+struct PlantAt
+{
+    int32_t mColumn;
+    SeedType mSeed;
+};
+struct RowDefence
+{
+    ZombieType mKind;
+    std::vector<PlantAt> mPlants;
+    bool mNeighbours;
+};
+
+const std::vector<RowDefence>& Defences()
+{
+    // Peas cannot reach a snorkel under water, a digger under the ground or a balloon in the air:
+    // the swimmer is met by a tall-nut it surfaces to eat, the digger, which comes up by the house
+    // and walks right, by split peas that shoot behind them, the balloon by cactuses. The vaulter
+    // vaults a wall-nut and the pogo loses its stick on a tall-nut; the zomboni bursts on a
+    // spikeweed. On the roof the pults lob over the slope and the ladder's shield; a squash meets
+    // the gargantuar, which would smash the pults before they wear it down.
+    static const std::vector<RowDefence> defences = {
+        {ZOMBIE, {{0, REPEATER}, {1, REPEATER}}, false},
+        {POLE_VAULTING_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {4, WALL_NUT}}, false},
+        {DANCING_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}, true},
+        {SNORKEL_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {4, TALL_NUT}}, false},
+        {ZOMBONI, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {5, SPIKEWEED}}, false},
+        {ZOMBIE_BOBSLED_TEAM, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}, false},
+        {DOLPHIN_RIDER_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}, false},
+        {JACK_IN_THE_BOX_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}, false},
+        {DIGGER_ZOMBIE, {{2, SPLIT_PEA}, {3, SPLIT_PEA}}, false},
+        {BALLOON_ZOMBIE, {{0, CACTUS}, {1, CACTUS}, {2, CACTUS}}, false},
+        {POGO_ZOMBIE, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}, {4, TALL_NUT}}, false},
+        {ZOMBIE_YETI, {{0, REPEATER}, {1, REPEATER}, {2, REPEATER}}, false},
+        // The bungee is sent for the flower pot alone at the right, after the plants stand.
+        {BUNGEE_ZOMBIE, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}, {kBungeeColumn, FLOWER_POT}}, false},
+        {LADDER_ZOMBIE, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}, {4, WALL_NUT}}, false},
+        {CATAPULT_ZOMBIE, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}}, false},
+        {GARGANTUAR, {{0, MELON_PULT}, {1, MELON_PULT}, {2, MELON_PULT}, {3, MELON_PULT}, {5, SQUASH}}, false},
+        {IMP, {{0, MELON_PULT}, {1, MELON_PULT}}, false},
+    };
+    return defences;
+}
 
 int32_t ZombieTypeNamed(const char* name)
 {
@@ -56,13 +114,85 @@ bool Swims(int32_t type)
 {
     return type == SNORKEL_ZOMBIE || type == DOLPHIN_RIDER_ZOMBIE || type == DUCKY_TUBE_ZOMBIE;
 }
+
+// Stands the plant on the cell as a player could: on a flower pot on the roof, on a lily pad in
+// the water; false when the cell takes neither.
+bool Stand(Board& board, int32_t col, int32_t row, SeedType seed)
+{
+    const bool roof = board.mBackground == BACKGROUND_ROOF || board.mBackground == BACKGROUND_NIGHT_ROOF;
+    const bool water = board.mRowTypes[row] == ROW_POOL;
+    if (seed != FLOWER_POT && roof && board.CanPlantAt(col, row, FLOWER_POT) == PLANT_OK)
+        board.NewPlant(col, row, FLOWER_POT, SEED_NONE);
+    if (seed != LILY_PAD && water && board.CanPlantAt(col, row, LILY_PAD) == PLANT_OK)
+        board.NewPlant(col, row, LILY_PAD, SEED_NONE);
+    if (board.CanPlantAt(col, row, seed) != PLANT_OK)
+    {
+        std::fprintf(stderr, "make_level_scene: %s cannot stand at column %d of row %d\n",
+                     gPlantDefs[size_t(seed)].mPlantName, col, row);
+        return false;
+    }
+    return board.NewPlant(col, row, seed, SEED_NONE) != nullptr;
+}
+
+bool Defend(Board& board, int32_t kind, int32_t row)
+{
+    for (const RowDefence& defence : Defences())
+    {
+        if (defence.mKind != kind)
+            continue;
+        for (int32_t defended = row - 1; defended <= row + 1; ++defended)
+        {
+            if (defended < 0 || defended >= kMaxGridSizeY || board.mRowTypes[defended] == ROW_DIRT ||
+                (defended != row && !defence.mNeighbours))
+                continue;
+            for (const PlantAt& plant : defence.mPlants)
+            {
+                if (board.GetTopPlantAt(plant.mColumn, defended, TOPPLANT_ANY) != nullptr)
+                    continue;
+                if (!Stand(board, plant.mColumn, defended, plant.mSeed))
+                    return false;
+            }
+        }
+        return true;
+    }
+    std::fprintf(stderr, "make_level_scene: no plants that beat %s\n", gZombieDefs[size_t(kind)].mZombieName);
+    return false;
+}
+
+// The last level as its intro leaves it, with pults in the pots and the boss's head soon down.
+bool DefendLastLevel(Board& board)
+{
+    board.mCutScene->PlaceLevelFixtures();
+    for (int32_t row = 0; row < kMaxGridSizeY; ++row)
+    {
+        if (board.mRowTypes[row] == ROW_DIRT)
+            continue;
+        for (const int32_t col : {0, 2})
+        {
+            if (!Stand(board, col, row, col == 0 ? MELON_PULT : CABBAGE_PULT))
+                return false;
+        }
+    }
+    Zombie* boss = board.AddZombie(BOSS, 0);
+    if (boss == nullptr)
+        return false;
+    boss->mBossHeadCountdown = kBossHeadSoon;
+    if (board.mSeedBank)
+    {
+        board.mSeedBank->mX = 10;
+        board.mSeedBank->mY = 0;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 7)
+    const bool defended = argc > 6 && std::strcmp(argv[6], "-defended") == 0;
+    const int firstKind = defended ? 7 : 6;
+    if (argc < 6 || (argc <= firstKind && !(defended && std::atoi(argv[4]) == kLastLevel)))
     {
-        std::fprintf(stderr, "usage: %s RESDIR SAVEDIR NAME LEVEL FINISHED KIND...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RESDIR SAVEDIR NAME LEVEL FINISHED [-defended] KIND...\n", argv[0]);
         return 2;
     }
     const int level = std::atoi(argv[4]);
@@ -73,7 +203,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<int32_t> kinds;
-    for (int i = 6; i < argc; ++i)
+    for (int i = firstKind; i < argc; ++i)
     {
         const int32_t type = ZombieTypeNamed(argv[i]);
         if (type == ZOMBIE_INVALID)
@@ -184,7 +314,20 @@ int main(int argc, char** argv)
             zombie->mX = int32_t(x);
             x += kStepX;
         }
-        std::printf("%s in row %d at x %d\n", gZombieDefs[size_t(type)].mZombieName, row, int(zombie->mPosX));
+        // The level's mowers (and pots) stand as its intro leaves them, behind the plants.
+        if (defended && type == kinds.front())
+            board->mCutScene->PlaceLevelFixtures();
+        if (defended && !Defend(*board, type, row))
+            return 1;
+        // It picked its cell while the lawn was bare.
+        if (defended && type == BUNGEE_ZOMBIE)
+            zombie->PickBungeeTarget(kBungeeColumn);
+        std::printf("%s in row %d at x %d\n", gZombieDefs[size_t(type)].mZombieName, zombie->mRow, int(zombie->mPosX));
+    }
+    if (defended && level == kLastLevel && !DefendLastLevel(*board))
+    {
+        std::fprintf(stderr, "make_level_scene: the last level could not be set up\n");
+        return 1;
     }
 
     const bool saved = player->SaveDetails() && app->mProfileMgr->Save() &&

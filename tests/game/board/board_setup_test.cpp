@@ -331,20 +331,25 @@ TEST_F(BoardSetupTest, PickZombieWaves_BungeeBlitzFlagWavesAreFiveBungees)
 
 TEST_F(BoardSetupTest, PickZombieWaves_TheYetiComesOnlyInTheMiddleWaveAndNotAfterItWasKilled)
 {
-    // Finished twice: the yeti is allowed and introduced on level 40.
-    Board& board = NewAdventureBoard(40, 2);
-    const int32_t middle = board.mNumWaves / 2;
-    for (int32_t wave = 0; wave < board.mNumWaves; ++wave)
+    // Finished once, back at level 40, or twice: the yeti is allowed and introduced on level 40.
+    for (const int32_t finished : {1, 2})
     {
-        const int32_t yetis = CountOf(Wave(board, wave), ZOMBIE_YETI);
-        if (wave == middle)
-            EXPECT_EQ(yetis, 1);
-        else
-            EXPECT_EQ(yetis, 0) << wave;
+        SCOPED_TRACE(finished);
+        app.mYetiCarryOver = false;
+        Board& board = NewAdventureBoard(40, finished);
+        const int32_t middle = board.mNumWaves / 2;
+        for (int32_t wave = 0; wave < board.mNumWaves; ++wave)
+        {
+            const int32_t yetis = CountOf(Wave(board, wave), ZOMBIE_YETI);
+            if (wave == middle)
+                EXPECT_EQ(yetis, 1);
+            else
+                EXPECT_EQ(yetis, 0) << wave;
+        }
+        app.mYetiCarryOver = true;
+        board.PickZombieWaves();
+        EXPECT_EQ(CountOf(Wave(board, middle), ZOMBIE_YETI), 0);
     }
-    app.mYetiCarryOver = true;
-    board.PickZombieWaves();
-    EXPECT_EQ(CountOf(Wave(board, middle), ZOMBIE_YETI), 0);
 }
 
 TEST_F(BoardSetupTest, InitLevel_SunPacketsAndFogByLevel)
