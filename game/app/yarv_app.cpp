@@ -320,6 +320,7 @@ void YarvApp::Cleanup()
         KillBoard();
     }
     KillAwardScreen();
+    KillCreditScreen();
     KillChallengeScreen();
     ProcessSafeDeleteList();
     if (mTitleScreen && widgetManager)

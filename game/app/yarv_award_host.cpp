@@ -105,10 +105,7 @@ void YarvAwardHost::StartGame(GameMode mode, bool resume)
 
 void YarvAwardHost::ShowCreditScreen()
 {
-    // waiting: CreditScreen (kept in the application's credit screen pointer, sized to the screen,
-    // added behind the other widgets and focused); until then the main menu shows.
-    LogFormatted("Award screen: the credits are not built yet; the main menu shows");
-    mApp.ShowGameSelector();
+    mApp.ShowCreditScreen();
 }
 
 void YarvAwardHost::WaitForAlmanac()

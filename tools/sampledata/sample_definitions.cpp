@@ -139,7 +139,7 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
 std::string ParticleXml(int type)
 {
     // The flash over the whole screen: one white fill that fades out in half a second.
-    if (type == PARTICLE_SCREEN_FLASH)
+    if (type == PARTICLE_SCREEN_FLASH || type == PARTICLE_CREDITS_STROBE)
     {
         std::string flash = XmlElement("Name", "Flash");
         flash += XmlElement("Image", kParticleImages[0]);
@@ -222,6 +222,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = BossReanim(name);
         if (scene.empty())
             scene = WeatherReanim(name);
+        if (scene.empty())
+            scene = CreditsSceneReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -233,6 +235,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     AddIntroPictures(files);
     AddCoinPictures(files);
     AddWeatherPictures(files);
+    AddCreditsPictures(files);
 }
 
 } // namespace SampleData
