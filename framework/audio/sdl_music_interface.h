@@ -94,6 +94,7 @@ public:
     bool LoadMusicFromMemory(int songId, const void* bytes, size_t count, const std::string& extension) override;
     int GetMusicOrder(int songId) const override;
     bool SetMusicOrder(int songId, uint32_t position) override;
+    bool SetMusicTimeMs(int songId, uint32_t milliseconds) override;
     bool SetChannelVolume(int songId, int channel, double volume) override;
 
     std::optional<SongState> GetSongState(int songId) const;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/core/effect_system.h"
+#include "effects/core/reanimation.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/util/log.h"
 #include "framework/widgets/input_codes.h"
@@ -26,6 +27,7 @@ constexpr int32_t kJumpBehindMs = 10000;
 constexpr int32_t kFramesPerSecond = 7;
 constexpr int32_t kSongUnitsPerFrame = 12142;
 constexpr int32_t kSongLeadIn = 900;
+constexpr int32_t kDemoStateInterval = 500;
 constexpr Tavo::Rect kMainMenuRect{298, 554, 209, 46};
 constexpr Tavo::Rect kReplayRect{10, 530, 125, 65};
 constexpr Tavo::Color kReplayText{255, 255, 255, 255};
@@ -164,6 +166,15 @@ void CreditScreen::Update()
         UpdateMovie();
     else
         KeepInStepWithSong();
+    // A recording and its playback log the movie's state at the same steps, so that a run that
+    // plays back differently shows where it parted.
+    if (demo && mStepCount % kDemoStateInterval == 0)
+    {
+        const Reanimation* reanim = MainReanim();
+        LogFormatted("Credits state at step {}: part {} time {:.6f} final {} brain {} {:.2f} {:.2f}", mStepCount,
+                     mCreditsStage, reanim != nullptr ? reanim->mAnimTime : -1.0f, mFinalCounter, mDrawBrain ? 1 : 0,
+                     mBrainPosX, mBrainPosY);
+    }
     MarkDirty();
 }
 
@@ -238,7 +249,12 @@ void CreditScreen::JumpToFrame(int32_t part, float frame)
     const int32_t ms = int32_t(double(frame) * 1000.0 / kFramesPerSecond) + PartStartMs(part);
     const int32_t position = SongPositionForJump(part, frame);
     if (MusicPlayer* music = mHost.GetMusicPlayer(); music != nullptr && music->mCurTune == MUSIC_TUNE_CREDITS)
+    {
         music->PlayFromOrder(MUSIC_SONG_CREDITS, position - kSongLeadIn, 1.0);
+        // The positions are a tracker module's; a recorded song is moved to the jump's time instead.
+        if (music->mMusicInterface != nullptr)
+            music->mMusicInterface->SetMusicTimeMs(MUSIC_SONG_CREDITS, uint32_t(ms));
+    }
 
     if (reanim != nullptr)
     {

@@ -63,6 +63,8 @@ public:
     int GetMusicOrder(int songId) const override;
     bool SetMusicOrder(int songId, uint32_t position) override;
     bool SetChannelVolume(int songId, int channel, double volume) override;
+    // Noted; only a song that is no module is moved (its position becomes the time).
+    bool SetMusicTimeMs(int songId, uint32_t milliseconds) override;
 
     // The calls noted since the last take, as "PlayMusic(1, 152, loop)", then forgotten.
     std::vector<std::string> TakeCalls();

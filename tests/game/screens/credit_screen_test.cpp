@@ -117,7 +117,8 @@ TEST_F(CreditScreenTest, FarBehindTheSongJumpsToTheNextPart)
     EXPECT_EQ(Main().mReanimationType, 123);
     EXPECT_FLOAT_EQ(Main().mAnimTime, 0.0f);
     EXPECT_EQ(screen->ClockMs(), CreditScreen::kPart1StartMs);
-    EXPECT_EQ(musicInterface.TakeCalls(), std::vector<std::string>{"PlayMusic(4, 5025470, once)"});
+    EXPECT_EQ(musicInterface.TakeCalls(),
+              (std::vector<std::string>{"PlayMusic(4, 5025470, once)", "SetMusicTimeMs(4, 57142)"}));
 }
 
 TEST_F(CreditScreenTest, JumpPositionsFollowTheSongsSections)
@@ -159,8 +160,10 @@ TEST_F(CreditScreenTest, AJumpMovesTheAnimationTheSongAndTheClock)
     EXPECT_EQ(screen->mFinalCounter, 0);
     EXPECT_NEAR(Main().mAnimTime, 143.9f / float(kPart0Frames - 1), 1e-6f);
     EXPECT_EQ(screen->ClockMs(), int32_t(double(143.9f) * 1000.0 / 7.0));
+    // The song's module position, and for a recorded song the time itself.
     EXPECT_EQ(musicInterface.TakeCalls(),
-              std::vector<std::string>{"PlayMusic(4, " + std::to_string(1796719 - 900) + ", once)"});
+              (std::vector<std::string>{"PlayMusic(4, " + std::to_string(1796719 - 900) + ", once)",
+                                        "SetMusicTimeMs(4, " + std::to_string(screen->ClockMs()) + ")"}));
 
     screen->JumpToFrame(3, 0.0f);
     EXPECT_EQ(screen->mCreditsStage, 3);
