@@ -94,6 +94,7 @@ std::string Part2()
     tracks.push_back(Sliding("Background2", n, {0, n - 1}, 0, 0, 100));
     tracks.push_back(Picture("Background3", n, {{0, 124}}, kWindow, 50, 50));
     tracks.push_back(Words("Words", n, "WE ARE THE UNDEAD", 470));
+    tracks.push_back(Words("Words2", n, "ON YOUR ZIRO", 520));
     tracks.push_back(Picture("SpotFront", n, {{219, 247}}, kSpot, 300, 180));
     tracks.push_back(Attacher("attacher__SunFlower", n, "attacher__SunFlower__anim_idle", 360, 380));
     tracks.push_back(Attacher("attacher__DiscoLights", n, "attacher__Credits_DiscoLights__anim_idle", 400, 40));
