@@ -115,9 +115,8 @@ protected:
     {
         screen.reset();
         app.mEffectSystem->FreeAll();
-        FreeReanimDefinitions();
-        InitReanimDefinitions();
         BoardFixture::TearDown();
+        FreeReanimDefinitions();
     }
 
     // Writes a part's animation (type 122 + part) unless the test wrote one.
@@ -127,6 +126,15 @@ protected:
             tracks.push_back({"Background", 0, frames - 1});
         EXPECT_TRUE(resourceDir.Write(gReanimFileTable[122 + part].mFileName,
                                       ReanimXmlTest::TestReanimXml(fps, frames, tracks)));
+    }
+
+    // After a test rewrote a part: the definitions are read again, once no animation uses them.
+    void ReloadDefinitions()
+    {
+        screen.reset();
+        app.mEffectSystem->FreeAll();
+        FreeReanimDefinitions();
+        InitReanimDefinitions();
     }
 
     void WriteParts()

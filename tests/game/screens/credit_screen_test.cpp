@@ -224,14 +224,15 @@ TEST_F(CreditScreenTest, APartThatCannotPlayEndsAtOnce)
         const char* name;
         double fps;
         int frames;
+        // Where a jump to frame 5 puts it: the end of a part without two keyframes.
+        float jumpTime;
     };
-    const Case cases[] = {{"one keyframe", 7, 1}, {"rate 0", 0, 20}};
+    const Case cases[] = {{"one keyframe", 7, 1, 1.0f}, {"rate 0", 0, 20, 5.0f / 19.0f}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         WritePart(0, c.fps, c.frames);
-        FreeReanimDefinitions();
-        InitReanimDefinitions();
+        ReloadDefinitions();
         StartedScreen();
         LogCapture log;
         host.ticks += 20;
@@ -239,7 +240,7 @@ TEST_F(CreditScreenTest, APartThatCannotPlayEndsAtOnce)
         EXPECT_EQ(screen->mCreditsStage, 1);
         EXPECT_TRUE(log.Contains("Credits part 0 cannot play"));
         screen->JumpToFrame(0, 5.0f);
-        EXPECT_FLOAT_EQ(Main().mAnimTime, 1.0f);
+        EXPECT_FLOAT_EQ(Main().mAnimTime, c.jumpTime);
         screen->Update();
         screen.reset();
     }
@@ -338,8 +339,7 @@ TEST_F(CreditScreenTest, PreloadGivesTheLyricWordsTheirFont)
     {
         SCOPED_TRACE(frames);
         WritePart(1, 7, frames, {{"Words", 0, frames - 1}, {"Other", 0, frames - 1}, {"Words2", 0, frames - 1}});
-        FreeReanimDefinitions();
-        InitReanimDefinitions();
+        ReloadDefinitions();
         StartedScreen();
         const ReanimDefinition& definition = g_reanimDefinitions[123];
         ASSERT_EQ(definition.mTracks.mCount, 3);
