@@ -153,9 +153,6 @@ struct Reanimation
     // Sets the rate of a walk attached to the track so that its "_ground" track keeps pace with the
     // track's movement over the run of frames that carry the current instruction.
     void MatchGroundSpeed(int32_t track, Reanimation& child);
-    // This animation when it is of the type, else the first found under its tracks in track order,
-    // through the first live animation attached to each track; null when there is none.
-    Reanimation* FindReanimOfType(int32_t type);
     // Hands the colours and passes on to every effect on the tracks, recursively.
     void PropagateColors();
     // Advances the effects on the track and places them by its world matrix; a stale id is cleared.
@@ -184,10 +181,6 @@ struct ReanimAttacherInfo
 // after the next "__", then tokens: a number (read in the C locale; non-finite ones are ignored)
 // is the rate, "hold" and "once" the play mode. A hidden frame carries no instruction.
 ReanimAttacherInfo ParseAttacherText(const ReanimKeyframe& keyframe);
-
-// The first animation the attachment lists that is in its pool and not dead; null for a stale id
-// or when there is none.
-Reanimation* FirstLiveAttachedReanimation(uint32_t attachmentId);
 
 // Every track whose name begins with the prefix, compared without regard to case.
 void SetTrackRenderGroupByPrefix(Reanimation& reanim, const char* prefix, int32_t group);

@@ -1,6 +1,7 @@
 #include "effects/core/attachment.h"
 #include "effects/core/effect_system.h"
 #include "effects/core/reanimation.h"
+#include "effects/core/reanimation_find.h"
 
 Reanimation* FirstLiveAttachedReanimation(uint32_t attachmentId)
 {
@@ -22,17 +23,17 @@ Reanimation* FirstLiveAttachedReanimation(uint32_t attachmentId)
     return nullptr;
 }
 
-Reanimation* Reanimation::FindReanimOfType(int32_t type)
+Reanimation* FindReanimOfType(Reanimation& reanim, int32_t type)
 {
-    if (mReanimationType == type)
-        return this;
-    if (mTrackInstances == nullptr)
+    if (reanim.mReanimationType == type)
+        return &reanim;
+    if (reanim.mTrackInstances == nullptr)
         return nullptr;
-    for (int32_t track = 0; track < TrackCount(); ++track)
+    for (int32_t track = 0; track < reanim.TrackCount(); ++track)
     {
         // Only the first live animation on a track is searched.
-        if (Reanimation* child = FirstLiveAttachedReanimation(mTrackInstances[track].mAttachmentId))
-            if (Reanimation* found = child->FindReanimOfType(type))
+        if (Reanimation* child = FirstLiveAttachedReanimation(reanim.mTrackInstances[track].mAttachmentId))
+            if (Reanimation* found = FindReanimOfType(*child, type))
                 return found;
     }
     return nullptr;

@@ -40,14 +40,6 @@ public:
     virtual int GetMusicOrder(int songId) const = 0;
     virtual bool SetMusicOrder(int songId, uint32_t position) = 0;
     virtual bool SetChannelVolume(int songId, int channel, double volume) = 0;
-    // Moves a song that is not a tracker module to a time from its start; false for a module song,
-    // one not loaded, or an interface that cannot.
-    virtual bool SetMusicTimeMs(int songId, uint32_t milliseconds)
-    {
-        (void)songId;
-        (void)milliseconds;
-        return false;
-    }
 };
 
 // The text after the last dot of a song's file name, lower-cased byte by byte; empty without a dot.

@@ -12,6 +12,7 @@
 #include <libopenmpt/libopenmpt_ext.h>
 
 #include "framework/audio/music_interface.h"
+#include "framework/audio/music_time_seeker.h"
 
 struct MIX_Mixer;
 struct MIX_Audio;
@@ -27,7 +28,7 @@ namespace Tavo
 // Locks: the music mutex is taken by every operation for its whole run, and the mixer lock only
 // inside it, never the reverse. The mixer's audio thread renders modules in the stream callback,
 // so every main-thread use of a module or its stream holds the mixer lock.
-class SDLMusicInterface : public MusicInterface
+class SDLMusicInterface : public MusicInterface, public MusicTimeSeeker
 {
 public:
     static constexpr int kRenderFrames = 2048;

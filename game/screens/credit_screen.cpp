@@ -4,6 +4,7 @@
 
 #include "effects/core/effect_system.h"
 #include "effects/core/reanimation.h"
+#include "framework/audio/music_time_seeker.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/util/log.h"
 #include "framework/widgets/input_codes.h"
@@ -252,8 +253,8 @@ void CreditScreen::JumpToFrame(int32_t part, float frame)
     {
         music->PlayFromOrder(MUSIC_SONG_CREDITS, position - kSongLeadIn, 1.0);
         // The positions are a tracker module's; a recorded song is moved to the jump's time instead.
-        if (music->mMusicInterface != nullptr)
-            music->mMusicInterface->SetMusicTimeMs(MUSIC_SONG_CREDITS, uint32_t(ms));
+        if (auto* seeker = dynamic_cast<Tavo::MusicTimeSeeker*>(music->mMusicInterface))
+            seeker->SetMusicTimeMs(MUSIC_SONG_CREDITS, uint32_t(ms));
     }
 
     if (reanim != nullptr)

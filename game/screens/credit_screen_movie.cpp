@@ -7,6 +7,7 @@
 #include "effects/core/effect_system.h"
 #include "effects/core/reanim_atlas.h"
 #include "effects/core/reanimation.h"
+#include "effects/core/reanimation_find.h"
 #include "effects/definitions/particle_definitions.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "framework/util/log.h"
@@ -163,7 +164,7 @@ void CreditScreen::UpdateMovie()
     if (--mBlinkCountdown <= 0)
     {
         mBlinkCountdown = kBlinkSteps;
-        Reanimation* sunflower = reanim != nullptr ? reanim->FindReanimOfType(kSunflowerType) : nullptr;
+        Reanimation* sunflower = reanim != nullptr ? FindReanimOfType(*reanim, kSunflowerType) : nullptr;
         const bool winking = sunflower != nullptr && mCreditsStage == 2 &&
                              reanim->mAnimTime > CreditsFrameTime(CreditsKeyframeCount(reanim), 200);
         if (sunflower != nullptr && !winking && g_effectSystem != nullptr)
@@ -259,7 +260,7 @@ void CreditScreen::MovieEvents(Reanimation* reanim)
             if (track >= 0)
                 reanim->mTrackInstances[track].mTrackColor = words;
         }
-        if (Reanimation* undead = reanim->FindReanimOfType(kUndeadWordsType))
+        if (Reanimation* undead = FindReanimOfType(*reanim, kUndeadWordsType))
         {
             for (const char* name : {"bubbletext1", "bubbletext2", "bubbletext3"})
             {
@@ -347,7 +348,7 @@ void CreditScreen::UpdateLyric(Reanimation* reanim)
         mouth = pose.mouth;
     }
 
-    Reanimation* sunflower = reanim != nullptr ? reanim->FindReanimOfType(kSunflowerType) : nullptr;
+    Reanimation* sunflower = reanim != nullptr ? FindReanimOfType(*reanim, kSunflowerType) : nullptr;
     if (sunflower == nullptr)
         return;
     const int32_t idle = sunflower->TrackIndexByName("anim_idle");
@@ -357,7 +358,7 @@ void CreditScreen::UpdateLyric(Reanimation* reanim)
             sunflower->mTrackInstances[idle].mImageOverride = IMAGE_REANIM_SUNFLOWER_HEAD_WINK;
         // Both stand still from here: the time one update added is taken back. A stage or
         // sunflower without frames has nothing to take back.
-        for (Reanimation* still : {sunflower, reanim->FindReanimOfType(kStageType)})
+        for (Reanimation* still : {sunflower, FindReanimOfType(*reanim, kStageType)})
             if (still != nullptr && still->mFrameCount > 0)
                 still->mAnimTime -= still->mAnimRate * 0.01f / float(still->mFrameCount);
         return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/audio/music_interface.h"
+#include "framework/audio/music_time_seeker.h"
 
 namespace TestSupport
 {
@@ -14,7 +15,7 @@ namespace TestSupport
 // A music interface that plays nothing: it keeps each song's state the way the real one reports it
 // and notes every call that changes something. A module song's position moves only when the test
 // (or a caller) sets it, so a test plays the module forward update by update.
-class RecordingMusicInterface final : public Tavo::MusicInterface
+class RecordingMusicInterface final : public Tavo::MusicInterface, public Tavo::MusicTimeSeeker
 {
 public:
     enum class State

@@ -6,6 +6,7 @@
 
 #include "effects/core/effect_system.h"
 #include "effects/core/reanimation.h"
+#include "effects/core/reanimation_find.h"
 #include "effects/definitions/particle_definitions.h"
 #include "game/app/dialog_id.h"
 #include "game/app/sound_effects.h"
@@ -420,15 +421,15 @@ TEST_F(CreditScreenTest, FindsAnAnimationOfATypeThroughItsTracks)
                                   ReanimXmlTest::TestReanimXml(12, 4, {{"anim_idle", 0, 3}})));
     StartedScreen();
     Reanimation& main = Main();
-    EXPECT_EQ(main.FindReanimOfType(122), &main);
-    EXPECT_EQ(main.FindReanimOfType(7), nullptr);
+    EXPECT_EQ(FindReanimOfType(main, 122), &main);
+    EXPECT_EQ(FindReanimOfType(main, 7), nullptr);
     Reanimation* sunflower = AllocReanimation(g_effectSystem->mReanimationHolder.get(), 0, 0, 0, ReanimType(7));
     ASSERT_NE(sunflower, nullptr);
     ASSERT_NE(AttachReanimToTrack(sunflower, &main, "two"), nullptr);
-    EXPECT_EQ(main.FindReanimOfType(7), sunflower);
-    EXPECT_EQ(main.FindReanimOfType(140), nullptr);
+    EXPECT_EQ(FindReanimOfType(main, 7), sunflower);
+    EXPECT_EQ(FindReanimOfType(main, 140), nullptr);
     sunflower->Die();
-    EXPECT_EQ(main.FindReanimOfType(7), nullptr);
+    EXPECT_EQ(FindReanimOfType(main, 7), nullptr);
 }
 
 TEST_F(CreditScreenTest, TheRollFadesInOverTheButtons)
