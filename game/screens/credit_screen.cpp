@@ -186,7 +186,7 @@ void CreditScreen::StartCredits()
     if (MusicPlayer* music = mHost.GetMusicPlayer(); music != nullptr && music->mCurTune != MUSIC_TUNE_CREDITS)
     {
         music->StopAll();
-        if (!music->mMusicDisabled)
+        if (!music->mMusicDisabled && music->mMusicInterface != nullptr)
         {
             music->mCurTune = MUSIC_TUNE_CREDITS;
             music->mCurMainSong = MUSIC_SONG_CREDITS;
