@@ -11,6 +11,7 @@
 #include "effects/core/particle_pools.h"
 #include "effects/core/reanimation.h"
 #include "framework/graphics/graphics.h"
+#include "game/app/yarv_credit_host.h"
 #include "game/screens/credit_screen.h"
 
 namespace
@@ -29,7 +30,8 @@ class CreditsScene : public SampleScene
 public:
     CreditsScene() : SampleScene("tavo_bench_credits")
     {
-        credits = std::make_unique<CreditScreen>(*app->mCreditScreenHost);
+        host = std::make_unique<YarvCreditHost>(*app);
+        credits = std::make_unique<CreditScreen>(*host);
         credits->Resize(0, 0, 800, 600);
         Tavo::Graphics g(&screen);
         credits->Draw(&g);
@@ -38,6 +40,8 @@ public:
             std::abort();
     }
     ~CreditsScene() { credits.reset(); }
+
+    std::unique_ptr<YarvCreditHost> host;
 
     // Every pool filled: sunflowers and strobes.
     void FillPools()

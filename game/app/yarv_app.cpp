@@ -1,4 +1,5 @@
 #include "game/app/yarv_app.h"
+#include "game/app/yarv_credit_screens.h"
 
 #include <cstring>
 #include <ctime>
@@ -95,6 +96,7 @@ YarvApp::YarvApp()
 YarvApp::~YarvApp()
 {
     Cleanup();
+    ForgetCreditScreens(*this);
     if (&GetEffectsHost() == &mEffectsHost)
         SetEffectsHost(nullptr);
     if (gYarvApp == this)
@@ -320,7 +322,7 @@ void YarvApp::Cleanup()
         KillBoard();
     }
     KillAwardScreen();
-    KillCreditScreen();
+    KillCreditScreen(*this);
     KillChallengeScreen();
     ProcessSafeDeleteList();
     if (mTitleScreen && widgetManager)

@@ -24,7 +24,6 @@
 #include "game/app/yarv_music_host.h"
 #include "game/app/yarv_options_host.h"
 #include "game/app/yarv_challenge_host.h"
-#include "game/app/yarv_credit_host.h"
 #include "game/app/yarv_seed_chooser_host.h"
 #include "game/app/yarv_title_host.h"
 #include "game/modes/game_mode.h"
@@ -36,7 +35,6 @@ class AlmanacDialog;
 class AwardScreen;
 class Board;
 class ChallengeScreen;
-class CreditScreen;
 class EffectSystem;
 class GameSelector;
 class MusicPlayer;
@@ -294,11 +292,6 @@ public:
     virtual void ShowAwardScreen(int32_t awardKind, bool showAchievements);
     // Takes the award screen out of the widget tree; it is deleted after the current update.
     void KillAwardScreen();
-    // A new credit screen (scene SCENE_CREDIT) in place of the one held, sized to the screen,
-    // behind the other widgets and focused; the one held is deleted after the current update.
-    virtual void ShowCreditScreen();
-    // Takes the credit screen out of the widget tree; it is deleted after the current update.
-    void KillCreditScreen();
     // A new challenge screen of the page (scene SCENE_CHALLENGE), replacing one still held, sized to
     // the screen and focused.
     virtual void ShowChallengeScreen(int32_t page);
@@ -342,10 +335,6 @@ public:
     AwardScreen* mAwardScreen = nullptr;
     // What the award screen asks of the application; tests replace it.
     std::unique_ptr<AwardScreenHost> mAwardScreenHost = std::make_unique<YarvAwardHost>(*this);
-    // The credit screen while it shows; removed and deleted as the main menu is.
-    CreditScreen* mCreditScreen = nullptr;
-    // What the credit screen asks of the application; tests replace it.
-    std::unique_ptr<CreditScreenHost> mCreditScreenHost = std::make_unique<YarvCreditHost>(*this);
     // The hidden display modes the typed phrases switch, kept for the next board.
     std::array<bool, kNumHiddenModes> mHiddenModes{};
 
@@ -384,7 +373,6 @@ public:
 
 private:
     friend class YarvAlmanacHost;
-    friend class YarvCreditHost;
     void Cleanup();
     // Takes a screen out of the widget tree, clears the pointer and hands the screen to the
     // deferred delete list.

@@ -8,7 +8,6 @@
 #include "game/save/player_files.h"
 #include "game/screens/award_screen.h"
 #include "game/screens/challenge_screen.h"
-#include "game/screens/credit_screen.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/seed_chooser.h"
 
@@ -135,23 +134,6 @@ void YarvApp::ShowAwardScreen(int32_t awardKind, bool showAchievements)
 void YarvApp::KillAwardScreen()
 {
     RemoveScreen(mAwardScreen);
-}
-
-void YarvApp::ShowCreditScreen()
-{
-    mGameScene = SCENE_CREDIT;
-    // The old screen goes through the deferred delete list: its own button may be what got here.
-    KillCreditScreen();
-    mCreditScreen = new CreditScreen(*mCreditScreenHost);
-    mCreditScreen->Resize(0, 0, width, height);
-    widgetManager->AddWidget(mCreditScreen);
-    widgetManager->BringToBack(mCreditScreen);
-    widgetManager->SetFocus(mCreditScreen);
-}
-
-void YarvApp::KillCreditScreen()
-{
-    RemoveScreen(mCreditScreen);
 }
 
 template <typename Screen>

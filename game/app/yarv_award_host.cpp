@@ -4,6 +4,7 @@
 #include "framework/util/log.h"
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
+#include "game/app/yarv_credit_screens.h"
 #include "game/screens/almanac_dialog.h"
 
 PlayerProfile* YarvAwardHost::GetProfile() const
@@ -105,7 +106,7 @@ void YarvAwardHost::StartGame(GameMode mode, bool resume)
 
 void YarvAwardHost::ShowCreditScreen()
 {
-    mApp.ShowCreditScreen();
+    ::ShowCreditScreen(mApp);
 }
 
 void YarvAwardHost::WaitForAlmanac()

@@ -4,6 +4,7 @@
 #include "framework/resources/resource_manager.h"
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
+#include "game/app/yarv_credit_screens.h"
 #include "game/board/pool_effect.h"
 
 uint32_t YarvCreditHost::GetTicks()
@@ -18,7 +19,9 @@ bool YarvCreditHost::IsDemoActive() const
 
 void YarvCreditHost::ResetFrameTiming()
 {
-    mApp.ResetFrameTiming();
+    // As the application does after a load: the update loop owes no time for it.
+    mApp.lastTick = mApp.clock->GetTicks();
+    mApp.timeOwed = 0.0;
 }
 
 MusicPlayer* YarvCreditHost::GetMusicPlayer()
@@ -87,12 +90,12 @@ int32_t YarvCreditHost::DoModalMessage(int32_t dialogId, const std::string& head
 
 bool YarvCreditHost::IsCurrentCreditScreen(const CreditScreen* screen) const
 {
-    return !mApp.shutdownFlag && !mApp.mCloseRequested && mApp.mCreditScreen == screen;
+    return !mApp.shutdownFlag && !mApp.mCloseRequested && GetCreditScreen(mApp) == screen;
 }
 
 void YarvCreditHost::KillCreditScreen()
 {
-    mApp.KillCreditScreen();
+    ::KillCreditScreen(mApp);
 }
 
 void YarvCreditHost::ReturnToMainMenu()
@@ -102,5 +105,5 @@ void YarvCreditHost::ReturnToMainMenu()
 
 void YarvCreditHost::ShowCreditScreen()
 {
-    mApp.ShowCreditScreen();
+    ::ShowCreditScreen(mApp);
 }

@@ -10,6 +10,7 @@
 #include "game/board/board.h"
 #include "game/data/achievement_table.h"
 #include "game/screens/award_screen.h"
+#include "game/app/yarv_credit_screens.h"
 #include "game/screens/credit_screen.h"
 #include "game/screens/game_selector.h"
 #include "tests/support/board_fixture.h"
@@ -37,7 +38,7 @@ protected:
     void TearDown() override
     {
         app.KillAwardScreen();
-        app.KillCreditScreen();
+        KillCreditScreen(app);
         BoardFixture::TearDown();
     }
 
@@ -186,10 +187,11 @@ TEST_F(AwardFlowTest, TheFirstFinishListsTheAchievementThenTheSilverTrophyThenTh
     note->ContinueClicked();
     EXPECT_EQ(app.mAwardScreen, nullptr);
     EXPECT_EQ(app.mGameSelector, nullptr);
-    ASSERT_NE(app.mCreditScreen, nullptr);
+    CreditScreen* credits = GetCreditScreen(app);
+    ASSERT_NE(credits, nullptr);
     EXPECT_EQ(app.mGameScene, SCENE_CREDIT);
-    EXPECT_EQ(app.widgetManager->focusWidget, app.mCreditScreen);
-    EXPECT_EQ(app.mCreditScreen->width, 800);
+    EXPECT_EQ(app.widgetManager->focusWidget, credits);
+    EXPECT_EQ(credits->width, 800);
 }
 
 TEST_F(AwardFlowTest, LaterFinishesGoStraightToTheCreditsNote)
