@@ -62,6 +62,8 @@ std::string Part0()
 {
     constexpr int n = kPart0Frames;
     std::vector<SampleTrack> tracks;
+    // The whole part as one clip, as every animation of the set has.
+    tracks.push_back(ShownTrack("anim_idle", n, {{0, n - 1}}));
     tracks.push_back(Picture("Background", n, {{0, n - 1}}, kWindow, 200, 100));
     tracks.push_back(Sliding("Background2", n, {200, 345}, 100, -100, 120));
     tracks.push_back(Picture("SpotFront", n, {{128, 143}, {330, 336}}, kSpot, 300, 180));
@@ -73,6 +75,8 @@ std::string Part1()
 {
     constexpr int n = kPart1Frames;
     std::vector<SampleTrack> tracks;
+    // The whole part as one clip, as every animation of the set has.
+    tracks.push_back(ShownTrack("anim_idle", n, {{0, n - 1}}));
     tracks.push_back(Picture("Background", n, {{0, 188}}, kWindow, 200, 100));
     tracks.push_back(Sliding("Background2", n, {0, n - 1}, 300, -300, 150));
     tracks.push_back(Picture("Background3", n, {{0, 124}}, kWindow, 50, 50));
@@ -90,6 +94,8 @@ std::string Part2()
 {
     constexpr int n = kPart2Frames;
     std::vector<SampleTrack> tracks;
+    // The whole part as one clip, as every animation of the set has.
+    tracks.push_back(ShownTrack("anim_idle", n, {{0, n - 1}}));
     tracks.push_back(Picture("Background", n, {{0, n - 1}}, kWindow, 200, 100));
     tracks.push_back(Sliding("Background2", n, {0, n - 1}, 0, 0, 100));
     tracks.push_back(Picture("Background3", n, {{0, 124}}, kWindow, 50, 50));
