@@ -17,12 +17,12 @@ menu_options="534 464"
 menu_help="610 480"
 options_credits="401 400"
 window="$resources/reanim/CREDITS_WINDOW.png"
-note=$(picture image_zombie_note_help)
+paper=$(picture image_zombie_note)
 # The credits note: the boss background tinted blue behind the roll-credits button.
 credits_note="tint:$(picture image_credits_playbutton):325:505:190:73:300"
 # The first part's window picture where its track places it; the screen is black before it.
 movie="match:$window:200:100:400:250 colour:000000:0:0:100:600:5000"
-help_note="tint:$note:131:132:540:320:2000"
+help_note="tint:$paper:80:80:640:440:20000"
 
 "$maker" "$savedata" Bob 50 finished || fail "could not write the player"
 switches="-record=$demo"
