@@ -92,6 +92,16 @@ void SDLMusicInterface::PlayMusic(int songId, uint32_t startPosition, bool noLoo
     StartTrack(*entry, startPosition, noLoop);
 }
 
+bool SDLMusicInterface::SetMusicTimeMs(int songId, uint32_t milliseconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMusicMutex);
+    SongEntry* entry = Find(songId);
+    if (entry == nullptr || entry->moduleStream || entry->track == nullptr)
+        return false;
+    const Sint64 frames = MIX_TrackMSToFrames(entry->track, static_cast<Sint64>(milliseconds));
+    return frames >= 0 && MIX_SetTrackPlaybackPosition(entry->track, frames);
+}
+
 void SDLMusicInterface::FadeIn(int songId, uint32_t startPosition, double speed, bool noLoop)
 {
     std::lock_guard<std::recursive_mutex> lock(mMusicMutex);

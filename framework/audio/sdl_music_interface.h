@@ -12,6 +12,7 @@
 #include <libopenmpt/libopenmpt_ext.h>
 
 #include "framework/audio/music_interface.h"
+#include "framework/audio/music_time_seeker.h"
 
 struct MIX_Mixer;
 struct MIX_Audio;
@@ -27,7 +28,7 @@ namespace Tavo
 // Locks: the music mutex is taken by every operation for its whole run, and the mixer lock only
 // inside it, never the reverse. The mixer's audio thread renders modules in the stream callback,
 // so every main-thread use of a module or its stream holds the mixer lock.
-class SDLMusicInterface : public MusicInterface
+class SDLMusicInterface : public MusicInterface, public MusicTimeSeeker
 {
 public:
     static constexpr int kRenderFrames = 2048;
@@ -94,6 +95,7 @@ public:
     bool LoadMusicFromMemory(int songId, const void* bytes, size_t count, const std::string& extension) override;
     int GetMusicOrder(int songId) const override;
     bool SetMusicOrder(int songId, uint32_t position) override;
+    bool SetMusicTimeMs(int songId, uint32_t milliseconds) override;
     bool SetChannelVolume(int songId, int channel, double volume) override;
 
     std::optional<SongState> GetSongState(int songId) const;

@@ -1,4 +1,5 @@
 #include "game/app/yarv_app.h"
+#include "game/app/yarv_credit_screens.h"
 #include "game/board/zen_garden.h"
 
 #include <cstring>
@@ -101,6 +102,7 @@ BoardHost& YarvApp::GetBoardHost()
 YarvApp::~YarvApp()
 {
     Cleanup();
+    ForgetCreditScreens(*this);
     if (&GetEffectsHost() == &mEffectsHost)
         SetEffectsHost(nullptr);
     if (gYarvApp == this)
@@ -326,6 +328,7 @@ void YarvApp::Cleanup()
         KillBoard();
     }
     KillAwardScreen();
+    KillCreditScreen(*this);
     KillChallengeScreen();
     ProcessSafeDeleteList();
     if (mTitleScreen && widgetManager)

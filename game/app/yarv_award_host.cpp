@@ -4,6 +4,7 @@
 #include "framework/util/log.h"
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
+#include "game/app/yarv_credit_screens.h"
 #include "game/screens/almanac_dialog.h"
 
 PlayerProfile* YarvAwardHost::GetProfile() const
@@ -105,10 +106,7 @@ void YarvAwardHost::StartGame(GameMode mode, bool resume)
 
 void YarvAwardHost::ShowCreditScreen()
 {
-    // waiting: CreditScreen (kept in the application's credit screen pointer, sized to the screen,
-    // added behind the other widgets and focused); until then the main menu shows.
-    LogFormatted("Award screen: the credits are not built yet; the main menu shows");
-    mApp.ShowGameSelector();
+    ::ShowCreditScreen(mApp);
 }
 
 void YarvAwardHost::WaitForAlmanac()

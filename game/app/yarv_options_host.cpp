@@ -116,7 +116,6 @@ void YarvOptionsHost::DoAlmanacDialog()
 
 void YarvOptionsHost::ShowCredits()
 {
-    // waiting: AwardScreen of the credits' kind; until it exists ShowAwardScreen shows the menu.
     mApp.CloseOptionsDialog();
     mApp.KillGameSelector();
     mApp.ShowAwardScreen(kCreditsAwardKind, false);

@@ -166,6 +166,16 @@ bool RecordingMusicInterface::SetMusicOrder(int songId, uint32_t position)
     return true;
 }
 
+bool RecordingMusicInterface::SetMusicTimeMs(int songId, uint32_t milliseconds)
+{
+    calls.push_back(fmt::format("SetMusicTimeMs({}, {})", songId, milliseconds));
+    Song* song = Find(songId);
+    if (song == nullptr || song->module)
+        return false;
+    song->position = static_cast<int32_t>(milliseconds);
+    return true;
+}
+
 bool RecordingMusicInterface::SetChannelVolume(int songId, int channel, double volume)
 {
     // Thirty of these follow every tune start and layer step: kept as state, not noted as calls.

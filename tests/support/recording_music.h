@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/audio/music_interface.h"
+#include "framework/audio/music_time_seeker.h"
 
 namespace TestSupport
 {
@@ -14,7 +15,7 @@ namespace TestSupport
 // A music interface that plays nothing: it keeps each song's state the way the real one reports it
 // and notes every call that changes something. A module song's position moves only when the test
 // (or a caller) sets it, so a test plays the module forward update by update.
-class RecordingMusicInterface final : public Tavo::MusicInterface
+class RecordingMusicInterface final : public Tavo::MusicInterface, public Tavo::MusicTimeSeeker
 {
 public:
     enum class State
@@ -63,6 +64,8 @@ public:
     int GetMusicOrder(int songId) const override;
     bool SetMusicOrder(int songId, uint32_t position) override;
     bool SetChannelVolume(int songId, int channel, double volume) override;
+    // Noted; only a song that is no module is moved (its position becomes the time).
+    bool SetMusicTimeMs(int songId, uint32_t milliseconds) override;
 
     // The calls noted since the last take, as "PlayMusic(1, 152, loop)", then forgotten.
     std::vector<std::string> TakeCalls();

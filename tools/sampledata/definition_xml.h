@@ -120,4 +120,12 @@ std::string CoinReanim(std::string_view name);
 // The sun's pictures, found by file.
 void AddCoinPictures(std::vector<SampleFile>& files);
 
+// The credits' three parts and their dancer, which the credit screen addresses by track names;
+// empty for any other animation name.
+std::string CreditsSceneReanim(std::string_view name);
+// The pictures those animations name by file.
+void AddCreditsPictures(std::vector<SampleFile>& files);
+// The credits' roll, buttons and pause texts for the text table.
+std::string CreditsStrings();
+
 } // namespace SampleData

@@ -141,7 +141,7 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
 std::string ParticleXml(int type)
 {
     // The flash over the whole screen: one white fill that fades out in half a second.
-    if (type == PARTICLE_SCREEN_FLASH)
+    if (type == PARTICLE_SCREEN_FLASH || type == PARTICLE_CREDITS_STROBE)
     {
         std::string flash = XmlElement("Name", "Flash");
         flash += XmlElement("Image", kParticleImages[0]);
@@ -230,6 +230,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = MorbexHeadReanim(name);
         if (scene.empty())
             scene = PortalReanim(name);
+        if (scene.empty())
+            scene = CreditsSceneReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -243,6 +245,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     AddCoinPictures(files);
     AddWeatherPictures(files);
     AddPortalPictures(files);
+    AddCreditsPictures(files);
 }
 
 } // namespace SampleData

@@ -303,6 +303,7 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     strings += MorbexStrings();
     strings += StoreStrings();
     strings += PuzzleStrings();
+    strings += CreditsStrings();
     files.push_back({kStringsPath, strings});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }

@@ -31,6 +31,8 @@ inline constexpr const char* kStringsPath = "properties/YarvStrings.txt";
 inline constexpr const char* kEditorTermsPath = "properties/MorbexTOS.txt";
 inline constexpr const char* kMainSongPath = "sounds/mainmusic.mo3";
 inline constexpr const char* kCreditsSongPath = "sounds/ZombiesOnYourZiro.ogg";
+// The credits song's length: the credits' movie and the start of their roll.
+inline constexpr int kCreditsSeconds = 165;
 inline constexpr int kParticleTypeCount = NUM_PARTICLES;
 
 // The path the manifest gives a resource: images without an extension (the loader tries each and

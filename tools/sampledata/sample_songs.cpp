@@ -18,9 +18,9 @@ constexpr uint8_t kPositionJump = 0x0B;
 // Thirty channels at once: each plays quietly so that the sum stays clear of clipping.
 constexpr uint8_t kChannelVolume = 0x10 + 20;
 
-constexpr int kCreditsRate = 22050;
+constexpr int kCreditsRate = 8000;
 constexpr int kCreditsSerial = 0x7A5D0016;
-constexpr float kCreditsQuality = 0.1f;
+constexpr float kCreditsQuality = -0.1f;
 
 Writers::XmInstrument Wave(int shape)
 {
@@ -92,19 +92,23 @@ std::string MainSong()
     return Writers::BuildXm(song);
 }
 
+// The credits song lasts as long as the credits' movie and its first roll; a short note of the
+// tune sounds every half second and silence fills the rest, which the encoder keeps small.
 std::vector<int16_t> CreditsTune()
 {
     static constexpr double kNotes[] = {261.63, 329.63, 392.00, 523.25, 392.00, 329.63, 293.66, 261.63};
-    const int noteFrames = kCreditsRate * 3 / 8;
-    std::vector<int16_t> samples;
-    samples.reserve(std::size(kNotes) * size_t(noteFrames));
-    for (double frequency : kNotes)
+    const int beatFrames = kCreditsRate / 2;
+    const int noteFrames = kCreditsRate / 10;
+    const int beats = kCreditsSeconds * 2;
+    std::vector<int16_t> samples(size_t(beats) * size_t(beatFrames), 0);
+    for (int beat = 0; beat < beats; ++beat)
     {
+        const double frequency = kNotes[size_t(beat) % std::size(kNotes)];
         for (int i = 0; i < noteFrames; ++i)
         {
-            const double envelope = std::min(1.0, std::min(i, noteFrames - 1 - i) / 400.0);
+            const double envelope = std::min(1.0, std::min(i, noteFrames - 1 - i) / 100.0);
             const double value = 9000.0 * envelope * std::sin(2.0 * std::numbers::pi * frequency * i / kCreditsRate);
-            samples.push_back(int16_t(std::lround(value)));
+            samples[size_t(beat) * size_t(beatFrames) + size_t(i)] = int16_t(std::lround(value));
         }
     }
     return samples;

@@ -10,6 +10,8 @@
 #include "game/board/board.h"
 #include "game/data/achievement_table.h"
 #include "game/screens/award_screen.h"
+#include "game/app/yarv_credit_screens.h"
+#include "game/screens/credit_screen.h"
 #include "game/screens/game_selector.h"
 #include "tests/support/board_fixture.h"
 
@@ -36,6 +38,7 @@ protected:
     void TearDown() override
     {
         app.KillAwardScreen();
+        KillCreditScreen(app);
         BoardFixture::TearDown();
     }
 
@@ -180,10 +183,15 @@ TEST_F(AwardFlowTest, TheFirstFinishListsTheAchievementThenTheSilverTrophyThenTh
     EXPECT_EQ(note->mMainButton->mLabel, LookupText("[ROLL_CREDITS]"));
     app.ProcessSafeDeleteList();
 
-    // The credits are still to come: the menu stands in for them.
+    // The note's button rolls the credits, which take the whole screen and the focus.
     note->ContinueClicked();
     EXPECT_EQ(app.mAwardScreen, nullptr);
-    EXPECT_NE(app.mGameSelector, nullptr);
+    EXPECT_EQ(app.mGameSelector, nullptr);
+    CreditScreen* credits = GetCreditScreen(app);
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(app.mGameScene, SCENE_CREDIT);
+    EXPECT_EQ(app.widgetManager->focusWidget, credits);
+    EXPECT_EQ(credits->width, 800);
 }
 
 TEST_F(AwardFlowTest, LaterFinishesGoStraightToTheCreditsNote)

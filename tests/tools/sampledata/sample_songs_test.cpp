@@ -2,7 +2,9 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/audio/sdl_music_interface.h"
@@ -99,6 +101,37 @@ TEST_F(SampleSongTest, CreditsSongDecodes)
     const SampleFile* file = FindSampleFile(kCreditsSongPath);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->data.substr(0, 4), "OggS");
+}
+
+// The credits follow their song for some 160 seconds: the song lasts that long, and a jump moves it
+// to a time, which a module song refuses.
+TEST_F(SampleSongTest, CreditsSongLastsAsLongAsTheMovieAndMovesToATime)
+{
+    const SampleFile* file = FindSampleFile(kCreditsSongPath);
+    ASSERT_NE(file, nullptr);
+    const std::string& bytes = file->data;
+    // The identification header's sample rate, and the last page's granule position: the samples.
+    const size_t header = bytes.find("\x01vorbis");
+    ASSERT_NE(header, std::string::npos);
+    auto le = [&](size_t at, int count) {
+        uint64_t value = 0;
+        for (int i = count - 1; i >= 0; --i)
+            value = value << 8 | uint8_t(bytes[at + size_t(i)]);
+        return value;
+    };
+    const uint64_t rate = le(header + 12, 4);
+    const size_t lastPage = bytes.rfind("OggS");
+    ASSERT_NE(lastPage, std::string::npos);
+    const double seconds = double(le(lastPage + 6, 8)) / double(rate);
+    EXPECT_GT(seconds, 160.0);
+    EXPECT_LT(seconds, 170.0);
+
+    ASSERT_TRUE(Load(4, kCreditsSongPath, "ogg"));
+    ASSERT_TRUE(Load(1, kMainSongPath, "mo3"));
+    music->PlayMusic(4, 0, true);
+    EXPECT_TRUE(music->SetMusicTimeMs(4, 57142));
+    EXPECT_FALSE(music->SetMusicTimeMs(1, 1000));
+    EXPECT_FALSE(music->SetMusicTimeMs(9, 1000));
 }
 
 } // namespace

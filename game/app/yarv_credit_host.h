@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/screens/credit_screen_host.h"
+
+class YarvApp;
+
+// The credit screen's view of the game application.
+class YarvCreditHost final : public CreditScreenHost
+{
+public:
+    explicit YarvCreditHost(YarvApp& app) : mApp(app) {}
+
+    uint32_t GetTicks() override;
+    bool IsDemoActive() const override;
+    void ResetFrameTiming() override;
+    MusicPlayer* GetMusicPlayer() override;
+    double GetMusicVolume() const override;
+    void SetMusicVolume(double volume) override;
+    void PlaySample(int32_t soundId) override;
+    void PlaySoundEffect(int32_t kind) override;
+    void ReleaseSoundEffect(int32_t kind) override;
+    void LoadResourceGroup(const std::string& name) override;
+    void FreeAllEffects() override;
+    ParticleSystem* AddParticleSystem(float x, float y, int32_t renderOrder, int32_t particleType) override;
+    PoolEffect* GetPoolEffect() override;
+    void SetCursorSlot(int32_t slot) override;
+    int32_t DoModalMessage(int32_t dialogId, const std::string& header, const std::string& lines,
+                           const std::string& yesLabel, const std::string& noLabel, int32_t buttonMode) override;
+    bool IsCurrentCreditScreen(const CreditScreen* screen) const override;
+    void KillCreditScreen() override;
+    void ReturnToMainMenu() override;
+    void ShowCreditScreen() override;
+
+private:
+    YarvApp& mApp;
+};
