@@ -9,6 +9,7 @@
 #include "framework/util/ascii_case.h"
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
+#include "tools/sampledata/sample_minigames.h"
 #include "tools/sampledata/sample_weather.h"
 
 namespace SampleData
@@ -222,6 +223,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = BossReanim(name);
         if (scene.empty())
             scene = WeatherReanim(name);
+        if (scene.empty())
+            scene = MiniGameReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -233,6 +236,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     AddIntroPictures(files);
     AddCoinPictures(files);
     AddWeatherPictures(files);
+    AddMiniGamePictures(files);
 }
 
 } // namespace SampleData

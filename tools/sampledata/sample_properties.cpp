@@ -7,6 +7,7 @@
 #include "game/data/zombie_definitions.h"
 
 #include "tools/sampledata/definition_xml.h"
+#include "tools/sampledata/sample_minigames.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace SampleData
@@ -288,7 +289,7 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     files.push_back({kDefaultPropertiesPath, EmptyProperties()});
     files.push_back({kLayoutPropertiesPath, LayoutProperties()});
     files.push_back({kGorvanePropertiesPath, EmptyProperties()});
-    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings() + AlmanacStrings() + StageStrings() + AwardStrings()});
+    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings() + AlmanacStrings() + StageStrings() + AwardStrings() + MiniGameStrings()});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }
 
