@@ -17,25 +17,29 @@ constexpr uint32_t kCabinetEdge = 0xFF601818u;
 constexpr uint32_t kWindow = 0xFF202020u;
 constexpr uint32_t kStick = 0xFFC0C0C8u;
 constexpr uint32_t kKnob = 0xFFE8D020u;
-constexpr int kCabinetWidth = 250;
-constexpr int kCabinetHeight = 24;
+constexpr int kCabinetWidth = 60;
+constexpr int kCabinetHeight = 90;
 constexpr int kHandleWidth = 24;
 constexpr int kHandleHeight = 70;
 // The pull brings the handle down over these frames, the return back up over the next ones.
 constexpr int kPullFrames = 8;
 constexpr int kFrames = 2 * kPullFrames;
 constexpr double kFps = 24;
-// Where the handle stands in the animation: right of the reels, over the bank's handle spot.
-constexpr double kHandleX = 382;
-constexpr double kHandleY = 20;
-constexpr double kHandleTravel = 40;
+// The animation stands 96 right of the bank and 20 above it. The machine's side shows right of the
+// bank's picture, over the spot where the board takes a press for the handle (473 to 527 right of
+// the bank, its top 79 pixels).
+constexpr double kCabinetX = 372;
+constexpr double kCabinetY = 20;
+constexpr double kHandleX = 390;
+constexpr double kHandleY = 22;
+constexpr double kHandleTravel = 30;
 
-// A red band along the reels' top with a dark slot, the machine's crown.
+// The machine's red side with the dark slot the handle moves in.
 Canvas DrawCabinet()
 {
     Canvas canvas(kCabinetWidth, kCabinetHeight, kCabinet);
     canvas.Frame(0, 0, kCabinetWidth, kCabinetHeight, 2, kCabinetEdge);
-    canvas.FillRect(20, 8, kCabinetWidth - 40, 8, kWindow);
+    canvas.FillRect(kCabinetWidth / 2 - 4, 10, 8, kCabinetHeight - 20, kWindow);
     return canvas;
 }
 
@@ -59,7 +63,7 @@ Canvas DrawHandle()
 std::string SlotMachine()
 {
     SampleTrack cabinet{"slotmachine_cabinet", std::vector<SampleKeyframe>(kFrames)};
-    cabinet.frames[0].Set("x", 130).Set("y", 0).Text("i", "IMAGE_REANIM_SLOTMACHINE_CABINET");
+    cabinet.frames[0].Set("x", kCabinetX).Set("y", kCabinetY).Text("i", "IMAGE_REANIM_SLOTMACHINE_CABINET");
     SampleTrack handle{"slotmachine_handle", std::vector<SampleKeyframe>(kFrames)};
     for (int frame = 0; frame < kFrames; ++frame)
     {
