@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "effects/core/attachment.h"
+#include "effects/definitions/particle_definitions.h"
 #include "game/board/board.h"
 #include "game/board/challenge.h"
 #include "game/board/message_banner.h"
@@ -20,7 +21,6 @@ namespace
 constexpr int32_t kNoMovesAdvice = 59;
 constexpr int32_t kDragAdvice = 17;
 constexpr int32_t kFloopSound = 68;
-constexpr int32_t kScreenFlashParticle = 81;
 
 // A coin taken off the ziro with its animation, as its own fading ends it.
 void DropCoin(Coin& coin)
@@ -516,9 +516,9 @@ TEST_F(MatchThreeTest, NoMoveAdvisesThenFlashesAndShufflesFiveHundredUpdatesLate
     const uint32_t plants = board.mPlants.LiveCount();
     Tick(498);
     EXPECT_EQ(board.mPlants.LiveCount(), plants);
-    EXPECT_EQ(CountLiveParticleSystems(kScreenFlashParticle), 0);
+    EXPECT_EQ(CountLiveParticleSystems(PARTICLE_SCREEN_FLASH), 0);
     Tick();
-    EXPECT_EQ(CountLiveParticleSystems(kScreenFlashParticle), 1);
+    EXPECT_EQ(CountLiveParticleSystems(PARTICLE_SCREEN_FLASH), 1);
     EXPECT_EQ(board.mAdviceShown, -1);
     EXPECT_EQ(challenge.mChallengeState, CHALLENGESTATE_GEMROT_FALLING);
     // Every plant went; the next settling refills the whole grid with one that has a move.
@@ -627,6 +627,7 @@ TEST_F(MatchThreeTest, EatenPlantLeavesACraterAndTheFifthPacket)
     ASSERT_EQ(bank.mNumPackets, 4);
     board.ClearAdvice();
     // The cheat key kills the plant at (0, 0) as if eaten.
+    app.mCheatKeysEnabled = true;
     board.KeyChar('1');
     EXPECT_TRUE(challenge.GemrotIsCrater(0, 0));
     EXPECT_TRUE(challenge.GemrotHasCrater());

@@ -7,6 +7,7 @@
 
 #include "effects/core/effect_lookup.h"
 #include "effects/core/reanimation.h"
+#include "effects/definitions/reanim_definitions.h"
 #include "effects/core/attachment.h"
 #include "game/board/board.h"
 #include "game/board/challenge.h"
@@ -19,6 +20,7 @@ namespace
 {
 
 constexpr int32_t kDiamondSound = 15;
+constexpr int32_t kSlotMachineReanim = 100;
 
 // A coin taken off the ziro with its animation, as its own fading ends it.
 void DropCoin(Coin& coin)
@@ -30,6 +32,13 @@ void DropCoin(Coin& coin)
 class SlotMachineTest : public TestSupport::ChallengeRulesFixture
 {
 protected:
+    void SetUp() override
+    {
+        ChallengeRulesFixture::SetUp();
+        // The machine's animation, made with the board: the handle's two clips.
+        WriteReanim(ReanimType(kSlotMachineReanim), {{"anim_pull"}, {"anim_return"}});
+    }
+
     Board& PlaySlots()
     {
         Board& board = Play(GAMEMODE_SLOT_MACHINE);
