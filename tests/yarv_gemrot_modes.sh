@@ -74,12 +74,12 @@ start_card "$gemrot_card" 1
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/gemrot_grid.png" 60 $nodialog || fail "no screenshot of the match-three grid"
 for at in "1 1" "3 2" "5 3" "2 0" "6 1"; do
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2046,SC2086
   set -- $(cell $at)
   "$probe" drag "Yarv " 60 "$1" "$2" "$1" "$(($2 + 60))" || fail "could not drag the plant at $at"
 done
 for at in "0 2" "4 4"; do
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2046,SC2086
   set -- $(cell $at)
   "$probe" drag "Yarv " 60 "$1" "$2" "$(($1 + 60))" "$2" || fail "could not drag the plant at $at"
 done
@@ -91,13 +91,13 @@ leave_for_menu menu_from_gemrot
 # The twist: the pointer rests over a block, and a few blocks are clicked.
 open_mini_games menu_rested_twist mini_games_twist
 start_card "$twist_card" 2
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046
 "$probe" move "Yarv " 60 $(cell 3 2) || fail "could not point at the grid"
 wait_for_nth_update 2000 2
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/twist_overlay.png" 60 $nodialog || fail "no screenshot of the twist overlay"
 for at in "1 1" "4 2" "2 3" "5 0"; do
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2046,SC2086
   "$probe" click "Yarv " 60 $(cell $at) || fail "could not click the block at $at"
 done
 leave_for_menu menu_from_twist
