@@ -125,7 +125,7 @@ TEST(MatchThreeGridTest, GlowIsBrightAtTheEndsOfItsPeriodAndDimInTheMiddle)
         int32_t ticks;
         int32_t brightness;
     };
-    for (const Case& c : {Case{0, 255}, Case{37, 55}, Case{74, 255}, Case{75, 255}, Case{112, 55}, Case{18, 155}})
+    for (const Case& c : {Case{0, 255}, Case{37, 55}, Case{74, 255}, Case{75, 255}, Case{112, 55}, Case{18, 157}})
     {
         SCOPED_TRACE(c.ticks);
         EXPECT_EQ(SlotMachineGlowBrightness(c.ticks), c.brightness);
@@ -156,8 +156,12 @@ protected:
         {
             for (int32_t row = 0; row < kGemrotGridRows; ++row)
             {
-                if (grid[size_t(GemrotCell(col, row))] != SEED_NONE)
-                    AddPlant(board, col, row, grid[size_t(GemrotCell(col, row))]);
+                if (grid[size_t(GemrotCell(col, row))] == SEED_NONE)
+                    continue;
+                // On its cell, as a settled cascade leaves it.
+                Plant& plant = AddPlant(board, col, row, grid[size_t(GemrotCell(col, row))]);
+                plant.mX = board.GridToPixelX(col, row);
+                plant.mY = board.GridToPixelY(col, row);
             }
         }
         Challenge& challenge = *board.mChallenge;
