@@ -15,29 +15,36 @@ maker="$5"
 demo="$work/gemrot.dmo"
 
 challenge="match:$(picture image_challenge_background):0:0:790:300 match:$(picture image_challenge_background):0:0:10:300"
-# The mini-games tombstone at rest: it rises with the menu's opening, which plays again each time
-# the menu shows, and takes no press before.
-stone=$(picture image_reanim_selectorscreen_challenges_button)
-stone_at_rest="picture:$stone:400:240:30:30:20"
+# The mini-games tombstone: it rises with the menu's opening, which plays again each time the menu
+# shows, and takes no press before it stands.
 mini_games_stone="556 233"
 # The cards of the mini-games page: the slot machine (row 0, column 2), the match-three (row 0,
 # column 4) and the twist (row 1, column 3).
 slot_card="400 150"
 gemrot_card="710 150"
 twist_card="555 269"
+# The seed bank in its place, right of its packets: the plants' own colours may pass for a dialog's frame,
+# so a level's grabs wait for the bank rather than for no dialog.
+bank="match:$(picture image_seedbank):0:0:420:40"
 # The slot machine's red side beside the seed bank, and its handle's yellow knob.
 machine="colour:B03030:468:0:60:90:1500"
 knob="colour:E8D020:480:0:40:110:150"
 # The ziro's cells: column c's middle at 80 c + 80, row r's at 100 r + 120.
 cell() { echo "$((80 * $1 + 80)) $((100 * $2 + 120))"; }
 
+# From the menu ($shots/$1.png) to the mini-games page ($shots/$2.png): the tombstone is clicked
+# again until the page shows, as a press before the stone stands finds nothing there.
 open_mini_games() {
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu "$stone_at_rest" || fail "the menu's tombstones never came to rest"
+  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu || fail "the menu never showed"
+  tries=0
   # shellcheck disable=SC2086
-  "$probe" click "Yarv " 60 $mini_games_stone || fail "could not click the mini-games tombstone"
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$2.png" 240 $challenge || fail "the mini-games page never showed"
+  until "$probe" shot "Yarv " "$shots/$2.png" 2 $challenge; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 60 ] && fail "the mini-games page never showed"
+    # shellcheck disable=SC2086
+    "$probe" click "Yarv " 60 $mini_games_stone || fail "could not click the mini-games tombstone"
+  done
 }
 
 # Waits until the log holds the board's state hash at update $1 for the $2-th time: each level
@@ -72,7 +79,7 @@ wait_for_loading
 open_mini_games menu_rested mini_games
 start_card "$gemrot_card" 1
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/gemrot_grid.png" 60 $nodialog || fail "no screenshot of the match-three grid"
+"$probe" shot "Yarv " "$shots/gemrot_grid.png" 60 "$bank" || fail "no screenshot of the match-three grid"
 for at in "1 1" "3 2" "5 3" "2 0" "6 1"; do
   # shellcheck disable=SC2046,SC2086
   set -- $(cell $at)
@@ -85,7 +92,7 @@ for at in "0 2" "4 4"; do
 done
 wait_for_nth_update 2000 1
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/gemrot_dragged.png" 60 $nodialog || fail "no screenshot after the drags"
+"$probe" shot "Yarv " "$shots/gemrot_dragged.png" 60 "$bank" || fail "no screenshot after the drags"
 leave_for_menu menu_from_gemrot
 
 # The twist: the pointer rests over a block, and a few blocks are clicked.
@@ -95,7 +102,7 @@ start_card "$twist_card" 2
 "$probe" move "Yarv " 60 $(cell 3 2) || fail "could not point at the grid"
 wait_for_nth_update 2000 2
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/twist_overlay.png" 60 $nodialog || fail "no screenshot of the twist overlay"
+"$probe" shot "Yarv " "$shots/twist_overlay.png" 60 "$bank" || fail "no screenshot of the twist overlay"
 for at in "1 1" "4 2" "2 3" "5 0"; do
   # shellcheck disable=SC2046,SC2086
   "$probe" click "Yarv " 60 $(cell $at) || fail "could not click the block at $at"
@@ -106,10 +113,10 @@ leave_for_menu menu_from_twist
 open_mini_games menu_rested_slots mini_games_slots
 start_card "$slot_card" 3
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/slot_machine.png" 60 $nodialog "$machine" "$knob" || fail "the slot machine never showed"
+"$probe" shot "Yarv " "$shots/slot_machine.png" 60 "$machine" "$knob" || fail "the slot machine never showed"
 "$probe" click "Yarv " 60 500 40 || fail "could not pull the handle"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/reels.png" 60 $nodialog "$machine" || fail "no screenshot of the spinning reels"
+"$probe" shot "Yarv " "$shots/reels.png" 60 "$machine" || fail "no screenshot of the spinning reels"
 wait_for_nth_update 2000 3
 leave_for_menu menu_from_slots
 quit_from_menu quit_dialog
