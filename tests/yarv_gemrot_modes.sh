@@ -125,4 +125,8 @@ played=$(last_logged_update)
 # The playback: no input but the recording's, on a save folder with the same player.
 savedata="$work/replay"
 "$maker" "$savedata" Bob 50 finished minigames || fail "could not write the player again"
-play_back_same_hashes "$demo" "$played"
+# Each level counts its updates afresh: the playback has logged what the recording did once the
+# last level's last update is there the third time.
+start_playback "$demo" '^Board state hash at board update '
+wait_for_nth_update "$played" 3
+check_playback
