@@ -103,6 +103,9 @@ public:
     void CheckTypedPhrases(int32_t key);
     void MouseDownDispatch(int x, int y, int clickCode) override;
     void MouseUpDispatch(int x, int y, int clickCode) override;
+    // Moving and dragging are one: the match-three drag swaps plants either way.
+    void MouseMove(int x, int y) override;
+    void MouseDrag(int x, int y) override;
 
     // Counting and lookups.
     // Live zombies that still count for the level: not dead, with their head, not dying, not

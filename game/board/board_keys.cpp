@@ -688,9 +688,11 @@ void Board::CheatKeyInPlay(char c)
         break;
     case '1':
         if (Plant* plant = GetTopPlantAt(0, 0, TOPPLANT_ANY))
+        {
             plant->Die();
-        // waiting: the match-three modes' crater cell, crater packet and search for a move
-        // (Challenge::GemrotGetGrid and its match tests) after the plant's death.
+            // In the match-three modes the cell becomes a crater, as if the plant had been eaten.
+            mChallenge->GemrotAddCrater(plant);
+        }
         break;
     case 'M':
         if (MusicPlayer* music = mHost.GetMusicPlayer())

@@ -578,6 +578,20 @@ void Board::MouseDownWithTool(int32_t x, int32_t y, int32_t clickCode)
     ClearCursor();
 }
 
+void Board::MouseMove(int x, int y)
+{
+    // The one drag routine of the match-three mode: the widget calls this for moves and drags.
+    if (Mode() == GAMEMODE_GEMROT && !IsLevelEnding() && mChallenge->mGemrotMouseDown != 0)
+        mChallenge->GemrotMouseDrag(x, y);
+    // waiting: the zen garden wakes from its fading state (state 8 back to 0, idle countdown 3000)
+    // while the application has the focus.
+}
+
+void Board::MouseDrag(int x, int y)
+{
+    MouseMove(x, y);
+}
+
 void Board::MouseDownDispatch(int x, int y, int clickCode)
 {
     UpdateMouseOver();
@@ -665,9 +679,7 @@ void Board::MouseUpDispatch(int x, int y, int clickCode)
     const GameMode mode = Mode();
     if (mode == GAMEMODE_GEMROT)
     {
-        // waiting: the match-three mode's drag hint ("[ADVICE_GEMROT_DRAG_TO_MATCH_3]") after a
-        // drag that swapped nothing, while no match was made yet.
-        mChallenge->mGemrotMouseDown = 0;
+        mChallenge->GemrotMouseUp();
     }
     if (!CanUseGameButtons() || clickCode <= 0)
         return;

@@ -333,7 +333,7 @@ void Board::ClearCursor()
     cursor.mCobCannonPlantId = 0;
     cursor.mGlovePlantId = 0;
     mHost.EnforceDefaultCursor();
-    // waiting: the match-three mode's drag flag (the special levels) is cleared here.
+    mChallenge->mGemrotMouseDown = 0;
 
     if (IsWhackAZombieLevel(Mode(), mLevel) && !mStageCleared && mNextStageCountdown <= 0 && mLevelEndCountdown < 0)
         cursor.mCursorType = CURSOR_HAMMER;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -43,6 +44,27 @@ enum ChallengeState : int32_t
 };
 
 inline constexpr int kGemrotCraterCells = 54;
+// The match-three grid: a seed type (or -1) per ziro cell, index column * 6 + row, columns 0-8 and
+// rows 0-5 so that a run can be counted one cell past the playing area without a bounds test.
+using GemrotGrid = std::array<int32_t, kGemrotCraterCells>;
+inline constexpr int kGemrotColumns = 8;
+inline constexpr int kGemrotRows = 5;
+inline constexpr int kGemrotGridColumns = 9;
+inline constexpr int kGemrotGridRows = 6;
+inline constexpr int32_t kGemrotWinningScore = 75;
+inline constexpr int32_t kSlotMachineWinningSun = 2000;
+inline constexpr int32_t kSlotMachinePullCost = 25;
+
+constexpr int GemrotCell(int col, int row)
+{
+    return col * kGemrotGridRows + row;
+}
+// A line of three or more equal plants starts somewhere in columns 0-7, rows 0-4.
+bool GemrotGridHasMatch(const GemrotGrid& grid);
+// Whether turning the 2 x 2 block whose top-left cell is given clockwise makes a line.
+bool GemrotTwistMakesMatch(int32_t col, int32_t row, GemrotGrid& grid);
+// The slot machine's glow: brightness by the board's tick count, bright at 0 and 74, dim at 37.
+int32_t SlotMachineGlowBrightness(int32_t ticks);
 inline constexpr int kTreeClouds = 6;
 
 // What the board's hit test found under a press: its kind, and the grid item for a vase.
@@ -91,18 +113,58 @@ public:
     // The type's weight in the next draw from the level's table, 0 for a type the table lacks: what
     // is planted and waiting already, and the last packet, make a type rarer.
     int32_t ConveyorBeltWeightOf(int32_t seedType) const;
-    // waiting: the match-three grid: first grid and crater packet, cascades, the grid's drawing,
-    // the twist, craters and bought upgrades.
-    void GemrotStart() {}
-    void GemrotUpdate() {}
-    void GemrotDrawBoard(Tavo::Graphics* /*g*/) {}
-    void GemrotMouseDownTwist(int32_t /*x*/, int32_t /*y*/) {}
-    void GemrotAddCrater(Plant* /*plant*/) {}
-    void GemrotBuyUpgrade(SeedPacket* /*packet*/) {}
-    // waiting: the slot machine's pull, reels and drawing.
-    void SlotMachinePull() {}
-    void UpdateSlotMachine() {}
-    void DrawSlotMachine(Tavo::Graphics* /*g*/) {}
+    // The match-three modes: the board's plants are the pieces of an 8 x 5 grid.
+    // The first grid at the start of play, and the crater packet made ready or not.
+    void GemrotStart();
+    // Every playing update: the plants glide to their cells; a settled board clears its lines,
+    // lets the plants above fall and refills the empty cells.
+    void GemrotUpdate();
+    // The craters, and in the twist mode the turning overlay over the block under the mouse.
+    void GemrotDrawBoard(Tavo::Graphics* g);
+    // A press in the twist mode turns the 2 x 2 block under (x - 40, y - 40) when that makes a line.
+    void GemrotMouseDownTwist(int32_t x, int32_t y);
+    // The board's mouse move while a drag runs: once it is 10 pixels long the pressed plant swaps
+    // with its neighbour that way, or is pushed back when that makes no line.
+    void GemrotMouseDrag(int32_t x, int32_t y);
+    // The board's mouse up: a drag that swapped nothing, before the first match, earns the advice.
+    void GemrotMouseUp();
+    // A plant eaten (or killed by the cheat key) leaves a crater no plant can fill.
+    void GemrotAddCrater(Plant* plant);
+    // A click on a ready packet: an upgrade, the shuffle or the crater filler, and its payment.
+    void GemrotBuyUpgrade(SeedPacket* packet);
+    // The seed type of each live plant at column * 6 + row, -1 where no plant stands.
+    void GemrotGetGrid(GemrotGrid& grid) const;
+    // Whether exchanging the two cells makes a line; never through a crater or from an empty cell.
+    bool GemrotSwapMakesMatch(int32_t col, int32_t row, int32_t col2, int32_t row2, GemrotGrid& grid) const;
+    // Whether the mode has a move that makes a line on the grid.
+    bool GemrotHasMove(GemrotGrid& grid) const;
+    // Gives every empty cell outside the craters a plant of the set: one that makes no line unless
+    // lines are allowed, a peashooter when every type would.
+    void GemrotFillGrid(GemrotGrid& grid, bool allowLines) const;
+    // New plants for the cells the new grid fills, stacked above the screen to fall in.
+    void GemrotApplyGrid(const GemrotGrid& oldGrid, const GemrotGrid& newGrid);
+    // Kills and scores every line of three or more.
+    void GemrotClearMatches(const GemrotGrid& grid);
+    void GemrotScoreMatch(int32_t col, int32_t row, int32_t length, bool horizontal);
+    // No move left: the advice, and a shuffle 500 updates later.
+    void GemrotCheckNoMoves();
+    void GemrotShuffle();
+    // Highlights the plants of a move after the player was idle a while.
+    void GemrotShowHint();
+    bool GemrotFindHint(GemrotGrid& grid, int32_t col, int32_t row, int32_t col2, int32_t row2) const;
+    bool GemrotHasCrater() const;
+    bool GemrotIsCrater(int32_t col, int32_t row) const;
+    // The fifth packet is ready exactly while a crater is left to fill.
+    void UpdateGemrotCraterPacket();
+    // The slot machine: a pull of the handle for 25 sun spins the three reels of the bank.
+    void SlotMachinePull();
+    // The sun goal, the advice, and the prize once the reels have stopped.
+    void UpdateSlotMachine();
+    void DrawSlotMachine(Tavo::Graphics* g);
+    // The machine pulses to invite the first pulls, while the hand is empty and the reels stand.
+    bool SlotMachineGlows() const;
+    // The prize of the three reels' types.
+    void SlotMachinePayOut(int32_t a, int32_t b, int32_t c);
     // The zombie kinds the mode's waves may use, set in the board's allowed flags (cleared by the
     // board before).
     void InitZombieWaves();

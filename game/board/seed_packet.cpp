@@ -222,7 +222,7 @@ void SeedPacket::MouseDown()
 
     if (IsMatchThree(mode))
     {
-        // waiting: Challenge::GemrotBuyUpgrade (the match-three mode) buys this packet's upgrade.
+        board.mChallenge->GemrotBuyUpgrade(this);
         return;
     }
     if (mode == GAMEMODE_FISHCRYPT)

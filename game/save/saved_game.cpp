@@ -8,6 +8,8 @@
 
 #include "framework/util/byte_reader.h"
 #include "framework/util/byte_writer.h"
+#include "effects/core/effect_lookup.h"
+#include "effects/core/effect_system.h"
 #include "framework/util/log.h"
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
@@ -184,6 +186,20 @@ bool ReadSections(std::span<const uint8_t> payload, Board& board, MusicPlayer& m
     musicRead = seen[SAVE_SECTION_MUSIC];
     return true;
 }
+// A slot machine level's board makes its machine as it is built, but effects load only into empty
+// pools: without this the level could never be resumed. The saved game brings the machine it had.
+void DropMachineMadeWithTheBoard(Board& board)
+{
+    EffectSystem* effects = SavedGameEffects(board);
+    if (effects == nullptr || !effects->mReanimationHolder || board.mChallenge == nullptr)
+        return;
+    // Only on a board fresh from its construction, where the machine is the one animation.
+    if (FindReanimationById(board.mChallenge->mReanimChallenge) == nullptr ||
+        effects->mReanimationHolder->LiveCount() != 1)
+        return;
+    effects->FreeAll();
+    board.mChallenge->mReanimChallenge = 0;
+}
 } // namespace
 
 bool BuildSavedGame(Board& board, MusicPlayer* music, std::vector<uint8_t>& file)
@@ -239,6 +255,7 @@ bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* mus
         newBoard.emplace_back(id, std::move(blob));
     }
 
+    DropMachineMadeWithTheBoard(board);
     const EffectPoolsBeforeLoad effectsBefore = NoteEffectPoolsBeforeLoad(board);
     bool musicRead = false;
     bool ok = ReadSections(payload, board, loadedMusic, musicRead, effectsBefore.mEmpty, failure);

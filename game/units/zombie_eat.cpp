@@ -243,8 +243,7 @@ void Zombie::EatPlant(Plant& plant)
     board.mHost.PlaySample(SOUND_GULP);
     ++board.mPlantsLost;
     plant.Die();
-    // waiting: Challenge::GemrotAddCrater (the special levels) leaves a crater in the match-three
-    // modes.
+    board.mChallenge->GemrotAddCrater(&plant);
     if (mode == GAMEMODE_ADVENTURE && board.mLevel >= 2 && board.mLevel <= 4 && board.IsFirstPlayThrough() &&
         plant.mSeedType == PEASHOOTER && plant.mColumn >= 5)
     {

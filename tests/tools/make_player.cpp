@@ -1,9 +1,10 @@
 // Writes a save folder holding one player at an adventure level, through the game's own player
 // list and profile writers, so that a scripted run can start past the first levels:
-//   make_player SAVEDIR NAME LEVEL [finished [WINS]] [money=COINS]
+//   make_player SAVEDIR NAME LEVEL [finished [WINS | minigames]] [money=COINS]
 // With "finished" the player has finished the adventure once; WINS more gives him the trophies of
-// that many mini-games, the first of the page, which open the cards after them; "money=" gives the
-// coins to spend.
+// that many mini-games, the first of the page, which open the cards after them, and "minigames"
+// every mini-game's trophy, so that every card of that page is open; "money=" gives the coins to
+// spend.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <system_error>
 
 #include "framework/util/paths.h"
+#include "game/data/challenge_table.h"
 #include "game/save/player_profile.h"
 #include "game/save/profile_mgr.h"
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
     bool finished = false;
     int money = 0;
     int wins = 0;
+    bool miniGames = false;
     bool extrasRead = true;
     for (int i = 4; i < argc; ++i)
     {
@@ -36,6 +39,11 @@ int main(int argc, char** argv)
         if (extra == "finished")
         {
             finished = true;
+            continue;
+        }
+        if (finished && extra == "minigames")
+        {
+            miniGames = true;
             continue;
         }
         // A bare number right after "finished": the mini-game trophies.
@@ -54,7 +62,7 @@ int main(int argc, char** argv)
     }
     if (argc < 4 || !extrasRead || parsed.ec != std::errc() || level < 1 || level > 50)
     {
-        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished [WINS (0 to %d)]] [money=0 to 99999]\n", argv[0],
+        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished [WINS (0 to %d) | minigames]] [money=0 to 99999]\n", argv[0],
                      kMiniGames);
         return 2;
     }
@@ -77,5 +85,13 @@ int main(int argc, char** argv)
     player->mMoney = money;
     for (int i = 0; i < wins; ++i)
         player->mChallengeRecords[kFirstMiniGame + i] = 1;
+    if (miniGames)
+    {
+        for (const ChallengeDefinition& row : ChallengeTable)
+        {
+            if (row.mPage == CHALLENGE_PAGE_CHALLENGE)
+                player->mChallengeRecords[size_t(row.mChallengeMode)] = 1;
+        }
+    }
     return player->SaveDetails() && players.Save() ? 0 : 1;
 }

@@ -11,6 +11,9 @@
 //       through the window's letterbox and clicks the left button there.
 //   title_probe move TITLE SECONDS X Y
 //       as click, without the click: the pointer rests there.
+//   title_probe drag TITLE SECONDS X Y X2 Y2
+//       as click, but the button is held while the pointer moves to (X2, Y2) in a few steps, and
+//       released there.
 //   title_probe clickon TITLE SECONDS CONDITION
 //       waits until the colour, tint or shade CONDITION holds and clicks the middle of the largest
 //       patch of pixels that show its colour, for things the game places where it likes (a falling
@@ -405,6 +408,27 @@ int Click(Display* display, const std::string& prefix, std::chrono::steady_clock
     return 0;
 }
 
+int Drag(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline, int x, int y,
+         int x2, int y2)
+{
+    if (!MovePointer(display, prefix, deadline, x, y))
+        return 1;
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Steps a hand's drag would pass through, so that the game sees the pointer move while held.
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps; ++step)
+    {
+        if (!MovePointer(display, prefix, deadline, x + (x2 - x) * step / kSteps, y + (y2 - y) * step / kSteps))
+            return 1;
+    }
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 0;
+}
+
 // The middle of the largest patch of pixels of the rectangle that pass the test: pixels joined
 // through their neighbours, so that two things of that colour on the screen are not clicked
 // between, nor a few stray pixels of a blend clicked instead of the thing.
@@ -545,6 +569,12 @@ int main(int argc, char** argv)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
         result = Click(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5]));
+    }
+    else if (command == "drag" && argc >= 8)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
+        result = Drag(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                      std::atoi(argv[7]));
     }
     else if (command == "move" && argc >= 6)
     {

@@ -11,6 +11,7 @@
 #include "tools/sampledata/sample_morbex.h"
 #include "tools/sampledata/sample_set.h"
 #include "tools/sampledata/sample_portals.h"
+#include "tools/sampledata/sample_minigames.h"
 #include "tools/sampledata/sample_weather.h"
 
 namespace SampleData
@@ -232,6 +233,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = PortalReanim(name);
         if (scene.empty())
             scene = CreditsSceneReanim(name);
+        if (scene.empty())
+            scene = MiniGameReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -246,6 +249,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     AddWeatherPictures(files);
     AddPortalPictures(files);
     AddCreditsPictures(files);
+    AddMiniGamePictures(files);
 }
 
 } // namespace SampleData

@@ -9,6 +9,7 @@
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_morbex.h"
 #include "tools/sampledata/sample_portals.h"
+#include "tools/sampledata/sample_minigames.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace SampleData
@@ -304,6 +305,7 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     strings += StoreStrings();
     strings += PuzzleStrings();
     strings += CreditsStrings();
+    strings += MiniGameStrings();
     files.push_back({kStringsPath, strings});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }

@@ -511,6 +511,38 @@ TEST_F(SampleDefinitions, TheMowersAndTheBannerLettersHaveTheirClips)
     FreeReanimDefinitions();
 }
 
+// The slot machine pulls its handle down in one clip and lets it go in the next, the handle over
+// the spot where the board takes the press, the machine's pictures loaded with it.
+TEST_F(SampleDefinitions, TheSlotMachineHasItsHandlesClipsAndPictures)
+{
+    InitReanimDefinitions();
+    constexpr int kSlotMachine = 100;
+    EnsureReanimDefinitionLoaded(ReanimType(kSlotMachine), true);
+    ASSERT_TRUE(IsReanimDefinitionLoaded(ReanimType(kSlotMachine)));
+    const ReanimDefinition& definition = g_reanimDefinitions[kSlotMachine];
+    const ReanimTrack* pull = FindTrack(definition, "anim_pull");
+    const ReanimTrack* release = FindTrack(definition, "anim_return");
+    const ReanimTrack* handle = FindTrack(definition, "slotmachine_handle");
+    ASSERT_NE(pull, nullptr);
+    ASSERT_NE(release, nullptr);
+    ASSERT_NE(handle, nullptr);
+    const std::vector<int> pulled = ShownFrames(*pull);
+    const std::vector<int> returned = ShownFrames(*release);
+    ASSERT_FALSE(pulled.empty());
+    ASSERT_FALSE(returned.empty());
+    EXPECT_EQ(pulled.back() + 1, returned.front());
+    const auto& frames = handle->mTransforms.mItems;
+    // Down over the pull, back up over the return.
+    EXPECT_LT(frames[pulled.front()].mY, frames[pulled.back()].mY);
+    EXPECT_EQ(frames[returned.back()].mY, frames[pulled.front()].mY);
+    // 96 right of the bank: the handle's middle lies in the press spot, 473 to 527 right of it.
+    const float middle = 96.0f + frames[0].mX + 12.0f;
+    EXPECT_GT(middle, 473.0f);
+    EXPECT_LT(middle, 527.0f);
+    EXPECT_NE(frames[0].mImage, nullptr);
+    FreeReanimDefinitions();
+}
+
 } // namespace
 
 namespace

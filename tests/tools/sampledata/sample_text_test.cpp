@@ -114,6 +114,28 @@ TEST_F(SampleText, TooltipTextsAndZombieNamesAreInTheTable)
     EXPECT_EQ(text, "Conehead Zombie");
 }
 
+// The match-three's and the slot machine's advice and prizes are in the table, the goals with the
+// placeholder the modes fill in.
+TEST_F(SampleText, MiniGameTextsAreInTheTable)
+{
+    ASSERT_TRUE(Write({kStringsPath}));
+    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    std::string text;
+    for (const char* key :
+         {"[ADVICE_GEMROT_DRAG_TO_MATCH_3]", "[ADVICE_GEMROT_TWIST_TO_MATCH_3]", "[ADVICE_GEMROT_ALMOST_THERE]",
+          "[ADVICE_GEMROT_SAVE_SUN]", "[ADVICE_GEMROT_NO_MOVES]", "[ADVICE_GEMROT_USE_CRATER_1]",
+          "[ADVICE_GEMROT_USE_CRATER_2]", "[ADVICE_ALMOST_THERE]", "[ADVICE_SLOT_MACHINE_PULL]",
+          "[ADVICE_SLOT_MACHINE_SPIN_AGAIN]", "[ADVICE_SLOT_MACHINE_DIAMOND_JACKPOT]", "[ADVICE_SLOT_MACHINE_SUN_JACKPOT]",
+          "[ADVICE_SLOT_MACHINE_3_OF_A_KIND]", "[ADVICE_SLOT_MACHINE_2_DIAMONDS]", "[ADVICE_SLOT_MACHINE_2_SUNS]",
+          "[ADVICE_SLOT_MACHINE_2_OF_A_KIND]", "[MATCHES]"})
+        EXPECT_TRUE(TryLookupText(key, text)) << key;
+    for (const char* key : {"[ADVICE_GEMROT_MATCH_3]", "[ADVICE_SLOT_MACHINE_COLLECT_SUN]"})
+    {
+        ASSERT_TRUE(TryLookupText(key, text)) << key;
+        EXPECT_NE(text.find("{SCORE}"), std::string::npos) << key;
+    }
+}
+
 // The properties files the program reads at start all parse; the partner file asks for the partner
 // logo and the layout file holds the numbers the options dialog reads.
 TEST_F(SampleText, PropertiesFilesParseUnderTheProgramsSpelling)
