@@ -6,6 +6,13 @@
 // table names it ("POGO_ZOMBIE"), one to a row in turn, the swimmers in the water rows. The lawn
 // has no plant and no mower, so the first kind at the house ends the level lost; the level's fog,
 // if any, is blown off. Prints the kinds' rows and positions.
+// Among the kinds, these words set up a level near its start instead, for the levels whose own
+// rules bring the zombies (the graves of the whack level, the vases):
+//   start       the level as its intro leaves it when play begins (the storm, the hammer, the
+//               waves' first countdown), not at its last wave
+//   sun=N       the player holds N sun
+//   mowers      a ziro mower stands ready in every row that can have one
+//   seedvases=N of the level's vases only the first N seed vases stay
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +30,9 @@
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
+#include "game/board/board_records.h"
+#include "game/board/challenge.h"
+#include "game/board/ziro_mower.h"
 #include "game/data/achievement_table.h"
 #include "game/data/zombie_definitions.h"
 #include "game/save/player_files.h"
@@ -41,6 +51,8 @@ constexpr int32_t kIceTicks = 100000;
 // Where the walkers stand: on the right half of the lawn, in turn a little further right.
 constexpr float kFirstX = 480.0f;
 constexpr float kStepX = 45.0f;
+// Where a mower stands once the intro has rolled it in.
+constexpr float kMowerReadyX = -21.0f;
 
 int32_t ZombieTypeNamed(const char* name)
 {
@@ -73,8 +85,29 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<int32_t> kinds;
+    bool start = false;
+    bool mowers = false;
+    int sun = -1;
+    int seedVases = -1;
     for (int i = 6; i < argc; ++i)
     {
+        const std::string word = argv[i];
+        if (word == "start" || word == "mowers")
+        {
+            (word == "start" ? start : mowers) = true;
+            continue;
+        }
+        if (word.starts_with("sun=") || word.starts_with("seedvases="))
+        {
+            const int value = std::atoi(word.c_str() + word.find('=') + 1);
+            if (value < 0)
+            {
+                std::fprintf(stderr, "make_level_scene: bad count in %s\n", argv[i]);
+                return 2;
+            }
+            (word.starts_with("sun=") ? sun : seedVases) = value;
+            continue;
+        }
         const int32_t type = ZombieTypeNamed(argv[i]);
         if (type == ZOMBIE_INVALID)
         {
@@ -143,8 +176,46 @@ int main(int argc, char** argv)
     }
     app->mGameScene = SCENE_PLAYING;
 
-    // Every wave has come: the kinds on the lawn are the last, and the level ends with them.
-    board->mCurrentWave = board->mNumWaves;
+    // The rules' own start, as the intro's end calls it (the tune it would start has no player here).
+    if (start)
+    {
+        board->mChallenge->StartLevel();
+        board->mGravesGrowing = true;
+    }
+    else
+    {
+        // Every wave has come: the kinds on the lawn are the last, and the level ends with them.
+        board->mCurrentWave = board->mNumWaves;
+    }
+    if (sun >= 0)
+        board->mSun = sun;
+    if (mowers)
+    {
+        for (int32_t row = 0; row < kMaxGridSizeY; ++row)
+        {
+            if (board->mRowTypes[row] == ROW_DIRT)
+                continue;
+            ZiroMower* mower = board->mZiroMowers.Alloc();
+            if (mower == nullptr)
+                return 1;
+            mower->Init(row);
+            mower->mPosX = kMowerReadyX;
+        }
+    }
+    if (seedVases >= 0)
+    {
+        int kept = 0;
+        for (GridItem& item : board->mGridItems)
+        {
+            if (item.mDead || item.mType != GRIDITEM_SCARY_POT)
+                continue;
+            if (item.mVaseContent == SCARY_POT_SEED && kept < seedVases)
+                ++kept;
+            else
+                item.Die();
+        }
+        board->mChallenge->mScaryPotCount = kept;
+    }
     board->mFogBlowCountdown = kFogGone;
     std::vector<int32_t> landRows;
     std::vector<int32_t> waterRows;
