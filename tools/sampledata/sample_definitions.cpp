@@ -153,16 +153,16 @@ std::string ParticleXml(int type)
         flash += XmlElement("ParticleAlpha", "1 0");
         return "<Emitter>\n" + flash + "</Emitter>\n";
     }
-    // The hammer's hit and a vase breaking: one picture that stands still where it happens,
-    // unturned and unscaled, so that a scripted run can tell it on the screen.
+    // The hammer's hit and a vase breaking: one picture that stands still where it happens for
+    // three seconds, unturned and unscaled, so that a scripted run can tell it on the screen.
     if (type == PARTICLE_POW || type == PARTICLE_VASE_SHATTER || type == PARTICLE_VASE_SHATTER_LEAF)
     {
         std::string burst = XmlElement("Name", "Burst");
         burst += XmlElement("Image", type == PARTICLE_POW ? kPowImage : kVaseChunksImage);
-        burst += XmlElement("SystemDuration", "100");
+        burst += XmlElement("SystemDuration", "300");
         burst += XmlElement("SpawnRate", "100");
         burst += XmlElement("SpawnMaxLaunched", "1");
-        burst += XmlElement("ParticleDuration", "100");
+        burst += XmlElement("ParticleDuration", "300");
         burst += XmlElement("ParticleAlpha", "1,80 0");
         return "<Emitter>\n" + burst + "</Emitter>\n";
     }
