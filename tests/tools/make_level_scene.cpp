@@ -12,6 +12,13 @@
 // without kinds: its pots, pults in the first and third columns of pots (the second left for the
 // conveyor belt's packets) and the boss, in the fight some way in: its head comes down soon.
 // Prints the kinds' rows and positions.
+// Among the kinds, these words set up a level near its start instead, for the levels whose own
+// rules bring the zombies (the graves of the whack level, the vases):
+//   start       the level as its intro leaves it when play begins (the storm, the hammer, the
+//               waves' first countdown), not at its last wave
+//   sun=N       the player holds N sun
+//   mowers      a ziro mower stands ready in every row that can have one
+//   seedvases=N of the level's vases only the first N seed vases stay
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +36,10 @@
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
+#include "game/board/board_records.h"
+#include "game/board/challenge.h"
 #include "game/board/cut_scene.h"
+#include "game/board/ziro_mower.h"
 #include "game/data/achievement_table.h"
 #include "game/data/zombie_definitions.h"
 #include "game/save/player_files.h"
@@ -99,6 +109,8 @@ const std::vector<RowDefence>& Defences()
     };
     return defences;
 }
+// Where a mower stands once the intro has rolled it in.
+constexpr float kMowerReadyX = -21.0f;
 
 int32_t ZombieTypeNamed(const char* name)
 {
@@ -203,8 +215,29 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<int32_t> kinds;
+    bool start = false;
+    bool mowers = false;
+    int sun = -1;
+    int seedVases = -1;
     for (int i = firstKind; i < argc; ++i)
     {
+        const std::string word = argv[i];
+        if (word == "start" || word == "mowers")
+        {
+            (word == "start" ? start : mowers) = true;
+            continue;
+        }
+        if (word.starts_with("sun=") || word.starts_with("seedvases="))
+        {
+            const int value = std::atoi(word.c_str() + word.find('=') + 1);
+            if (value < 0)
+            {
+                std::fprintf(stderr, "make_level_scene: bad count in %s\n", argv[i]);
+                return 2;
+            }
+            (word.starts_with("sun=") ? sun : seedVases) = value;
+            continue;
+        }
         const int32_t type = ZombieTypeNamed(argv[i]);
         if (type == ZOMBIE_INVALID)
         {
@@ -273,8 +306,46 @@ int main(int argc, char** argv)
     }
     app->mGameScene = SCENE_PLAYING;
 
-    // Every wave has come: the kinds on the lawn are the last, and the level ends with them.
-    board->mCurrentWave = board->mNumWaves;
+    // The rules' own start, as the intro's end calls it (the tune it would start has no player here).
+    if (start)
+    {
+        board->mChallenge->StartLevel();
+        board->mGravesGrowing = true;
+    }
+    else
+    {
+        // Every wave has come: the kinds on the lawn are the last, and the level ends with them.
+        board->mCurrentWave = board->mNumWaves;
+    }
+    if (sun >= 0)
+        board->mSun = sun;
+    if (mowers)
+    {
+        for (int32_t row = 0; row < kMaxGridSizeY; ++row)
+        {
+            if (board->mRowTypes[row] == ROW_DIRT)
+                continue;
+            ZiroMower* mower = board->mZiroMowers.Alloc();
+            if (mower == nullptr)
+                return 1;
+            mower->Init(row);
+            mower->mPosX = kMowerReadyX;
+        }
+    }
+    if (seedVases >= 0)
+    {
+        int kept = 0;
+        for (GridItem& item : board->mGridItems)
+        {
+            if (item.mDead || item.mType != GRIDITEM_SCARY_POT)
+                continue;
+            if (item.mVaseContent == SCARY_POT_SEED && kept < seedVases)
+                ++kept;
+            else
+                item.Die();
+        }
+        board->mChallenge->mScaryPotCount = kept;
+    }
     board->mFogBlowCountdown = kFogGone;
     std::vector<int32_t> landRows;
     std::vector<int32_t> waterRows;

@@ -33,6 +33,8 @@ constexpr const char* kParticleImages[] = {
     "IMAGE_ICECARTSMOKE",    "IMAGE_DIRTSMALL",
 };
 constexpr const char* kTrailImage = "IMAGE_ICE";
+constexpr const char* kPowImage = "IMAGE_STAR_SPLATS";
+constexpr const char* kVaseChunksImage = "IMAGE_VASE_CHUNKS";
 
 // The animation's name: its file name without folder and extension.
 std::string ReanimName(const char* fileName)
@@ -153,6 +155,19 @@ std::string ParticleXml(int type)
         flash += XmlElement("ParticleDuration", "50");
         flash += XmlElement("ParticleAlpha", "1 0");
         return "<Emitter>\n" + flash + "</Emitter>\n";
+    }
+    // The hammer's hit and a vase breaking: one picture that stands still where it happens for
+    // three seconds, unturned and unscaled, so that a scripted run can tell it on the screen.
+    if (type == PARTICLE_POW || type == PARTICLE_VASE_SHATTER || type == PARTICLE_VASE_SHATTER_LEAF)
+    {
+        std::string burst = XmlElement("Name", "Burst");
+        burst += XmlElement("Image", type == PARTICLE_POW ? kPowImage : kVaseChunksImage);
+        burst += XmlElement("SystemDuration", "300");
+        burst += XmlElement("SpawnRate", "100");
+        burst += XmlElement("SpawnMaxLaunched", "1");
+        burst += XmlElement("ParticleDuration", "300");
+        burst += XmlElement("ParticleAlpha", "1,80 0");
+        return "<Emitter>\n" + burst + "</Emitter>\n";
     }
     static constexpr const char* kEmitterTypes[] = {"Circle", "Box", "CircleEvenSpacing"};
     const int kind = type % 3;

@@ -9,6 +9,18 @@ std::string StageStrings()
 {
     static constexpr const char* kTexts[][2] = {
         // The guide between the vase stages: the third and the second line lay out the next stage.
+        // The guide at the start of the whack level: the sixth line raises the graves.
+        {"ZIZID_VURI_401", "{SHAKE}{PLAYER_NAME}! The zombies are in my yard again!"},
+        {"ZIZID_VURI_402", "They come up out of the graves, fast."},
+        {"ZIZID_VURI_403", "{SHOW_HAMMER}Take my hammer.{MOUTH_SMALL_OH}"},
+        {"ZIZID_VURI_404", "Hit every zombie that comes up."},
+        {"ZIZID_VURI_405", "Some of them drop sun: plant with it."},
+        {"ZIZID_VURI_406", "{SHAKE}Here they come!"},
+        // The guide at the start of the vase level and of the stormy night.
+        {"ZIZID_VURI_2500", "{PLAYER_NAME}, somebody left vases all over your lawn!"},
+        {"ZIZID_VURI_2501", "Break them open. Some hold plants, some hold zombies.{MOUTH_SMALL_OH}"},
+        {"ZIZID_VURI_1101", "{SHAKE}A storm is coming, {PLAYER_NAME}!"},
+        {"ZIZID_VURI_1102", "You will see the zombies only when the lightning flashes.{MOUTH_SMALL_OH}"},
         {"ZIZID_VURI_2700", "Well done, {PLAYER_NAME}! Those vases were full of surprises."},
         {"ZIZID_VURI_2701", "{MOUTH_SMALL_OH}I found some more in the shed."},
         {"ZIZID_VURI_2702", "Here they are. Break them all!{MOUTH_BIG_SMILE}"},

@@ -453,6 +453,19 @@ TEST_F(SampleDefinitions, EveryParticleAndTheTrailLoadWithTheirImages)
         EXPECT_TRUE(flash.mSpawnMaxLaunched.IsSet());
         FreeDefinition(ParticleDefinitionSchema, &definition);
     }
+    // The hammer's hit and the vase shatters: one picture, standing still, unturned and unscaled.
+    for (const int type : {int(PARTICLE_POW), int(PARTICLE_VASE_SHATTER), int(PARTICLE_VASE_SHATTER_LEAF)})
+    {
+        ParticleDefinition definition{};
+        ASSERT_TRUE(LoadDefinition(ParticleFileName(type), ParticleDefinitionSchema, &definition)) << type;
+        ASSERT_EQ(definition.mEmitterDefs.mCount, 1) << type;
+        const EmitterDefinition& burst = definition.mEmitterDefs.mItems[0];
+        EXPECT_NE(burst.mImage, nullptr) << type;
+        EXPECT_FALSE(burst.mLaunchSpeed.IsSet()) << type;
+        EXPECT_FALSE(burst.mParticleSpinSpeed.IsSet()) << type;
+        EXPECT_FALSE(burst.mParticleScale.IsSet()) << type;
+        FreeDefinition(ParticleDefinitionSchema, &definition);
+    }
     EXPECT_EQ(ParticleFileName(0), "particles/MelonImpact.xml");
     EXPECT_EQ(ParticleFileName(21), "particles/Planting.xml");
     EXPECT_EQ(ParticleFileName(kParticleTypeCount - 1), "particles/Credits_fog.xml");
