@@ -288,7 +288,8 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     files.push_back({kDefaultPropertiesPath, EmptyProperties()});
     files.push_back({kLayoutPropertiesPath, LayoutProperties()});
     files.push_back({kGorvanePropertiesPath, EmptyProperties()});
-    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings() + AlmanacStrings() + StageStrings() + AwardStrings()});
+    files.push_back({kStringsPath, GameStrings() + GuideStrings() + IntroStrings() + ChallengeStrings() + AlmanacStrings() + StageStrings() + AwardStrings() +
+                                        AquariumStrings()});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }
 
