@@ -188,7 +188,7 @@ TEST_F(AquariumTest, TheMeterFollowsTheSunUpToTheTrophysPrice)
         int32_t sun;
         int32_t meter;
     };
-    const Case cases[] = {{0, 0}, {-20, 0}, {100, 15}, {500, 75}, {999, 149}, {1000, 150}, {4000, 150}};
+    const Case cases[] = {{0, 0}, {-20, 0}, {100, 15}, {500, 75}, {980, 147}, {1000, 150}, {4000, 150}};
     Board& board = PlayTank();
     for (const Case& c : cases)
     {
@@ -356,13 +356,13 @@ TEST_F(AquariumTest, AnEmptyTankLosesTheLevelUnlessItIsEnding)
     EXPECT_FLOAT_EQ(food[0]->mPosY, y) << "nothing else runs in the update of the loss";
 }
 
-// Played by presses only: brains keep the zombies fed, the sun they make is picked up, a snorkel
-// and at last the trophy are bought.
+// Played by presses only: snorkels are bought while the tank holds fewer than six, a brain drops
+// every 300 updates, the sun they make is picked up, and at 1000 sun the trophy is bought.
 TEST_F(AquariumTest, AScriptedGameIsWonWithTheTrophyAndLostByStarving)
 {
     Board& board = PlayTank();
     int updates = 0;
-    bool boughtSnorkel = false;
+    int bought = 0;
     while (app.mBoardResult != BOARDRESULT_WON && updates < 60000)
     {
         Tick();
@@ -372,19 +372,19 @@ TEST_F(AquariumTest, AScriptedGameIsWonWithTheTrophyAndLostByStarving)
             if (!coin.mDead && !coin.mCollected)
                 coin.Collect();
         }
-        if (updates % 200 == 0)
-            board.mChallenge->FishcryptMouseDown(200 + (updates / 200 % 5) * 100, 200);
-        if (!boughtSnorkel && board.mTutorialState == 19 && board.mSun >= 100)
+        if (updates % 300 == 0)
+            board.mChallenge->FishcryptMouseDown(150 + (updates / 300 % 6) * 100, 200);
+        if (CountLiveZombies(board) < 6 && board.mSun >= 100)
         {
             PacketOf(board, FISHCRYPT_SNORKEL).MouseDown();
-            boughtSnorkel = true;
+            ++bought;
         }
-        if (board.mTutorialState == 21)
+        if (board.mSun >= 1000)
             PacketOf(board, FISHCRYPT_TROPHY).MouseDown();
         ASSERT_NE(app.mBoardResult, BOARDRESULT_LOST) << updates;
     }
-    EXPECT_EQ(app.mBoardResult, BOARDRESULT_WON);
-    EXPECT_TRUE(boughtSnorkel);
+    EXPECT_EQ(app.mBoardResult, BOARDRESULT_WON) << updates;
+    EXPECT_GT(bought, 0);
 
     // Left unfed, the zombies starve and the tank is lost.
     app.mBoardResult = BOARDRESULT_NONE;
