@@ -7,7 +7,8 @@
 #   the squirrels (the hidden page, opened by five quick clicks on the screen): the shovel digs up
 #           wall-nuts of the left columns, where the hidden zombie never stands, until a squirrel
 #           shows itself;
-#   the wall-nut ziro of "Can you dig it": the level starts with its rows of wall-nuts.
+#   the wall-nut ziro of "Can you dig it": once seeds are chosen, the level starts with its rows of
+#           wall-nuts.
 # Escape, the options' main menu and the leave dialog's yes lead back to the menu after each mode,
 # the quit dialog ends the program, and the recording then plays back without any input to the same
 # board state hashes. Every wait is for a condition, with a bound that only catches a hang.
@@ -21,6 +22,10 @@ demo="$work/aquarium.dmo"
 trophies="16 17 18 19 20"
 
 challenge="match:$(picture image_challenge_background):0:0:790:300 match:$(picture image_challenge_background):0:0:10:300"
+# The seed chooser and its packets' cells.
+chooser_bg=$(picture image_seedchooser_background)
+chooser="match:$chooser_bg:0:87:455:300 match:$chooser_bg:0:87:10:560 match:$chooser_bg:0:87:300:520"
+cell() { echo "$(( 22 + 53 * ($1 % 8) + 25 )) $(( 128 + 73 * ($1 / 8) + 35 ))"; }
 # The menu's mini-games tombstone, once the menu's opening has put it in place.
 stones="tint:$(picture image_reanim_selectorscreen_challenges_button):420:170:300:130:3000|tint:$(picture image_reanim_selectorscreen_challenges_highlight):420:170:300:130:3000"
 mini_games_stone="556 233"
@@ -58,8 +63,8 @@ open_hidden_page() {
   until "$probe" shot "Yarv " "$work/hidden.png" 2 "colour:FFF000:400:540:100:75:20"; do
     tries=$((tries + 1))
     [ "$tries" -gt 10 ] && fail "the hidden page's button never showed"
-    for i in 1 2 3 4 5; do
-      "$probe" click "Yarv " 60 400 30 || fail "could not click the challenge screen"
+    for click in 1 2 3 4 5; do
+      "$probe" click "Yarv " 60 400 30 || fail "could not click the challenge screen ($click)"
     done
   done
   # shellcheck disable=SC2086
@@ -68,6 +73,7 @@ open_hidden_page() {
   "$probe" shot "Yarv " "$shots/$1.png" 240 $challenge || fail "the hidden page never showed"
 }
 
+# shellcheck disable=SC2086
 "$maker" "$savedata" Bob 50 finished $trophies || fail "could not write the player"
 switches="-record=$demo"
 start_program
@@ -82,10 +88,13 @@ open_mini_games mini_games
 "$probe" click "Yarv " 60 $aquarium_card || fail "could not click the aquarium's card"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/aquarium.png" 240 $tank || fail "the aquarium never showed"
+# Four suns (a sun already picked up flies to the counter for a second first): 150 sun buys a
+# snorkel zombie (100) and the brains (5 each).
 suns=0
-until [ "$suns" -ge 3 ]; do
+until [ "$suns" -ge 4 ]; do
   "$probe" clickon "Yarv " 120 "$sun" || fail "no sun came from the snorkel zombies"
   suns=$((suns + 1))
+  sleep 2
 done
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $first_packet || fail "could not click the snorkel packet"
@@ -100,6 +109,7 @@ open_mini_games squirrel_page
 open_hidden_page hidden_page
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $squirrel_card || fail "could not click the squirrels' card"
+# shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/squirrels.png" 240 $nuts || fail "the squirrels' ziro of wall-nuts never showed"
 found=""
 for col in 0 1 2 3; do
@@ -120,6 +130,20 @@ open_mini_games dig_it_page
 open_hidden_page dig_it_hidden_page
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $dig_it_card || fail "could not click the card of Can you dig it"
+# The mode lets the player choose seeds first: the first six of the chooser, and its start button
+# (a warning the choice brings is answered yes).
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/dig_it_chooser.png" 240 $chooser || fail "the seed chooser never came up"
+for seed in 0 1 2 3 4 5; do
+  # shellcheck disable=SC2046
+  "$probe" click "Yarv " 60 $(cell $seed) || fail "could not click the packet of seed $seed"
+done
+"$probe" click "Yarv " 60 232 566 || fail "could not click the start button"
+# shellcheck disable=SC2086
+if "$probe" shot "Yarv " "$shots/dig_it_warning.png" 5 $dialog; then
+  "$probe" key "Yarv " 60 y || fail "could not answer the warning"
+fi
+# shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/dig_it.png" 240 $nuts || fail "the ziro of wall-nuts never showed"
 leave_through_options dig_it_leave
 # shellcheck disable=SC2086
@@ -129,5 +153,6 @@ played=$(last_logged_update)
 
 # The playback: no input but the recording's, on a save folder with the same player.
 savedata="$work/replay"
+# shellcheck disable=SC2086
 "$maker" "$savedata" Bob 50 finished $trophies || fail "could not write the player again"
 play_back_same_hashes "$demo" "$played"
