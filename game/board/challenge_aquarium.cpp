@@ -63,11 +63,12 @@ int32_t CountLiveFood(const Board& board)
     return count;
 }
 
+// The street's preview zombies are not in the tank.
 bool AnyZombieLeft(const Board& board)
 {
     for (const Zombie& zombie : board.mZombies)
     {
-        if (!zombie.mDead)
+        if (!zombie.mDead && !zombie.IsDisplay())
             return true;
     }
     return false;

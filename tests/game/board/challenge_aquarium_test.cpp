@@ -13,6 +13,7 @@
 #include "game/board/message_banner.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
+#include "game/data/zombie_definitions.h"
 #include "game/save/saved_game.h"
 #include "tests/game/board/challenge_rules_fixture.h"
 
@@ -38,6 +39,12 @@ protected:
         SOUND_TAP = kTapSound;
         SOUND_BUZZER = kBuzzerSound;
         app.SetString("ADVICE_FISHCRYPT_COLLECT_SUN", "Get {SCORE} sun");
+        // The snorkel zombie's body with the tank's own tracks: it swims, bites and, starved, dies.
+        WriteReanim(ReanimType(gZombieDefs[SNORKEL_ZOMBIE].mReanimType),
+                    {{"_ground", kGroundDistance / (kFrames - 1)}, {"anim_walk"}, {"anim_idle"}, {"anim_tongue"},
+                     {"anim_head1"}, {"anim_head2"}, {"Zombie_outerarm_hand"}, {"Zombie_outerarm_upper"},
+                     {"anim_innerarm1"}, {"Zombie_outerarm_lower"}, {"anim_eat"}, {"anim_death"},
+                     {"anim_aquarium_swim"}, {"anim_aquarium_bite"}, {"anim_aquarium_death"}});
     }
 
     Board& PlayTank()
@@ -62,7 +69,7 @@ protected:
     {
         int32_t count = 0;
         for (const Zombie& zombie : board.mZombies)
-            count += zombie.mDead ? 0 : 1;
+            count += zombie.mDead || zombie.IsDisplay() ? 0 : 1;
         return count;
     }
 

@@ -383,6 +383,8 @@ TEST_F(SquirrelTest, DiggingUpTheWallNutsCatchesEverySquirrel)
     board.mMenuButtonShown = true;
     const Tavo::Rect shovel = board.GetShovelButtonRect();
     auto click = [&](int32_t x, int32_t y) {
+        app.widgetManager->lastMouseX = x;
+        app.widgetManager->lastMouseY = y;
         board.MouseDownDispatch(x, y, 1);
         board.MouseUpDispatch(x, y, 1);
     };
@@ -400,7 +402,9 @@ TEST_F(SquirrelTest, DiggingUpTheWallNutsCatchesEverySquirrel)
                 if (plant == nullptr || Cell(col, row) == zombieCell)
                     continue;
                 click(shovel.x + 10, shovel.y + 10);
+                Plant* dug = board.GetTopPlantAt(col, row, TOPPLANT_EATING_ORDER);
                 click(plant->mX + 40, plant->mY + 40);
+                ASSERT_TRUE(dug->mDead) << "the shovel did not dig at " << col << "," << row;
                 ++digs;
                 // The squirrels run for 50 updates before the next dig.
                 Tick(60);
