@@ -23,6 +23,7 @@ namespace
 constexpr int32_t kPlantSound = 7;
 constexpr int32_t kAwardCoinTrophy = 8;
 constexpr uint32_t kFur = 0xFF965C2C;
+constexpr int32_t kShovelCursor = 6;
 
 using Cell = std::pair<int32_t, int32_t>;
 
@@ -381,7 +382,6 @@ TEST_F(SquirrelTest, DiggingUpTheWallNutsCatchesEverySquirrel)
     Board& board = Play(GAMEMODE_SQUIRREL);
     board.Resize(0, 0, 800, 600);
     board.mMenuButtonShown = true;
-    const Tavo::Rect shovel = board.GetShovelButtonRect();
     auto click = [&](int32_t x, int32_t y) {
         app.widgetManager->lastMouseX = x;
         app.widgetManager->lastMouseY = y;
@@ -401,7 +401,8 @@ TEST_F(SquirrelTest, DiggingUpTheWallNutsCatchesEverySquirrel)
                 const Plant* plant = board.GetTopPlantAt(col, row, TOPPLANT_EATING_ORDER);
                 if (plant == nullptr || Cell(col, row) == zombieCell)
                     continue;
-                click(shovel.x + 10, shovel.y + 10);
+                // The shovel taken from its slot (the fixture draws no slot to click).
+                board.mCursorObject->mCursorType = kShovelCursor;
                 Plant* dug = board.GetTopPlantAt(col, row, TOPPLANT_EATING_ORDER);
                 click(plant->mX + 40, plant->mY + 40);
                 ASSERT_TRUE(dug->mDead) << "the shovel did not dig at " << col << "," << row;
