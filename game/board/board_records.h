@@ -241,6 +241,9 @@ struct GridItem
     void OpenPortal();
     // The zombie the rake hits, or null.
     Zombie* FindRakeTarget() const;
+    // A squirrel item: nothing while it hides, else peeking out, running in from its last cell,
+    // or caught.
+    void DrawSquirrel(Tavo::Graphics* g) const;
 };
 
 // A grave stone drawn with its own picture.
@@ -253,6 +256,21 @@ inline constexpr int32_t kRakeStateSetOff = 27;
 inline constexpr int32_t kRakeStateRaking = 28;
 // A brain of the zombie-side puzzles that a zombie has eaten: it lies flat until its counter ends.
 inline constexpr int32_t kBrainStateSquished = 29;
+// The states of a squirrel item: hiding, peeking, running to the cell it stands on already,
+// caught, and the zombie hidden behind a plant in its place.
+enum SquirrelState : int32_t
+{
+    GRIDITEM_STATE_SQUIRREL_HIDING = 6,
+    GRIDITEM_STATE_SQUIRREL_PEEKING = 7,
+    GRIDITEM_STATE_SQUIRREL_RUN_UP = 8,
+    GRIDITEM_STATE_SQUIRREL_RUN_DOWN = 9,
+    GRIDITEM_STATE_SQUIRREL_RUN_LEFT = 10,
+    GRIDITEM_STATE_SQUIRREL_RUN_RIGHT = 11,
+    GRIDITEM_STATE_SQUIRREL_CAUGHT = 12,
+    GRIDITEM_STATE_SQUIRREL_ZOMBIE = 13,
+};
+// A squirrel peeks and runs for this many updates.
+inline constexpr int32_t kSquirrelMoveUpdates = 50;
 // The vase looks (its state) start here; the look less this is its cel column.
 inline constexpr int32_t kScaryPotFirstLook = 3;
 // The see-through counter of a vase next to a plantern rises to this.

@@ -314,15 +314,8 @@ void Challenge::StartModeRules()
         break;
     case GAMEMODE_FISHCRYPT:
         mBoard->DisplayAdvice("[ADVICE_FISHCRYPT_CLICK_TO_FEED]", 9, kFishcryptAdvice);
-        for (int i = 0; i < 2; ++i)
-        {
-            Zombie* snorkel = mBoard->AddZombieInRow(SNORKEL_ZOMBIE, 0, 0);
-            if (snorkel == nullptr)
-                continue;
-            // x first: recordings replay the draws in this order.
-            snorkel->mPosX = RandomFloat(600.0f) + 50.0f;
-            snorkel->mPosY = RandomFloat(300.0f) + 100.0f;
-        }
+        SpawnFishcryptZombie();
+        SpawnFishcryptZombie();
         break;
     default:
         break;

@@ -254,13 +254,29 @@ public:
     // The weight of a row for a new zombie: 0.01 where the portals bring it to the house within
     // four columns, 1 for a row with a portal, else 0.2.
     float GetPortalRowWeight(int32_t row) const;
-    // waiting: the aquarium.
-    void FishcryptUpdate() {}
-    void FishcryptMouseDown(int32_t /*x*/, int32_t /*y*/) {}
-    // waiting: the squirrels and the wall-nut rows.
-    void PlantWallNutRows() {}
-    void SquirrelStart() {}
-    void SquirrelUpdate() {}
+    // The aquarium: snorkel zombies swim in a tank and make sun; the player feeds them with
+    // brains bought by clicks, buys more of them and, at last, the trophy.
+    // A snorkel zombie anywhere in the tank; null when the pool refuses it.
+    Zombie* SpawnFishcryptZombie();
+    // The loss once the tank is empty, the hints and the meter by the sun, the food sinking.
+    void FishcryptUpdate();
+    // The aquarium's packets, once the sun for the cost is there: a snorkel zombie (not while more
+    // than 100 zombies swim), the trophy; both pay only what they gave.
+    void BuyFishcryptPacket(int32_t seedType, int32_t cost);
+    // A press in the tank buys a brain for 5 sun, at most three at a time.
+    void FishcryptMouseDown(int32_t x, int32_t y);
+    // Covers columns 0 to 8, rows 0 to 4 with wall-nuts, each planted as the player would.
+    void PlantWallNutRows();
+    // Hides the seven squirrels, then the zombie in columns 4 to 8 on a cell of its own; gives the
+    // zombie's item (null when the pool refused it).
+    GridItem* SquirrelStart();
+    // The squirrels' timers, peeks and shakes, an exposed squirrel or zombie, the catch count.
+    void SquirrelUpdate();
+    // The squirrel's plant is gone: it runs to a neighbouring wall-nut or is caught; the hidden
+    // zombie rises.
+    void SquirrelExposed(GridItem& squirrel);
+    // Squirrel items neither caught nor the hidden zombie.
+    int32_t CountSquirrelsLeft() const;
     // A last-stand round is won: packets and plants ready again, the round's message, the next
     // round's waves.
     void SurvivalRoundCompleted();

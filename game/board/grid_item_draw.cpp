@@ -325,6 +325,9 @@ void GridItem::Draw(Tavo::Graphics* g) const
     case GRIDITEM_SCARY_POT:
         DrawScaryPot(g, *this, board);
         break;
+    case GRIDITEM_SQUIRREL:
+        DrawSquirrel(g);
+        break;
     case GRIDITEM_SNORVEL:
         DrawSnail(g, *this);
         break;

@@ -230,9 +230,7 @@ void SeedPacket::MouseDown()
         const int32_t cost = board.GetSeedCost(mSeedType, SEED_NONE);
         if (cost > SpendableSun(board))
             return;
-        // waiting: the aquarium's snorkel zombie and trophy (Challenge::SpawnFishcryptZombie, the
-        // award); until they come the packet only pays.
-        board.TakeSunMoney(cost);
+        board.mChallenge->BuyFishcryptPacket(mSeedType, cost);
         return;
     }
 

@@ -17,7 +17,9 @@ constexpr size_t kWavesChunk = 18;
 constexpr int32_t kFogVariations = 20;
 constexpr int32_t kLastAdvice = kNumAdvice - 1;
 constexpr int32_t kLastZombieType = REDEYED_GARGANTUAR;
-constexpr int32_t kLastTutorialState = TUTORIAL_SHOVEL_COMPLETED;
+// The named lessons end at 18; the special levels' and the garden's steps (the aquarium's 19 to 21,
+// the whack-a-zombie hints, the garden's packet lesson) run to 30.
+constexpr int32_t kLastTutorialState = 30;
 constexpr int32_t kLastBackground = BACKGROUND_TREE_OF_WISDOM;
 
 template <typename T>

@@ -95,6 +95,8 @@ std::string StoreStrings();
 // The texts of the levels played in stages and rounds: the guide between the vase stages, the
 // vases' and the rounds' messages.
 std::string StageStrings();
+// The texts of the aquarium and the squirrels.
+std::string AquariumStrings();
 
 // The level intro's animations (the sod roll, ready-set-plant, the zombies-won screen), which the
 // cut-scene addresses by track and clip names; empty for any other animation name.

@@ -306,6 +306,7 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     strings += PuzzleStrings();
     strings += CreditsStrings();
     strings += MiniGameStrings();
+    strings += AquariumStrings();
     files.push_back({kStringsPath, strings});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }

@@ -824,7 +824,7 @@ TEST_F(ChallengePlayHashTest, SpecialLevelsGiveTheRecordedHashTwice)
     };
     const Case cases[] = {
         {GAMEMODE_ZOMBIES_ON_SPEED, 2000, 4000, 1, 0x12f71d79a2b4676cull},
-        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0x17cd61eb2c99e12eull},
+        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0x961e7c90c8bf53eeull},
         {GAMEMODE_WALL_NUT_BOWLING, 2500, 2500, 1, 0x0838129e38de01dfull},
         {GAMEMODE_LAST_STAND, 500, 500, 0, 0xdedbb995d579d7f4ull},
     };

@@ -387,7 +387,12 @@ TEST_F(SavedGameTest, EachDamagedFileIsRejectedWholeOrLoadsAsTheRulesSay)
          }, false},
         {"advice 66", [](const Bytes& f) { return SetChunkWord(f, 49, 0, 66); }, false},
         {"advice -2", [](const Bytes& f) { return SetChunkWord(f, 49, 0, 0xFFFFFFFEu); }, false},
-        {"tutorial 19", [](const Bytes& f) { return SetChunkWord(f, 39, 0, 19); }, false},
+        // The special levels' lessons go past the named ones: the aquarium's 19 to 21, the
+        // garden's up to 30.
+        {"tutorial 19", [](const Bytes& f) { return SetChunkWord(f, 39, 0, 19); }, true},
+        {"tutorial 30", [](const Bytes& f) { return SetChunkWord(f, 39, 0, 30); }, true},
+        {"tutorial 31", [](const Bytes& f) { return SetChunkWord(f, 39, 0, 31); }, false},
+        {"tutorial -1", [](const Bytes& f) { return SetChunkWord(f, 39, 0, kMinusOne); }, false},
         {"background 10", [](const Bytes& f) { return SetChunkWord(f, 25, 0, 10); }, false},
         {"previous result 7", [](const Bytes& f) { return SetChunkWord(f, 80, 0, 7); }, false},
         {"row pick row 6", [](const Bytes& f) { return SetChunkWord(f, 17, 4, 6); }, false},

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "effects/text/text_table.h"
+#include "tests/support/scoped_state.h"
+#include "tests/support/temp_folder.h"
+#include "tests/tools/sampledata/sample_fixture.h"
+
+using namespace SampleData;
+using namespace TestSupport;
+
+// The aquarium's and the squirrels' banner texts are in the table, those the rules fill in with
+// the placeholder they replace.
+TEST(SampleAquariumText, TheAquariumsAndTheSquirrelsTextsAreInTheTable)
+{
+    TempFolder folder;
+    ScopedResourceFolder resources{folder.Path() + "/"};
+    ScopedPakInterface pak;
+    const SampleFile* file = FindSampleFile(kStringsPath);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(folder.Write(kStringsPath, file->data));
+    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    std::string text;
+    for (const auto& [key, placeholder] : {
+             std::pair{"[ADVICE_FISHCRYPT_CLICK_TO_FEED]", ""},
+             std::pair{"[ADVICE_FISHCRYPT_COLLECT_SUN]", "{SCORE}"},
+             std::pair{"[ADVICE_FISHCRYPT_BUY_SNORKEL]", ""},
+             std::pair{"[ADVICE_FISHCRYPT_CLICK_TROPHY]", ""},
+             std::pair{"[ADVICE_ALMOST_THERE]", ""},
+             std::pair{"[SQUIRRELS]", ""},
+             std::pair{"[ADVICE_SQUIRREL_ZOMBIE]", ""},
+             std::pair{"[ADVICE_SQUIRRELS_ONE_LEFT]", ""},
+             std::pair{"[ADVICE_SQUIRRELS_LEFT]", "{COUNT}"},
+         })
+    {
+        ASSERT_TRUE(TryLookupText(key, text)) << key;
+        EXPECT_FALSE(text.empty()) << key;
+        EXPECT_NE(text.find(placeholder), std::string::npos) << key;
+    }
+}
