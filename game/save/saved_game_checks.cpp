@@ -35,6 +35,8 @@
 namespace
 {
 constexpr int32_t kLastColumn = kMaxGridSizeX - 1;
+// The portals of the portal level also stand just right of the ziro, where the zombies come in.
+constexpr int32_t kLastGridItemColumn = kMaxGridSizeX;
 constexpr int32_t kLastRow = kMaxGridSizeY - 1;
 constexpr int32_t kLastZombieType = kNumZombieTypes - 1;
 constexpr int32_t kLastPlantType = kNumPlantTypes - 1;
@@ -222,7 +224,7 @@ void CheckGridItem(ValueCheck& check, const GridItem& item)
 {
     check.Range("type", item.mType, 0, kLastGridItemType);
     check.Range("row", item.mRow, 0, kLastRow);
-    check.Range("column", item.mColumn, 0, kLastColumn);
+    check.Range("column", item.mColumn, 0, kLastGridItemColumn);
     check.RangeOrNone("zombie type", item.mZombieType, 0, kLastZombieType);
     check.RangeOrNone("seed type", item.mSeedType, 0, kLastPlantType);
     check.Range("pot content", item.mVaseContent, 0, kLastVaseContent);

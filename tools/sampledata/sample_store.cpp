@@ -89,6 +89,8 @@ std::string Clouds()
 {
     std::vector<SampleTrack> tracks;
     const int frames = kCloudClips * kCloudFrames;
+    // Like every animation of the set it opens with a clip over all its frames.
+    tracks.push_back(ShownTrack("anim_clouds", frames, {{0, frames - 1}}));
     for (int clip = 0; clip < kCloudClips; ++clip)
     {
         const int first = clip * kCloudFrames;

@@ -16,6 +16,7 @@
 #include "game/data/zombie_definitions.h"
 #include "game/save/saved_game.h"
 #include "tests/game/board/challenge_rules_fixture.h"
+#include "tests/game/board/challenge_save_check.h"
 
 namespace
 {
@@ -415,25 +416,10 @@ TEST_F(AquariumTest, ATankSavedWithFoodSinkingLoadsToTheSameStateAndPlaysOnAlike
     board.mChallenge->FishcryptMouseDown(500, 300);
     Tick(30);
     ASSERT_EQ(Food(board).size(), 2u);
-    std::vector<uint8_t> file;
-    ASSERT_TRUE(BuildSavedGame(board, app.mMusicPlayer.get(), file));
-    const uint64_t savedHash = SavedStateHash(board);
-    const Tavo::MersenneTwister generator = gRandom;
-    uint64_t playedOn[2] = {};
-    for (uint64_t& hash : playedOn)
-    {
-        app.MakeNewBoard();
-        app.ProcessSafeDeleteList();
-        std::string failure;
-        ASSERT_TRUE(LoadSavedGame(*app.mBoard, file, app.mMusicPlayer.get(), failure)) << failure;
-        EXPECT_EQ(SavedStateHash(*app.mBoard), savedHash);
-        EXPECT_EQ(Food(*app.mBoard).size(), 2u);
-        app.mGameScene = SCENE_PLAYING;
-        gRandom = generator;
-        Tick(2000);
-        hash = SavedStateHash(*app.mBoard);
-    }
-    EXPECT_EQ(playedOn[0], playedOn[1]);
+    ASSERT_EQ(&board, app.mBoard);
+    TestSupport::ExpectSavedLevelPlaysOnAlike(
+        app, [this](int updates) { Tick(updates); }, 2000,
+        [&](Board& loaded) { EXPECT_EQ(Food(loaded).size(), 2u); });
 }
 
 } // namespace

@@ -21,7 +21,9 @@
 namespace TestSupport
 {
 
-inline void ExpectSavedLevelPlaysOnAlike(BoardTestApp& app, const std::function<void(int)>& tick, int updates = 2000)
+// loaded, when given, checks each loaded board before it plays on.
+inline void ExpectSavedLevelPlaysOnAlike(BoardTestApp& app, const std::function<void(int)>& tick, int updates = 2000,
+                                         const std::function<void(Board&)>& loaded = {})
 {
     std::vector<uint8_t> file;
     ASSERT_TRUE(BuildSavedGame(*app.mBoard, app.mMusicPlayer.get(), file));
@@ -35,9 +37,12 @@ inline void ExpectSavedLevelPlaysOnAlike(BoardTestApp& app, const std::function<
         std::string failure;
         ASSERT_TRUE(LoadSavedGame(*app.mBoard, file, app.mMusicPlayer.get(), failure)) << failure;
         EXPECT_EQ(SavedStateHash(*app.mBoard), savedHash);
+        if (loaded)
+            loaded(*app.mBoard);
         app.mGameScene = SCENE_PLAYING;
         gRandom = generator;
         tick(updates);
+        ASSERT_NE(app.mBoard, nullptr);
         hash = SavedStateHash(*app.mBoard);
     }
     EXPECT_EQ(playedOn[0], playedOn[1]);

@@ -17,6 +17,7 @@
 #include "game/data/plant_definitions.h"
 #include "game/save/saved_game.h"
 #include "tests/game/board/challenge_rules_fixture.h"
+#include "tests/game/board/challenge_save_check.h"
 
 namespace
 {
@@ -451,25 +452,10 @@ TEST_F(SquirrelTest, ALevelSavedWhileASquirrelRunsLoadsToTheSameStateAndPlaysOnA
     ASSERT_GE(runner->mState, GRIDITEM_STATE_SQUIRREL_RUN_UP);
     ASSERT_LE(runner->mState, GRIDITEM_STATE_SQUIRREL_CAUGHT);
     const size_t items = Items(board).size();
-    std::vector<uint8_t> file;
-    ASSERT_TRUE(BuildSavedGame(board, app.mMusicPlayer.get(), file));
-    const uint64_t savedHash = SavedStateHash(board);
-    const Tavo::MersenneTwister generator = gRandom;
-    uint64_t playedOn[2] = {};
-    for (uint64_t& hash : playedOn)
-    {
-        app.MakeNewBoard();
-        app.ProcessSafeDeleteList();
-        std::string failure;
-        ASSERT_TRUE(LoadSavedGame(*app.mBoard, file, app.mMusicPlayer.get(), failure)) << failure;
-        EXPECT_EQ(SavedStateHash(*app.mBoard), savedHash);
-        EXPECT_EQ(Items(*app.mBoard).size(), items);
-        app.mGameScene = SCENE_PLAYING;
-        gRandom = generator;
-        Tick(2000);
-        hash = SavedStateHash(*app.mBoard);
-    }
-    EXPECT_EQ(playedOn[0], playedOn[1]);
+    ASSERT_EQ(&board, app.mBoard);
+    TestSupport::ExpectSavedLevelPlaysOnAlike(
+        app, [this](int updates) { Tick(updates); }, 2000,
+        [&](Board& loaded) { EXPECT_EQ(Items(loaded).size(), items); });
 }
 
 // What the player sees of a squirrel: nothing while it hides, the squirrel beside its plant while

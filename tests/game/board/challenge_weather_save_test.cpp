@@ -12,6 +12,7 @@
 #include "game/board/challenge.h"
 #include "game/save/saved_game.h"
 #include "tests/game/board/challenge_rules_fixture.h"
+#include "tests/game/board/challenge_save_check.h"
 
 namespace
 {
@@ -49,26 +50,9 @@ TEST_F(ChallengeSaveTest, ALevelSavedMidRuleLoadsToTheSameStateAndPlaysOnAlike)
         {
             EXPECT_GT(board.mZombies.LiveCount(), 0u);
         }
-        std::vector<uint8_t> file;
-        ASSERT_TRUE(BuildSavedGame(board, app.mMusicPlayer.get(), file));
-        const uint64_t savedHash = SavedStateHash(board);
-        const Tavo::MersenneTwister generator = gRandom;
-
         // Loaded twice from the same bytes and the same generator, the level plays on alike.
-        uint64_t playedOn[2] = {};
-        for (uint64_t& hash : playedOn)
-        {
-            app.MakeNewBoard();
-            app.ProcessSafeDeleteList();
-            std::string failure;
-            ASSERT_TRUE(LoadSavedGame(*app.mBoard, file, app.mMusicPlayer.get(), failure)) << failure;
-            EXPECT_EQ(SavedStateHash(*app.mBoard), savedHash);
-            app.mGameScene = SCENE_PLAYING;
-            gRandom = generator;
-            Tick(2000);
-            hash = SavedStateHash(*app.mBoard);
-        }
-        EXPECT_EQ(playedOn[0], playedOn[1]);
+        ASSERT_EQ(&board, app.mBoard);
+        TestSupport::ExpectSavedLevelPlaysOnAlike(app, [this](int updates) { Tick(updates); });
     }
 }
 

@@ -76,7 +76,10 @@ TEST_F(ZombieBalloonTest, ABalloonPopsOverABrainStillToEat)
         SCOPED_TRACE(state);
         Board& board = NewBoard(GAMEMODE_I_ZOMBIE_1);
         BeginPlay();
-        GridItem* brain = board.mGridItems.Alloc();
+        // The puzzle lays out its own brains at the house end; row 2's takes the case's state.
+        GridItem* brain = board.GetGridItemAt(GRIDITEM_IZOMBIE_BRAIN, 0, 2);
+        if (brain == nullptr)
+            brain = board.mGridItems.Alloc();
         ASSERT_NE(brain, nullptr);
         brain->mType = GRIDITEM_IZOMBIE_BRAIN;
         brain->mColumn = 0;
