@@ -52,8 +52,8 @@ wait_in_play "^Credits state at step 500: "
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/credits_paused.png" 240 $dialog || fail "Return did not pause the credits"
 "$probe" key "Yarv " 60 Escape || fail "could not answer the pause dialog"
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_after_credits.png" 240 $menu || fail "the pause dialog did not lead to the menu"
+# The menu is made anew and opens again: its buttons take no click before.
+wait_for_menu_buttons menu_after_credits
 
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $menu_help || fail "could not click the help button"
