@@ -330,7 +330,9 @@ TEST_F(StoreScreenTest, ScriptedTalkOpensTheHatchAndHoldsTheButtons)
         store->Update();
         shaking += store->mShakeY != 0 ? 1 : 0;
         if (i < 149)
+        {
             EXPECT_TRUE(store->mBackButton->disabled) << i;
+        }
     }
     EXPECT_EQ(shaking, 114);
     EXPECT_EQ(store->mShakeY, 0);
@@ -400,7 +402,9 @@ TEST_F(StoreScreenTest, IdleRemarksNeverRepeatRunning)
         EXPECT_GE(remarks[i], 2015);
         EXPECT_LE(remarks[i], 2018);
         if (i > 0)
+        {
             EXPECT_NE(remarks[i], remarks[i - 1]) << i;
+        }
     }
     // The same seed gives the same sequence.
     SeedRandom(kSeed);
