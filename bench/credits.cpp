@@ -18,6 +18,7 @@ namespace
 {
 constexpr double kUpdateBudgetMs = 10.0;
 constexpr int32_t kCatchUpSteps = 1000;
+constexpr int32_t kFillMarginMs = 100;
 constexpr int32_t kSunflowerReanim = 7;
 constexpr int32_t kStrobeParticle = 100;
 // A frame of the second part where the disco lights, the fog machine and the fog grid show.
@@ -69,7 +70,9 @@ void CreditsCatchUpFullPools(benchmark::State& state)
         // put 10 s behind the song.
         scene.credits->JumpToFrame(0, 0.0f);
         scene.FillPools();
-        scene.credits->mTimerStart -= uint32_t(kCatchUpSteps * 10);
+        // The song clock runs in real time while the pools fill: 100 ms are left for that, so
+        // that the movie stays within the 10 s after which it would jump instead.
+        scene.credits->mTimerStart -= uint32_t(kCatchUpSteps * 10 - kFillMarginMs);
         state.ResumeTiming();
         scene.credits->Update();
     }
