@@ -65,6 +65,10 @@ MusicTune ChooseTuneForLevel(const MusicPlayerHost& host)
 
 void MusicPlayer::PlayTuneForLevel()
 {
+    // A player made without a host (by a tool or a benchmark that builds a level) knows no level to
+    // choose a tune by: it plays none.
+    if (mHost == nullptr)
+        return;
     const MusicTune tune = ChooseTuneForLevel(*mHost);
     if (tune == MUSIC_TUNE_NONE)
     {

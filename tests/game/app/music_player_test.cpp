@@ -82,6 +82,16 @@ TEST_F(MusicPlayerTest, Construction_KeepsTheValuesTheSavedGameStores)
     EXPECT_TRUE(music.calls.empty());
 }
 
+// Tools and benchmarks build levels with a player that has no host: a level's start plays nothing
+// (it read through the missing host before).
+TEST_F(MusicPlayerTest, PlayTuneForLevel_WithoutAHostPlaysNothing)
+{
+    MusicPlayer hostless{&music, nullptr};
+    hostless.PlayTuneForLevel();
+    EXPECT_EQ(hostless.mCurTune, MUSIC_TUNE_NONE);
+    EXPECT_TRUE(music.calls.empty());
+}
+
 TEST_F(MusicPlayerTest, LoadSong_HandsTheWholeFileWithItsLowerCasedExtension)
 {
     TestSupport::TempFolder folder;
