@@ -100,17 +100,32 @@ void TavoAppBase::MakeWindow()
     if (!glInterface)
         return;
 
-    const bool oldFocus = windowHasFocus;
     const bool wasMinimised = minimised;
-    windowHasFocus = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     minimised = false;
-    if (wasMinimised || windowHasFocus != oldFocus)
+    if (wasMinimised)
         RehupFocus();
+    // Whether the new window has the focus is platform input like any other: it reaches the game
+    // through the event queue, so a recording keeps it and its replay applies it at the same update
+    // (set here, a replay would start from whatever focus its own window happened to get). A replay
+    // takes the focus from the recording only.
+    const bool platformFocus = !demoPlaying && WindowHasInputFocus();
+    if (!demoPlaying && platformFocus != windowHasFocus)
+    {
+        SDL_Event focus{};
+        focus.type = platformFocus ? SDL_EVENT_WINDOW_FOCUS_GAINED : SDL_EVENT_WINDOW_FOCUS_LOST;
+        focus.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&focus);
+    }
 
     ApplyImageStorageOptions();
     widgetManager->image = glInterface->GetScreenImage();
     widgetManager->MarkAllDirty();
     RefitViewport();
+}
+
+bool TavoAppBase::WindowHasInputFocus() const
+{
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 void TavoAppBase::FitWidgetManager()

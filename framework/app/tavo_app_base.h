@@ -107,6 +107,8 @@ public:
 
     // Platform layer.
     virtual void MakeWindow();
+    // Whether the platform gives the window the keyboard focus right now.
+    virtual bool WindowHasInputFocus() const;
     bool ProcessEvents();
     void EnforceCursor() override;
     // Takes effect at the next EnforceCursor.

@@ -79,8 +79,13 @@ public:
         RunScript();
     }
 
+    bool WindowHasInputFocus() const override { return opensFocused && TavoApp::WindowHasInputFocus(); }
+
     CallLog* log = nullptr;
     Variant variant = Variant::kSame;
+    // False: the platform gives the window no focus when it opens, as when another window on the
+    // display holds it.
+    bool opensFocused = true;
     bool readWhenLoaded = false;
     std::string playerFile;
     // The calendar time seen at the last update of the script, and at which update.
@@ -189,11 +194,6 @@ struct ReplayFixture : AppFixture
         app.Init();
         if (!app.glInterface)
             return false;
-        // Whether the window had the focus when it opened is not part of a recording; start both
-        // runs from the same state so the recorded focus events act alike.
-        app.windowHasFocus = true;
-        app.minimised = false;
-        app.active = true;
         Tavo::WidgetManager& widgets = *app.widgetManager;
         widgets.AddWidget(&button);
         widgets.AddWidget(&field);
@@ -332,6 +332,29 @@ TEST_F(ReplayFixture, Replay_FollowsAFileReadOfTheLoadingCompletedStep)
     EXPECT_TRUE(app.loadingCompleted);
 }
 
+TEST_F(ReplayFixture, Replay_StartsFromTheFocusTheRecordedWindowOpenedWith)
+{
+    Calls recorded;
+    {
+        ScriptedApp app;
+        app.opensFocused = false;
+        if (!Run(app, buttonLog, {"-record", demoPath}))
+            TAVO_PLATFORM_MISSING("no window or OpenGL context under this display");
+        recorded = WithoutDraws(buttonLog);
+    }
+    // The widgets learn of it once they are there, at the first update's input.
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.front(), "field.LostFocus");
+
+    // The replay's own window has the focus; the recording's word holds.
+    LogCapture logLines;
+    buttonLog.Clear();
+    ScriptedApp app;
+    ASSERT_TRUE(Run(app, buttonLog, {"-play", demoPath}));
+    EXPECT_FALSE(logLines.Contains("Demo playback diverged"));
+    EXPECT_EQ(WithoutDraws(buttonLog), recorded);
+}
+
 TEST_F(ReplayFixture, Replay_ThatTakesAnotherPathEndsAtTheNextUpdate)
 {
     {
@@ -353,10 +376,10 @@ TEST_F(ReplayFixture, Replay_ThatTakesAnotherPathEndsAtTheNextUpdate)
     };
     const Case cases[] = {
         // Handed back at the update it was due, still unread at the next one.
+        // The events' numbers depend on how many focus and pointer events the display sent.
         {"read left out", Variant::kSkipRead, kReadUpdate + 1,
-         fmt::format("Demo playback diverged: recorded event 15 was not consumed at update {}", kReadUpdate)},
-        {"another operation", Variant::kOtherOperation, kReadUpdate,
-         "Demo playback diverged: expected event 14 but the recording has 15"},
+         fmt::format("was not consumed at update {}", kReadUpdate)},
+        {"another operation", Variant::kOtherOperation, kReadUpdate, "but the recording has"},
     };
     for (const Case& c : cases)
     {
@@ -367,6 +390,7 @@ TEST_F(ReplayFixture, Replay_ThatTakesAnotherPathEndsAtTheNextUpdate)
         app.variant = c.variant;
         ASSERT_TRUE(Run(app, buttonLog, {"-play", demoPath}));
         EXPECT_EQ(app.updateCount, c.lastUpdate);
+        EXPECT_TRUE(logLines.Contains("Demo playback diverged: "));
         EXPECT_TRUE(logLines.Contains(c.line));
         EXPECT_EQ(app.GetExitCode(), 0);
         EXPECT_TRUE(presenter->Boxes().empty());
