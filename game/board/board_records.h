@@ -256,6 +256,17 @@ inline constexpr int32_t kRakeStateSetOff = 27;
 inline constexpr int32_t kRakeStateRaking = 28;
 // A brain of the zombie-side puzzles that a zombie has eaten: it lies flat until its counter ends.
 inline constexpr int32_t kBrainStateSquished = 29;
+// The states of the garden snail's item.
+enum SnorvelState : int32_t
+{
+    GRIDITEM_STATE_SNORVEL_WALKING_LEFT = 19,
+    GRIDITEM_STATE_SNORVEL_TURNING_LEFT = 20,
+    GRIDITEM_STATE_SNORVEL_WALKING_RIGHT = 21,
+    GRIDITEM_STATE_SNORVEL_TURNING_RIGHT = 22,
+    GRIDITEM_STATE_SNORVEL_SLEEPING = 23,
+    GRIDITEM_STATE_SNORVEL_FALLING_ASLEEP = 24,
+    GRIDITEM_STATE_SNORVEL_WAKING_UP = 25,
+};
 // The states of a squirrel item: hiding, peeking, running to the cell it stands on already,
 // caught, and the zombie hidden behind a plant in its place.
 enum SquirrelState : int32_t

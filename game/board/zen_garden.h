@@ -7,6 +7,7 @@
 
 class Board;
 class BoardHost;
+struct GridItem;
 struct PottedPlant;
 namespace Tavo
 {
@@ -50,6 +51,14 @@ public:
     // A potted plant off the board, the top-left corner of its picture at (x, y).
     void DrawPottedPlant(Tavo::Graphics* g, float x, float y, const PottedPlant& plant, float scale,
                          bool drawPot) const;
+
+    // the snail (zen_garden_snail.cpp)
+    void AddSnail();
+    GridItem* GetSnail() const;
+    void SnailUpdate(GridItem& snail);
+    void SnailPickTarget(GridItem& snail);
+    void SnailSleep(GridItem& snail, int32_t blendUpdates);
+    void WakeSnail();
 
     BoardHost& mHost;
     // The garden level's board while the garden is played; null elsewhere.
