@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tools/sampledata/pixel_font.h"
 #include "tools/sampledata/sample_set.h"
 
 // Writing effect definition files: elements one after another with no enclosing element, an array
@@ -129,5 +131,19 @@ std::string CreditsSceneReanim(std::string_view name);
 void AddCreditsPictures(std::vector<SampleFile>& files);
 // The credits' roll, buttons and pause texts for the text table.
 std::string CreditsStrings();
+
+// The garden's animations: the snail, its sleeping Zs, the watering can, the bug spray and the
+// phonograph (the fertilizer is the bag the guide hands over); empty for any other animation name.
+std::string GardenReanim(std::string_view name);
+// The flower pot's garden clips and its soil ("Pot_top"); none for other animations.
+std::vector<SampleTrack> GardenPotTracks(std::string_view animation, int frames);
+// The three glows of a happy garden plant; none for other particle types.
+std::optional<std::string> GardenParticleXml(int type);
+// The three garden grounds, their plant spots marked; none for other pictures.
+std::optional<Canvas> DrawGardenGround(const ResourceIdEntry& entry);
+// The pictures of the garden's animations, found by file.
+void AddGardenPictures(std::vector<SampleFile>& files);
+// The guide's garden talk, the garden's advice, the sale dialog and plant names for the text table.
+std::string GardenStrings();
 
 } // namespace SampleData

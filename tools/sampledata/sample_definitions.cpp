@@ -126,6 +126,8 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
         if (std::none_of(tracks.begin(), tracks.end(), [&](const SampleTrack& t) { return t.name == track.name; }))
             tracks.push_back(std::move(track));
     }
+    std::vector<SampleTrack> potClips = GardenPotTracks(name, kReanimFrames);
+    std::move(potClips.begin(), potClips.end(), std::back_inserter(tracks));
     std::vector<SampleTrack> mowerClips = MowerClipTracks(name, kReanimFrames);
     std::move(mowerClips.begin(), mowerClips.end(), std::back_inserter(tracks));
     if (!HasOwnZombiePictures(name))
@@ -143,6 +145,8 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
 // follow the type, so neighbouring types look different.
 std::string ParticleXml(int type)
 {
+    if (std::optional<std::string> glow = GardenParticleXml(type))
+        return *glow;
     // The flash over the whole screen: one white fill that fades out in half a second.
     if (type == PARTICLE_SCREEN_FLASH || type == PARTICLE_CREDITS_STROBE)
     {
@@ -250,6 +254,8 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = CreditsSceneReanim(name);
         if (scene.empty())
             scene = MiniGameReanim(name);
+        if (scene.empty())
+            scene = GardenReanim(name);
         files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
@@ -265,6 +271,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     AddPortalPictures(files);
     AddCreditsPictures(files);
     AddMiniGamePictures(files);
+    AddGardenPictures(files);
 }
 
 } // namespace SampleData

@@ -108,6 +108,8 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         return DrawCausticMap(entry);
     if (entry.name == kRainImageId)
         return DrawRainStreaks(entry.width, entry.height);
+    if (std::optional<Canvas> ground = DrawGardenGround(entry))
+        return *ground;
     const uint32_t fill = FlatColour(entry.id);
     const uint32_t ink = TextColour(fill);
     Canvas canvas(entry.width, entry.height, fill);

@@ -307,6 +307,7 @@ void AddPropertiesFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     strings += CreditsStrings();
     strings += MiniGameStrings();
     strings += AquariumStrings();
+    strings += GardenStrings();
     files.push_back({kStringsPath, strings});
     files.push_back({kEditorTermsPath, EditorTerms()});
 }

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "effects/definitions/particle_definitions.h"
+#include "effects/definitions/reanim_definitions.h"
+#include "effects/text/text_table.h"
+#include "framework/imagelib/image_decoders.h"
+#include "tests/support/log_capture.h"
+#include "tests/tools/sampledata/sample_fixture.h"
+
+using namespace SampleData;
+using namespace TestSupport;
+
+namespace
+{
+class SampleGarden : public SampleOnDisk
+{
+};
+
+const ReanimTrack* FindTrack(const ReanimDefinition& definition, std::string_view name)
+{
+    for (const ReanimTrack& track : std::span(definition.mTracks.mItems, size_t(definition.mTracks.mCount)))
+        if (name == track.mName)
+            return &track;
+    return nullptr;
+}
+
+// The first and last frame on which a track is shown; {-1, -1} when never.
+std::pair<int, int> ShownRange(const ReanimTrack& track)
+{
+    int first = -1;
+    int last = -1;
+    for (int frame = 0; frame < track.mTransforms.mCount; ++frame)
+    {
+        if (track.mTransforms.mItems[frame].mFrame >= 0)
+        {
+            first = first < 0 ? frame : first;
+            last = frame;
+        }
+    }
+    return {first, last};
+}
+
+std::unique_ptr<ImageLib::Image> Decode(const SampleFile& file)
+{
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data.data()), file.data.size());
+    std::string error;
+    return file.name.ends_with(".jpg") ? ImageLib::DecodeJPEGImage(bytes, error) : ImageLib::DecodePNGImage(bytes, error);
+}
+
+struct Animation
+{
+    int type;
+    std::vector<const char*> clips;
+    std::vector<const char*> pictures;
+};
+} // namespace
+
+// Every clip the garden plays is its own unbroken range, and the parts carry pictures that load.
+TEST_F(SampleGarden, TheGardenAnimationsHoldTheirClipsAndPictures)
+{
+    const Animation animations[] = {
+        {113, {"anim_crawl", "anim_idle", "turn", "anim_in", "anim_out"}, {"body", "shell"}},
+        {70, {"anim_idle"}, {"z1", "z2", "z3"}},
+        {107, {"anim_water", "anim_water_area"}, {"tool_0", "pour_0", "tool_12"}},
+        {108, {"anim_idle"}, {"bag"}},
+        {109, {"anim_idle"}, {"tool_0", "pour_0"}},
+        {110, {"anim_idle"}, {"phonograph", "note"}},
+        {49, {"anim_zengarden", "anim_waterplants"}, {"Pot_top"}},
+    };
+    LogCapture log;
+    InitReanimDefinitions();
+    for (const Animation& animation : animations)
+    {
+        SCOPED_TRACE(gReanimFileTable[animation.type].mFileName);
+        EnsureReanimDefinitionLoaded(ReanimType(animation.type), true);
+        ASSERT_TRUE(IsReanimDefinitionLoaded(ReanimType(animation.type)));
+        const ReanimDefinition& definition = g_reanimDefinitions[animation.type];
+        for (const char* clip : animation.clips)
+        {
+            SCOPED_TRACE(clip);
+            const ReanimTrack* track = FindTrack(definition, clip);
+            ASSERT_NE(track, nullptr);
+            const auto [first, last] = ShownRange(*track);
+            ASSERT_GE(first, 0);
+            EXPECT_GT(last, first);
+            for (int frame = first; frame <= last; ++frame)
+                EXPECT_GE(track->mTransforms.mItems[frame].mFrame, 0) << frame;
+        }
+        for (const char* part : animation.pictures)
+        {
+            SCOPED_TRACE(part);
+            const ReanimTrack* track = FindTrack(definition, part);
+            ASSERT_NE(track, nullptr);
+            EXPECT_NE(track->mTransforms.mItems[0].mImage, nullptr);
+        }
+    }
+    // The snail crawls by its ground track and only while crawling; its Zs all begin with "z".
+    const ReanimDefinition& snail = g_reanimDefinitions[113];
+    const ReanimTrack* ground = FindTrack(snail, "_ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_GT(ground->mTransforms.mItems[11].mX, ground->mTransforms.mItems[0].mX);
+    EXPECT_EQ(ground->mTransforms.mItems[20].mX, ground->mTransforms.mItems[19].mX);
+    // Asleep it rests on the first frame of coming out: the body is tucked away in the shell.
+    const ReanimTrack* body = FindTrack(snail, "body");
+    ASSERT_NE(body, nullptr);
+    const auto [outFirst, outLast] = ShownRange(*FindTrack(snail, "anim_out"));
+    EXPECT_LT(body->mTransforms.mItems[outFirst].mScaleY, 0.1f);
+    EXPECT_EQ(body->mTransforms.mItems[outLast].mScaleY, 1.0f);
+    FreeReanimDefinitions();
+    for (const std::string& line : log.Texts())
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+}
+
+// The three grounds are drawn with their spots: a spot's soft patch differs from the floor beside it.
+TEST(SampleGardenPictures, GroundsAndTheSnailDecode)
+{
+    struct Ground
+    {
+        const char* file;
+        int spotX;
+        int spotY;
+    };
+    for (const Ground& ground : {Ground{"images/image_background_greenhouse.jpg", 73, 73},
+                                 Ground{"images/image_background_mushroomgarden.jpg", 110, 441},
+                                 Ground{"images/image_aquarium1.jpg", 113, 185}})
+    {
+        SCOPED_TRACE(ground.file);
+        const SampleFile* file = FindSampleFile(ground.file);
+        ASSERT_NE(file, nullptr);
+        std::unique_ptr<ImageLib::Image> image = Decode(*file);
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->width, 800);
+        ASSERT_EQ(image->height, 600);
+        const auto at = [&](int x, int y) { return image->pixels[size_t(y) * 800 + size_t(x)] & 0xFFFFFF; };
+        const uint32_t patch = at(ground.spotX + 40, ground.spotY + 73);
+        const uint32_t floor = at(ground.spotX + 40, ground.spotY + 100 < 560 ? ground.spotY + 100 : ground.spotY - 30);
+        const int difference = std::abs(int(patch & 0xFF) - int(floor & 0xFF)) +
+                               std::abs(int((patch >> 8) & 0xFF) - int((floor >> 8) & 0xFF)) +
+                               std::abs(int(patch >> 16) - int(floor >> 16));
+        EXPECT_GT(difference, 60);
+    }
+    for (const char* name : {"reanim/SNORVEL_SHELL.png", "reanim/SNORVEL_BODY.png", "reanim/Z_LETTER.png",
+                             "reanim/POT_TOP.png"})
+    {
+        SCOPED_TRACE(name);
+        const SampleFile* file = FindSampleFile(name);
+        ASSERT_NE(file, nullptr);
+        std::unique_ptr<ImageLib::Image> image = Decode(*file);
+        ASSERT_NE(image, nullptr);
+        // Clear around the drawn shape, opaque in its middle.
+        EXPECT_EQ(image->pixels[0] >> 24, 0u);
+        EXPECT_EQ(image->pixels[size_t(image->height / 2) * size_t(image->width) + size_t(image->width / 2)] >> 24,
+                  0xFFu);
+    }
+}
+
+// The glows of a happy plant load with their picture.
+TEST_F(SampleGarden, TheThreeGlowsLoad)
+{
+    for (int type : {PARTICLE_POTTED_PLANT_GLOW, PARTICLE_POTTED_WATER_PLANT_GLOW, PARTICLE_POTTED_ZEN_GLOW})
+    {
+        SCOPED_TRACE(type);
+        ParticleDefinition definition{};
+        ASSERT_TRUE(LoadParticleDefinition(definition, ParticleFileName(type)));
+        ASSERT_EQ(definition.mEmitterDefs.mCount, 1);
+        EXPECT_NE(definition.mEmitterDefs.mItems[0].mImage, nullptr);
+        FreeParticleDefinition(definition);
+    }
+}
+
+// Every text the garden asks for is in the table.
+TEST_F(SampleGarden, TheGardenTextsAreInTheTable)
+{
+    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    std::string text;
+    for (const char* key :
+         {"[ADVICE_ZEN_GARDEN_PICK_UP_WATER]", "[ADVICE_ZEN_GARDEN_WATER_PLANT]", "[ADVICE_ZEN_GARDEN_KEEP_WATERING]",
+          "[ADVICE_ZEN_GARDEN_VISIT_STORE]", "[ADVICE_ZEN_GARDEN_FERTILIZE]", "[ADVICE_ZEN_GARDEN_NEED_MORE_FERTILIZER]",
+          "[ADVICE_ZEN_GARDEN_CONTINUE_ADVENTURE]", "[ADVICE_SNORVEL_SLEEPING]", "[ADVICE_NEED_WHEELBARROW]",
+          "[ZEN_ONLY_AQUATIC_PLANTS]", "[ZEN_SELL_HEADER]", "[ZEN_SELL_LINES]", "[MARIGOLD_SPROUT]", "[CONTINUE_BUTTON]",
+          "[STORE_BACK_TO_GAME]"})
+        EXPECT_TRUE(TryLookupText(key, text)) << key;
+    for (int message : {1700, 2100, 2101, 2102, 2103, 2104, 2600, 2601})
+        EXPECT_TRUE(TryLookupText("[ZIZID_VURI_" + std::to_string(message) + "]", text)) << message;
+    // The guide stops after 2104: the tutorial's watering starts there.
+    EXPECT_FALSE(TryLookupText("[ZIZID_VURI_2105]", text));
+    ASSERT_TRUE(TryLookupText("[ZIZID_VURI_1700]", text));
+    EXPECT_NE(text.find("{SELL_PRICE}"), std::string::npos);
+    EXPECT_NE(text.find("{PLANT_TYPE}"), std::string::npos);
+}
