@@ -126,7 +126,7 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
         if (std::none_of(tracks.begin(), tracks.end(), [&](const SampleTrack& t) { return t.name == track.name; }))
             tracks.push_back(std::move(track));
     }
-    std::vector<SampleTrack> potClips = GardenPotTracks(name, kReanimFrames);
+    std::vector<SampleTrack> potClips = GardenTracks(name, kReanimFrames);
     std::move(potClips.begin(), potClips.end(), std::back_inserter(tracks));
     std::vector<SampleTrack> mowerClips = MowerClipTracks(name, kReanimFrames);
     std::move(mowerClips.begin(), mowerClips.end(), std::back_inserter(tracks));

@@ -332,16 +332,26 @@ std::string GardenReanim(std::string_view name)
     return {};
 }
 
-std::vector<SampleTrack> GardenPotTracks(std::string_view animation, int frames)
+std::vector<SampleTrack> GardenTracks(std::string_view animation, int frames)
 {
-    if (animation != "Pot")
-        return {};
     std::vector<SampleTrack> tracks;
-    tracks.push_back(ShownTrack("anim_zengarden", frames, {{0, frames - 1}}));
-    tracks.push_back(ShownTrack("anim_waterplants", frames, {{0, frames - 1}}));
-    SampleTrack top = ShownTrack("Pot_top", frames, {{0, frames - 1}});
-    top.frames[0].Text("i", kPotTop.id).Set("x", 5).Set("y", 30);
-    tracks.push_back(std::move(top));
+    if (animation == "Pot")
+    {
+        tracks.push_back(ShownTrack("anim_zengarden", frames, {{0, frames - 1}}));
+        tracks.push_back(ShownTrack("anim_waterplants", frames, {{0, frames - 1}}));
+        SampleTrack top = ShownTrack("Pot_top", frames, {{0, frames - 1}});
+        top.frames[0].Text("i", kPotTop.id).Set("x", 5).Set("y", 30);
+        tracks.push_back(std::move(top));
+    }
+    else if (animation == "ZenGarden_sprout")
+        tracks.push_back(ShownTrack("anim_idle_noflower", frames, {{0, frames - 1}}));
+    else if (animation == "Tanglekelp" || animation == "SeaShroom")
+        tracks.push_back(ShownTrack("anim_idle_aquarium", frames, {{0, frames - 1}}));
+    else if (animation == "Marigold")
+    {
+        // The petals a garden marigold colours: a plain part without a picture of its own.
+        tracks.push_back(ShownTrack("Marigold_petals", frames, {{0, frames - 1}}));
+    }
     return tracks;
 }
 

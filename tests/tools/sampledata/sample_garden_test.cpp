@@ -72,6 +72,9 @@ TEST_F(SampleGarden, TheGardenAnimationsHoldTheirClipsAndPictures)
         {109, {"anim_idle"}, {"tool_0", "pour_0"}},
         {110, {"anim_idle"}, {"phonograph", "note"}},
         {49, {"anim_zengarden", "anim_waterplants"}, {"Pot_top"}},
+        {106, {"anim_idle_noflower"}, {}},
+        {52, {"anim_idle_aquarium"}, {}},
+        {47, {"anim_idle_aquarium"}, {}},
     };
     LogCapture log;
     InitReanimDefinitions();
@@ -100,6 +103,8 @@ TEST_F(SampleGarden, TheGardenAnimationsHoldTheirClipsAndPictures)
             EXPECT_NE(track->mTransforms.mItems[0].mImage, nullptr);
         }
     }
+    EnsureReanimDefinitionLoaded(ReanimType(27), true);
+    EXPECT_NE(FindTrack(g_reanimDefinitions[27], "Marigold_petals"), nullptr);
     // The snail crawls by its ground track and only while crawling; its Zs all begin with "z".
     const ReanimDefinition& snail = g_reanimDefinitions[113];
     const ReanimTrack* ground = FindTrack(snail, "_ground");
