@@ -15,6 +15,7 @@
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/cut_scene_host.h"
+#include "game/board/zen_garden.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 
@@ -404,6 +405,9 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         return;
     case RENDER_ITEM_GRID_ITEM:
         static_cast<const GridItem*>(item.mObject)->Draw(g);
+        return;
+    case RENDER_ITEM_SNAIL_BUBBLE:
+        DrawSnailBubble(g, *static_cast<const GridItem*>(item.mObject), mHost);
         return;
     case RENDER_ITEM_BOSS_PART:
     {

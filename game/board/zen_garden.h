@@ -73,3 +73,7 @@ public:
 // Whether a plant present may not drop: the garden is full, counting presents on its board. Without
 // a garden object (before loading, or in a test that made none) nothing can take a plant: full.
 bool GardenIsFull(BoardHost& host);
+
+// The snail's speech bubble asking for the chocolate the cursor holds, drawn over the snail while
+// its last chocolate has worn off.
+void DrawSnailBubble(Tavo::Graphics* g, const GridItem& snail, BoardHost& host);

@@ -16,6 +16,8 @@
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_profile.h"
+#include "framework/graphics/graphics.h"
+#include "framework/graphics/memory_image.h"
 #include "tests/support/board_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/missing_reanims.h"
@@ -59,7 +61,8 @@ protected:
                                                                            {"pillow", 0, 3}})));
         TestSupport::WriteMissingReanims(resourceDir);
         board = &NewBoard(GAMEMODE_ZEN_GARDEN);
-        garden = std::make_unique<ZenGarden>(app.GetBoardHost());
+        app.mZenGarden = std::make_unique<ZenGarden>(app.GetBoardHost());
+        garden = app.mZenGarden.get();
         garden->mBoard = board;
         garden->mNow = kNow;
         profile->mPurchases[kSnailPurchase] = 2;
@@ -68,7 +71,6 @@ protected:
 
     void TearDown() override
     {
-        garden.reset();
         BoardFixture::TearDown();
         FreeReanimDefinitions();
     }
@@ -144,7 +146,7 @@ protected:
     TestSupport::TempFolder resourceDir;
     TestSupport::ScopedResourceFolder resourceFolder{resourceDir.Path() + "/"};
     Board* board = nullptr;
-    std::unique_ptr<ZenGarden> garden;
+    ZenGarden* garden = nullptr;
 };
 
 TEST_F(ZenGardenSnailTest, AwakeOrAsleepByTheLastWakeUpAndChocolate)
@@ -468,6 +470,60 @@ TEST_F(ZenGardenSnailTest, AWalkingRightSnailTurnsLeftBeforeItSleeps)
         Step(snail);
     EXPECT_EQ(snail.mState, GRIDITEM_STATE_SNORVEL_SLEEPING);
     EXPECT_EQ(Anim(snail).mOverlayMatrix.m[0][0], 0.8f);
+}
+
+TEST_F(ZenGardenSnailTest, TheChocolateBubbleShowsWhileTheCursorHoldsChocolateTheSnailWants)
+{
+    constexpr uint32_t kBlack = 0xFF000000;
+    constexpr uint32_t kBubble = 0xFFFFFFFF;
+    constexpr uint32_t kChocolate = 0xFF804000;
+    MakeImage(IMAGE_PLANTSPEECHBUBBLE, 40, 30, kBubble);
+    MakeImage(IMAGE_CHOCOLATE, 50, 50, kChocolate);
+    SetClock(10, 100000);
+    profile->mSnorvelX = 300;
+    profile->mSnorvelY = 300;
+    GridItem& snail = AddSnail();
+    Tavo::MemoryImage screen;
+    screen.Create(800, 600);
+    const auto pixel = [&](int x, int y) { return screen.GetBits()[y * 800 + x]; };
+    // The software blend and the scaled drawing may round a channel by a step or two.
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16, 24})
+        {
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3)
+                return false;
+        }
+        return true;
+    };
+    struct Case
+    {
+        const char* what;
+        int64_t chocolateAgo;
+        bool held;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"chocolate worn off", 3600, true, true},
+        {"still full of chocolate", 3599, true, false},
+        {"nothing held", 100000, false, false},
+        {"chocolate time in the future", -30, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::fill(screen.GetBits(), screen.GetBits() + 800 * 600, kBlack);
+        screen.BitsChanged();
+        SetClock(10, c.chocolateAgo);
+        HoldChocolate(c.held);
+        Tavo::Graphics g(&screen);
+        DrawSnailBubble(&g, snail, app.GetBoardHost());
+        // The bubble's corner at (350, 264); the chocolate, scaled to 22 pixels, from (363, 272).
+        EXPECT_TRUE(near(pixel(352, 266), c.shown ? kBubble : kBlack)) << std::hex << pixel(352, 266);
+        EXPECT_TRUE(near(pixel(374, 283), c.shown ? kChocolate : kBlack)) << std::hex << pixel(374, 283);
+        EXPECT_TRUE(near(pixel(388, 266), c.shown ? kBubble : kBlack)) << std::hex << pixel(388, 266);
+        EXPECT_TRUE(near(pixel(387, 283), c.shown ? kBubble : kBlack)) << std::hex << pixel(387, 283);
+        EXPECT_EQ(pixel(349, 266), kBlack);
+    }
 }
 
 } // namespace
