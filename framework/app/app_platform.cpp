@@ -154,15 +154,19 @@ bool TavoAppBase::ProcessEvents()
         std::vector<DemoEvent> input;
         if (!demoPlaying)
             TranslateEvent(event, input);
-        // Recorded before it is handled: the handler may record answers of its own.
-        if (demoRecording && !shutdownFlag)
-        {
-            for (const DemoEvent& e : input)
-                mDemoWriter.Input(updateCount, e);
-        }
         DispatchWindowEvent(event);
+        // Each recorded just before it is handled: the handler may record answers of its own, and a
+        // replay applies the next event only after the answers of the one before it (a key press
+        // gives a key-down and a typed character; the key-down's handler may write a file). Input
+        // after a shut-down is dropped: a recording ends there, and so does its replay.
         for (const DemoEvent& e : input)
+        {
+            if (shutdownFlag)
+                break;
+            if (demoRecording)
+                mDemoWriter.Input(updateCount, e);
             ApplyInput(e);
+        }
     }
     return SDL_HasEvents(0, 0xFFFF);
 }

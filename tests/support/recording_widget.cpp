@@ -89,6 +89,8 @@ void RecordingWidget::KeyChar(char c)
 void RecordingWidget::KeyDown(int key)
 {
     log->Add(fmt::format("{}.KeyDown({})", name, key));
+    if (onKeyDown)
+        onKeyDown(key);
     Widget::KeyDown(key);
 }
 

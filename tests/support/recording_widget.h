@@ -54,6 +54,7 @@ public:
     Tavo::Color fillColor{0, 0, 0, 0};
     std::function<void()> onUpdate;
     std::function<void(Tavo::Graphics*)> onDraw;
+    std::function<void(int key)> onKeyDown;
 };
 
 // Records what widgets ask of the application, as "Call(args)", and answers from its fields.

@@ -355,6 +355,41 @@ TEST_F(ReplayFixture, Replay_StartsFromTheFocusTheRecordedWindowOpenedWith)
     EXPECT_EQ(WithoutDraws(buttonLog), recorded);
 }
 
+TEST_F(ReplayFixture, Replay_GivesTheTypedCharacterAfterTheKeyDownsOwnAnswers)
+{
+    // A key press reaches the game as a key-down and a typed character; the key-down's handler
+    // writes a file, whose answer the recording keeps between the two.
+    Calls recorded;
+    uint32_t recordedUpdates = 0;
+    ScriptedApp* running = nullptr;
+    field.onKeyDown = [&](int key) {
+        const uint8_t byte = static_cast<uint8_t>(key);
+        buttonLog.Add(fmt::format("saved {}", running->WriteBufferToFile(playerFile, &byte, 1)));
+    };
+    {
+        ScriptedApp app;
+        running = &app;
+        if (!Run(app, buttonLog, {"-record", demoPath}))
+            TAVO_PLATFORM_MISSING("no window or OpenGL context under this display");
+        recorded = WithoutDraws(buttonLog);
+        recordedUpdates = app.updateCount;
+    }
+    const auto keyDown = std::find(recorded.begin(), recorded.end(), "field.KeyDown(65)");
+    ASSERT_NE(keyDown, recorded.end());
+    ASSERT_LT(std::distance(recorded.begin(), keyDown) + 2, static_cast<std::ptrdiff_t>(recorded.size()));
+    EXPECT_EQ(*std::next(keyDown), "saved true");
+    EXPECT_EQ(*std::next(keyDown, 2), "field.KeyChar(97)");
+
+    LogCapture logLines;
+    buttonLog.Clear();
+    ScriptedApp app;
+    running = &app;
+    ASSERT_TRUE(Run(app, buttonLog, {"-play", demoPath}));
+    EXPECT_FALSE(logLines.Contains("Demo playback diverged"));
+    EXPECT_EQ(WithoutDraws(buttonLog), recorded);
+    EXPECT_EQ(app.updateCount, recordedUpdates);
+}
+
 TEST_F(ReplayFixture, Replay_ThatTakesAnotherPathEndsAtTheNextUpdate)
 {
     {
