@@ -6,6 +6,7 @@
 #include "tools/sampledata/pixel_font.h"
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
+#include "tools/sampledata/sample_store_pictures.h"
 #include "tools/sampledata/sample_weather.h"
 #include "tools/writers/jpeg_writer.h"
 #include "tools/writers/png_writer.h"
@@ -108,6 +109,8 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         return DrawCausticMap(entry);
     if (entry.name == kRainImageId)
         return DrawRainStreaks(entry.width, entry.height);
+    if (Canvas store(entry.width, entry.height, 0); DrawStorePicture(entry, store))
+        return store;
     const uint32_t fill = FlatColour(entry.id);
     const uint32_t ink = TextColour(fill);
     Canvas canvas(entry.width, entry.height, fill);
