@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "framework/graphics/screen_size.h"
 #include "tools/sampledata/pixel_font.h"
@@ -109,8 +110,6 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         return DrawCausticMap(entry);
     if (entry.name == kRainImageId)
         return DrawRainStreaks(entry.width, entry.height);
-    if (Canvas store(entry.width, entry.height, 0); DrawStorePicture(entry, store))
-        return store;
     const uint32_t fill = FlatColour(entry.id);
     const uint32_t ink = TextColour(fill);
     Canvas canvas(entry.width, entry.height, fill);
@@ -215,7 +214,10 @@ void AddImageFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFi
     {
         if (entry.kind != ResourceKind::kImage)
             continue;
-        const Canvas canvas = DrawPlaceholder(entry);
+        Canvas canvas = DrawPlaceholder(entry);
+        // The store's scene is drawn as pictures, not placeholders.
+        if (Canvas store(entry.width, entry.height, 0); DrawStorePicture(entry, store))
+            canvas = std::move(store);
         const std::string stem = "images/" + FileStem(entry);
         if (entry.width >= kJpegWidth)
         {
