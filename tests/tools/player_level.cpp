@@ -1,9 +1,11 @@
 // Prints the adventure level of a player in a save folder, read through the game's own player list
 // and profile readers, so that a scripted run can check what the program saved:
-//   player_level SAVEDIR NAME [ITEM]
-// With a store item number it prints that purchase's value and the player's money instead.
+//   player_level SAVEDIR NAME [ITEM | record=MODE]
+// With a store item number it prints that purchase's value and the player's money instead; with
+// "record=" the game mode's record (the tree of wisdom's height for mode 50).
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "framework/util/paths.h"
@@ -26,6 +28,14 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "player_level: no player %s in %s\n", argv[2], argv[1]);
         return 1;
+    }
+    if (argc == 4 && std::string(argv[3]).rfind("record=", 0) == 0)
+    {
+        const int mode = std::atoi(argv[3] + 7);
+        if (mode < 0 || mode >= int(std::size(player->mChallengeRecords)))
+            return 2;
+        std::printf("%d\n", player->mChallengeRecords[size_t(mode)]);
+        return 0;
     }
     if (argc == 4)
     {

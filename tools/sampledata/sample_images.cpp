@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "framework/graphics/screen_size.h"
 #include "tools/sampledata/pixel_font.h"
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
+#include "tools/sampledata/sample_store_pictures.h"
 #include "tools/sampledata/sample_weather.h"
 #include "tools/writers/jpeg_writer.h"
 #include "tools/writers/png_writer.h"
@@ -214,7 +216,10 @@ void AddImageFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFi
     {
         if (entry.kind != ResourceKind::kImage)
             continue;
-        const Canvas canvas = DrawPlaceholder(entry);
+        Canvas canvas = DrawPlaceholder(entry);
+        // The store's scene is drawn as pictures, not placeholders.
+        if (Canvas store(entry.width, entry.height, 0); DrawStorePicture(entry, store))
+            canvas = std::move(store);
         const std::string stem = "images/" + FileStem(entry);
         if (entry.width >= kJpegWidth)
         {

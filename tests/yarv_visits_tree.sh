@@ -1,0 +1,99 @@
+#!/bin/sh
+# A player who finished the adventure, with 1200 coins (written by the game's own writers), opens
+# the store from the menu while the session is recorded, turns to its last page, buys the tree of
+# wisdom (1000 coins) and answers yes to the visit: the tree's own level starts, the tree one foot
+# high under its clouds. The guide's first-visit talk hands over five tree foods; one is fed to the
+# tree, which grows a foot and talks. Escape, the options' main-menu button and the menu's quit end
+# the program; the profile file read back holds the tree at two feet and four foods. The recording
+# then plays back on a fresh copy of the player without any input, to the same board state hashes.
+# Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
+# the player maker, the player reader.
+# shellcheck source=tests/yarv_run.sh
+. "$(dirname "$0")/yarv_run.sh"
+maker="$5"
+reader="$6"
+demo="$work/tree.dmo"
+tree_item=27
+food_item=28
+store_bg=$(picture image_store_backgroundnight)
+# The store's own background where no car, sign, shelf or button stands: at night once the
+# adventure is finished.
+store="match:$store_bg:0:0:40:40 match:$store_bg:0:0:760:300"
+# The page buttons show their enabled picture once the hatch is open and the talk over.
+prev=$(picture image_store_prevbutton)
+prev_enabled="match:$prev:252:402:300:434"
+# The tree's level: its backdrop (a full-screen picture of the tree's animation) and a cloud
+# somewhere in the sky. The tree food in the tool bank at the top left is dimmed while there is
+# none to feed.
+tree_bg="$resources/reanim/TREEOFWISDOM_BG.png"
+cloud="$resources/reanim/TREEOFWISDOM_CLOUD.png"
+food=$(picture image_treefood)
+tree="match:$tree_bg:0:0:200:380 match:$tree_bg:0:0:600:380 tint:$cloud:0:40:800:200:2000"
+food_lit="tint:$food:0:0:140:70:1000"
+# The speech bubble: the guide's above the middle, the tree's, while it is small, above the tree.
+bubble=$(picture image_store_speechbubble2)
+guide_talks="picture:$bubble:280:15:10:10:3"
+guide_quiet="match:$tree_bg:0:0:450:25|match:$tree_bg:0:0:560:190"
+tree_talks="tint:$bubble:612:160:70:160:5000"
+tree_main_menu="401 425"
+
+"$maker" "$savedata" Bob 50 finished money=1200 || fail "could not write the player"
+"$maker" "$work/replay" Bob 50 finished money=1200 || fail "could not write the player again"
+switches="-record=$demo"
+start_program
+wait_for_loading
+player_reaches_menu
+"$probe" click "Yarv " 60 382 474 || fail "could not click the menu's store"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/store.png" 240 $store "$prev_enabled" || fail "the store's page buttons never woke"
+# The previous page from the first wraps to the last, the garden's: the tree is the first item of
+# its lower shelf (372, 310).
+"$probe" click "Yarv " 60 300 434 || fail "could not click the previous page"
+tries=0
+until grep -q "^Store: item $tree_item bought" "$work/out.txt"; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 40 ] && fail "the tree was never bought"
+  sleep 0.5
+  "$probe" click "Yarv " 60 397 354 || fail "could not click the tree"
+  # shellcheck disable=SC2086
+  if "$probe" shot "Yarv " "$shots/store_question.png" 5 $dialog; then
+    "$probe" key "Yarv " 60 y || fail "could not answer the question"
+  fi
+done
+# The visit question; yes closes the store and starts the tree's level.
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/visit_question.png" 60 $dialog || fail "the visit question never showed"
+"$probe" key "Yarv " 60 y || fail "could not answer the visit question"
+# shellcheck disable=SC2086
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/tree.png" 240 $tree "$guide_talks" || fail "the tree and the guide's talk never showed"
+# The first visit: the guide's talk, clicked through, hands over five foods; then he leaves.
+tries=0
+until "$probe" shot "Yarv " "$shots/guide_gone.png" 3 "$guide_quiet"; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 20 ] && fail "the guide's talk never ended"
+  "$probe" click "Yarv " 60 430 150 || fail "could not click the guide's bubble"
+done
+"$probe" shot "Yarv " "$shots/food_given.png" 60 "$food_lit" || fail "the guide's foods never showed in the tool bank"
+# The food from the tool bank onto the tree (310, 275, 175 x 175 while it is one foot high): it
+# grows a foot and says so.
+"$probe" click "Yarv " 60 65 36 || fail "could not take the tree food"
+"$probe" click "Yarv " 60 397 362 || fail "could not feed the tree"
+# The food's animation, then the growth and the tree's growth text in its bubble right of the
+# options dialog, for ten seconds. (In play the bubble does not show yet: something drawn later
+# covers it; under the options it does.)
+sleep 5
+# Escape, the options' main-menu button, and the menu's quit.
+"$probe" key "Yarv " 60 Escape || fail "could not press Escape on the tree"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/options.png" 240 $options "$tree_talks" || fail "Escape did not open the options over the talking tree"
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $tree_main_menu || fail "could not click the options' main menu button"
+wait_for_menu_buttons menu_after_tree
+quit_from_menu quit_dialog
+[ "$("$reader" "$savedata" Bob record=50)" = "2" ] || fail "the profile does not hold the tree at two feet"
+[ "$("$reader" "$savedata" Bob $food_item)" = "1004 200" ] || fail "the profile does not hold four tree foods and 200 coins"
+played=$(last_logged_update)
+[ -n "$played" ] || fail "no board state hash was logged at the tree"
+savedata="$work/replay"
+play_back_same_hashes "$demo" "$played"
