@@ -98,7 +98,7 @@ void Board::MouseDownWithGardenTool(int32_t x, int32_t y)
         cursor.mGlovePlantId = mPlants.IdOf(plant);
         cursor.mSeedType = plant->mSeedType;
         cursor.mImitaterType = SEED_NONE;
-        mHost.PlaySoundEffect(kSoundTap2);
+        mHost.PlaySample(SOUND_TAP);
         return;
     case CURSOR_MONEY_SIGN:
         garden->OfferToSellPlant(*plant);
