@@ -7,6 +7,7 @@
 #include "game/board/board.h"
 #include "game/board/challenge.h"
 #include "game/board/zen_garden.h"
+#include "game/screens/game_button.h"
 #include "game/data/plant_definitions.h"
 #include "game/save/player_profile.h"
 #include "game/units/plant.h"
@@ -93,12 +94,15 @@ TEST_F(ZenGardenClockTest, TimeDifferencesSaturateAtTheLimits)
     EXPECT_EQ(ZenGarden::SecondsBetween(kMax, kMin), kMax);
     EXPECT_EQ(ZenGarden::SecondsBetween(kMin, 1), kMin);
     EXPECT_EQ(ZenGarden::SecondsBetween(100, 40), 60);
-    // A record with every time at a limit asks for something without overflowing.
+    // Times at the limits compare without overflowing: the far past is long ago, the far future
+    // (a clock set back, until the update clears it) is within the hour.
     PottedPlant& plant = Record(PEASHOOTER, 3);
     plant.mLastWateredTime = kMin;
-    plant.mLastFertilizedTime = kMax;
+    plant.mLastFertilizedTime = kMin;
     plant.mLastNeedFulfilledTime = kMin;
     EXPECT_EQ(garden->GetPlantsNeed(plant), PLANTNEED_WATER);
+    plant.mLastFertilizedTime = kMax;
+    EXPECT_EQ(garden->GetPlantsNeed(plant), PLANTNEED_NONE);
 }
 
 TEST_F(ZenGardenClockTest, NeedsFollowTheRestsAfterWateringAndFertilizing)
