@@ -59,7 +59,9 @@ void YarvApp::KillBoard()
             DeletePlayerFile(GetSaveGameFileName(mGameMode, mProfile->mId));
             DeletePlayerFile(GetLegacySaveGameFileName(mGameMode, mProfile->mId));
         }
-        // waiting: ZenGarden::LeaveGarden (the zen garden) in its mode.
+        // Tools still playing act and coins in flight are paid before the garden's board goes.
+        if (mGameMode == GAMEMODE_ZEN_GARDEN && mZenGarden)
+            mZenGarden->LeaveGarden();
         // Food still on its way to the tree grows it, so no food bought is lost.
         if (mGameMode == GAMEMODE_TREE_OF_WISDOM && mBoard->mChallenge)
             mBoard->mChallenge->TreeOfWisdomConsumeFood();

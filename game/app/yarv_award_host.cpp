@@ -4,6 +4,7 @@
 #include "framework/util/log.h"
 #include "game/app/music_player.h"
 #include "game/app/yarv_app.h"
+#include "game/board/zen_garden.h"
 #include "game/app/yarv_credit_screens.h"
 #include "game/screens/almanac_dialog.h"
 
@@ -122,8 +123,11 @@ void YarvAwardHost::WaitForStore(int32_t shopkeeperMessage)
 
 void YarvAwardHost::StartZenGardenTutorial()
 {
-    // waiting: the zen garden (YarvApp::StartGame (GAMEMODE_ZEN_GARDEN, false), then the garden's
-    // first-visit set-up of ZenGarden::SetupForZenTutorial); until then the next level starts.
-    LogFormatted("Award screen: the zen garden is not built yet; the next level starts");
-    mApp.StartGame(GAMEMODE_ADVENTURE, false);
+    // The lesson only as the menu gives it: a later play-through, or a garden already planted, gets
+    // the plain garden, whose menu button stays usable.
+    const PlayerProfile* profile = mApp.mProfile;
+    const bool lesson = profile != nullptr && !profile->HasFinishedAdventure() && profile->mNumPottedPlants == 0;
+    mApp.StartGame(GAMEMODE_ZEN_GARDEN, false);
+    if (lesson && mApp.mZenGarden)
+        mApp.mZenGarden->SetupForZenTutorial();
 }

@@ -6,7 +6,10 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/music_player.h"
+#include "game/app/dialog_id.h"
 #include "game/app/reanim_image_cache.h"
+#include "effects/core/reanimation.h"
+#include "effects/text/text_table.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board_hash.h"
 #include "game/board/pool_effect.h"
@@ -87,6 +90,38 @@ int32_t YarvBoardHost::GetUnlockedSeedCount() const
 int64_t YarvBoardHost::GetCurrentTime() const
 {
     return mApp.GetCurrentTime();
+}
+
+int32_t YarvBoardHost::OfferPlantSale(int32_t price, const std::string& plantName)
+{
+    if (mApp.mGuide.mGuideState == GUIDE_ABSENT)
+        mApp.GuideEnter();
+    std::string text = mApp.GetGuideMessage(1700);
+    text = ReplaceFirstPlaceholder(text, "{SELL_PRICE}", std::to_string(price));
+    text = ReplaceFirstPlaceholder(text, "{PLANT_TYPE}", plantName);
+    mApp.GuideTalk(text);
+    if (Reanimation* guide = mApp.mGuide.FindGuideReanim())
+        guide->PlayAnim("anim_blahblah", 3, 20, 12.0f);
+    YarvDialog* dialog = mApp.NewDialog(DIALOG_ZEN_SELL, true, LookupText("[ZEN_SELL_HEADER]"),
+                                        LookupText("[ZEN_SELL_LINES]"), std::string(), Tavo::BUTTONS_YES_NO);
+    mApp.AddDialogById(DIALOG_ZEN_SELL, dialog);
+    dialog->Move(dialog->x + 120, dialog->y + 60);
+    const int32_t result = dialog->WaitForResult(true);
+    mApp.GuideLeave();
+    return result;
+}
+
+bool YarvBoardHost::IsShuttingDown() const
+{
+    return mApp.shutdownFlag;
+}
+
+bool YarvBoardHost::GetRecordingTimeOffset(int32_t& offset) const
+{
+    if (!mApp.demoRecording && !mApp.demoPlaying)
+        return false;
+    offset = mApp.demoTimeOffset;
+    return true;
 }
 
 int64_t YarvBoardHost::GetMilliseconds() const
@@ -387,9 +422,9 @@ void YarvBoardHost::SwitchToMode(GameMode mode)
     mApp.StartGame(mode, false);
 }
 
-bool YarvBoardHost::VisitStoreFromBoard()
+bool YarvBoardHost::VisitStoreFromBoard(int32_t nextLevelMessage)
 {
-    return mApp.WaitForStore(-1, true);
+    return mApp.WaitForStore(nextLevelMessage, true);
 }
 
 void YarvBoardHost::StartGardenMusic()

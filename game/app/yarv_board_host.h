@@ -25,6 +25,9 @@ public:
     void ClearYetiCarryOver() override;
     int32_t GetUnlockedSeedCount() const override;
     int64_t GetCurrentTime() const override;
+    bool GetRecordingTimeOffset(int32_t& offset) const override;
+    int32_t OfferPlantSale(int32_t price, const std::string& plantName) override;
+    bool IsShuttingDown() const override;
     int64_t GetMilliseconds() const override;
     bool IsDialogOpen(int32_t dialogId) const override;
     void BringDialogsToFront() override;
@@ -78,7 +81,7 @@ public:
     void ShowLevelJumpDialog() override;
     ZenGarden* GetZenGarden() override;
     void SwitchToMode(GameMode mode) override;
-    bool VisitStoreFromBoard() override;
+    bool VisitStoreFromBoard(int32_t nextLevelMessage) override;
     void StartGardenMusic() override;
 
 private:

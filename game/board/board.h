@@ -495,6 +495,11 @@ private:
     bool MouseDownOnCobTarget(int32_t x, int32_t y, int32_t clickCode);
     void MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, const HitResult& hit);
     void MouseDownWithTool(int32_t x, int32_t y, int32_t clickCode);
+    // The garden's tool buttons and a press holding a garden tool; the store over the garden.
+    // False when the tool cannot be taken (none left).
+    bool PickUpGardenTool(HitKind kind);
+    void MouseDownWithGardenTool(int32_t x, int32_t y);
+    void VisitStoreFromGarden();
     // The update steps.
     void UpdateTutorialCountdown();
     void UpdateSunflowerReminder();

@@ -53,6 +53,8 @@ public:
     virtual int32_t GetUnlockedSeedCount() const = 0;
     // Calendar seconds (a recording's own while one runs) and the frame-rate clock's milliseconds.
     virtual int64_t GetCurrentTime() const = 0;
+    // While a recording is made or played: true, with its local time minus UTC.
+    virtual bool GetRecordingTimeOffset(int32_t& offset) const = 0;
     virtual int64_t GetMilliseconds() const = 0;
     virtual bool IsDialogOpen(int32_t dialogId) const = 0;
     // Moves every open dialog, in the order they were opened, to the front and marks it dirty.
@@ -150,9 +152,15 @@ public:
     virtual ZenGarden* GetZenGarden() = 0;
     // Ends the current board (deleted after the update) and starts a new level of the mode.
     virtual void SwitchToMode(GameMode mode) = 0;
-    // The store over the board, its leave button back to the game, waited for; true when the player
-    // asked for the tree of wisdom and the program goes on.
-    virtual bool VisitStoreFromBoard() = 0;
+    // The store over the board, its leave button back to the game (or, with a guide message other
+    // than -1, set up to say it), waited for; true when the player asked for the tree of wisdom and
+    // the program goes on.
+    virtual bool VisitStoreFromBoard(int32_t nextLevelMessage) = 0;
+    // The garden's sale: the guide names the price and the plant, the yes-no dialog 47 waits for the
+    // player, the guide leaves. The dialog's result (1000 yes).
+    virtual int32_t OfferPlantSale(int32_t price, const std::string& plantName) = 0;
+    // The program is shutting down: what a nested wait returns to must not act.
+    virtual bool IsShuttingDown() const = 0;
     // The garden's tune, unless it already plays.
     virtual void StartGardenMusic() = 0;
 };

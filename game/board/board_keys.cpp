@@ -369,6 +369,13 @@ bool Board::AdvanceLessonByKey()
     }
     if (mode != GAMEMODE_ZEN_GARDEN && mode != GAMEMODE_TREE_OF_WISDOM)
         return false;
+    // Keys and presses share the garden's talk, so that the lesson's plants are the sprouts it
+    // grows; nothing happens while no message is current.
+    if (ZenGarden* garden = mHost.GetZenGarden(); mode == GAMEMODE_ZEN_GARDEN && garden != nullptr)
+    {
+        garden->AdvanceGuideTalk();
+        return true;
+    }
     if (guide->GetGuideMessageIndex() == -1 || mHost.IsDialogOpen(kStoreDialog) ||
         mHost.IsDialogOpen(kZenGardenDialog))
         return true;

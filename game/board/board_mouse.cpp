@@ -1,4 +1,5 @@
 #include <cmath>
+#include "game/board/zen_garden.h"
 
 #include "effects/core/effect_system.h"
 #include "effects/core/reanimation.h"
@@ -47,6 +48,9 @@ constexpr int32_t kGoldenCanItem = 13;
 constexpr int32_t kTreeFoodItem = 28;
 // Stock items hold 1000 plus the count once bought.
 constexpr int32_t kConsumableBase = 1000;
+constexpr int32_t kFertilizerItem = 14;
+// The guide's line the store's leave button says in the garden lesson.
+constexpr int32_t kLessonStoreMessage = 2600;
 
 constexpr int32_t kSoundTap2 = 9;
 constexpr int32_t kSoundPlant2 = 8;
@@ -149,9 +153,31 @@ Plant* Board::PlantHitTest(int32_t x, int32_t y) const
     const int32_t row = PixelToGridY(x, y);
     if (Mode() == GAMEMODE_ZEN_GARDEN)
     {
-        // waiting: ZenGarden::GetPlantsNeed (the zen garden): the watering can reaches for a
-        // thirsty plant beside the point, and the chocolate only for a grown, content plant.
-        return GetTopPlantAt(col, row, TOPPLANT_ZEN_TOOL_ORDER);
+        const ZenGarden* garden = const_cast<BoardHost&>(mHost).GetZenGarden();
+        const int32_t cursor = mCursorObject->mCursorType;
+        Plant* plant = GetTopPlantAt(col, row, TOPPLANT_ZEN_TOOL_ORDER);
+        if (garden == nullptr || (cursor != CURSOR_WATERING_CAN && cursor != CURSOR_CHOCOLATE))
+            return plant;
+        const auto record = [garden](const Plant* candidate) {
+            return candidate != nullptr ? garden->RecordOf(*candidate) : nullptr;
+        };
+        if (cursor == CURSOR_WATERING_CAN)
+        {
+            // The can reaches for a thirsty plant beside the point too.
+            if (const PottedPlant* potted = record(plant); potted != nullptr &&
+                                                             garden->GetPlantsNeed(*potted) == PLANTNEED_WATER)
+                return plant;
+            Plant* beside = GetTopPlantAt(PixelToGridX(x - 30, y - 20), PixelToGridY(x - 30, y - 20),
+                                          TOPPLANT_ZEN_TOOL_ORDER);
+            const PottedPlant* potted = record(beside);
+            return potted != nullptr && garden->GetPlantsNeed(*potted) == PLANTNEED_WATER ? beside : nullptr;
+        }
+        // Chocolate only for a grown, content plant that had none in the last five minutes.
+        const PottedPlant* potted = record(plant);
+        if (potted == nullptr || potted->mPlantAge != 3 || !garden->WasNeedMetThisDay(*potted) ||
+            ZenGarden::SecondsBetween(garden->mNow, potted->mLastChocolateTime) < 300)
+            return nullptr;
+        return plant;
     }
     Plant* plant = GetTopPlantAt(col, row, TOPPLANT_DIGGING_ORDER);
     if (plant != nullptr && (plant->mSeedType == LILY_PAD || plant->mSeedType == FLOWER_POT) &&
@@ -209,7 +235,23 @@ bool Board::MouseHitTest(int32_t x, int32_t y, HitResult& hit) const
             return found(HIT_COIN, coin);
     }
 
-    // waiting: ZenGarden::GetSnail (the zen garden's snail) is hit here in the garden mode.
+    if (mode == GAMEMODE_ZEN_GARDEN)
+    {
+        const ZenGarden* garden = const_cast<BoardHost&>(mHost).GetZenGarden();
+        if (GridItem* snail = garden != nullptr ? garden->GetSnail() : nullptr)
+        {
+            const PlayerProfile* profile = mHost.GetProfile();
+            const uint32_t now32 = uint32_t(uint64_t(garden->mNow));
+            const bool fast = profile != nullptr && now32 - uint32_t(profile->mSnorvelChocolateTime) < 3600u;
+            const bool asleep = snail->mState == 23;
+            const float px = float(x);
+            const float py = float(y);
+            if (((cursor == CURSOR_CHOCOLATE && !fast) || (cursor == kEmptyCursor && asleep)) &&
+                px >= snail->mPosX - 6.0f && px < snail->mPosX + 78.0f && py >= snail->mPosY - 10.0f &&
+                py < snail->mPosY + 80.0f)
+                return found(HIT_SNAIL, snail);
+        }
+    }
     if (mode == GAMEMODE_TREE_OF_WISDOM && cursor == kLastToolCursor)
     {
         const PlayerProfile* profile = mHost.GetProfile();
@@ -385,11 +427,17 @@ void Board::UpdateMouseOver()
             return;
         }
     }
-    // waiting: ZenGarden::GetSnail (the zen garden) is highlighted under the mouse.
     const int32_t cursor = mCursorObject->mCursorType;
-    // waiting: the wheelbarrow highlights only while no plant is in it (the zen garden).
+    const ZenGarden* garden = mHost.GetZenGarden();
+    if (Mode() == GAMEMODE_ZEN_GARDEN && garden != nullptr)
+    {
+        if (GridItem* snail = garden->GetSnail())
+            snail->mHighlighted = hit.mKind == HIT_SNAIL && cursor == CURSOR_CHOCOLATE;
+    }
+    // The wheelbarrow picks a plant up only while none is in it.
+    const bool wheelbarrowEmpty = garden == nullptr || garden->GetPottedPlantInWheelbarrow() == nullptr;
     if (cursor == kShovelCursor || (cursor >= kWateringCanCursor && cursor <= kLastGardenToolCursor) ||
-        (cursor == kWheelbarrowCursor && GetSeedTypeInCursor() == -1))
+        (cursor == kWheelbarrowCursor && GetSeedTypeInCursor() == -1 && wheelbarrowEmpty))
     {
         HighlightPlantsForTool(mouseX, mouseY, hit);
         return;
@@ -490,8 +538,12 @@ void Board::MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, cons
             mHost.SwitchToMode(GAMEMODE_ZEN_GARDEN);
             return;
         }
-        // waiting: ZenGarden::GotoNextGarden (the zen garden's pages) in the garden mode.
         mHost.PlaySample(SOUND_TAP);
+        if (Mode() == GAMEMODE_ZEN_GARDEN)
+        {
+            if (ZenGarden* garden = mHost.GetZenGarden())
+                garden->GotoNextGarden();
+        }
         return;
     default:
         break;
@@ -524,8 +576,8 @@ void Board::MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, cons
     }
     else
     {
-        // waiting: the zen garden's tools: their stock checks and the watering can's lesson.
-        return;
+        if (!PickUpGardenTool(hit.mKind))
+            return;
     }
     cursor.mSeedType = -1;
 }
@@ -550,9 +602,7 @@ void Board::MouseDownWithTool(int32_t x, int32_t y, int32_t clickCode)
     }
     if (mode == GAMEMODE_ZEN_GARDEN)
     {
-        // waiting: the zen garden's tools (ZenGarden::MouseDownWithTool, the wheelbarrow, the
-        // glove, selling).
-        ClearCursor();
+        MouseDownWithGardenTool(x, y);
         return;
     }
     Plant* plant = ToolHitTest(x, y);
@@ -583,8 +633,12 @@ void Board::MouseMove(int x, int y)
     // The one drag routine of the match-three mode: the widget calls this for moves and drags.
     if (Mode() == GAMEMODE_GEMROT && !IsLevelEnding() && mChallenge->mGemrotMouseDown != 0)
         mChallenge->GemrotMouseDrag(x, y);
-    // waiting: the zen garden wakes from its fading state (state 8 back to 0, idle countdown 3000)
-    // while the application has the focus.
+    // The idle garden wakes when the mouse moves over the focused window.
+    if (Mode() == GAMEMODE_ZEN_GARDEN && mHost.IsActive() && mChallenge->mChallengeState == CHALLENGESTATE_ZEN_FADING)
+    {
+        mChallenge->mChallengeState = CHALLENGESTATE_NORMAL;
+        mChallenge->mChallengeStateCounter = 3000;
+    }
 }
 
 void Board::MouseDrag(int x, int y)
@@ -690,14 +744,21 @@ void Board::MouseUpDispatch(int x, int y, int clickCode)
         mMenuButton->mIsOver = false;
         UpdateCursor(nullptr);
         ClearCursor();
+        if (mTutorialState == TUTORIAL_ZEN_GARDEN_COMPLETED)
+        {
+            // The garden lesson's continue button goes on with the adventure; the board is deleted
+            // after this press's handling.
+            mHost.SetBoardResult(BOARDRESULT_WON);
+            if (CutSceneHost* host = mHost.GetCutSceneHost())
+                host->StartGame(GAMEMODE_ADVENTURE, false);
+            return;
+        }
         if (mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM)
         {
             mHost.SetBoardResult(BOARDRESULT_QUIT);
             mHost.LeaveBoardForMenu();
             return;
         }
-        // waiting: the zen garden lesson's menu button (tutorial state 27) wins the level and
-        // goes on with the adventure.
         mHost.PlaySample(SOUND_PAUSE);
         mHost.ShowOptionsDialog();
         return;
@@ -713,7 +774,7 @@ void Board::MouseUpDispatch(int x, int y, int clickCode)
     if (mSecondButton && mSecondButton->IsMouseOver() && mode == GAMEMODE_TREE_OF_WISDOM)
     {
         mChallenge->TreeOfWisdomConsumeFood();
-        if (mHost.VisitStoreFromBoard())
+        if (mHost.VisitStoreFromBoard(-1))
         {
             // The board goes to the deferred delete list here: nothing below reads it.
             mHost.SwitchToMode(GAMEMODE_TREE_OF_WISDOM);
@@ -722,7 +783,40 @@ void Board::MouseUpDispatch(int x, int y, int clickCode)
         mHost.StartGardenMusic();
         return;
     }
-    // waiting: the zen garden's store button (ZenGarden::LeaveGarden, its lesson's message 2600,
-    // the garden clock and the snail).
+    if (mSecondButton && mSecondButton->IsMouseOver() && mode == GAMEMODE_ZEN_GARDEN)
+        VisitStoreFromGarden();
+}
+
+void Board::VisitStoreFromGarden()
+{
+    ZenGarden* garden = mHost.GetZenGarden();
+    PlayerProfile* profile = mHost.GetProfile();
+    ClearMessage();
+    if (garden != nullptr)
+        garden->LeaveGarden();
+    const bool lesson = mTutorialState == TUTORIAL_ZEN_GARDEN_VISIT_STORE;
+    // The lesson's store hands out the fertilizer the lesson needs.
+    if (lesson && profile != nullptr)
+        profile->mPurchases[kFertilizerItem] = kConsumableBase + 5;
+    const bool toTree = mHost.VisitStoreFromBoard(lesson ? kLessonStoreMessage : -1);
+    // The store waited in a nested loop: nothing more while shutting down or once this board is gone.
+    if (mHost.IsShuttingDown() || mHost.GetCurrentBoard() != this)
+        return;
+    if (toTree)
+    {
+        // The board goes to the deferred delete list here: nothing below reads it.
+        mHost.SwitchToMode(GAMEMODE_TREE_OF_WISDOM);
+        return;
+    }
+    if (garden != nullptr)
+        garden->RefreshClock();
+    mHost.StartGardenMusic();
+    if (lesson)
+    {
+        DisplayAdvice("[ADVICE_ZEN_GARDEN_FERTILIZE]", MESSAGE_STYLE_ZEN_GARDEN_LONG, -1);
+        mTutorialState = TUTORIAL_ZEN_GARDEN_FERTILIZE_PLANTS;
+    }
+    if (garden != nullptr)
+        garden->AddSnail();
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "game/board/zen_garden.h"
 #include <cstring>
 #include <initializer_list>
 
@@ -296,7 +297,9 @@ PlantingReason Board::CanPlantAt(int32_t col, int32_t row, int32_t seedType) con
     Plant* const main = layers.mNormalPlant;
     if (mode == GAMEMODE_ZEN_GARDEN)
     {
-        // waiting: the zen garden's aquarium garden takes only the water plants (reason 11).
+        // The aquarium takes only the water plants.
+        if (mBackground == BACKGROUND_AQUARIUM && !IsAquaticSeed(seedType))
+            return PLANT_ON_WATER;
         return under != nullptr || pumpkin != nullptr || layers.mFlyingPlant != nullptr || main != nullptr
                    ? PLANT_REFUSED
                    : PLANT_OK;

@@ -1,4 +1,5 @@
 #include <string>
+#include "game/board/zen_garden.h"
 
 #include "effects/core/attachment.h"
 #include "effects/text/text_table.h"
@@ -74,7 +75,6 @@ RefusalAdvice AdviceForRefusal(PlantingReason reason, int32_t seedType, bool poo
         return poolCell ? RefusalAdvice{"[ADVICE_CANT_PLANT_THERE]", 14}
                         : RefusalAdvice{"[ADVICE_PLANT_NOT_ON_CRATER]", 13};
     case PLANT_ON_WATER:
-        // waiting: the zen garden's aquarium garden shows "[ZEN_ONLY_AQUATIC_PLANTS]" here.
         if (seedType == POTATO_MINE)
             return {"[ADVICE_POTATO_MINE_ON_LILY]", 9};
         return {"[ADVICE_PLANT_NOT_ON_WATER]", 15};
@@ -105,7 +105,10 @@ void Board::ShowPlantingRefusal(PlantingReason reason, int32_t col, int32_t row,
 {
     const bool poolCell = mGridSquares[col][row] == GRIDSQUARE_POOL;
     const bool firstPotLevel = Mode() == GAMEMODE_ADVENTURE && mLevel == kFirstPotAdviceLevel && IsFirstPlayThrough();
-    const RefusalAdvice advice = AdviceForRefusal(reason, seedType, poolCell, firstPotLevel);
+    // The aquarium garden refuses the plants that do not live in water.
+    const RefusalAdvice advice = Mode() == GAMEMODE_ZEN_GARDEN && reason == PLANT_ON_WATER
+                                     ? RefusalAdvice{"[ZEN_ONLY_AQUATIC_PLANTS]", -1}
+                                     : AdviceForRefusal(reason, seedType, poolCell, firstPotLevel);
     if (advice.mKey == nullptr)
         return;
     if (reason == PLANT_WRONG_PICTURE)
@@ -270,11 +273,16 @@ void Board::PlantHeldSeed(int32_t col, int32_t row, int32_t seedType)
 
     if (cursorType == CURSOR_GLOVE_PLANT)
     {
-        // waiting: ZenGarden::MovePlant (the plant on the glove, looked up by its id, to the cell).
+        ZenGarden* garden = mHost.GetZenGarden();
+        Plant* carried = mPlants.Find(cursor.mGlovePlantId);
+        if (garden != nullptr && carried != nullptr && !carried->mDead)
+            garden->MovePlant(*carried, col, row);
     }
     else if (cursorType == CURSOR_WHEELBARROW_PLANT)
     {
-        // waiting: ZenGarden::PlacePlantFromWheelbarrow (x, y).
+        // The spot's corner lies on no earlier spot of its page: it names the cell again.
+        if (ZenGarden* garden = mHost.GetZenGarden())
+            garden->PlacePlantFromWheelbarrow(GridToPixelX(col, row), GridToPixelY(col, row));
     }
     else if (cursorType == CURSOR_COIN_PLANT)
     {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "game/board/zen_garden.h"
 #include <cmath>
 
 #include "effects/core/attachment.h"
@@ -90,7 +91,11 @@ void Board::Update()
     if (mHost.GetCurrentBoard() != this)
         return;
     UpdateMouseOver();
-    // waiting: ZenGarden::Update (the zen garden) runs here.
+    if (Mode() == GAMEMODE_ZEN_GARDEN)
+    {
+        if (ZenGarden* garden = mHost.GetZenGarden())
+            garden->Update();
+    }
     // The guide who talks between the vase stages moves on while the board waits for him.
     if (IsSpookyPotsLevel(Mode(), mLevel) && mNextStageCountdown > 0 && mHost.IsGuideOnScreen())
     {

@@ -1,4 +1,5 @@
 #include "game/board/challenge.h"
+#include "game/board/zen_garden.h"
 
 #include <climits>
 
@@ -139,7 +140,14 @@ void Challenge::InitLevel()
         AddConveyorSeeds({CABBAGE_PULT, JALAPENO, CABBAGE_PULT, ICE_SHROOM});
         mConveyorBeltCounter = 1000;
     }
-    // waiting: ZenGarden::EnterGarden (the zen garden) on its main page in the garden mode.
+    if (mode == GAMEMODE_ZEN_GARDEN)
+    {
+        if (ZenGarden* garden = mHost.GetZenGarden())
+        {
+            garden->mGardenPage = GARDEN_MAIN;
+            garden->EnterGarden();
+        }
+    }
     if (mode == GAMEMODE_COLUMN_AS_YOU_SEE_EM)
     {
         AddConveyorSeeds({POTATO_MINE, TALL_NUT, MELON_PULT, MAGNET_SHROOM, COFFEE_BEAN, MELON_PULT});

@@ -1,4 +1,5 @@
 #include "effects/core/reanimation.h"
+#include "game/board/zen_garden.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/challenge.h"
@@ -18,10 +19,12 @@ constexpr int32_t kPotHammerRenderOrder = 400000;
 bool Challenge::MouseDown(int32_t x, int32_t y, int32_t click, const ChallengeHit& hit)
 {
     const GameMode mode = Mode();
-    // waiting: ZenGarden::MouseDown (the zen garden) answers every press of the garden mode; without
-    // the garden nothing takes it.
+    // The garden answers every press of its mode; without the garden nothing takes it.
     if (mode == GAMEMODE_ZEN_GARDEN)
-        return false;
+    {
+        ZenGarden* garden = mHost.GetZenGarden();
+        return garden != nullptr && garden->MouseDown(x, y, click, HitResult{hit.mKind, hit.mGridItem});
+    }
     if (mHost.GetGameScene() != SCENE_PLAYING || mBoard == nullptr)
         return false;
     const CutSceneHost* guide = mHost.GetCutSceneHost();

@@ -9,12 +9,14 @@
 #include "game/board/board_host.h"
 #include "game/board/cut_scene_host.h"
 #include "game/save/player_profile.h"
+#include "game/units/plant.h"
 
 namespace
 {
 // The guide stands over the left columns and the top row while he talks.
 constexpr int32_t kGuideFreeFirstColumn = 2;
 constexpr int32_t kGuideFreeFirstRow = 1;
+constexpr int32_t kStoreDialog = 4;
 
 bool SpotTaken(const PlayerProfile& profile, int32_t column, int32_t row)
 {
@@ -51,11 +53,10 @@ std::vector<Spot> FreeSpots(const PlayerProfile& profile, int32_t firstColumn, i
 
 ZenGarden::ZenGarden(BoardHost& host) : mHost(host)
 {
-    // The wall clock, also while a recording is made or played: the calendar waits for the garden.
+    // The wall clock, also while a recording is made or played.
     mNow = int64_t(std::time(nullptr));
-    const std::time_t now = std::time_t(mNow);
-    if (const std::tm* local = std::localtime(&now))
-        mNowCalendar = *local;
+    if (!CalendarOf(mNow, mNowCalendar))
+        mNowCalendar = std::tm{};
 }
 
 bool ZenGarden::FindOpenSpot(int32_t& column, int32_t& row) const
@@ -107,8 +108,12 @@ bool ZenGarden::AddPottedPlant(const PottedPlant& plant)
     added.mX = column;
     added.mY = row;
     profile->mNumPottedPlants = index + 1;
-    // waiting: ZenGarden::PlacePottedPlant and Board::DoPlantingEffects (the zen garden) put the
-    // plant on the garden's board while its main page is played.
+    if (mBoard != nullptr && mHost.GetGameMode() == GAMEMODE_ZEN_GARDEN && mGardenPage == GARDEN_MAIN)
+    {
+        Plant* placed = PlacePottedPlant(index);
+        if (placed != nullptr && !mHost.IsDialogOpen(kStoreDialog))
+            mBoard->DoPlantingEffects(column, row, *placed);
+    }
     return true;
 }
 

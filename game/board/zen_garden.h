@@ -8,6 +8,8 @@
 class Board;
 class BoardHost;
 struct GridItem;
+struct HitResult;
+struct Plant;
 struct PottedPlant;
 namespace Tavo
 {
@@ -21,6 +23,26 @@ enum GardenPage : int32_t
     GARDEN_MUSHROOMS = 1,
     GARDEN_WHEELBARROW = 2,
     GARDEN_AQUARIUM = 3,
+};
+
+// What a potted plant asks for.
+enum PottedPlantNeed : int32_t
+{
+    PLANTNEED_NONE = 0,
+    PLANTNEED_WATER = 1,
+    PLANTNEED_FERTILIZER = 2,
+    PLANTNEED_BUGSPRAY = 3,
+    PLANTNEED_PHONOGRAPH = 4,
+};
+
+// The state of a garden tool's grid item: which tool acts when its animation has played.
+enum ZenToolState : int32_t
+{
+    GRIDITEM_STATE_ZEN_TOOL_WATERING_CAN = 14,
+    GRIDITEM_STATE_ZEN_TOOL_FERTILIZER = 15,
+    GRIDITEM_STATE_ZEN_TOOL_BUG_SPRAY = 16,
+    GRIDITEM_STATE_ZEN_TOOL_PHONOGRAPH = 17,
+    GRIDITEM_STATE_ZEN_TOOL_GOLD_WATERING_CAN = 18,
 };
 
 // The player's garden: one for the whole run, owned by the application and made by the loading
@@ -52,6 +74,63 @@ public:
     void DrawPottedPlant(Tavo::Graphics* g, float x, float y, const PottedPlant& plant, float scale,
                          bool drawPot) const;
 
+
+    // The garden clock: calendar seconds (a recording's own while one is made or played) and the
+    // calendar of that time.
+    void RefreshClock();
+    // The calendar of a time: local, or while a recording runs UTC shifted by the recording's
+    // offset, so that a replay sees the same dates. False when the time cannot be converted.
+    bool CalendarOf(int64_t time, std::tm& calendar) const;
+    // The time lies on a date before the clock's (year, then day of the year); a time that cannot
+    // be converted counts as earlier.
+    bool IsOnEarlierDate(int64_t time) const;
+    // now - then, held at the int64 limits.
+    static int64_t SecondsBetween(int64_t now, int64_t then);
+
+    // Needs and growth.
+    PottedPlantNeed GetPlantsNeed(const PottedPlant& plant) const;
+    bool WasNeedMetThisDay(const PottedPlant& plant) const;
+    bool IsNewDaySinceWatered(const PottedPlant& plant) const;
+    // The start of a new day for every record: full-grown plants ask for water (aquatic ones for
+    // their need) again. Refreshes the clock first; nothing without a player.
+    void UpdatePlantNeeds();
+    int32_t CountPlantsNeedingFertilizer() const;
+    // The record a board plant shows; null for a pot, a plant of no record or an index out of range.
+    PottedPlant* RecordOf(const Plant& plant) const;
+    void WaterPlant(Plant& plant);
+    void FertilizePlant(Plant& plant);
+    void SatisfyPlantNeed(Plant& plant);
+    void SetPlantCoinCountdown(Plant& plant);
+    void UpdateChocolateAnimRate(Plant& plant);
+    void UpdatePlantAppearance(Plant& plant);
+    void AddHappyGlow(Plant& plant);
+    void RemoveHappyGlow(Plant& plant);
+    // One update of the garden board.
+    void Update();
+
+    // Pages, entering and leaving.
+    void EnterGarden();
+    Plant* PlacePottedPlant(int32_t index);
+    void MovePlant(Plant& plant, int32_t column, int32_t row);
+    void GotoNextGarden();
+    void LeaveGarden();
+    // The spot of the shown page under the point: its column or row, -1 when none.
+    int32_t SpotColAt(int32_t x, int32_t y) const;
+    int32_t SpotRowAt(int32_t x, int32_t y) const;
+
+    // Tools, the wheelbarrow, selling and the tutorial.
+    void MouseDownWithTool(int32_t x, int32_t y, int32_t cursorType);
+    void ApplyTool(int32_t x, int32_t y, int32_t toolState);
+    void PlacePlantFromWheelbarrow(int32_t x, int32_t y);
+    void PutPlantInWheelbarrow(Plant& plant);
+    PottedPlant* GetPottedPlantInWheelbarrow() const;
+    void OfferToSellPlant(Plant& plant);
+    bool MouseDown(int32_t x, int32_t y, int32_t clickCode, const HitResult& hit);
+    void AdvanceGuideTalk();
+    void SetupForZenTutorial();
+    // The sale price of a record, in money units.
+    static int32_t SellPrice(const PottedPlant& plant);
+
     // the snail (zen_garden_snail.cpp)
     void AddSnail();
     GridItem* GetSnail() const;
@@ -65,10 +144,15 @@ public:
     Board* mBoard = nullptr;
     GardenPage mGardenPage = GARDEN_MAIN;
     std::vector<std::string> mPageGroups;
-    // waiting: the garden clock and calendar (the zen garden's needs and growth) refresh these.
     int64_t mNow = 0;
     std::tm mNowCalendar{};
 };
+
+// Seed groups of the garden.
+bool IsAquaticSeed(int32_t seedType);
+bool IsDaySleepingMushroom(int32_t seedType);
+// The night and water plants pay more.
+bool IsNightOrWaterPlant(int32_t seedType);
 
 // Whether a plant present may not drop: the garden is full, counting presents on its board. Without
 // a garden object (before loading, or in a test that made none) nothing can take a plant: full.

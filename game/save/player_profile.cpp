@@ -45,6 +45,57 @@ void PlayerProfile::ResetAvatarPart()
     mMorbexEverSaved = false;
 }
 
+namespace
+{
+constexpr int32_t kLastPottedSeed = 52;
+constexpr int32_t kLastGrowthStage = 3;
+constexpr int32_t kLastPlantNeed = 4;
+constexpr int32_t kGardenColumns = 8;
+constexpr int32_t kMainGardenRows = 4;
+constexpr int32_t kWheelbarrowPage = 2;
+constexpr int32_t kLastGardenPage = 3;
+
+// Why the garden could not show a stored plant; null when it can.
+const char* PottedPlantFault(const PottedPlant& plant)
+{
+    if (plant.mSeedType < 0 || plant.mSeedType > kLastPottedSeed)
+        return "seed type";
+    if (plant.mWhichZenGarden < 0 || plant.mWhichZenGarden > kLastGardenPage)
+        return "garden page";
+    if (plant.mPlantAge < 0 || plant.mPlantAge > kLastGrowthStage)
+        return "growth stage";
+    if (plant.mWhichZenGarden == kWheelbarrowPage)
+        return nullptr;
+    // The main garden has four rows of spots, the other pages one.
+    const int32_t rows = plant.mWhichZenGarden == 0 ? kMainGardenRows : 1;
+    if (plant.mX < 0 || plant.mX >= kGardenColumns || plant.mY < 0 || plant.mY >= rows)
+        return "spot";
+    return nullptr;
+}
+} // namespace
+
+void PlayerProfile::DropDamagedPottedPlants()
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < mNumPottedPlants; ++i)
+    {
+        PottedPlant& plant = mPottedPlants[i];
+        if (const char* fault = PottedPlantFault(plant))
+        {
+            LogFormatted("Player {}: potted plant {} dropped: its {} is out of range", mId, i, fault);
+            continue;
+        }
+        if (plant.mPlantNeed < 0 || plant.mPlantNeed > kLastPlantNeed)
+            plant.mPlantNeed = 0;
+        if (kept != i)
+            mPottedPlants[kept] = plant;
+        ++kept;
+    }
+    for (int32_t i = kept; i < mNumPottedPlants; ++i)
+        mPottedPlants[i] = PottedPlant{};
+    mNumPottedPlants = kept;
+}
+
 void PlayerProfile::SyncFixedPart(DataSync& sync)
 {
     sync.SyncInt32(mLevel);
@@ -71,6 +122,8 @@ void PlayerProfile::SyncFixedPart(DataSync& sync)
     }
     for (int i = 0; i < mNumPottedPlants; ++i)
         sync.SyncBytes(&mPottedPlants[i], sizeof(PottedPlant));
+    if (sync.IsLoading())
+        DropDamagedPottedPlants();
     for (int i = 0; i < kNumAchievements; ++i)
     {
         uint16_t earned = mAchievements[i] ? 1 : 0;

@@ -125,4 +125,7 @@ private:
     void SyncFixedPart(DataSync& sync);
     void SyncAvatarPart(DataSync& sync);
     void ResetAvatarPart();
+    // Loading keeps only the potted plants the garden can show (logged): a seed, page, spot or
+    // growth stage out of range drops the record; a need out of range becomes none.
+    void DropDamagedPottedPlants();
 };

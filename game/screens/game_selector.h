@@ -158,6 +158,8 @@ private:
     void HandleTypedPhrase(int key);
     void ApplyCheatUnlockAll();
     void DrawLevelNumber(Tavo::Graphics* g, const Reanimation& selector);
+    // The speech bubble with a water drop beside the garden button while a garden plant is thirsty.
+    void DrawGardenHint(Tavo::Graphics* g) const;
     bool IsLocked(int id) const;
     // Null without a sparkle, or once the particle pool has let it go.
     ParticleSystem* FindTrophySparkle() const;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "game/screens/game_selector.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
+#include "game/board/zen_garden.h"
+#include "game/save/player_profile.h"
 
 namespace
 {
@@ -130,7 +133,7 @@ void GameSelector::DrawOverlay(Tavo::Graphics* g)
     if (selector != nullptr && !mShowStartButton)
         DrawLevelNumber(g, *selector);
 
-    // waiting: ZenGarden::GetPlantsNeed (the zen garden) decides the water-drop hint by the garden button.
+    DrawGardenHint(g);
 
     if (Reanimation* hand = mApp->FindReanimation(mHandReanimId))
     {
@@ -161,4 +164,21 @@ void GameSelector::DrawOverlay(Tavo::Graphics* g)
     }
 
     mToolTip->Draw(g);
+}
+
+void GameSelector::DrawGardenHint(Tavo::Graphics* g) const
+{
+    const PlayerProfile* profile = mApp->mProfile;
+    const ZenGarden* garden = mApp->mZenGarden.get();
+    if (profile == nullptr || garden == nullptr || !mZenGardenButton || !mZenGardenButton->visible)
+        return;
+    const int32_t count = std::min(profile->mNumPottedPlants, PlayerProfile::kMaxPottedPlants);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (garden->GetPlantsNeed(profile->mPottedPlants[i]) != PLANTNEED_WATER)
+            continue;
+        g->DrawImage(IMAGE_PLANTSPEECHBUBBLE, mZenGardenButton->x + 106, mZenGardenButton->y + 36);
+        g->DrawImage(IMAGE_WATERDROP, mZenGardenButton->x + 123, mZenGardenButton->y + 45);
+        return;
+    }
 }

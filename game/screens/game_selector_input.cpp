@@ -25,6 +25,8 @@
 #include "game/screens/morbex_widget.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/user_dialog.h"
+#include "game/board/zen_garden.h"
+#include "game/save/player_profile.h"
 
 namespace
 {
@@ -58,12 +60,6 @@ uint32_t TreeHeight(const PlayerProfile* profile)
     return profile != nullptr ? uint32_t(profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM]) : 0;
 }
 
-// waiting: the zen garden: a press
-// whose screen does not exist keeps the menu.
-void LogWaitingScreen(const char* screen)
-{
-    LogFormatted("Selector: {} is not available", screen);
-}
 } // namespace
 
 void GameSelector::ButtonPress(int id)
@@ -180,8 +176,18 @@ void GameSelector::ButtonDepress(int id)
         StartMenuMusic();
         break;
     case SELECTOR_BUTTON_ZEN_GARDEN:
-        LogWaitingScreen("the zen garden");
-        break;
+    {
+        const PlayerProfile* profile = mApp->mProfile;
+        // A player who stands at the garden's level of a first adventure, with no plant, gets the lesson.
+        const bool lesson = profile != nullptr && !profile->HasFinishedAdventure() && profile->mLevel == 45 &&
+                            profile->mNumPottedPlants == 0;
+        YarvApp* app = mApp;
+        app->KillGameSelector();
+        app->StartGame(GAMEMODE_ZEN_GARDEN, false);
+        if (lesson && app->mZenGarden)
+            app->mZenGarden->SetupForZenTutorial();
+        return;
+    }
     case SELECTOR_BUTTON_MORBEX:
         OpenAvatarEditor();
         break;

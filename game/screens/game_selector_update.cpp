@@ -20,6 +20,7 @@
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
+#include "game/board/zen_garden.h"
 
 namespace
 {
@@ -80,7 +81,9 @@ void GameSelector::Update()
 
     UpdateTrophyToolTip();
     UpdateSlide();
-    // waiting: ZenGarden::RefreshPlantNeeds (the zen garden) renews the garden's needs here.
+    // The garden's clock and a new day's needs, for the water-drop hint by the garden button.
+    if (mApp->mProfile != nullptr && mApp->mZenGarden)
+        mApp->mZenGarden->UpdatePlantNeeds();
 
     if (ParticleSystem* sparkle = FindTrophySparkle())
         sparkle->Update();
@@ -340,7 +343,8 @@ void GameSelector::LaunchAdventure()
     if (!finished && level == kZenTutorialLevel && profile->mNumPottedPlants == 0)
     {
         app->StartGame(GAMEMODE_ZEN_GARDEN, false);
-        // waiting: ZenGarden::SetupForZenTutorial (the zen garden).
+        if (app->mZenGarden)
+            app->mZenGarden->SetupForZenTutorial();
         return;
     }
     app->StartGame(GAMEMODE_ADVENTURE, true);

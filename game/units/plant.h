@@ -62,7 +62,11 @@ enum PlantState : int32_t
     PLANT_STATE_UMBRELLA_BLOCKING = 40,
     PLANT_STATE_UMBRELLA_LOWERING = 41,
     PLANT_STATE_IMITATER_MORPHING = 42,
-    // 43 to 45 are the zen garden's needs of a garden plant; 45 also keeps it awake.
+    // A garden plant: wet soil and no need now; a need shown; its need met today (glowing, paying
+    // coins, awake).
+    PLANT_STATE_ZEN_GARDEN_WATERED = 43,
+    PLANT_STATE_ZEN_GARDEN_NEEDY = 44,
+    PLANT_STATE_ZEN_GARDEN_HAPPY = 45,
     PLANT_STATE_MARIGOLD_LAST_WAVE = 46,
     PLANT_STATE_POT_PLANTED = 47,
     PLANT_STATE_LILY_PAD_PLANTED = 48,

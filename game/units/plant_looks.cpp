@@ -12,9 +12,11 @@
 #include "framework/util/log.h"
 #include "framework/util/random.h"
 #include "game/board/board.h"
+#include "game/board/board_host.h"
 #include "game/data/resource_globals.h"
 #include "game/units/plant.h"
 #include "game/units/plant_internal.h"
+#include "game/save/player_profile.h"
 
 namespace
 {
@@ -278,6 +280,109 @@ void Plant::StopBlink()
     ShowTracks(BodyReanim(), "anim_eye", true);
 }
 
+namespace
+{
+// A garden plant's size by its growth stage: offsets and scale.
+struct GardenSize
+{
+    float mX;
+    float mY;
+    float mScale;
+};
+
+GardenSize StageSize(int32_t stage)
+{
+    switch (stage)
+    {
+    case 1:
+        return {20.0f, 40.0f, 0.5f};
+    case 2:
+        return {10.0f, 20.0f, 0.75f};
+    default:
+        return {0.0f, 0.0f, 1.0f};
+    }
+}
+
+// After a growth the plant grows from its previous size over the 100 updates of its countdown.
+GardenSize GardenSizeOf(int32_t stage, int32_t countdown)
+{
+    const GardenSize now = StageSize(stage);
+    if (countdown <= 0)
+        return now;
+    const GardenSize before = stage == 3 ? StageSize(2) : StageSize(1);
+    if (countdown >= 100)
+        return before;
+    const float t = float(100 - countdown) / 100.0f;
+    return {before.mX + (now.mX - before.mX) * t, before.mY + (now.mY - before.mY) * t,
+            before.mScale + (now.mScale - before.mScale) * t};
+}
+
+// Where a type's picture sits in its spot as it shrinks (C) and its own shift (D).
+struct GardenSeat
+{
+    float mC;
+    float mD;
+};
+
+GardenSeat GardenSeatOf(int32_t seedType)
+{
+    switch (seedType)
+    {
+    case PEASHOOTER:
+    case SUNFLOWER:
+    case SNOW_PEA:
+    case REPEATER:
+    case HYPNO_SHROOM:
+    case THREEPEATER:
+    case BLOVER:
+    case MARIGOLD:
+    case REPEATER_LEFT:
+        return {10.0f, 0.0f};
+    case POTATO_MINE:
+        return {5.0f, 0.0f};
+    case PUFF_SHROOM:
+    case STARFRUIT:
+        return {24.0f, 10.0f};
+    case SUN_SHROOM:
+        return {17.0f, 10.0f};
+    case GRAVE_BUSTER:
+        return {15.0f, 50.0f};
+    case SCAREDY_SHROOM:
+        return {5.0f, 5.0f};
+    case LILY_PAD:
+        return {30.0f, -10.0f};
+    case TANGLE_KELP:
+        return {20.0f, -18.0f};
+    case SPIKEWEED:
+        return {10.0f, -13.0f};
+    case TORCHWOOD:
+        return {3.0f, 0.0f};
+    case SEA_SHROOM:
+        return {15.0f, -20.0f};
+    case PLANTERN:
+        return {-1.0f, 0.0f};
+    case PUMPKIN:
+        return {20.0f, 0.0f};
+    case CABBAGE_PULT:
+    case MELON_PULT:
+        return {10.0f, 3.0f};
+    default:
+        return {0.0f, 0.0f};
+    }
+}
+
+// The garden record a board plant shows; null for any other plant.
+const PottedPlant* GardenRecordOf(const Plant& plant)
+{
+    if (plant.mPottedPlantIndex < 0 || plant.mBoard == nullptr)
+        return nullptr;
+    const PlayerProfile* profile = plant.mBoard->mHost.GetProfile();
+    if (profile == nullptr || plant.mPottedPlantIndex >= std::min(profile->mNumPottedPlants, PlayerProfile::kMaxPottedPlants))
+        return nullptr;
+    return &profile->mPottedPlants[plant.mPottedPlantIndex];
+}
+} // namespace
+
 void Plant::UpdateReanim()
 {
     Reanimation* body = BodyReanim();
@@ -336,8 +441,22 @@ void Plant::UpdateReanim()
         offsetX += 80.0f * scale;
         scaleX = -scaleX;
     }
-    // waiting: the zen garden: a garden plant (mPottedPlantIndex set) is sized by its potted plant's
-    // growth stage here.
+    if (const PottedPlant* potted = GardenRecordOf(*this))
+    {
+        const GardenSize size = GardenSizeOf(potted->mPlantAge, mStateCountdown);
+        if (potted->mFacing == 1)
+        {
+            offsetX += 80.0f * scaleX;
+            scaleX = -scaleX;
+            if (mSeedType == POTATO_MINE)
+                offsetX -= 6.0f;
+        }
+        const GardenSeat seat = GardenSeatOf(mSeedType);
+        offsetX += size.mX * scaleX;
+        offsetY += size.mY * scaleY + seat.mD + seat.mC * (scaleY * size.mScale - 1.0f);
+        scaleX *= size.mScale;
+        scaleY *= size.mScale;
+    }
     Tavo::Matrix3& overlay = body->mOverlayMatrix;
     overlay.m[0][0] = scaleX;
     overlay.m[0][2] = offsetX;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/app/tavo_app_base.h"
@@ -331,6 +332,47 @@ TEST_F(PlayerProfileFile, LoadingEdgeCases)
         {
             EXPECT_EQ(FileBytes("userdata/user1.dat.bad"), item.bytes);
         }
+    }
+}
+
+TEST_F(PlayerProfileFile, LoadingDropsPottedPlantsTheGardenCannotShow)
+{
+    struct Case
+    {
+        const char* name;
+        void (*damage)(PottedPlant&);
+        const char* fault; // null: the record is kept
+    };
+    const Case cases[] = {
+        {"seed 53", [](PottedPlant& p) { p.mSeedType = 53; }, "seed type"},
+        {"seed -1", [](PottedPlant& p) { p.mSeedType = -1; }, "seed type"},
+        {"page 4", [](PottedPlant& p) { p.mWhichZenGarden = 4; }, "garden page"},
+        {"stage 4", [](PottedPlant& p) { p.mPlantAge = 4; }, "growth stage"},
+        {"main row 4", [](PottedPlant& p) { p.mY = 4; }, "spot"},
+        {"column 8", [](PottedPlant& p) { p.mX = 8; }, "spot"},
+        {"aquarium row 1", [](PottedPlant& p) { p.mWhichZenGarden = 3, p.mY = 1; }, "spot"},
+        {"main row 3", [](PottedPlant& p) { p.mY = 3; }, nullptr},
+        {"wheelbarrow anywhere", [](PottedPlant& p) { p.mWhichZenGarden = 2, p.mX = 99, p.mY = -7; }, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(UserPath("userdata"));
+        mLog.Clear();
+        ProgressFile file;
+        PottedPlant damaged = Plant(7);
+        c.damage(damaged);
+        PottedPlant needy = Plant(9);
+        needy.mPlantNeed = 5;
+        file.plants = {Plant(2), damaged, needy};
+        const PlayerProfile profile = LoadFrom(file.Bytes());
+        const int32_t kept = c.fault == nullptr ? 3 : 2;
+        ASSERT_EQ(profile.mNumPottedPlants, kept);
+        EXPECT_EQ(profile.mPottedPlants[0].mSeedType, 2);
+        EXPECT_EQ(profile.mPottedPlants[kept - 1].mSeedType, 9) << "the later record moves down";
+        EXPECT_EQ(profile.mPottedPlants[kept - 1].mPlantNeed, 0) << "an unknown need becomes none";
+        if (c.fault != nullptr)
+            EXPECT_TRUE(mLog.Contains(std::string("potted plant 1 dropped: its ") + c.fault));
     }
 }
 

@@ -1,0 +1,515 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "framework/widgets/dialog.h"
+#include "game/board/board.h"
+#include "game/board/challenge.h"
+#include "game/board/zen_garden.h"
+#include "game/screens/game_button.h"
+#include "game/data/plant_definitions.h"
+#include "game/save/player_profile.h"
+#include "game/units/plant.h"
+#include "tests/support/board_fixture.h"
+
+namespace
+{
+
+using TestSupport::BoardFixture;
+
+// 2026-12-15 23:50:00 UTC, day 348 of 2026.
+constexpr int64_t kLateEvening = 1797378600;
+constexpr int64_t kMinute = 60;
+constexpr int64_t kHour = 3600;
+constexpr int64_t kDay = 86400;
+
+// The garden on a recording's clock: UTC calendars and a time the test sets.
+class ZenGardenClockTest : public BoardFixture
+{
+protected:
+    void SetUp() override
+    {
+        BoardFixture::SetUp();
+        app.mZenGarden = std::make_unique<ZenGarden>(app.GetBoardHost());
+        garden = app.mZenGarden.get();
+        app.demoRecording = true;
+        app.demoTimeOffset = 0;
+        SetNow(kLateEvening);
+    }
+
+    void TearDown() override
+    {
+        app.demoRecording = false;
+        BoardFixture::TearDown();
+    }
+
+    void SetNow(int64_t now)
+    {
+        app.demoBaseTime = now;
+        app.updateCount = 0;
+        garden->RefreshClock();
+    }
+
+    PottedPlant& Record(int32_t seed, int32_t stage, int32_t page = GARDEN_MAIN)
+    {
+        PottedPlant& plant = profile->mPottedPlants[profile->mNumPottedPlants++];
+        plant = PottedPlant{};
+        plant.mSeedType = seed;
+        plant.mPlantAge = stage;
+        plant.mWhichZenGarden = page;
+        plant.mFeedingsPerGrow = 3;
+        return plant;
+    }
+
+    ZenGarden* garden = nullptr;
+};
+
+TEST_F(ZenGardenClockTest, EarlierDatesCompareYearThenDay)
+{
+    struct Case
+    {
+        const char* name;
+        int64_t time;
+        bool earlier;
+    };
+    const Case cases[] = {
+        {"same day, earlier hour", kLateEvening - 23 * kHour, false},
+        {"yesterday", kLateEvening - kDay, true},
+        {"last year, later day", kLateEvening - 340 * kDay, true},
+        // 2027-01-01 has day 0, smaller than day 348, but a later year is not earlier.
+        {"next year, smaller day", kLateEvening + 17 * kDay, false},
+        {"tomorrow", kLateEvening + 15 * kMinute, false},
+        {"far past, held at 1970", std::numeric_limits<int64_t>::min(), true},
+        {"beyond the calendar", std::numeric_limits<int64_t>::max(), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(garden->IsOnEarlierDate(c.time), c.earlier) << c.name;
+}
+
+TEST_F(ZenGardenClockTest, TimeDifferencesSaturateAtTheLimits)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    EXPECT_EQ(ZenGarden::SecondsBetween(kMax, kMin), kMax);
+    EXPECT_EQ(ZenGarden::SecondsBetween(kMin, 1), kMin);
+    EXPECT_EQ(ZenGarden::SecondsBetween(100, 40), 60);
+    // Times at the limits compare without overflowing: the far past is long ago, the far future
+    // (a clock set back, until the update clears it) is within the hour.
+    PottedPlant& plant = Record(PEASHOOTER, 3);
+    plant.mLastWateredTime = kMin;
+    plant.mLastFertilizedTime = kMin;
+    plant.mLastNeedFulfilledTime = kMin;
+    EXPECT_EQ(garden->GetPlantsNeed(plant), PLANTNEED_WATER);
+    plant.mLastFertilizedTime = kMax;
+    EXPECT_EQ(garden->GetPlantsNeed(plant), PLANTNEED_NONE);
+}
+
+TEST_F(ZenGardenClockTest, NeedsFollowTheRestsAfterWateringAndFertilizing)
+{
+    PottedPlant& plant = Record(PEASHOOTER, 1);
+    plant.mTimesFed = 1;
+    plant.mLastWateredTime = kLateEvening - 15;
+    EXPECT_EQ(garden->GetPlantsNeed(plant), PLANTNEED_NONE) << "watered 15 s ago";
+    plant.mLastWateredTime = kLateEvening - 16;
+    EXPECT_EQ(garden->GetPlantsNeed(plant), PLANTNEED_WATER) << "watered 16 s ago";
+
+    plant.mTimesFed = 3;
+    plant.mLastFertilizedTime = kLateEvening - 3599;
+    EXPECT_EQ(garden->GetPlantsNeed(plant), PLANTNEED_NONE) << "fertilized 3599 s ago";
+    plant.mLastFertilizedTime = kLateEvening - 3600;
+    EXPECT_EQ(garden->GetPlantsNeed(plant), PLANTNEED_FERTILIZER) << "fertilized 3600 s ago";
+}
+
+TEST_F(ZenGardenClockTest, PlantsThatAskForNothingByKindAndPage)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t seed;
+        int32_t stage;
+        int32_t page;
+        PottedPlantNeed need;
+    };
+    const Case cases[] = {
+        {"aquatic sprout in the main garden", LILY_PAD, 0, GARDEN_MAIN, PLANTNEED_WATER},
+        {"small aquatic plant in the main garden", LILY_PAD, 1, GARDEN_MAIN, PLANTNEED_NONE},
+        {"small aquatic plant in the aquarium", SEA_SHROOM, 1, GARDEN_AQUARIUM, PLANTNEED_FERTILIZER},
+        {"grown mushroom in the main garden", PUFF_SHROOM, 2, GARDEN_MAIN, PLANTNEED_NONE},
+        {"grown mushroom in the mushroom garden", PUFF_SHROOM, 2, GARDEN_MUSHROOMS, PLANTNEED_WATER},
+        {"plant in the wheelbarrow", PEASHOOTER, 1, GARDEN_WHEELBARROW, PLANTNEED_NONE},
+    };
+    for (const Case& c : cases)
+    {
+        PottedPlant& plant = Record(c.seed, c.stage, c.page);
+        EXPECT_EQ(garden->GetPlantsNeed(plant), c.need) << c.name;
+    }
+}
+
+TEST_F(ZenGardenClockTest, AGrownPlantServedLateNeedsNothingForAnHourThenWaterAgain)
+{
+    PottedPlant& plant = Record(MARIGOLD, 3);
+    plant.mTimesFed = 3;
+    plant.mLastWateredTime = kLateEvening - 10 * kMinute;
+    plant.mLastNeedFulfilledTime = kLateEvening;
+    plant.mPlantNeed = PLANTNEED_NONE;
+
+    SetNow(kLateEvening + 59 * kMinute + 59);
+    garden->UpdatePlantNeeds();
+    EXPECT_EQ(garden->GetPlantsNeed(plant), PLANTNEED_NONE) << "00:49:59, the next day";
+
+    SetNow(kLateEvening + kHour);
+    garden->UpdatePlantNeeds();
+    EXPECT_EQ(plant.mTimesFed, 0) << "the new day clears the waterings";
+    EXPECT_EQ(garden->GetPlantsNeed(plant), PLANTNEED_WATER) << "00:50";
+}
+
+TEST_F(ZenGardenClockTest, ANewDayAsksAgainForWaterOrTheAquaticNeed)
+{
+    PottedPlant& land = Record(PEASHOOTER, 3);
+    land.mTimesFed = 3;
+    land.mPlantNeed = PLANTNEED_PHONOGRAPH;
+    land.mLastWateredTime = kLateEvening - kDay;
+    PottedPlant& water = Record(LILY_PAD, 3, GARDEN_AQUARIUM);
+    water.mLastWateredTime = kLateEvening - kDay;
+    PottedPlant& today = Record(SUNFLOWER, 3);
+    today.mTimesFed = 3;
+    today.mPlantNeed = PLANTNEED_BUGSPRAY;
+    today.mLastWateredTime = kLateEvening - 2 * kHour;
+
+    garden->UpdatePlantNeeds();
+    EXPECT_EQ(land.mTimesFed, 0);
+    EXPECT_EQ(garden->GetPlantsNeed(land), PLANTNEED_WATER) << "not its old need";
+    EXPECT_EQ(water.mLastWateredTime, kLateEvening);
+    EXPECT_TRUE(water.mPlantNeed == PLANTNEED_BUGSPRAY || water.mPlantNeed == PLANTNEED_PHONOGRAPH);
+    EXPECT_EQ(garden->GetPlantsNeed(water), water.mPlantNeed);
+    EXPECT_EQ(garden->GetPlantsNeed(today), PLANTNEED_BUGSPRAY) << "watered today: its need stays";
+}
+
+// The garden's own board, entered as a garden level enters it.
+class ZenGardenBoardTest : public ZenGardenClockTest
+{
+protected:
+    Board& Enter()
+    {
+        Board& board = NewBoard(GAMEMODE_ZEN_GARDEN);
+        EXPECT_EQ(garden->mBoard, &board);
+        return board;
+    }
+
+    Plant* BoardPlantOf(Board& board, int32_t index)
+    {
+        for (Plant& plant : board.mPlants)
+        {
+            if (!plant.mDead && plant.mPottedPlantIndex == index)
+                return &plant;
+        }
+        return nullptr;
+    }
+
+    int CountCoins(Board& board, int32_t type)
+    {
+        int count = 0;
+        for (const Coin& coin : board.mCoins)
+            count += !coin.mDead && coin.mType == type ? 1 : 0;
+        return count;
+    }
+
+    PottedPlant& At(int32_t seed, int32_t stage, int32_t column, int32_t row, int32_t page = GARDEN_MAIN)
+    {
+        PottedPlant& plant = Record(seed, stage, page);
+        plant.mX = column;
+        plant.mY = row;
+        return plant;
+    }
+};
+
+TEST_F(ZenGardenBoardTest, EnteringPlacesTheShownPageWithPotsUnderThePlants)
+{
+    At(MARIGOLD, 0, 1, 0);
+    At(PEASHOOTER, 3, 4, 2);
+    At(SUNFLOWER, 2, 0, 0, GARDEN_MUSHROOMS);
+    Board& board = Enter();
+    ASSERT_EQ(board.mBackground, BACKGROUND_GREENHOUSE);
+
+    Plant* sprout = BoardPlantOf(board, 0);
+    ASSERT_NE(sprout, nullptr);
+    EXPECT_EQ(sprout->mSeedType, SPROUT);
+    EXPECT_EQ(sprout->mX, 155);
+    EXPECT_EQ(sprout->mY, 71);
+    EXPECT_EQ(sprout->mRenderOrder, 71 + 302001);
+    Plant* pot = board.GetFlowerPotAt(1, 0);
+    ASSERT_NE(pot, nullptr);
+    EXPECT_EQ(pot->mRenderOrder, 71 + 302000);
+    EXPECT_EQ(pot->mPottedPlantIndex, -1);
+
+    ASSERT_NE(BoardPlantOf(board, 1), nullptr);
+    EXPECT_EQ(BoardPlantOf(board, 1)->mSeedType, PEASHOOTER);
+    EXPECT_EQ(BoardPlantOf(board, 2), nullptr) << "the mushroom garden's plant stays off this page";
+    EXPECT_EQ(board.mChallenge->mChallengeStateCounter, 3000);
+}
+
+TEST_F(ZenGardenBoardTest, SpotsIncludeTheirRightAndBottomEdges)
+{
+    Enter();
+    struct Case
+    {
+        int32_t x;
+        int32_t y;
+        int32_t column;
+        int32_t row;
+    };
+    const Case cases[] = {
+        {73, 73, 0, 0},  {153, 158, 0, 0}, // the far corner of the first spot is still in it
+        {154, 159, -1, -1},                // between spots
+        {155, 156, 1, 0},                  // overlap of (1,0) and (1,1): the earlier in table order wins
+        {691 + 80, 368 + 85, 7, 3},        {0, 0, -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(garden->SpotColAt(c.x, c.y), c.column) << c.x << "," << c.y;
+        EXPECT_EQ(garden->SpotRowAt(c.x, c.y), c.row) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(ZenGardenBoardTest, APlantAddedOnAnotherPageWaitsForTheMainPage)
+{
+    profile->mPurchases[18] = 1;
+    Board& board = Enter();
+    garden->GotoNextGarden();
+    ASSERT_EQ(garden->mGardenPage, GARDEN_MUSHROOMS);
+    ASSERT_EQ(board.mBackground, BACKGROUND_MUSHROOM_GARDEN);
+    PottedPlant sprout{};
+    sprout.Init(MARIGOLD);
+    ASSERT_TRUE(garden->AddPottedPlant(sprout));
+    EXPECT_EQ(profile->mPottedPlants[0].mWhichZenGarden, GARDEN_MAIN);
+    EXPECT_EQ(BoardPlantOf(board, 0), nullptr);
+
+    // Back to the main page: the new plant is there.
+    garden->GotoNextGarden();
+    EXPECT_EQ(garden->mGardenPage, GARDEN_MAIN);
+    EXPECT_EQ(board.mBackground, BACKGROUND_GREENHOUSE);
+    EXPECT_NE(BoardPlantOf(board, 0), nullptr);
+}
+
+TEST_F(ZenGardenBoardTest, TheNextPageFollowsThePurchases)
+{
+    struct Case
+    {
+        const char* name;
+        bool mushrooms;
+        bool aquarium;
+        GardenPage from;
+        GardenPage to;
+    };
+    const Case cases[] = {
+        {"main to mushrooms", true, true, GARDEN_MAIN, GARDEN_MUSHROOMS},
+        {"main to aquarium", false, true, GARDEN_MAIN, GARDEN_AQUARIUM},
+        {"mushrooms to aquarium", true, true, GARDEN_MUSHROOMS, GARDEN_AQUARIUM},
+        {"mushrooms back to main", true, false, GARDEN_MUSHROOMS, GARDEN_MAIN},
+        {"aquarium back to main", false, true, GARDEN_AQUARIUM, GARDEN_MAIN},
+        {"main stays without purchases", false, false, GARDEN_MAIN, GARDEN_MAIN},
+    };
+    Enter();
+    for (const Case& c : cases)
+    {
+        profile->mPurchases[18] = c.mushrooms ? 1 : 0;
+        profile->mPurchases[25] = c.aquarium ? 1 : 0;
+        garden->mGardenPage = c.from;
+        garden->GotoNextGarden();
+        EXPECT_EQ(garden->mGardenPage, c.to) << c.name;
+        EXPECT_EQ(garden->mBoard, app.mBoard) << c.name;
+    }
+}
+
+TEST_F(ZenGardenBoardTest, LeavingAppliesPendingToolsAndPaysCoinsInFlight)
+{
+    PottedPlant& thirsty = At(PEASHOOTER, 1, 2, 1);
+    thirsty.mLastWateredTime = kLateEvening - kHour;
+    Board& board = Enter();
+    Plant* plant = BoardPlantOf(board, 0);
+    ASSERT_NE(plant, nullptr);
+    GridItem* can = board.mGridItems.Alloc();
+    ASSERT_NE(can, nullptr);
+    can->mType = GRIDITEM_ZEN_TOOL;
+    can->mState = GRIDITEM_STATE_ZEN_TOOL_WATERING_CAN;
+    can->mPosX = float(plant->mX + 40);
+    can->mPosY = float(plant->mY + 40);
+    Coin* flying = board.AddCoin(100, 100, COIN_GOLD, COIN_MOTION_DROP);
+    Coin* lying = board.AddCoin(200, 100, COIN_GOLD, COIN_MOTION_DROP);
+    ASSERT_NE(flying, nullptr);
+    ASSERT_NE(lying, nullptr);
+    flying->mCollected = true;
+    profile->mMoney = 10;
+
+    garden->LeaveGarden();
+    EXPECT_EQ(thirsty.mTimesFed, 1) << "the can still waters";
+    EXPECT_TRUE(can->mDead);
+    EXPECT_EQ(profile->mMoney, 10 + Coin::MoneyValue(COIN_GOLD)) << "only the coin in flight pays";
+    EXPECT_TRUE(lying->mDead);
+}
+
+TEST_F(ZenGardenBoardTest, ClockSetBackClearsTheRecordsTimes)
+{
+    PottedPlant& plant = At(PEASHOOTER, 2, 3, 1);
+    plant.mLastWateredTime = kLateEvening + kDay;
+    plant.mLastFertilizedTime = kLateEvening - kDay;
+    Board& board = Enter();
+    board.mChallenge->mChallengeStateCounter = 3000;
+    garden->Update();
+    EXPECT_EQ(plant.mLastWateredTime, 0);
+    EXPECT_EQ(plant.mLastFertilizedTime, 0);
+}
+
+TEST_F(ZenGardenBoardTest, FertilizerOnAThirstyPlantIsUsedUpAndDoesNothing)
+{
+    PottedPlant& thirsty = At(PEASHOOTER, 1, 2, 1);
+    thirsty.mTimesFed = 0;
+    Board& board = Enter();
+    Plant* plant = BoardPlantOf(board, 0);
+    ASSERT_NE(plant, nullptr);
+    profile->mPurchases[14] = 1003;
+    plant->mHighlighted = true;
+    garden->MouseDownWithTool(plant->mX + 40, plant->mY + 40, CURSOR_FERTILIZER);
+    EXPECT_EQ(profile->mPurchases[14], 1002);
+    garden->LeaveGarden();
+    EXPECT_EQ(thirsty.mPlantAge, 1);
+    EXPECT_EQ(thirsty.mTimesFed, 0);
+}
+
+TEST_F(ZenGardenBoardTest, ChocolateNeedsOneInStockForEachPlantFed)
+{
+    PottedPlant& grown = At(MARIGOLD, 3, 2, 1);
+    grown.mLastNeedFulfilledTime = kLateEvening - kMinute;
+    Board& board = Enter();
+    Plant* plant = BoardPlantOf(board, 0);
+    ASSERT_NE(plant, nullptr);
+    plant->mHighlighted = true;
+
+    profile->mPurchases[26] = 1000;
+    garden->MouseDownWithTool(0, 0, CURSOR_CHOCOLATE);
+    EXPECT_EQ(grown.mLastChocolateTime, 0) << "none left";
+    EXPECT_EQ(profile->mPurchases[26], 1000);
+
+    profile->mPurchases[26] = 1001;
+    plant->mHighlighted = true;
+    garden->MouseDownWithTool(0, 0, CURSOR_CHOCOLATE);
+    EXPECT_EQ(grown.mLastChocolateTime, kLateEvening);
+    EXPECT_EQ(plant->mLaunchCountdown, 60);
+    EXPECT_EQ(profile->mPurchases[26], 1000);
+}
+
+TEST_F(ZenGardenBoardTest, GoldenCanWatersOnlyThirstyPlantsInReach)
+{
+    profile->mPurchases[13] = 1;
+    PottedPlant& near = At(PEASHOOTER, 1, 2, 1);
+    PottedPlant& neighbour = At(PEASHOOTER, 1, 3, 1);
+    PottedPlant& wantsFood = At(PEASHOOTER, 1, 2, 2);
+    wantsFood.mTimesFed = 3;
+    PottedPlant& far = At(PEASHOOTER, 1, 7, 3);
+    Board& board = Enter();
+    const int32_t x = board.GridToPixelX(2, 1) + 60;
+    const int32_t y = board.GridToPixelY(2, 1) + 40;
+    garden->ApplyTool(x, y, GRIDITEM_STATE_ZEN_TOOL_GOLD_WATERING_CAN);
+    EXPECT_EQ(near.mTimesFed, 1);
+    EXPECT_EQ(neighbour.mTimesFed, 1);
+    EXPECT_EQ(wantsFood.mTimesFed, 3) << "needs fertilizer, not water";
+    EXPECT_EQ(far.mTimesFed, 0);
+}
+
+TEST_F(ZenGardenBoardTest, TheLessonRefillsFertilizerUntilTheLastSproutGrows)
+{
+    At(MARIGOLD, 0, 2, 1).mTimesFed = 3;
+    At(MARIGOLD, 0, 3, 1).mTimesFed = 3;
+    Board& board = Enter();
+    board.mTutorialState = TUTORIAL_ZEN_GARDEN_FERTILIZE_PLANTS;
+    board.mMenuButton->mHidden = true;
+    board.mMenuButton->mDisabled = true;
+    profile->mPurchases[14] = 1000;
+    Plant* first = BoardPlantOf(board, 0);
+    ASSERT_NE(first, nullptr);
+    garden->ApplyTool(first->mX + 40, first->mY + 40, GRIDITEM_STATE_ZEN_TOOL_FERTILIZER);
+    EXPECT_EQ(profile->mPottedPlants[0].mPlantAge, 1);
+    EXPECT_EQ(profile->mPurchases[14], 1005) << "a sprout is left and none in stock";
+    EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_FERTILIZE_PLANTS);
+
+    Plant* second = BoardPlantOf(board, 1);
+    ASSERT_NE(second, nullptr);
+    garden->ApplyTool(second->mX + 40, second->mY + 40, GRIDITEM_STATE_ZEN_TOOL_FERTILIZER);
+    EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_COMPLETED);
+    EXPECT_FALSE(board.mMenuButton->mHidden);
+    EXPECT_FALSE(board.mMenuButton->mDisabled);
+}
+
+TEST(ZenGardenPriceTest, PricesByKindAndStage)
+{
+    struct Case
+    {
+        int32_t seed;
+        int32_t prices[4];
+    };
+    const Case cases[] = {
+        {MARIGOLD, {150, 200, 250, 300}},
+        {PUFF_SHROOM, {150, 300, 500, 1000}},
+        {CATTAIL, {150, 300, 500, 1000}},
+        {PEASHOOTER, {150, 300, 500, 800}},
+    };
+    for (const Case& c : cases)
+    {
+        for (int32_t stage = 0; stage < 4; ++stage)
+        {
+            PottedPlant plant{};
+            plant.mSeedType = c.seed;
+            plant.mPlantAge = stage;
+            EXPECT_EQ(ZenGarden::SellPrice(plant), c.prices[stage]) << c.seed << " stage " << stage;
+        }
+    }
+}
+
+TEST_F(ZenGardenBoardTest, ASaleMovesTheLaterRecordsDownAndPaysUpToTheCap)
+{
+    At(PEASHOOTER, 3, 1, 1);
+    At(MARIGOLD, 2, 2, 1);
+    At(SUNFLOWER, 1, 3, 1);
+    Board& board = Enter();
+    profile->mMoney = 99900;
+    Plant* sold = BoardPlantOf(board, 1);
+    Plant* later = BoardPlantOf(board, 2);
+    ASSERT_NE(sold, nullptr);
+    ASSERT_NE(later, nullptr);
+    app.loopStep = [&] {
+        if (Tavo::Dialog* dialog = app.GetDialog(47))
+            dialog->ButtonDepress(Tavo::DIALOGBUTTON_YES);
+        return false;
+    };
+    garden->OfferToSellPlant(*sold);
+    EXPECT_EQ(profile->mNumPottedPlants, 2);
+    EXPECT_EQ(profile->mMoney, 99999);
+    EXPECT_EQ(profile->mPottedPlants[1].mSeedType, SUNFLOWER);
+    EXPECT_EQ(later->mPottedPlantIndex, 1);
+    EXPECT_TRUE(sold->mDead);
+}
+
+TEST_F(ZenGardenBoardTest, NoSaleOnNoOrWhenThePlantWentDuringTheDialog)
+{
+    At(PEASHOOTER, 3, 1, 1);
+    Board& board = Enter();
+    profile->mMoney = 5;
+    Plant* plant = BoardPlantOf(board, 0);
+    ASSERT_NE(plant, nullptr);
+    for (const bool removed : {false, true})
+    {
+        app.loopStep = [&] {
+            if (Tavo::Dialog* dialog = app.GetDialog(47))
+                dialog->ButtonDepress(removed ? Tavo::DIALOGBUTTON_YES : Tavo::DIALOGBUTTON_NO);
+            if (removed)
+                plant->Die();
+            return false;
+        };
+        garden->OfferToSellPlant(*plant);
+        EXPECT_EQ(profile->mNumPottedPlants, 1) << (removed ? "removed" : "no");
+        EXPECT_EQ(profile->mMoney, 5);
+    }
+}
+
+} // namespace
