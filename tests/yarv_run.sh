@@ -159,8 +159,10 @@ record_and_continue_saved_level() {
   "$probe" shot "Yarv " "$shots/continue.png" 240 $dialog || fail "the continue question never showed"
   grep -q "^Resumed the level: state $2\$" "$work/out.txt" || fail "the level did not come back as it was left ($2)"
   "$probe" key "Yarv " 60 Return || fail "could not continue"
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/continued.png" 240 $nodialog || fail "the question stayed after Return"
+  # The question's frame or its corner is gone: a zombie's picture in the frame's colour may walk
+  # where the question stood (the digger by the house), but not with the corner's beside it.
+  "$probe" shot "Yarv " "$shots/continued.png" 240 "notint:$frame:200:150:400:300:400|notint:$corner:100:50:600:500:200" ||
+    fail "the question stayed after Return"
 }
 
 # Takes the packet at the screen point "X Y" and plants it on the cell at "X,Y".
