@@ -159,9 +159,10 @@ record_and_continue_saved_level() {
   "$probe" shot "Yarv " "$shots/continue.png" 240 $dialog || fail "the continue question never showed"
   grep -q "^Resumed the level: state $2\$" "$work/out.txt" || fail "the level did not come back as it was left ($2)"
   "$probe" key "Yarv " 60 Return || fail "could not continue"
-  # The question's frame or its corner is gone: a zombie's picture in the frame's colour may walk
-  # where the question stood (the digger by the house), but not with the corner's beside it.
-  "$probe" shot "Yarv " "$shots/continued.png" 240 "notint:$frame:200:150:400:300:400|notint:$corner:100:50:600:500:200" ||
+  # The question fills the middle of the screen with its frame's colour (some 30000 pixels); a
+  # zombie's picture of that colour may stand there once it has gone (the digger by the house, some
+  # 4000).
+  "$probe" shot "Yarv " "$shots/continued.png" 240 "notint:$frame:200:150:400:300:16000" ||
     fail "the question stayed after Return"
 }
 
