@@ -159,8 +159,11 @@ record_and_continue_saved_level() {
   "$probe" shot "Yarv " "$shots/continue.png" 240 $dialog || fail "the continue question never showed"
   grep -q "^Resumed the level: state $2\$" "$work/out.txt" || fail "the level did not come back as it was left ($2)"
   "$probe" key "Yarv " 60 Return || fail "could not continue"
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/continued.png" 240 $nodialog || fail "the question stayed after Return"
+  # The question fills the middle of the screen with its frame's colour (some 30000 pixels); a
+  # zombie's picture of that colour may stand there once it has gone (the digger by the house, some
+  # 4000).
+  "$probe" shot "Yarv " "$shots/continued.png" 240 "notint:$frame:200:150:400:300:16000" ||
+    fail "the question stayed after Return"
 }
 
 # Takes the packet at the screen point "X Y" and plants it on the cell at "X,Y".

@@ -61,7 +61,16 @@ if [ "$outcome" = won ]; then
     kill -0 "$pid" 2>/dev/null || fail "the program ended before the level was won"
     grep -q '^Zombies won' "$work/out.txt" && fail "the zombies won"
     for award in $awards; do
-      if "$probe" shot "Yarv " "$shots/award.png" 2 "$award"; then
+      if ! "$probe" shot "Yarv " "$shots/award.png" 2 "$award"; then
+        continue
+      fi
+      if [ "$level" = 40 ]; then
+        # The money bag is drawn centred on the left edge of the box that takes its click: its right
+        # half is clicked.
+        if at=$("$probe" find "Yarv " 10 "$award"); then
+          "$probe" click "Yarv " 60 $((${at% *} + 12)) "${at#* }" || true
+        fi
+      else
         "$probe" clickon "Yarv " 10 "$award" || true
       fi
     done

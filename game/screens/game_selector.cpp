@@ -370,6 +370,11 @@ void GameSelector::AddedToManager(Tavo::WidgetManager* manager)
 void GameSelector::RemovedFromManager(Tavo::WidgetManager* manager)
 {
     Tavo::Widget::RemovedFromManager(manager);
+    // The animations go as the menu leaves the screen, not when the deferred delete reaches it: a
+    // level resumed in between (the adventure's continue) loads its saved effects under their saved
+    // ids, which can be the very ids the menu held, and the destructor would kill the level's
+    // plants' and zombies' animations with them.
+    KillEffects();
     if (mMorbexWidget && manager != nullptr)
         manager->RemoveWidget(mMorbexWidget.get());
     if (mAchievementsWidget && manager != nullptr)

@@ -159,7 +159,9 @@ bool Defend(Board& board, int32_t kind, int32_t row)
                 continue;
             for (const PlantAt& plant : defence.mPlants)
             {
-                if (board.GetTopPlantAt(plant.mColumn, defended, TOPPLANT_ANY) != nullptr)
+                // A pot or a pad the level's intro left takes the plant, as a player's would.
+                const Plant* standing = board.GetTopPlantAt(plant.mColumn, defended, TOPPLANT_ANY);
+                if (standing != nullptr && standing->mSeedType != FLOWER_POT && standing->mSeedType != LILY_PAD)
                     continue;
                 if (!Stand(board, plant.mColumn, defended, plant.mSeed))
                     return false;

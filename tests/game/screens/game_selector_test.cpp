@@ -20,6 +20,7 @@
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_files.h"
+#include "game/save/saved_game.h"
 #include "game/screens/achievements_widget.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/tool_tip.h"
@@ -514,6 +515,53 @@ TEST_F(GameSelectorTest, Adventure_BlinksLaughsAndLaunchesOnUpdate451)
         app.ProcessSafeDeleteList();
         for (const std::string& file : {v4, dat, v4 + ".bad", dat + ".bad"})
             std::filesystem::remove(file);
+    }
+}
+
+TEST_F(GameSelectorTest, Adventure_AResumedLevelKeepsTheAnimationsItLoadedUnderIdsTheMenuHeld)
+{
+    // A level saved in an earlier session: its animations took the first slots and serials of that
+    // session's pools, as the menu's take them in this one.
+    PlayerProfile* profile = AddPlayer("Tess", 7);
+    app.MakeNewBoard();
+    std::vector<uint32_t> saved;
+    for (int i = 0; i < 24; ++i)
+    {
+        Reanimation* reanim = AllocReanimation(app.mEffectSystem->mReanimationHolder.get(), 10.0f * float(i), 0.0f,
+                                               0, ReanimType(112));
+        ASSERT_NE(reanim, nullptr);
+        saved.push_back(app.mEffectSystem->mReanimationHolder->IdOf(reanim));
+    }
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(BuildSavedGame(*app.mBoard, nullptr, file));
+    app.KillBoard();
+    app.ProcessSafeDeleteList();
+    app.mEffectSystem = std::make_unique<EffectSystem>();
+    app.mEffectSystem->Init();
+    WriteFile(GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId), std::string(file.begin(), file.end()));
+
+    ShowMenu();
+    UpdateUntilOpen();
+    menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
+    std::vector<uint32_t> menuIds = {menu->mSelectorReanimId, menu->mLeafReanimId, menu->mHandReanimId};
+    menuIds.insert(menuIds.end(), menu->mCloudReanimIds.begin(), menu->mCloudReanimIds.end());
+    menuIds.insert(menuIds.end(), menu->mFlowerReanimIds.begin(), menu->mFlowerReanimIds.end());
+    const bool shared = std::any_of(menuIds.begin(), menuIds.end(), [&](uint32_t id) {
+        return id != 0 && std::find(saved.begin(), saved.end(), id) != saved.end();
+    });
+    ASSERT_TRUE(shared) << "the case needs a menu id that the saved level uses too";
+
+    Update(451);
+    ASSERT_NE(app.mBoard, nullptr);
+    ASSERT_NE(app.GetDialog(DIALOG_CONTINUE), nullptr);
+    // The menu's deferred delete comes after the load.
+    app.ProcessSafeDeleteList();
+    app.mEffectSystem->ProcessDeletes();
+    for (uint32_t id : saved)
+    {
+        const Reanimation* reanim = app.FindReanimation(id);
+        ASSERT_NE(reanim, nullptr) << std::hex << id;
+        EXPECT_FALSE(reanim->mDead) << std::hex << id;
     }
 }
 
