@@ -6,9 +6,10 @@
 //   title_probe key TITLE SECONDS [KEY...]
 //       gives the window the keyboard focus and presses and releases each key in turn, named as X
 //       names keysyms ("b", "Return", "Escape"); the space bar when none is named.
-//   title_probe click TITLE SECONDS X Y
+//   title_probe click TITLE SECONDS X Y [TIMES]
 //       gives the window the keyboard focus, moves the pointer to the game's screen point (X, Y)
-//       through the window's letterbox and clicks the left button there.
+//       through the window's letterbox and clicks the left button there, TIMES times in quick
+//       succession when given (a few hundredths of a second apart).
 //   title_probe move TITLE SECONDS X Y
 //       as click, without the click: the pointer rests there.
 //   title_probe drag TITLE SECONDS X Y X2 Y2
@@ -36,6 +37,8 @@
 //                          of one half to one, as a picture drawn in a pulsing grey shows it
 //   same:FILE:X:Y:W:H:MAX  at most MAX pixels of the rectangle differ from the same screen pixels of
 //                          FILE, an earlier grab of a window of the same size
+//   unlike:FILE:X:Y:W:H:MIN at least MIN pixels of the rectangle differ from that grab's, for what the
+//                          input changed where nothing else moves (a counter, a dug cell)
 //   picture:FILE:X:Y:W:H:ROWS  the first ROWS rows of the picture FILE show unscaled, their top-left
 //                          corner somewhere in the rectangle, for things that stand where the game
 //                          likes and share their colour with others
@@ -272,7 +275,7 @@ bool Holds(const Grab& grab, const std::string& condition)
         return SoughtColour(parts, colour) &&
                CountNear(grab, TestOf(parts, colour), parts) >= std::atoi(parts[6].c_str());
     }
-    if (parts[0] == "same" && parts.size() == 7)
+    if ((parts[0] == "same" || parts[0] == "unlike") && parts.size() == 7)
     {
         const ImageLib::Image* picture = Picture(parts[1]);
         if (picture == nullptr || picture->width != grab.width || picture->height != grab.height)
@@ -289,7 +292,7 @@ bool Holds(const Grab& grab, const std::string& condition)
         for (int row = y; row < y + std::atoi(parts[5].c_str()); ++row)
             for (int column = x; column < x + std::atoi(parts[4].c_str()); ++column)
                 differ += Near(grab.AtScreen(column, row), reference.AtScreen(column, row)) ? 0 : 1;
-        return differ <= std::atoi(parts[6].c_str());
+        return parts[0] == "same" ? differ <= std::atoi(parts[6].c_str()) : differ >= std::atoi(parts[6].c_str());
     }
     if (parts[0] == "picture" && parts.size() == 7)
     {
@@ -396,15 +399,19 @@ bool MovePointer(Display* display, const std::string& prefix, std::chrono::stead
     return true;
 }
 
-int Click(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline, int x, int y)
+int Click(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline, int x, int y,
+          int times = 1)
 {
     // Moved first and pressed apart in time, as a hand would.
     if (!MovePointer(display, prefix, deadline, x, y))
         return 1;
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 50);
-    XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < times; ++i)
+    {
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 30);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(times > 1 ? 40 : 100));
+    }
     return 0;
 }
 
@@ -536,7 +543,7 @@ int main(int argc, char** argv)
     if (argc < 4)
     {
         std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS [KEY...] | "
-                             "click TITLE SECONDS X Y | move TITLE SECONDS X Y | clickon TITLE SECONDS CONDITION | "
+                             "click TITLE SECONDS X Y [TIMES] | move TITLE SECONDS X Y | clickon TITLE SECONDS CONDITION | "
                              "find TITLE SECONDS CONDITION | share TITLE SECONDS CONDITION\n",
                      argv[0]);
         return 2;
@@ -568,7 +575,8 @@ int main(int argc, char** argv)
     else if (command == "click" && argc >= 6)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
-        result = Click(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5]));
+        result = Click(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5]),
+                       argc >= 7 ? std::max(1, std::atoi(argv[6])) : 1);
     }
     else if (command == "drag" && argc >= 8)
     {
