@@ -122,15 +122,20 @@ leave_for_menu menu_from_portals
 # flash would have ended). Every grab also asks for the bank, which a lost level's dialog hides.
 open_page menu_rested_aquarium mini_games_aquarium "$mini_games_stone"
 start_card "$aquarium_card" "$quiet_point" aquarium "$bank"
-# Drops a brain at "X Y" ($1) and grabs the tank at once as $shots/$2.png: the brain sinks slowly
-# from the press, and a snorkel eats it only once it has sunk a while.
+# Drops a brain at "X Y" ($1), which takes its price off the counter (the grab kept as
+# $shots/$2.png).
 feed() {
+  "$probe" shot "Yarv " "$work/before_feeding.png" 60 "$bank" || fail "no screenshot before feeding"
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $1 || fail "could not drop food at $1"
-  "$probe" shot "Yarv " "$shots/$2.png" 5 "$bank" "$brain:$((${1% *} - 40)):$((${1#* } - 40)):80:110:600" \
-    || fail "no brain showed where it was dropped at $1"
+  "$probe" shot "Yarv " "$shots/$2.png" 30 "$bank" "unlike:$work/before_feeding.png:$counter:30" \
+    || fail "dropping food at $1 took no sun"
 }
+# The first brain stays in sight: the snorkels come full and seek food only once hungry. It sinks
+# slowly from the press.
 feed "400 250" food
+"$probe" shot "Yarv " "$shots/food_in_tank.png" 5 "$bank" "$brain:360:210:80:110:600" \
+  || fail "no brain showed where it was dropped"
 for n in 1 2 3 4; do
   "$probe" clickon "Yarv " 120 "$sun" || fail "no sun $n to collect"
   sleep 2
