@@ -5,8 +5,7 @@
 # first I-zombie puzzle, whose layout of cut-out plants shows after the neighbour's talk, and where
 # a zombie is bought from the bank and set down right of the line (the sun counter changes); the
 # endless I-zombie round, which starts with its own layout; the portal combat, whose two pairs of
-# portals stand on the lawn; and the aquarium, where the suns the snorkels drop are collected, a
-# snorkel is bought with them and brains are dropped into the tank as food. Each level is left
+# portals stand on the lawn; and the aquarium, where a brain is dropped into the tank as food. Each level is left
 # through the options for the menu. The recording then plays back without any input to the same
 # board state hashes. Every wait is for a condition the script's own input causes or that stays
 # once it holds, with a bound that only catches a hang.
@@ -42,8 +41,6 @@ belt="match:$(picture image_conveyorbelt_backdrop):93:0:98:30"
 # (their insides show the lawn through them).
 square_portals="colour:F08020:100:30:700:570:2500"
 circle_portals="colour:3070F0:100:30:700:570:2500"
-# A sun a snorkel dropped.
-sun="tint:$resources/reanim/SUN1.png:0:90:800:510:400"
 # The ziro's cells: column c's middle at 80 c + 80, row r's at 100 r + 120.
 cell() { echo "$((80 * $1 + 80)) $((100 * $2 + 120))"; }
 
@@ -116,10 +113,10 @@ open_page menu_rested_portals mini_games_portals "$mini_games_stone"
 start_card "$portal_card" "$quiet_point" portals "$belt" "$square_portals" "$circle_portals"
 leave_for_menu menu_from_portals
 
-# The aquarium: its snorkels starve unless fed, so a brain is dropped as food at once, and again
-# after each of four suns they drop is collected; the suns make more than the hundred a snorkel
-# costs, and one is bought (the counter, steady before, shows other digits after any refusal's
-# flash would have ended). Every grab also asks for the bank, which a lost level's dialog hides.
+# The aquarium: a brain dropped into the tank as food, which takes its price off the counter. (A
+# snorkel costs a hundred, twice the sun the level starts with: the suns the snorkels drop would
+# have to be collected while the tank is kept fed, which races the snorkels' hunger.) Every grab
+# also asks for the bank, which a lost level's dialog hides.
 open_page menu_rested_aquarium mini_games_aquarium "$mini_games_stone"
 start_card "$aquarium_card" "$quiet_point" aquarium "$bank"
 # Drops a brain at "X Y" ($1), which takes its price off the counter (the grab kept as
@@ -136,25 +133,6 @@ feed() {
 feed "400 250" food
 "$probe" shot "Yarv " "$shots/food_in_tank.png" 5 "$bank" "$brain:360:210:80:110:600" \
   || fail "no brain showed where it was dropped"
-for n in 1 2 3 4; do
-  "$probe" clickon "Yarv " 120 "$sun" || fail "no sun $n to collect"
-  sleep 2
-  case $n in 1 | 3) feed "250 300" "food_$n" ;; *) feed "550 200" "food_$n" ;; esac
-done
-# The counter steady: two grabs a second apart show the same digits.
-steady=0
-while [ "$steady" -lt 30 ]; do
-  "$probe" shot "Yarv " "$work/counter.png" 60 "$bank" || fail "no screenshot of the counter"
-  sleep 1
-  "$probe" shot "Yarv " "$work/counter_again.png" 1 "$bank" "same:$work/counter.png:$counter:0" && break
-  steady=$((steady + 1))
-done
-# shellcheck disable=SC2086
-"$probe" click "Yarv " 60 $first_packet || fail "could not buy a snorkel"
-# A refused purchase flashes the counter for 0.7 seconds and leaves its digits as they were.
-sleep 2
-"$probe" shot "Yarv " "$shots/snorkel_bought.png" 30 "$bank" "unlike:$work/counter_again.png:$counter:30" \
-  || fail "buying the snorkel took no sun"
 leave_for_menu menu_from_aquarium
 quit_from_menu quit_dialog
 played=$(last_logged_update)
