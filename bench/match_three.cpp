@@ -65,7 +65,15 @@ public:
         for (int32_t row = 0; row < kGemrotRows; ++row)
         {
             for (int32_t col = 0; col < kGemrotColumns; ++col)
-                board->NewPlant(col, row, kRowTypes[row], SEED_NONE);
+            {
+                // On its cell: a puff-shroom starts a little off it, and a plant still gliding
+                // there holds the settle back by an update.
+                if (Plant* plant = board->NewPlant(col, row, kRowTypes[row], SEED_NONE))
+                {
+                    plant->mX = board->GridToPixelX(col, row);
+                    plant->mY = board->GridToPixelY(col, row);
+                }
+            }
         }
         Challenge& challenge = *board->mChallenge;
         challenge.mChallengeScore = 0;

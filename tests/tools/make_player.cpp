@@ -1,10 +1,11 @@
 // Writes a save folder holding one player at an adventure level, through the game's own player
 // list and profile writers, so that a scripted run can start past the first levels:
-//   make_player SAVEDIR NAME LEVEL [finished [WINS | minigames]] [money=COINS]
+//   make_player SAVEDIR NAME LEVEL [finished [WINS | minigames]] [puzzles] [money=COINS]
 // With "finished" the player has finished the adventure once; WINS more gives him the trophies of
 // that many mini-games, the first of the page, which open the cards after them, and "minigames"
-// every mini-game's trophy, so that every card of that page is open; "money=" gives the coins to
-// spend.
+// every mini-game's trophy, so that every card of that page is open; "puzzles" gives him the
+// trophies of the nine numbered puzzles of each half of the puzzle page, which open both endless
+// cards; "money=" gives the coins to spend.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     int money = 0;
     int wins = 0;
     bool miniGames = false;
+    bool puzzles = false;
     bool extrasRead = true;
     for (int i = 4; i < argc; ++i)
     {
@@ -44,6 +46,11 @@ int main(int argc, char** argv)
         if (finished && extra == "minigames")
         {
             miniGames = true;
+            continue;
+        }
+        if (extra == "puzzles")
+        {
+            puzzles = true;
             continue;
         }
         // A bare number right after "finished": the mini-game trophies.
@@ -62,7 +69,7 @@ int main(int argc, char** argv)
     }
     if (argc < 4 || !extrasRead || parsed.ec != std::errc() || level < 1 || level > 50)
     {
-        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished [WINS (0 to %d) | minigames]] [money=0 to 99999]\n", argv[0],
+        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished [WINS (0 to %d) | minigames]] [puzzles] [money=0 to 99999]\n", argv[0],
                      kMiniGames);
         return 2;
     }
@@ -91,6 +98,16 @@ int main(int argc, char** argv)
         {
             if (row.mPage == CHALLENGE_PAGE_CHALLENGE)
                 player->mChallengeRecords[size_t(row.mChallengeMode)] = 1;
+        }
+    }
+    if (puzzles)
+    {
+        for (const ChallengeDefinition& row : ChallengeTable)
+        {
+            const int32_t mode = row.mChallengeMode;
+            if (row.mPage == CHALLENGE_PAGE_PUZZLE && mode != GAMEMODE_SPOOKY_POTS_ENDLESS &&
+                mode != GAMEMODE_I_ZOMBIE_ENDLESS)
+                player->mChallengeRecords[size_t(mode)] = 1;
         }
     }
     return player->SaveDetails() && players.Save() ? 0 : 1;

@@ -36,6 +36,8 @@
 //                          of one half to one, as a picture drawn in a pulsing grey shows it
 //   same:FILE:X:Y:W:H:MAX  at most MAX pixels of the rectangle differ from the same screen pixels of
 //                          FILE, an earlier grab of a window of the same size
+//   unlike:FILE:X:Y:W:H:MIN at least MIN pixels of the rectangle differ from that grab's, for what the
+//                          input changed where nothing else moves (a counter, a dug cell)
 //   picture:FILE:X:Y:W:H:ROWS  the first ROWS rows of the picture FILE show unscaled, their top-left
 //                          corner somewhere in the rectangle, for things that stand where the game
 //                          likes and share their colour with others
@@ -272,7 +274,7 @@ bool Holds(const Grab& grab, const std::string& condition)
         return SoughtColour(parts, colour) &&
                CountNear(grab, TestOf(parts, colour), parts) >= std::atoi(parts[6].c_str());
     }
-    if (parts[0] == "same" && parts.size() == 7)
+    if ((parts[0] == "same" || parts[0] == "unlike") && parts.size() == 7)
     {
         const ImageLib::Image* picture = Picture(parts[1]);
         if (picture == nullptr || picture->width != grab.width || picture->height != grab.height)
@@ -289,7 +291,7 @@ bool Holds(const Grab& grab, const std::string& condition)
         for (int row = y; row < y + std::atoi(parts[5].c_str()); ++row)
             for (int column = x; column < x + std::atoi(parts[4].c_str()); ++column)
                 differ += Near(grab.AtScreen(column, row), reference.AtScreen(column, row)) ? 0 : 1;
-        return differ <= std::atoi(parts[6].c_str());
+        return parts[0] == "same" ? differ <= std::atoi(parts[6].c_str()) : differ >= std::atoi(parts[6].c_str());
     }
     if (parts[0] == "picture" && parts.size() == 7)
     {
