@@ -192,7 +192,8 @@ std::string SleepZs()
     tracks.push_back(ShownTrack("anim_idle", kZFrames, {{0, kZFrames - 1}}));
     for (int z = 0; z < 3; ++z)
     {
-        SampleTrack track = ShownTrack("z" + std::to_string(z + 1), kZFrames, {{0, kZFrames - 1}});
+        // Built from characters: g++ 12 warns falsely on a literal joined to a temporary string here.
+        SampleTrack track = ShownTrack(std::string{'z', char('1' + z)}, kZFrames, {{0, kZFrames - 1}});
         for (int frame = 0; frame < kZFrames; ++frame)
         {
             const double t = double((frame + z * kZFrames / 3) % kZFrames) / kZFrames;
