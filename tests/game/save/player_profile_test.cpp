@@ -372,7 +372,9 @@ TEST_F(PlayerProfileFile, LoadingDropsPottedPlantsTheGardenCannotShow)
         EXPECT_EQ(profile.mPottedPlants[kept - 1].mSeedType, 9) << "the later record moves down";
         EXPECT_EQ(profile.mPottedPlants[kept - 1].mPlantNeed, 0) << "an unknown need becomes none";
         if (c.fault != nullptr)
+        {
             EXPECT_TRUE(mLog.Contains(std::string("potted plant 1 dropped: its ") + c.fault));
+        }
     }
 }
 
