@@ -29,7 +29,6 @@ constexpr int32_t kWakeUpdates = 100;
 constexpr int32_t kUmbrellaBlockDelay = 5;
 constexpr int32_t kSquishedUpdates = 500;
 constexpr int32_t kSquishedOrderBase = 301008;
-constexpr int32_t kSunPerCoinHealth = 40;
 
 void ExplosionShake(Board& board)
 {
@@ -214,10 +213,8 @@ void Plant::Crush()
     mBoard->mHost.PlaySoundEffect(SFX_CHOMP_B);
     if (GridItem* ladder = mBoard->GetGridItemAt(GRIDITEM_LADDER, mColumn, mRow))
         ladder->Die();
-    if (IsIZombieMode(CurrentMode()) && mSeedType == SUNFLOWER)
-    {
-        const int32_t coins = mHealth / kSunPerCoinHealth + 1;
-        for (int32_t i = 0; i < coins; ++i)
-            mBoard->AddCoin(mX + 5 * i, mY, COIN_SUN, COIN_MOTION_FROM_PLANT);
-    }
+    // A crushed sunflower pays out as one carried off does (and stops at a refused coin: its
+    // health may come from a file).
+    if (IsIZombieMode(CurrentMode()) && mBoard->mChallenge != nullptr)
+        mBoard->mChallenge->DropSunFromSunflower(*this);
 }

@@ -334,6 +334,20 @@ TEST_F(PlantSpecialTest, ACrushedSunflowerOfTheZombieSidePuzzlesPaysItsHealthInS
     }
 }
 
+// A health read from a file can ask for millions of suns: the payout stops at the full coin pool
+// instead of asking the pool again for every one.
+TEST_F(PlantSpecialTest, ACrushedHugeSunflowerStopsAtTheFullCoinPool)
+{
+    Board& board = PlayingBoard();
+    Plant& sunflower = AddPlant(board, 3, 2, SUNFLOWER);
+    sunflower.mHealth = 2000000000;
+    app.mGameMode = GAMEMODE_I_ZOMBIE_1;
+    sunflower.Crush();
+    EXPECT_GE(board.mCoins.LiveCount(), Board::kCoinCapacity - 1);
+    app.mGameMode = GAMEMODE_ADVENTURE;
+    app.KillBoard();
+}
+
 TEST_F(PlantSpecialTest, AGargantuarWearsASpikerockDownWithoutBeingHurt)
 {
     Board& board = PlayingBoard();
