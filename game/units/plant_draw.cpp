@@ -8,6 +8,7 @@
 #include "game/app/reanim_image_cache.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/data/izombie_layouts.h"
 #include "game/data/resource_globals.h"
 #include "game/data/zombie_definitions.h"
 #include "game/units/plant.h"
@@ -16,12 +17,6 @@
 namespace
 {
 constexpr float kPi = std::numbers::pi_v<float>;
-
-// The zombie each zombie packet 60 to 74 shows.
-constexpr int32_t kPacketZombies[] = {ZOMBIE,           CONEHEAD_ZOMBIE,    POLE_VAULTING_ZOMBIE, BUCKETHEAD_ZOMBIE,
-                                      LADDER_ZOMBIE,    DIGGER_ZOMBIE,      BUNGEE_ZOMBIE,        FOOTBALL_ZOMBIE,
-                                      BALLOON_ZOMBIE,   SCREEN_DOOR_ZOMBIE, ZOMBONI,              POGO_ZOMBIE,
-                                      DANCING_ZOMBIE,   GARGANTUAR,         IMP};
 
 struct ShadowPlace
 {
@@ -281,9 +276,9 @@ void Plant::DrawSeedType(Tavo::Graphics* g, int32_t seedType, int32_t imitaterTy
     ReanimImageCache* cache = gBoardHost != nullptr ? gBoardHost->GetReanimImageCache() : nullptr;
     if (cache == nullptr)
         return;
-    if (seedType >= ZOMBIE_SEED_ZOMBIE && seedType <= ZOMBIE_SEED_IMP)
+    // A zombie packet shows the zombie it buys.
+    if (const int32_t zombie = IZombieSeedToZombieType(seedType); zombie >= 0)
     {
-        const int32_t zombie = kPacketZombies[seedType - ZOMBIE_SEED_ZOMBIE];
         if (zombie != DANCING_ZOMBIE)
         {
             cache->DrawZombie(g, x, y, zombie);
