@@ -10,7 +10,8 @@
 // level's rules (in flower pots on the roof, on lily pads in the water), so that the last wave dies
 // and the level is won. The last level is written defended
 // without kinds: its pots, pults in the first and third columns of pots (the second left for the
-// conveyor belt's packets) and the boss, in the fight some way in: its head comes down soon.
+// conveyor belt's packets) and the boss, in the fight some way in: it summons at once and its head
+// comes down soon after.
 // Prints the kinds' rows and positions.
 // Among the kinds, these words set up a level near its start instead, for the levels whose own
 // rules bring the zombies (the graves of the whack level, the vases):
@@ -58,9 +59,11 @@ constexpr int32_t kIceTicks = 100000;
 // Where the walkers stand: on the right half of the lawn, in turn a little further right.
 constexpr float kFirstX = 480.0f;
 constexpr float kStepX = 45.0f;
-// The boss of a defended last level brings its head down this many updates after the play goes on:
-// the ball comes within half a minute, before the summoned zombies have passed the pults.
-constexpr int32_t kBossHeadSoon = 1500;
+// The boss of a defended last level summons as soon as it first chooses what to do, once the play
+// goes on, and brings its head down this many updates after: a summon and its rest take it past
+// that, so the head comes next and its ball some ten seconds in, before the summoned zombies have
+// passed the pults.
+constexpr int32_t kBossHeadSoon = 400;
 constexpr int32_t kLastLevel = 50;
 // A bungee's cell in a defended level: only its own row has a plant in that column.
 constexpr int32_t kBungeeColumn = 6;
@@ -173,7 +176,8 @@ bool Defend(Board& board, int32_t kind, int32_t row)
     return false;
 }
 
-// The last level as its intro leaves it, with pults in the pots and the boss's head soon down.
+// The last level as its intro leaves it, with pults in the pots, the belt's first packets at its
+// left end and the boss about to summon, its head soon down.
 bool DefendLastLevel(Board& board)
 {
     board.mCutScene->PlaceLevelFixtures();
@@ -190,11 +194,15 @@ bool DefendLastLevel(Board& board)
     Zombie* boss = board.AddZombie(BOSS, 0);
     if (boss == nullptr)
         return false;
+    boss->mSpecialCounter = 0;
     boss->mBossHeadCountdown = kBossHeadSoon;
     if (board.mSeedBank)
     {
         board.mSeedBank->mX = 10;
         board.mSeedBank->mY = 0;
+        // The level's first packets have glided in and stand at the belt's left end.
+        for (SeedPacket& packet : board.mSeedBank->mSeedPackets)
+            packet.mConveyorOffset = 0;
     }
     return true;
 }

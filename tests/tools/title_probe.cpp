@@ -41,6 +41,9 @@
 //   picture:FILE:X:Y:W:H:ROWS  the first ROWS rows of the picture FILE show unscaled, their top-left
 //                          corner somewhere in the rectangle, for things that stand where the game
 //                          likes and share their colour with others
+//   glide:FILE:X:Y:W:H:ROWS    as picture, but drawn at a fraction of a pixel and filtered, for things
+//                          that glide: each screen pixel lies, channel by channel, between the
+//                          picture pixels it was blended from (the picture's edge is not compared)
 //   A|B                    either condition holds (one of two looks the game picks at random)
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -241,6 +244,50 @@ bool ShowsPicture(const Grab& grab, const ImageLib::Image& picture, int x, int y
     return false;
 }
 
+// Whether the screen pixel lies, in each channel, within the span of the picture's pixels from
+// (column - 1, row - 1) to (column, row), widened by the tolerance: the colours a linear filter
+// blends when the picture stands less than one pixel right of and below the place.
+bool Blended(uint32_t pixel, const ImageLib::Image& picture, int column, int row)
+{
+    const uint32_t* pixels = picture.pixels.get();
+    for (int shift : {0, 8, 16})
+    {
+        int low = 255;
+        int high = 0;
+        for (int y = row - 1; y <= row; ++y)
+            for (int x = column - 1; x <= column; ++x)
+            {
+                const int channel = int((pixels[size_t(y) * size_t(picture.width) + size_t(x)] >> shift) & 0xFF);
+                low = std::min(low, channel);
+                high = std::max(high, channel);
+            }
+        const int value = int((pixel >> shift) & 0xFF);
+        if (value < low - kTolerance || value > high + kTolerance)
+            return false;
+    }
+    return true;
+}
+
+// Whether the first rows of the picture show, drawn at a fraction of a pixel from a place in the
+// rectangle (or on it); the first pixel outside its span rejects a place.
+bool ShowsGlidingPicture(const Grab& grab, const ImageLib::Image& picture, int x, int y, int w, int h, int rows)
+{
+    rows = std::min(rows, picture.height);
+    for (int top = y; top < y + h; ++top)
+    {
+        for (int left = x; left < x + w; ++left)
+        {
+            bool same = true;
+            for (int row = 1; row < rows && top + row < kScreenHeight && same; ++row)
+                for (int column = 1; column < picture.width && left + column < kScreenWidth && same; ++column)
+                    same = Blended(grab.AtScreen(left + column, top + row), picture, column, row);
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether the condition holds on the grab; a malformed condition never holds and says why.
 bool Holds(const Grab& grab, const std::string& condition)
 {
@@ -299,6 +346,14 @@ bool Holds(const Grab& grab, const std::string& condition)
         return picture != nullptr &&
                ShowsPicture(grab, *picture, std::atoi(parts[2].c_str()), std::atoi(parts[3].c_str()),
                             std::atoi(parts[4].c_str()), std::atoi(parts[5].c_str()), std::atoi(parts[6].c_str()));
+    }
+    if (parts[0] == "glide" && parts.size() == 7)
+    {
+        const ImageLib::Image* picture = Picture(parts[1]);
+        return picture != nullptr &&
+               ShowsGlidingPicture(grab, *picture, std::atoi(parts[2].c_str()), std::atoi(parts[3].c_str()),
+                                   std::atoi(parts[4].c_str()), std::atoi(parts[5].c_str()),
+                                   std::atoi(parts[6].c_str()));
     }
     if ((parts[0] == "tint" || parts[0] == "notint" || parts[0] == "shade") && parts.size() == 7)
     {
