@@ -1,13 +1,14 @@
 #!/bin/sh
 # The whack level at work in the program. The scene maker writes a player at adventure level 15 and
 # a saved game of it as its intro leaves it when play begins: the graves stand, the hammer is the
-# cursor, the mowers are ready and the player holds some sun. The player continues it while the
-# session is recorded: the hammer follows the pointer; zombies rise from the graves; a click on a
-# rising zombie whacks it (a "Pow" where it stood). With sun in hand the seed bank comes down and
-# the whack hints begin; a packet taken from the bank and planted ends them. The zombies rise
-# faster than anyone whacks them and pass the mowers: the level ends lost behind the game-over
-# dialog, whose Main Menu button leads back to the menu; the quit dialog ends the program. The
-# recording then plays back without any input to the same board state hashes, the loss's among
+# cursor and the player holds some sun; a plain zombie stands eating a wall-nut near the house. The
+# player continues it while the session is recorded: the hammer follows the pointer; a click on the
+# eating zombie whacks it dead (a "Pow" where it struck); zombies rise from the graves. With sun in
+# hand the seed bank comes down and the whack hints begin (they pulse the packets and show no talk
+# to click through); a packet taken from the bank is planted near the house. The zombies rise faster
+# than anyone whacks them and, with no mower, the first at the house ends the level lost behind the
+# game-over dialog, whose Main Menu button leads back to the menu; the quit dialog ends the program.
+# The recording then plays back without any input to the same board state hashes, the loss's among
 # them. Every wait is for a condition, with a bound that only catches a hang.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
 # the scene maker.
@@ -17,43 +18,50 @@ maker="$5"
 demo="$work/whack.dmo"
 
 # The whack level's pictures: the hammer's head, the graves' mounds, a zombie's upper arm (the
-# top of a zombie) and the hammer's hit.
+# top of a zombie) and hand, and the hammer's hit.
 hammer="$resources/reanim/HAMMER_HEAD.png"
 # The middle of the mounds' picture is a line between its cels: their fill colour is named here.
 graves="colour:70A0CC:0:80:800:520:20000"
-zombie="tint:$(picture image_reanim_zombie_outerarm_upper2):60:80:740:500:1000"
+arm=$(picture image_reanim_zombie_outerarm_upper2)
+hand=$(picture image_reanim_zombie_outerarm_hand)
 pow=$(picture image_star_splats)
 # The bank's first packet, pulsing while the hints wait for a packet to be taken.
 first_packet_at="110 40"
 
-"$maker" "$resources" "$savedata" Bob 15 0 start mowers sun=200 || fail "could not write the level"
+# A plain zombie stands eating a wall-nut in the third column of the top row, where no grave rises:
+# it stands still there for half a minute of the game's time and more, so that the hammer finds it
+# however slowly a loaded machine runs the game. Without mowers the first zombie to rise and walk to
+# the house ends the level soon.
+"$maker" "$resources" "$savedata" Bob 15 0 start sun=200 nut=2 ZOMBIE > "$work/scene.txt" ||
+  fail "could not write the level"
+grep -q '^ZOMBIE in row 0 at x 185$' "$work/scene.txt" || fail "the eating zombie stands elsewhere: $(cat "$work/scene.txt")"
 record_and_continue_saved_level "$demo" '[0-9a-f]*'
 
 # The hammer is the cursor: its head stands over the pointer's place on the lawn.
 "$probe" move "Yarv " 60 300 300 || fail "could not move the pointer"
 "$probe" shot "Yarv " "$shots/hammer.png" 60 "tint:$hammer:240:270:80:110:3000" || fail "the hammer is not the cursor"
-# The graves have risen and zombies come up out of them.
-"$probe" shot "Yarv " "$shots/risen.png" 60 "$graves" "$zombie" || fail "no zombie rose from the graves"
 
-# A whack: the hammer over a zombie, clicked, hits it (the hit's picture where it struck). The
-# zombies walk on while the probe finds one: a miss is tried again.
-tries=0
-until [ -n "${hit:-}" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -gt 20 ] && fail "no whack hit a zombie"
-  grep -q '^Zombies won' "$work/out.txt" && fail "the zombies won before a whack hit"
-  # The hammer comes down on the middle of the top of a zombie, found and clicked at once: the
-  # zombies walk on, and one far gone from there is missed.
-  "$probe" clickon "Yarv " 60 "$zombie" || fail "could not whack"
-  if "$probe" shot "Yarv " "$shots/whack.png" 3 "tint:$pow:0:80:800:520:2000" "tint:$hammer:0:80:800:520:3000"; then
-    hit=yes
-  fi
-done
+# The eating zombie's body, in the screen points of its place: it reaches from 221 to 263 across
+# and from 50 down to 165. The hammer reaches a body 45 points from 20 points above the press.
+# Its upper arm shares its colour with the wall-nut's body: its hand tells it there.
+eater="tint:$hand:180:100:180:140:1000"
+"$probe" shot "Yarv " "$shots/eating.png" 60 "$eater" || fail "no zombie eats the wall-nut"
+# A whack on its body kills it at once: the hit's picture where it struck.
+"$probe" click "Yarv " 60 242 130 || fail "could not whack"
+"$probe" shot "Yarv " "$shots/whack.png" 60 "tint:$pow:140:40:200:200:2000" || fail "the whack did not hit"
 
-# With sun in hand the bank has come down and the hints wait for a packet: one is taken and
-# planted near the house.
+# The graves have risen and zombies come up out of them, right of the eaten wall-nut.
+"$probe" shot "Yarv " "$shots/risen.png" 60 "$graves" "tint:$arm:320:80:480:500:1000" ||
+  fail "no zombie rose from the graves"
+
+# With sun in hand the bank has come down and the hints wait for a packet: one is taken (the
+# hammer leaves the pointer for the packet's plant) and planted near the house, its cost paid (the
+# sun counter reads less than before).
 # shellcheck disable=SC2086
-plant "$first_packet_at" 40,330
+"$probe" click "Yarv " 60 $first_packet_at || fail "could not click the first packet"
+"$probe" shot "Yarv " "$shots/packet.png" 60 "notint:$hammer:50:10:80:110:1000" || fail "the packet was not taken"
+"$probe" click "Yarv " 60 40 330 || fail "could not plant"
+"$probe" shot "Yarv " "$shots/planted.png" 60 "unlike:$shots/risen.png:10:55:50:30:40" || fail "nothing was planted"
 
 # The game-over dialog's button at the top right of the screen.
 main_menu_button="700 12"

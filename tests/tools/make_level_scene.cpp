@@ -20,6 +20,10 @@
 //   sun=N       the player holds N sun
 //   mowers      a ziro mower stands ready in every row that can have one
 //   seedvases=N of the level's vases only the first N seed vases stay
+//   nut=C       each kind but those that come their own way stands in front of a wall-nut at
+//               column C of its row, eating it from the first update: it stands still there for
+//               as long as a bite a few updates takes the nut's health, half a minute of the game's
+//               time and more, so that a scripted click finds it where it was placed
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +46,7 @@
 #include "game/board/cut_scene.h"
 #include "game/board/ziro_mower.h"
 #include "game/data/achievement_table.h"
+#include "game/data/resource_table.h"
 #include "game/data/zombie_definitions.h"
 #include "game/save/player_files.h"
 #include "game/save/player_profile.h"
@@ -112,6 +117,9 @@ const std::vector<RowDefence>& Defences()
     };
     return defences;
 }
+// A plain walker from 0 to 40 pixels left of a plant's cell has the plant in its mouth's reach:
+// placed this far left, it bites before the few pixels it walks first take it out of reach.
+constexpr float kEaterBeforeNut = 15.0f;
 // Where a mower stands once the intro has rolled it in.
 constexpr float kMowerReadyX = -21.0f;
 
@@ -229,6 +237,7 @@ int main(int argc, char** argv)
     bool mowers = false;
     int sun = -1;
     int seedVases = -1;
+    int nutColumn = -1;
     for (int i = firstKind; i < argc; ++i)
     {
         const std::string word = argv[i];
@@ -246,6 +255,16 @@ int main(int argc, char** argv)
                 return 2;
             }
             (word.starts_with("sun=") ? sun : seedVases) = value;
+            continue;
+        }
+        if (word.starts_with("nut="))
+        {
+            nutColumn = std::atoi(word.c_str() + 4);
+            if (nutColumn < 0 || nutColumn >= kMaxGridSizeX)
+            {
+                std::fprintf(stderr, "make_level_scene: bad column in %s\n", argv[i]);
+                return 2;
+            }
             continue;
         }
         const int32_t type = ZombieTypeNamed(argv[i]);
@@ -271,6 +290,9 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIO_DRIVER", "dummy", 0);
 
     // The application as the program has it once loading is over, without a window.
+    // The groups it loads fill the program's pictures in as the program's do: the board sizes
+    // things from them (the seed bank's width, which a click on a packet is tested against).
+    Tavo::gResourceGroupHook = AssignResourceGlobals;
     auto app = std::make_unique<YarvApp>();
     app->soundManager = std::make_unique<Tavo::SDLSoundManager>(*app);
     app->musicInterface.reset(app->CreateMusicInterface());
@@ -389,7 +411,15 @@ int main(int argc, char** argv)
         }
         // Those that come their own way (from the sky, under the ground, on the ice) keep it.
         const bool ownWay = type == BUNGEE_ZOMBIE || type == DIGGER_ZOMBIE || type == ZOMBIE_BOBSLED_TEAM;
-        if (!ownWay && !Swims(type))
+        if (!ownWay && !Swims(type) && nutColumn >= 0)
+        {
+            if (!Stand(*board, nutColumn, row, WALL_NUT))
+                return 1;
+            const float eating = float(board->GridToPixelX(nutColumn, row)) - kEaterBeforeNut;
+            zombie->mPosX = eating;
+            zombie->mX = int32_t(eating);
+        }
+        else if (!ownWay && !Swims(type))
         {
             zombie->mPosX = x;
             zombie->mX = int32_t(x);
