@@ -25,8 +25,8 @@ constexpr int32_t kFullGrown = 3;
 constexpr int32_t kFirstPetalColour = 2;
 constexpr int32_t kPetalColours = 11;
 
-// Seeds a new plant of the '+' and 'a' keys may be: the plants, without the imitater and the
-// marigold (the marigold has a key of its own).
+// Seeds a new plant of the '+' and 'a' keys may be: the plants up to the melon-pult, without the
+// flower pot (the garden's pots are its own) and the marigold (it has a key of its own).
 constexpr std::array<int32_t, 38> kKeySeeds = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
                                                13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
                                                26, 27, 28, 29, 30, 31, 32, 34, 35, 36, 37, 39};
@@ -161,6 +161,9 @@ void Board::UseToolOnNeedyPlantByKey(ZenGarden& garden, PlayerProfile& profile)
             continue;
         }
         mCursorObject->mCursorType = cursor;
+        // The tool acts on the first highlighted plant: only this one may be.
+        for (Plant& other : mPlants)
+            other.mHighlighted = false;
         plant.mHighlighted = true;
         garden.MouseDownWithTool(plant.mX, plant.mY, cursor);
         return;
