@@ -14,6 +14,9 @@
 #include "effects/core/effect_lookup.h"
 #include "effects/core/reanimation.h"
 #include "effects/definitions/reanim_definitions.h"
+#include "effects/text/text_table.h"
+#include "framework/widgets/input_codes.h"
+#include "framework/widgets/widget_manager.h"
 #include "game/board/board_interface.h"
 #include "game/board/board_records.h"
 #include "game/data/resource_globals.h"
@@ -592,6 +595,153 @@ TEST_F(ZenGardenSoilTest, WateredPotsShowWetSoilUntilThePlantIsThirstyAgain)
     ASSERT_NE(watered, nullptr);
     garden->UpdatePlantAppearance(*watered);
     EXPECT_EQ(SoilOf(board, 2, 1), nullptr);
+}
+
+// The guide's garden lesson on the garden board, walked through as a player does: the talk moved on
+// by presses or by Space, the tools taken from their buttons and used on the plants, the store
+// visited by its button.
+class ZenGardenLessonTest : public ZenGardenSoilTest
+{
+protected:
+    void SetUp() override
+    {
+        ZenGardenSoilTest::SetUp();
+        EXPECT_TRUE(resourceDir.Write(gReanimFileTable[107].mFileName,
+                                      ReanimXmlTest::TestReanimXml(12, 4, {{"anim_water", 0, 3},
+                                                                           {"anim_water_area", 0, 3}})));
+        EXPECT_TRUE(resourceDir.Write(gReanimFileTable[108].mFileName,
+                                      ReanimXmlTest::TestReanimXml(12, 4, {{"bag", 0, 3}})));
+        ASSERT_TRUE(ParseStringFile("[ZIZID_VURI_2100]\nWelcome\n[ZIZID_VURI_2101]\nYour garden\n"
+                                    "[ZIZID_VURI_2102]\nTwo sprouts\n[ZIZID_VURI_2103]\nWater them\n"
+                                    "[ZIZID_VURI_2104]\nPick up the can\n"));
+        MakeImage(IMAGE_SHOVELBANK, 70, 72, 0xFF806040);
+        SetProgress(45, 0);
+    }
+
+    void PointAt(Board& board, int32_t x, int32_t y)
+    {
+        app.widgetManager->mouseIn = true;
+        app.widgetManager->lastMouseX = x + board.x;
+        app.widgetManager->lastMouseY = y + board.y;
+    }
+
+    void Click(Board& board, int32_t x, int32_t y)
+    {
+        PointAt(board, x, y);
+        board.MouseDownDispatch(x, y, 1);
+        board.MouseUpDispatch(x, y, 1);
+    }
+
+    // A tool from its button onto the plant of a record; the board highlights the plant under the
+    // held tool as the mouse rests on it, and the tool acts once its animation has played.
+    void UseTool(Board& board, int32_t toolSlot, int32_t record)
+    {
+        Click(board, board.GetZenToolButtonX(toolSlot) + 30, 30);
+        Plant* plant = BoardPlantOf(board, record);
+        ASSERT_NE(plant, nullptr);
+        PointAt(board, plant->mX + 40, plant->mY + 40);
+        Tick();
+        Click(board, plant->mX + 40, plant->mY + 40);
+        for (int i = 0; i < 200 && CountTools(board) > 0; ++i)
+            Tick();
+        EXPECT_EQ(CountTools(board), 0) << "the tool has acted";
+    }
+
+    int CountTools(Board& board)
+    {
+        int count = 0;
+        for (const GridItem& item : board.mGridItems)
+            count += !item.mDead && item.mType == GRIDITEM_ZEN_TOOL ? 1 : 0;
+        return count;
+    }
+
+    // Waters the record's sprout until it asks for fertilizer, its rests waited out.
+    void WaterUntilHungry(Board& board, int32_t record)
+    {
+        for (int i = 0; i < 5 && garden->GetPlantsNeed(profile->mPottedPlants[record]) == PLANTNEED_WATER; ++i)
+        {
+            UseTool(board, HIT_WATERING_CAN, record);
+            SetNow(garden->mNow + 20);
+        }
+        EXPECT_EQ(garden->GetPlantsNeed(profile->mPottedPlants[record]), PLANTNEED_FERTILIZER);
+    }
+};
+
+TEST_F(ZenGardenLessonTest, TheLessonRunsByPressesOrBySpaceToTheContinueButton)
+{
+    for (const bool bySpace : {false, true})
+    {
+        SCOPED_TRACE(bySpace ? "by Space" : "by presses");
+        profile->mNumPottedPlants = 0;
+        profile->mPurchases[14] = 0;
+        Board& board = Enter();
+        board.Move(0, 0);
+        BeginPlay();
+        garden->SetupForZenTutorial();
+        ASSERT_EQ(app.mGuide.mMessageIndex, 2100);
+        EXPECT_TRUE(board.mMenuButton->mHidden);
+
+        // The talk: five steps; the third brings two marigold sprouts, the last the first task.
+        for (int step = 0; step < 5; ++step)
+        {
+            if (bySpace)
+                board.KeyDown(Tavo::kKeySpace);
+            else
+                Click(board, 400, 560);
+        }
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_PICKUP_WATER);
+        EXPECT_EQ(app.mGuide.mMessageIndex, -1) << "the talk is over";
+        ASSERT_EQ(profile->mNumPottedPlants, 2);
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            const PottedPlant& sprout = profile->mPottedPlants[i];
+            EXPECT_EQ(sprout.mSeedType, MARIGOLD);
+            EXPECT_EQ(sprout.mPlantAge, 0) << "sprouts, which the lesson grows";
+            EXPECT_EQ(sprout.mFeedingsPerGrow, 3);
+            EXPECT_GE(sprout.mX, 2) << "not under the guide";
+            EXPECT_GE(sprout.mY, 1);
+        }
+
+        // The buttons answer once the guide has walked off (the test's guide has no leaving clip
+        // to play: he is taken off at once).
+        EXPECT_EQ(app.mGuide.mGuideState, GUIDE_LEAVING);
+        app.GuideRemove();
+
+        // Water: the can taken, then the first sprout watered until it wants fertilizer.
+        Click(board, board.GetZenToolButtonX(HIT_WATERING_CAN) + 30, 30);
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_WATER_PLANT);
+        board.ClearCursor();
+        WaterUntilHungry(board, 0);
+        Tick();
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_VISIT_STORE);
+        ASSERT_TRUE(board.mSecondButton);
+        EXPECT_FALSE(board.mSecondButton->mHidden);
+
+        // The store (closed at once here) hands out five fertilizer. The test has no button
+        // pictures: the button gets a size of its own.
+        if (board.mSecondButton->mWidth == 0)
+        {
+            board.mSecondButton->mWidth = 100;
+            board.mSecondButton->mHeight = 40;
+        }
+        Click(board, board.mSecondButton->mX + board.mSecondButton->mWidth / 2, board.mSecondButton->mY + 5);
+        ASSERT_EQ(app.mBoard, &board);
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_FERTILIZE_PLANTS);
+        EXPECT_EQ(profile->mPurchases[14], 1005);
+
+        UseTool(board, HIT_FERTILIZER, 0);
+        EXPECT_EQ(profile->mPottedPlants[0].mPlantAge, 1);
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_FERTILIZE_PLANTS) << "a sprout is left";
+        WaterUntilHungry(board, 1);
+        UseTool(board, HIT_FERTILIZER, 1);
+        EXPECT_EQ(profile->mPottedPlants[1].mPlantAge, 1);
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_COMPLETED);
+        EXPECT_FALSE(board.mMenuButton->mHidden);
+        EXPECT_FALSE(board.mMenuButton->mDisabled);
+        EXPECT_EQ(board.mMenuButton->mLabel, LookupText("[CONTINUE_BUTTON]"));
+        app.GuideRemove();
+    }
 }
 
 // The garden's developer keys, pressed on the garden board.
