@@ -29,6 +29,7 @@ class BoardHost;
 class GameButton;
 class PlayerProfile;
 class ToolTip;
+class ZenGarden;
 class YarvApp;
 
 // The plants sharing one cell, by layer; null where a layer is empty.
@@ -459,6 +460,9 @@ private:
     void CheatKeyAnyScene(char c);
     // The tree of wisdom's developer keys: heights, the talk counter, a feeding and a foot.
     void CheatKeyTree(char c);
+    // The garden's developer keys.
+    void CheatKeyGarden(char c);
+    void UseToolOnNeedyPlantByKey(ZenGarden& garden, PlayerProfile& profile);
     void FillUpByKey();
     void CheatKeyInPlay(char c);
     // The board-wide render-list layers, and one record's items.

@@ -13,6 +13,7 @@
 #include "game/board/cut_scene_host.h"
 #include "game/board/level_rules.h"
 #include "game/board/message_banner.h"
+#include "game/board/zen_garden.h"
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
@@ -307,9 +308,24 @@ void Board::DrawWheelbarrow(Tavo::Graphics* g, int32_t slide)
 {
     const int32_t x = GetZenToolButtonX(ZEN_SLOT_WHEELBARROW);
     const int32_t y = slide;
-    // waiting: ZenGarden::DrawPottedPlant (the zen garden): the profile's first potted plant in the
-    // wheelbarrow is drawn on it, by its growth stage; until then the barrow shows empty.
-    DrawImageAt(g, IMAGE_ZEN_WHEELBARROW, x - 7, y - 3);
+    const ZenGarden* garden = mHost.GetZenGarden();
+    const PottedPlant* load = garden != nullptr ? garden->GetPottedPlantInWheelbarrow() : nullptr;
+    // A load the cursor has taken out is drawn there, not here.
+    if (load == nullptr || mCursorObject->mCursorType == kWheelbarrowCursorPlant)
+    {
+        DrawImageAt(g, IMAGE_ZEN_WHEELBARROW, x - 7, y - 3);
+        return;
+    }
+    const bool sliding = mChallenge->mChallengeState == CHALLENGESTATE_ZEN_FADING;
+    DrawImageAt(g, IMAGE_ZEN_WHEELBARROW, x - 7, sliding ? y - 3 : y + 4);
+    const float fx = float(x);
+    const float fy = float(y);
+    if (load->mPlantAge == 1)
+        garden->DrawPottedPlant(g, fx + 23.0f, fy - 8.0f, *load, 0.6f, true);
+    else if (load->mPlantAge == 2)
+        garden->DrawPottedPlant(g, fx + 28.0f, fy + 2.0f, *load, 0.5f, true);
+    else
+        garden->DrawPottedPlant(g, fx + 34.0f, fy + 12.0f, *load, 0.4f, true);
 }
 
 void Board::DrawCoinBank(Tavo::Graphics* g)

@@ -424,7 +424,7 @@ void Board::KeyChar(char c)
     }
     if (mode == GAMEMODE_ZEN_GARDEN)
     {
-        // waiting: the zen garden's developer keys (its potted plants, tools and snail).
+        CheatKeyGarden(c);
         return;
     }
     CheatKeyAnyScene(c);

@@ -161,6 +161,8 @@ public:
     // The sun goal, the advice, and the prize once the reels have stopped.
     void UpdateSlotMachine();
     void DrawSlotMachine(Tavo::Graphics* g);
+    // The garden's aquarium page while a plant or the wheelbarrow is carried: its free spots.
+    void DrawAquariumFreeSpots(Tavo::Graphics* g);
     // The machine pulses to invite the first pulls, while the hand is empty and the reels stand.
     bool SlotMachineGlows() const;
     // The prize of the three reels' types.

@@ -1,13 +1,19 @@
+#include "effects/draw/draw_helpers.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
+#include "game/board/board_interface.h"
 #include "game/board/challenge.h"
+#include "game/board/zen_garden.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 
 namespace
 {
+// The aquarium page's spots: one row of eight.
+constexpr int32_t kAquariumSpotCount = 8;
+
 // The line left of which a zombie-side puzzle refuses zombies, by mode; x 0 for none.
 int32_t IZombieLineX(GameMode mode)
 {
@@ -45,6 +51,25 @@ void Challenge::DrawBackdrop(Tavo::Graphics* g)
         DrawStripe(g, lineX, 73);
     if (mode == GAMEMODE_SLOT_MACHINE && mHost.GetGameScene() != SCENE_ZOMBIES_WON)
         DrawSlotMachine(g);
-    // waiting: the zen garden's aquarium page shows a plant shadow on each free spot while the
-    // cursor carries a plant or the wheelbarrow.
+    if (mode == GAMEMODE_ZEN_GARDEN && HasBoard())
+        DrawAquariumFreeSpots(g);
+}
+
+void Challenge::DrawAquariumFreeSpots(Tavo::Graphics* g)
+{
+    const ZenGarden* garden = mHost.GetZenGarden();
+    if (garden == nullptr || garden->mGardenPage != GARDEN_AQUARIUM || IMAGE_PLANTSHADOW == nullptr)
+        return;
+    const int32_t cursor = mBoard->mCursorObject->mCursorType;
+    if (cursor != CURSOR_GLOVE_PLANT && cursor != CURSOR_WHEELBARROW_PLANT && cursor != CURSOR_WHEELBARROW)
+        return;
+    // The water has no pots to show where a plant may go: a shadow marks each free spot instead.
+    for (int32_t column = 0; column < kAquariumSpotCount; ++column)
+    {
+        if (mBoard->GetTopPlantAt(column, 0, TOPPLANT_ANY) != nullptr)
+            continue;
+        const float x = float(mBoard->GridToPixelX(column, 0));
+        const float y = float(mBoard->GridToPixelY(column, 0));
+        DrawImageScaled(g, IMAGE_PLANTSHADOW, x - 35.0f, y + 33.0f, 1.7f, 1.7f);
+    }
 }

@@ -6,8 +6,10 @@
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/board_interface.h"
+#include "game/board/zen_garden.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_profile.h"
+#include "game/units/plant.h"
 
 namespace
 {
@@ -39,6 +41,38 @@ void DrawToolImage(Tavo::Graphics* g, Tavo::Image* image, int x, int y)
 {
     if (image != nullptr)
         g->DrawImage(image, x, y);
+}
+
+// The potted plant the cursor carries: the record of the plant on the glove, or the wheelbarrow's
+// load for the wheelbarrow cursors; null when there is none (a plant gone, no garden).
+const PottedPlant* CarriedPottedPlant(const Board& board, const ZenGarden* garden)
+{
+    if (garden == nullptr)
+        return nullptr;
+    const CursorObject& cursor = *board.mCursorObject;
+    if (cursor.mCursorType == CURSOR_GLOVE_PLANT)
+    {
+        const Plant* plant = board.mPlants.Find(cursor.mGlovePlantId);
+        return plant != nullptr && !plant->mDead ? garden->RecordOf(*plant) : nullptr;
+    }
+    return garden->GetPottedPlantInWheelbarrow();
+}
+
+// The mushroom garden and the aquarium have no pots: plants stand in the ground or the water.
+bool PotlessGround(const Board& board)
+{
+    return board.mBackground == BACKGROUND_MUSHROOM_GARDEN || board.mBackground == BACKGROUND_AQUARIUM;
+}
+
+// The load lies in the barrow smaller the bigger it has grown, so that it fits.
+void DrawWheelbarrowLoad(Tavo::Graphics* g, const ZenGarden& garden, const PottedPlant& load, float x, float y)
+{
+    if (load.mPlantAge == 1)
+        garden.DrawPottedPlant(g, x + 10.0f, y - 35.0f, load, 0.6f, true);
+    else if (load.mPlantAge == 2)
+        garden.DrawPottedPlant(g, x + 15.0f, y - 25.0f, load, 0.5f, true);
+    else
+        garden.DrawPottedPlant(g, x + 21.0f, y - 15.0f, load, 0.4f, true);
 }
 } // namespace
 
@@ -82,10 +116,30 @@ void CursorObject::Draw(Tavo::Graphics* g) const
     }
     case CURSOR_GLOVE_PLANT:
     case CURSOR_WHEELBARROW_PLANT:
-    case CURSOR_WHEELBARROW:
-        // waiting: ZenGarden::DrawPottedPlant (the garden plant on the glove or in the wheelbarrow,
-        // and the wheelbarrow itself).
+    {
+        const ZenGarden* garden = board.mHost.GetZenGarden();
+        const PottedPlant* carried = CarriedPottedPlant(board, garden);
+        if (carried == nullptr)
+            break;
+        if (PotlessGround(board))
+            garden->DrawPottedPlant(g, -10.0f, -10.0f, *carried, 1.0f, false);
+        else
+            garden->DrawPottedPlant(g, -22.0f, -38.0f, *carried, 1.0f, true);
         break;
+    }
+    case CURSOR_WHEELBARROW:
+    {
+        const ZenGarden* garden = board.mHost.GetZenGarden();
+        const PottedPlant* load = CarriedPottedPlant(board, garden);
+        if (load == nullptr)
+        {
+            DrawToolImage(g, IMAGE_ZEN_WHEELBARROW, -20, -30);
+            break;
+        }
+        DrawToolImage(g, IMAGE_ZEN_WHEELBARROW, -20, -23);
+        DrawWheelbarrowLoad(g, *garden, *load, 0.0f, 0.0f);
+        break;
+    }
     case CURSOR_HAMMER:
         // The hammer's id is looked up: a hammer freed with its level draws nothing.
         if (Reanimation* hammer = FindReanimationById(mHammerAnimationId))
@@ -179,7 +233,9 @@ void CursorPreview::Draw(Tavo::Graphics* g) const
     const int32_t cursorType = cursor.mCursorType;
     if (cursorType == CURSOR_GLOVE_PLANT || cursorType == CURSOR_WHEELBARROW_PLANT || cursorType == CURSOR_WHEELBARROW)
     {
-        // waiting: ZenGarden::DrawPottedPlant (the plant on the glove, or the wheelbarrow's).
+        const ZenGarden* garden = board.mHost.GetZenGarden();
+        if (const PottedPlant* carried = CarriedPottedPlant(board, garden))
+            garden->DrawPottedPlant(g, 0.0f, 0.0f, *carried, 1.0f, !PotlessGround(board));
     }
     else if (IsIZombieMode(board.Mode()))
     {

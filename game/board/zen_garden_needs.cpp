@@ -7,6 +7,7 @@
 #include "effects/core/effect_lookup.h"
 #include "effects/core/particle_system.h"
 #include "effects/core/reanimation.h"
+#include "framework/graphics/memory_image.h"
 #include "framework/util/random.h"
 #include "game/app/sound_effects.h"
 #include "game/board/board.h"
@@ -387,9 +388,11 @@ void ZenGarden::UpdatePlantAppearance(Plant& plant)
     plant.mState = state;
     if (Plant* pot = mBoard->GetFlowerPotAt(plant.mColumn, plant.mRow); pot != nullptr && !IsAquaticSeed(plant.mSeedType))
     {
-        // waiting: the pot's wet-soil picture (IMAGE_REANIM_POT_TOP_DARK, no resource id yet) goes on
-        // its "Pot_top" track for the states 43 to 45 and comes off for state 0.
-        (void)pot;
+        // Wet soil from the first watering until the plant is thirsty again; the water pot of the
+        // aquatic plants has no soil.
+        Reanimation* body = FindReanimationById(pot->mBodyReanimId);
+        if (body != nullptr && !body->mDead && body->HasTrack("Pot_top"))
+            body->SetTrackImage("Pot_top", state == PLANT_STATE_IDLE ? nullptr : IMAGE_REANIM_POT_TOP_DARK);
     }
     if (oldState == PLANT_STATE_ZEN_GARDEN_HAPPY)
         RemoveHappyGlow(plant);

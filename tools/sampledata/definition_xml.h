@@ -135,13 +135,16 @@ std::string CreditsStrings();
 // The garden's animations: the snail, its sleeping Zs, the watering can, the bug spray and the
 // phonograph (the fertilizer is the bag the guide hands over); empty for any other animation name.
 std::string GardenReanim(std::string_view name);
-// The clips and parts the garden addresses in a plant's animation: the flower pot's garden clips
-// and its soil ("Pot_top"), the sprout without its flower, the water plants in the aquarium and the
+// The clips and parts the garden addresses in a plant's animation: the flower pot's garden clips,
+// its clay body and its soil ("Pot_top"), the sprout without its flower, the water plants in the aquarium and the
 // marigold's petals; none for other animations.
 std::vector<SampleTrack> GardenTracks(std::string_view animation, int frames);
+// The flower pot is drawn by the garden's tracks alone (its clay body and soil).
+bool HasOwnGardenPictures(std::string_view animation);
 // The three glows of a happy garden plant; none for other particle types.
 std::optional<std::string> GardenParticleXml(int type);
-// The three garden grounds, their plant spots marked; none for other pictures.
+// The three garden grounds, their plant spots marked, and the pot's watered soil; none for other
+// pictures.
 std::optional<Canvas> DrawGardenGround(const ResourceIdEntry& entry);
 // The pictures of the garden's animations, found by file.
 void AddGardenPictures(std::vector<SampleFile>& files);

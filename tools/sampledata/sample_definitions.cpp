@@ -130,7 +130,7 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
     std::move(potClips.begin(), potClips.end(), std::back_inserter(tracks));
     std::vector<SampleTrack> mowerClips = MowerClipTracks(name, kReanimFrames);
     std::move(mowerClips.begin(), mowerClips.end(), std::back_inserter(tracks));
-    if (!HasOwnZombiePictures(name))
+    if (!HasOwnZombiePictures(name) && !HasOwnGardenPictures(name))
     {
         const std::vector<std::string> images = TrackImages(ids, type, name);
         for (size_t i = 0; i < images.size(); ++i)

@@ -44,6 +44,7 @@ constexpr Picture kSpray = {"IMAGE_REANIM_ZENGARDEN_BUGSPRAY_MIST", 40, 30};
 constexpr Picture kPhonograph = {"IMAGE_REANIM_ZENGARDEN_PHONOGRAPH", 60, 64};
 constexpr Picture kNote = {"IMAGE_REANIM_ZENGARDEN_NOTE", 16, 20};
 constexpr Picture kPotTop = {"IMAGE_REANIM_POT_TOP", 70, 14};
+constexpr Picture kPotBody = {"IMAGE_REANIM_POT_BODY", 74, 46};
 // Placeholder colours of their own, clear of the others of the set.
 constexpr int kFirstPictureColour = 2300;
 constexpr Picture kPlaceholders[] = {kCan, kDrops, kSpray, kPhonograph, kNote};
@@ -55,6 +56,10 @@ constexpr uint32_t kSnailSkin = 0xFFC8D26Eu;
 constexpr uint32_t kSnailEye = 0xFF202020u;
 constexpr uint32_t kZInk = 0xFF3050D0u;
 constexpr uint32_t kSoil = 0xFF4A2E18u;
+constexpr uint32_t kWetSoil = 0xFF22140Au;
+constexpr uint32_t kWetSheen = 0xFF56606Au;
+constexpr uint32_t kClay = 0xFFB8643Au;
+constexpr uint32_t kClayRim = 0xFF96502Cu;
 
 bool In(int frame, FrameRange range)
 {
@@ -122,11 +127,35 @@ Canvas Letter()
     return canvas;
 }
 
-// The wet soil of a pot seen from above.
+// The dry soil of a pot seen from above.
 Canvas PotTop()
 {
     Canvas canvas(kPotTop.width, kPotTop.height, kClear);
     Disc(canvas, kPotTop.width / 2.0, kPotTop.height / 2.0, kPotTop.width / 2.0, kPotTop.height / 2.0, kSoil);
+    return canvas;
+}
+
+// A clay pot: a rim, then a body narrowing to its foot; the soil lies on the rim.
+Canvas PotBody()
+{
+    Canvas canvas(kPotBody.width, kPotBody.height, kClear);
+    canvas.FillRect(0, 0, kPotBody.width, 10, kClayRim);
+    for (int y = 10; y < kPotBody.height; ++y)
+    {
+        const int inset = 4 + (y - 10) * 8 / (kPotBody.height - 10);
+        canvas.FillRect(inset, y, kPotBody.width - 2 * inset, 1, kClay);
+    }
+    return canvas;
+}
+
+// The same soil watered: darker, with two glints of standing water, so a watered pot reads apart
+// from a thirsty one at a glance.
+Canvas WetPotTop(int width, int height)
+{
+    Canvas canvas(width, height, kClear);
+    Disc(canvas, width / 2.0, height / 2.0, width / 2.0, height / 2.0, kWetSoil);
+    Disc(canvas, width * 0.35, height * 0.4, width * 0.08, height * 0.15, kWetSheen);
+    Disc(canvas, width * 0.62, height * 0.6, width * 0.05, height * 0.12, kWetSheen);
     return canvas;
 }
 
@@ -333,6 +362,12 @@ std::string GardenReanim(std::string_view name)
     return {};
 }
 
+bool HasOwnGardenPictures(std::string_view animation)
+{
+    // The pot's wet soil is named after it, but the garden lays it on the soil track itself.
+    return animation == "Pot";
+}
+
 std::vector<SampleTrack> GardenTracks(std::string_view animation, int frames)
 {
     std::vector<SampleTrack> tracks;
@@ -340,6 +375,7 @@ std::vector<SampleTrack> GardenTracks(std::string_view animation, int frames)
     {
         tracks.push_back(ShownTrack("anim_zengarden", frames, {{0, frames - 1}}));
         tracks.push_back(ShownTrack("anim_waterplants", frames, {{0, frames - 1}}));
+        tracks.push_back(StillTrack("pot", kPotBody.id, frames, 3, 34));
         SampleTrack top = ShownTrack("Pot_top", frames, {{0, frames - 1}});
         top.frames[0].Text("i", kPotTop.id).Set("x", 5).Set("y", 30);
         tracks.push_back(std::move(top));
@@ -384,6 +420,8 @@ std::optional<Canvas> DrawGardenGround(const ResourceIdEntry& entry)
                       "Mushroom garden");
     if (entry.name == "IMAGE_AQUARIUM1")
         return Ground(entry.width, entry.height, 0xFF2A6E9Au, 0xFF1C4A6Au, 0xFFD8C890u, kAquariumSpots, "Aquarium");
+    if (entry.name == "IMAGE_REANIM_POT_TOP_DARK")
+        return WetPotTop(entry.width, entry.height);
     return std::nullopt;
 }
 
@@ -393,6 +431,7 @@ void AddGardenPictures(std::vector<SampleFile>& files)
     files.push_back({"reanim/SNORVEL_BODY.png", Png(Body())});
     files.push_back({"reanim/Z_LETTER.png", Png(Letter())});
     files.push_back({"reanim/POT_TOP.png", Png(PotTop())});
+    files.push_back({"reanim/POT_BODY.png", Png(PotBody())});
     for (int i = 0; i < int(std::size(kPlaceholders)); ++i)
         AddReanimPicture(kPlaceholders[i].id, kPlaceholders[i].width, kPlaceholders[i].height,
                          kFirstPictureColour + i, files);

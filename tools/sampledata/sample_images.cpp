@@ -197,10 +197,11 @@ std::string EncodeAlphaCompanion(const ResourceIdEntry& entry)
     return Writers::EncodePng(grey);
 }
 
-// Some pictures take their transparency from a companion file, as the loader allows.
+// Some pictures take their transparency from a companion file, as the loader allows; the pot's
+// wet soil is drawn with clear edges of its own and keeps them in its PNG.
 bool HasAlphaCompanion(const ResourceIdEntry& entry)
 {
-    return entry.width < kJpegWidth && entry.id % 7 == 3;
+    return entry.width < kJpegWidth && entry.id % 7 == 3 && entry.name != "IMAGE_REANIM_POT_TOP_DARK";
 }
 } // namespace
 

@@ -8,6 +8,8 @@
 #include "framework/graphics/memory_image.h"
 #include "game/app/sound_effects.h"
 #include "game/board/board.h"
+#include "game/board/zen_garden.h"
+#include "game/screens/game_button.h"
 #include "game/data/achievement_table.h"
 #include "game/screens/award_screen.h"
 #include "game/app/yarv_credit_screens.h"
@@ -155,6 +157,51 @@ TEST_F(AwardFlowTest, Level49ShowsTheFinalNote)
     EXPECT_EQ(screen->NextLevel(), 50);
     EXPECT_TRUE(screen->ShowsNote());
     EXPECT_EQ(FirstFrameCentre(*screen), 0x000000u);
+}
+
+TEST_F(AwardFlowTest, LevelFortyFiveLeadsToTheGardenWithTheLessonOnlyForAnEmptyFirstGarden)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t finished;
+        int32_t plants;
+        bool lesson;
+    };
+    const Case cases[] = {
+        {"first play-through, empty garden", 0, 0, true},
+        {"first play-through, a plant already", 0, 1, false},
+        {"later play-through, empty garden", 1, 0, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        app.mZenGarden = std::make_unique<ZenGarden>(app.GetBoardHost());
+        profile->mNumPottedPlants = 0;
+        for (int32_t i = 0; i < test.plants; ++i)
+        {
+            PottedPlant& plant = profile->mPottedPlants[profile->mNumPottedPlants++];
+            plant = PottedPlant{};
+            plant.mSeedType = MARIGOLD;
+            plant.mPlantAge = 3;
+            plant.mX = 4;
+            plant.mY = 2;
+        }
+        AwardScreen* screen = WinWithCheat(GAMEMODE_ADVENTURE, 44, 0);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->NextLevel(), 45);
+        // A later play-through's award at 45 (its list of achievements continued) leads on alike.
+        profile->FinishedAdventure() = test.finished;
+        screen->ContinueClicked();
+        app.ProcessSafeDeleteList();
+        ASSERT_NE(app.mBoard, nullptr);
+        EXPECT_EQ(app.mGameMode, GAMEMODE_ZEN_GARDEN);
+        EXPECT_EQ(app.mAwardScreen, nullptr);
+        EXPECT_EQ(app.mGuide.mMessageIndex, test.lesson ? 2100 : -1);
+        EXPECT_EQ(app.mBoard->mMenuButton->mHidden, test.lesson) << "the plain garden keeps its menu button";
+        app.KillBoard();
+        app.GuideRemove();
+    }
 }
 
 TEST_F(AwardFlowTest, TheFirstFinishListsTheAchievementThenTheSilverTrophyThenTheCreditsNote)

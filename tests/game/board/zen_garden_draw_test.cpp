@@ -8,6 +8,10 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "game/app/reanim_image_cache.h"
+#include "game/board/board.h"
+#include "game/board/board_interface.h"
+#include "game/board/challenge.h"
+#include "game/data/resource_globals.h"
 #include "game/board/zen_garden.h"
 #include "game/data/plant_definitions.h"
 #include "game/save/player_profile.h"
@@ -267,6 +271,239 @@ TEST_F(ZenGardenDrawTest, AquaticPlantsStandInTheWaterPot)
     }
     Draw(Potted(PEASHOOTER, 3, 0), 1.0f, true);
     EXPECT_TRUE(Find(kWaterPotColour).Empty());
+}
+
+// The garden's carried plants: on the glove, in the wheelbarrow cursor and on the wheelbarrow's
+// button, and the aquarium's free spots shown while something is carried.
+class ZenGardenCarryTest : public ZenGardenDrawTest
+{
+protected:
+    static constexpr uint32_t kBarrowColour = 0xFF3030F0;
+    static constexpr uint32_t kShadowColour = 0xFF505050;
+    static constexpr int kBarrowWidth = 60;
+    static constexpr int kBarrowHeight = 40;
+
+    void SetUp() override
+    {
+        ZenGardenDrawTest::SetUp();
+        MakeImage(IMAGE_ZEN_WHEELBARROW, kBarrowWidth, kBarrowHeight, kBarrowColour);
+        MakeImage(IMAGE_PLANTSHADOW, 20, 10, kShadowColour);
+        app.mZenGarden = std::make_unique<ZenGarden>(app.GetBoardHost());
+    }
+
+    PottedPlant& AddRecord(int32_t seedType, int32_t stage, int32_t page, int32_t column, int32_t row)
+    {
+        PottedPlant& record = profile->mPottedPlants[profile->mNumPottedPlants++];
+        record = Potted(seedType, stage, 0);
+        record.mWhichZenGarden = page;
+        record.mX = column;
+        record.mY = row;
+        return record;
+    }
+
+    Plant* BoardPlantOf(Board& board, int32_t index)
+    {
+        for (Plant& plant : board.mPlants)
+        {
+            if (!plant.mDead && plant.mPottedPlantIndex == index)
+                return &plant;
+        }
+        return nullptr;
+    }
+
+    // The cursor's drawing with its corner at (kX, kY), as the widget layer translates it.
+    void DrawCursor(Board& board)
+    {
+        canvas.ClearBits();
+        Tavo::Graphics g(&canvas);
+        g.translateX = kX;
+        g.translateY = kY;
+        board.mCursorObject->Draw(&g);
+    }
+};
+
+TEST_F(ZenGardenCarryTest, TheGloveCarriesThePlantInItsPotOrBareOverWaterAndMushrooms)
+{
+    AddRecord(PEASHOOTER, 3, GARDEN_MAIN, 2, 1);
+    Board& board = NewBoard(GAMEMODE_ZEN_GARDEN);
+    Plant* plant = BoardPlantOf(board, 0);
+    ASSERT_NE(plant, nullptr);
+    CursorObject& cursor = *board.mCursorObject;
+    cursor.mCursorType = CURSOR_GLOVE_PLANT;
+    cursor.mGlovePlantId = board.mPlants.IdOf(plant);
+
+    struct Case
+    {
+        BackgroundType background;
+        float left;
+        float top;
+        bool pot;
+    };
+    // In its pot the plant sits 5 above the picture's corner.
+    const Case cases[] = {
+        {BACKGROUND_GREENHOUSE, -22.0f, -43.0f, true},
+        {BACKGROUND_MUSHROOM_GARDEN, -10.0f, -10.0f, false},
+        {BACKGROUND_AQUARIUM, -10.0f, -10.0f, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "background " << test.background);
+        board.mBackground = test.background;
+        DrawCursor(board);
+        const Box body = Find(kBodyColour);
+        ASSERT_FALSE(body.Empty());
+        EXPECT_NEAR(body.left, kX + test.left, 1.0f);
+        EXPECT_NEAR(body.top, kY + test.top, 1.0f);
+        EXPECT_NEAR(body.Width(), 40.0f, 1.0f);
+        EXPECT_EQ(Find(kPotColour).Empty(), !test.pot);
+    }
+
+    // A carried plant that died meanwhile draws nothing rather than another record.
+    board.mBackground = BACKGROUND_GREENHOUSE;
+    plant->mDead = true;
+    DrawCursor(board);
+    EXPECT_TRUE(Find(kBodyColour).Empty());
+    EXPECT_TRUE(Find(kPotColour).Empty());
+}
+
+TEST_F(ZenGardenCarryTest, TheWheelbarrowCursorCarriesItsLoadSmallerTheBiggerItGrew)
+{
+    struct Case
+    {
+        int32_t stage; // -1: an empty barrow
+        float barrowTop;
+        float plantLeft;
+        float plantWidth;
+        float potLeft;
+        float potWidth;
+    };
+    const Case cases[] = {
+        {1, -23.0f, 22.0f, 12.0f, 10.0f, 24.0f},
+        {2, -23.0f, 20.0f, 15.0f, 15.0f, 20.0f},
+        {3, -23.0f, 21.0f, 16.0f, 21.0f, 16.0f},
+        {-1, -30.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stage " << test.stage);
+        profile->mNumPottedPlants = 0;
+        // A plant on the main page first: the barrow's load is the first record in it.
+        AddRecord(SNOW_PEA, 3, GARDEN_MAIN, 0, 0);
+        if (test.stage >= 0)
+            AddRecord(PEASHOOTER, test.stage, GARDEN_WHEELBARROW, 0, 0);
+        Board& board = NewBoard(GAMEMODE_ZEN_GARDEN);
+        board.mCursorObject->mCursorType = CURSOR_WHEELBARROW;
+        DrawCursor(board);
+
+        const Box barrow = Find(kBarrowColour);
+        ASSERT_FALSE(barrow.Empty());
+        EXPECT_NEAR(barrow.left, kX - 20.0f, 1.0f);
+        EXPECT_NEAR(barrow.top, kY + test.barrowTop, 1.0f);
+        const Box body = Find(kBodyColour);
+        const Box pot = Find(kPotColour);
+        if (test.stage < 0)
+        {
+            EXPECT_TRUE(body.Empty());
+            EXPECT_TRUE(pot.Empty());
+            continue;
+        }
+        ASSERT_FALSE(body.Empty());
+        EXPECT_NEAR(body.left, kX + test.plantLeft, 1.0f);
+        EXPECT_NEAR(body.Width(), test.plantWidth, 1.0f);
+        ASSERT_FALSE(pot.Empty());
+        EXPECT_NEAR(pot.left, kX + test.potLeft, 1.0f);
+        EXPECT_NEAR(pot.Width(), test.potWidth, 1.0f);
+    }
+}
+
+TEST_F(ZenGardenCarryTest, TheWheelbarrowButtonShowsItsLoadUnlessTheCursorTookIt)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t stage; // -1: an empty barrow
+        int32_t cursor;
+        bool sliding;
+        float barrowTop;
+        float plantLeft; // from the button's x; 0: no plant
+        float plantWidth;
+    };
+    const Case cases[] = {
+        {"grown", 3, CURSOR_NONE, false, 4.0f, 34.0f, 16.0f},
+        {"small", 1, CURSOR_NONE, false, 4.0f, 35.0f, 12.0f},
+        {"medium", 2, CURSOR_NONE, false, 4.0f, 33.0f, 15.0f},
+        {"sliding away", 3, CURSOR_NONE, true, -3.0f, 34.0f, 16.0f},
+        {"taken by the cursor", 3, CURSOR_WHEELBARROW_PLANT, false, -3.0f, 0.0f, 0.0f},
+        {"empty", -1, CURSOR_NONE, false, -3.0f, 0.0f, 0.0f},
+    };
+    constexpr float kTop = 100.0f;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        profile->mNumPottedPlants = 0;
+        if (test.stage >= 0)
+            AddRecord(PEASHOOTER, test.stage, GARDEN_WHEELBARROW, 0, 0);
+        Board& board = NewBoard(GAMEMODE_ZEN_GARDEN);
+        board.mCursorObject->mCursorType = test.cursor;
+        board.mChallenge->mChallengeState = test.sliding ? CHALLENGESTATE_ZEN_FADING : CHALLENGESTATE_NORMAL;
+        canvas.ClearBits();
+        Tavo::Graphics g(&canvas);
+        g.translateY = kTop;
+        board.DrawWheelbarrow(&g, 0);
+
+        const float x = float(board.GetZenToolButtonX(13));
+        const Box barrow = Find(kBarrowColour);
+        ASSERT_FALSE(barrow.Empty());
+        EXPECT_NEAR(barrow.left, x - 7.0f, 1.0f);
+        EXPECT_NEAR(barrow.top, kTop + test.barrowTop, 1.0f);
+        const Box body = Find(kBodyColour);
+        if (test.plantWidth == 0.0f)
+        {
+            EXPECT_TRUE(body.Empty());
+            continue;
+        }
+        ASSERT_FALSE(body.Empty());
+        EXPECT_NEAR(body.left, x + test.plantLeft, 1.0f);
+        EXPECT_NEAR(body.Width(), test.plantWidth, 1.0f);
+        EXPECT_FALSE(Find(kPotColour).Empty()) << "the load lies in its pot";
+    }
+}
+
+TEST_F(ZenGardenCarryTest, TheAquariumShowsItsFreeSpotsWhileAPlantIsCarried)
+{
+    struct Case
+    {
+        int32_t cursor;
+        GardenPage page;
+        bool shown;
+    };
+    const Case cases[] = {
+        {CURSOR_GLOVE_PLANT, GARDEN_AQUARIUM, true},     {CURSOR_WHEELBARROW_PLANT, GARDEN_AQUARIUM, true},
+        {CURSOR_WHEELBARROW, GARDEN_AQUARIUM, true},     {CURSOR_NONE, GARDEN_AQUARIUM, false},
+        {CURSOR_WATERING_CAN, GARDEN_AQUARIUM, false},   {CURSOR_GLOVE_PLANT, GARDEN_MUSHROOMS, false},
+    };
+    Board& board = NewBoard(GAMEMODE_ZEN_GARDEN);
+    board.mBackground = BACKGROUND_AQUARIUM;
+    PutPlant(board, LILY_PAD, 2, 0);
+    constexpr int32_t kTakenColumn = 2;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "cursor " << test.cursor << " page " << test.page);
+        app.mZenGarden->mGardenPage = test.page;
+        board.mCursorObject->mCursorType = test.cursor;
+        canvas.ClearBits();
+        Tavo::Graphics g(&canvas);
+        board.mChallenge->DrawBackdrop(&g);
+        for (int32_t column = 0; column < 8; ++column)
+        {
+            SCOPED_TRACE(column);
+            // Inside the shadow, 1.7 times its 20 by 10, from 35 left of and 33 below the spot.
+            const int x = board.GridToPixelX(column, 0) - 35 + 30;
+            const int y = board.GridToPixelY(column, 0) + 33 + 15;
+            const bool shadow = Near(canvas.GetBits()[y * canvas.width + x], kShadowColour);
+            EXPECT_EQ(shadow, test.shown && column != kTakenColumn);
+        }
+    }
 }
 
 } // namespace

@@ -11,7 +11,20 @@
 #include "game/data/plant_definitions.h"
 #include "game/save/player_profile.h"
 #include "game/units/plant.h"
+#include "effects/core/effect_lookup.h"
+#include "effects/core/reanimation.h"
+#include "effects/definitions/reanim_definitions.h"
+#include "effects/text/text_table.h"
+#include "framework/widgets/input_codes.h"
+#include "framework/widgets/widget_manager.h"
+#include "game/board/board_interface.h"
+#include "game/board/board_records.h"
+#include "game/data/resource_globals.h"
 #include "tests/support/board_fixture.h"
+#include "tests/support/missing_reanims.h"
+#include "tests/support/scoped_state.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_reanim_xml.h"
 
 namespace
 {
@@ -510,6 +523,384 @@ TEST_F(ZenGardenBoardTest, NoSaleOnNoOrWhenThePlantWentDuringTheDialog)
         EXPECT_EQ(profile->mNumPottedPlants, 1) << (removed ? "removed" : "no");
         EXPECT_EQ(profile->mMoney, 5);
     }
+}
+
+// The garden with a flower pot whose animation has its soil track, and a picture for wet soil.
+class ZenGardenSoilTest : public ZenGardenBoardTest
+{
+protected:
+    static constexpr int kPotReanim = 49;
+
+    void SetUp() override
+    {
+        ZenGardenBoardTest::SetUp();
+        InitReanimDefinitions();
+        EXPECT_TRUE(resourceDir.Write(gReanimFileTable[kPotReanim].mFileName,
+                                      ReanimXmlTest::TestReanimXml(12, 4, {{"anim_zengarden", 0, 3},
+                                                                           {"anim_waterplants", 0, 3},
+                                                                           {"Pot_top", 0, 3}})));
+        TestSupport::WriteMissingReanims(resourceDir);
+        wetSoil = MakeImage(IMAGE_REANIM_POT_TOP_DARK, 70, 14, 0xFF201008);
+    }
+
+    void TearDown() override
+    {
+        ZenGardenBoardTest::TearDown();
+        FreeReanimDefinitions();
+    }
+
+    const Tavo::Image* SoilOf(Board& board, int32_t column, int32_t row)
+    {
+        Plant* pot = board.GetFlowerPotAt(column, row);
+        EXPECT_NE(pot, nullptr);
+        const Reanimation* body = pot != nullptr ? FindReanimationById(pot->mBodyReanimId) : nullptr;
+        EXPECT_NE(body, nullptr);
+        if (body == nullptr)
+            return nullptr;
+        return body->mTrackInstances[body->TrackIndexByName("Pot_top")].mImageOverride;
+    }
+
+    TestSupport::TempFolder resourceDir;
+    TestSupport::ScopedResourceFolder resourceFolder{resourceDir.Path() + "/"};
+    Tavo::Image* wetSoil = nullptr;
+};
+
+TEST_F(ZenGardenSoilTest, WateredPotsShowWetSoilUntilThePlantIsThirstyAgain)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t timesFed;
+        int64_t wateredAgo;
+        bool wet;
+    };
+    const Case cases[] = {
+        {"thirsty", 0, kDay, false},
+        {"just watered", 1, 5, true},
+        {"wants fertilizer", 3, 5, true},
+    };
+    for (int32_t i = 0; i < int32_t(std::size(cases)); ++i)
+    {
+        PottedPlant& record = At(PEASHOOTER, 1, i + 1, 1);
+        record.mTimesFed = cases[i].timesFed;
+        record.mLastWateredTime = kLateEvening - cases[i].wateredAgo;
+    }
+    Board& board = Enter();
+    for (int32_t i = 0; i < int32_t(std::size(cases)); ++i)
+        EXPECT_EQ(SoilOf(board, i + 1, 1), cases[i].wet ? wetSoil : nullptr) << cases[i].name;
+
+    // Time passes: the watered plant is thirsty again and its soil dries.
+    SetNow(kLateEvening + kMinute);
+    Plant* watered = BoardPlantOf(board, 1);
+    ASSERT_NE(watered, nullptr);
+    garden->UpdatePlantAppearance(*watered);
+    EXPECT_EQ(SoilOf(board, 2, 1), nullptr);
+}
+
+// The guide's garden lesson on the garden board, walked through as a player does: the talk moved on
+// by presses or by Space, the tools taken from their buttons and used on the plants, the store
+// visited by its button.
+class ZenGardenLessonTest : public ZenGardenSoilTest
+{
+protected:
+    void SetUp() override
+    {
+        ZenGardenSoilTest::SetUp();
+        EXPECT_TRUE(resourceDir.Write(gReanimFileTable[107].mFileName,
+                                      ReanimXmlTest::TestReanimXml(12, 4, {{"anim_water", 0, 3},
+                                                                           {"anim_water_area", 0, 3}})));
+        EXPECT_TRUE(resourceDir.Write(gReanimFileTable[108].mFileName,
+                                      ReanimXmlTest::TestReanimXml(12, 4, {{"bag", 0, 3}})));
+        ASSERT_TRUE(ParseStringFile("[ZIZID_VURI_2100]\nWelcome\n[ZIZID_VURI_2101]\nYour garden\n"
+                                    "[ZIZID_VURI_2102]\nTwo sprouts\n[ZIZID_VURI_2103]\nWater them\n"
+                                    "[ZIZID_VURI_2104]\nPick up the can\n"));
+        MakeImage(IMAGE_SHOVELBANK, 70, 72, 0xFF806040);
+        SetProgress(45, 0);
+    }
+
+    void PointAt(Board& board, int32_t x, int32_t y)
+    {
+        app.widgetManager->mouseIn = true;
+        app.widgetManager->lastMouseX = x + board.x;
+        app.widgetManager->lastMouseY = y + board.y;
+    }
+
+    void Click(Board& board, int32_t x, int32_t y)
+    {
+        PointAt(board, x, y);
+        board.MouseDownDispatch(x, y, 1);
+        board.MouseUpDispatch(x, y, 1);
+    }
+
+    // A tool from its button onto the plant of a record; the board highlights the plant under the
+    // held tool as the mouse rests on it, and the tool acts once its animation has played.
+    void UseTool(Board& board, int32_t toolSlot, int32_t record)
+    {
+        Click(board, board.GetZenToolButtonX(toolSlot) + 30, 30);
+        Plant* plant = BoardPlantOf(board, record);
+        ASSERT_NE(plant, nullptr);
+        PointAt(board, plant->mX + 40, plant->mY + 40);
+        Tick();
+        Click(board, plant->mX + 40, plant->mY + 40);
+        for (int i = 0; i < 200 && CountTools(board) > 0; ++i)
+            Tick();
+        EXPECT_EQ(CountTools(board), 0) << "the tool has acted";
+    }
+
+    int CountTools(Board& board)
+    {
+        int count = 0;
+        for (const GridItem& item : board.mGridItems)
+            count += !item.mDead && item.mType == GRIDITEM_ZEN_TOOL ? 1 : 0;
+        return count;
+    }
+
+    // Waters the record's sprout until it asks for fertilizer, its rests waited out.
+    void WaterUntilHungry(Board& board, int32_t record)
+    {
+        for (int i = 0; i < 5 && garden->GetPlantsNeed(profile->mPottedPlants[record]) == PLANTNEED_WATER; ++i)
+        {
+            UseTool(board, HIT_WATERING_CAN, record);
+            SetNow(garden->mNow + 20);
+        }
+        EXPECT_EQ(garden->GetPlantsNeed(profile->mPottedPlants[record]), PLANTNEED_FERTILIZER);
+    }
+};
+
+TEST_F(ZenGardenLessonTest, TheLessonRunsByPressesOrBySpaceToTheContinueButton)
+{
+    for (const bool bySpace : {false, true})
+    {
+        SCOPED_TRACE(bySpace ? "by Space" : "by presses");
+        profile->mNumPottedPlants = 0;
+        profile->mPurchases[14] = 0;
+        Board& board = Enter();
+        board.Move(0, 0);
+        BeginPlay();
+        garden->SetupForZenTutorial();
+        ASSERT_EQ(app.mGuide.mMessageIndex, 2100);
+        EXPECT_TRUE(board.mMenuButton->mHidden);
+
+        // The talk: five steps; the third brings two marigold sprouts, the last the first task.
+        for (int step = 0; step < 5; ++step)
+        {
+            if (bySpace)
+                board.KeyDown(Tavo::kKeySpace);
+            else
+                Click(board, 400, 560);
+        }
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_PICKUP_WATER);
+        EXPECT_EQ(app.mGuide.mMessageIndex, -1) << "the talk is over";
+        ASSERT_EQ(profile->mNumPottedPlants, 2);
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            const PottedPlant& sprout = profile->mPottedPlants[i];
+            EXPECT_EQ(sprout.mSeedType, MARIGOLD);
+            EXPECT_EQ(sprout.mPlantAge, 0) << "sprouts, which the lesson grows";
+            EXPECT_EQ(sprout.mFeedingsPerGrow, 3);
+            EXPECT_GE(sprout.mX, 2) << "not under the guide";
+            EXPECT_GE(sprout.mY, 1);
+        }
+
+        // The buttons answer once the guide has walked off (the test's guide has no leaving clip
+        // to play: he is taken off at once).
+        EXPECT_EQ(app.mGuide.mGuideState, GUIDE_LEAVING);
+        app.GuideRemove();
+
+        // Water: the can taken, then the first sprout watered until it wants fertilizer.
+        Click(board, board.GetZenToolButtonX(HIT_WATERING_CAN) + 30, 30);
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_WATER_PLANT);
+        board.ClearCursor();
+        WaterUntilHungry(board, 0);
+        Tick();
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_VISIT_STORE);
+        ASSERT_TRUE(board.mSecondButton);
+        EXPECT_FALSE(board.mSecondButton->mHidden);
+
+        // The store (closed at once here) hands out five fertilizer. The test has no button
+        // pictures: the button gets a size of its own.
+        if (board.mSecondButton->mWidth == 0)
+        {
+            board.mSecondButton->mWidth = 100;
+            board.mSecondButton->mHeight = 40;
+        }
+        Click(board, board.mSecondButton->mX + board.mSecondButton->mWidth / 2, board.mSecondButton->mY + 5);
+        ASSERT_EQ(app.mBoard, &board);
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_FERTILIZE_PLANTS);
+        EXPECT_EQ(profile->mPurchases[14], 1005);
+
+        UseTool(board, HIT_FERTILIZER, 0);
+        EXPECT_EQ(profile->mPottedPlants[0].mPlantAge, 1);
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_FERTILIZE_PLANTS) << "a sprout is left";
+        WaterUntilHungry(board, 1);
+        UseTool(board, HIT_FERTILIZER, 1);
+        EXPECT_EQ(profile->mPottedPlants[1].mPlantAge, 1);
+        EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_COMPLETED);
+        EXPECT_FALSE(board.mMenuButton->mHidden);
+        EXPECT_FALSE(board.mMenuButton->mDisabled);
+        EXPECT_EQ(board.mMenuButton->mLabel, LookupText("[CONTINUE_BUTTON]"));
+        app.GuideRemove();
+    }
+}
+
+// The garden's developer keys, pressed on the garden board.
+class ZenGardenKeysTest : public ZenGardenBoardTest
+{
+protected:
+    void Press(Board& board, char c, bool cheats = true)
+    {
+        app.mCheatKeysEnabled = cheats;
+        board.KeyChar(c);
+        app.mCheatKeysEnabled = false;
+    }
+
+    int CountTools(Board& board, int32_t state)
+    {
+        int count = 0;
+        for (const GridItem& item : board.mGridItems)
+            count += !item.mDead && item.mType == GRIDITEM_ZEN_TOOL && item.mState == state ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(ZenGardenKeysTest, PlantKeysAddToTheMainPageOnlyWithTheFlagAndRoom)
+{
+    struct Case
+    {
+        char key;
+        bool cheats;
+        bool full;
+        bool added;
+        int32_t stage;
+    };
+    const Case cases[] = {
+        {'+', true, false, true, 0},   {'a', true, false, true, 3},  {'m', true, false, true, 0},
+        {'+', false, false, false, 0}, {'+', true, true, false, 0},  {'a', true, true, false, 0},
+        {'m', true, true, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.key << (c.cheats ? "" : " without cheats") << (c.full ? " full" : ""));
+        profile->mNumPottedPlants = 0;
+        if (c.full)
+        {
+            for (int32_t spot = 0; spot < ZenGarden::kMainSpots; ++spot)
+                At(PEASHOOTER, 3, spot % ZenGarden::kMainColumns, spot / ZenGarden::kMainColumns);
+        }
+        const int32_t before = profile->mNumPottedPlants;
+        Board& board = Enter();
+        Press(board, c.key, c.cheats);
+        ASSERT_EQ(profile->mNumPottedPlants, before + (c.added ? 1 : 0));
+        if (!c.added)
+            continue;
+        const PottedPlant& added = profile->mPottedPlants[before];
+        EXPECT_EQ(added.mWhichZenGarden, GARDEN_MAIN);
+        EXPECT_EQ(added.mPlantAge, c.stage);
+        EXPECT_NE(BoardPlantOf(board, before), nullptr) << "placed on the shown main page";
+        if (c.key == 'm')
+        {
+            EXPECT_EQ(added.mSeedType, MARIGOLD);
+            EXPECT_GE(added.mDrawVariation, 2);
+            EXPECT_LE(added.mDrawVariation, 12);
+        }
+        else
+        {
+            EXPECT_NE(added.mSeedType, MARIGOLD);
+            EXPECT_NE(added.mSeedType, FLOWER_POT);
+            EXPECT_GE(added.mSeedType, 0);
+            EXPECT_LE(added.mSeedType, 39);
+        }
+    }
+}
+
+TEST_F(ZenGardenKeysTest, StockAndWheelbarrowKeys)
+{
+    struct StockCase
+    {
+        int32_t before;
+        int32_t after;
+    };
+    Board& board = Enter();
+    for (const StockCase& c : {StockCase{0, 1001}, StockCase{1000, 1001}, StockCase{1003, 1004}})
+    {
+        profile->mPurchases[26] = c.before;
+        Press(board, 'c');
+        EXPECT_EQ(profile->mPurchases[26], c.after) << "chocolate from " << c.before;
+    }
+
+    struct SeedCase
+    {
+        int32_t before;
+        int32_t after;
+    };
+    // The flower pot is skipped; the last key seed and anything past it start again.
+    PottedPlant& load = At(PEASHOOTER, 2, 0, 0, GARDEN_WHEELBARROW);
+    for (const SeedCase& c : {SeedCase{0, 1}, SeedCase{31, 32}, SeedCase{32, 34}, SeedCase{37, 38},
+                              SeedCase{39, 0}, SeedCase{45, 0}})
+    {
+        load.mSeedType = c.before;
+        Press(board, ']');
+        EXPECT_EQ(load.mSeedType, c.after) << "from " << c.before;
+    }
+}
+
+TEST_F(ZenGardenKeysTest, ToolKeyServesTheFirstNeedyPlantWithoutAToolAtWork)
+{
+    PottedPlant& thirsty = At(PEASHOOTER, 1, 2, 1);
+    PottedPlant& hungry = At(PEASHOOTER, 1, 3, 1);
+    hungry.mTimesFed = 3;
+    hungry.mLastWateredTime = kLateEvening - kMinute;
+    At(PEASHOOTER, 1, 4, 1, GARDEN_WHEELBARROW);
+    Board& board = Enter();
+    profile->mPurchases[14] = 1000;
+
+    Press(board, 'f');
+    EXPECT_EQ(CountTools(board, GRIDITEM_STATE_ZEN_TOOL_WATERING_CAN), 1);
+    EXPECT_EQ(board.mCursorObject->mCursorType, CURSOR_NONE);
+
+    // The thirsty plant has its can at work: the next needy plant gets fertilizer, bought for it.
+    Press(board, 'f');
+    EXPECT_EQ(CountTools(board, GRIDITEM_STATE_ZEN_TOOL_FERTILIZER), 1);
+    EXPECT_EQ(profile->mPurchases[14], 1000) << "one bought, one used";
+    for (const GridItem& item : board.mGridItems)
+    {
+        if (!item.mDead && item.mState == GRIDITEM_STATE_ZEN_TOOL_FERTILIZER)
+        {
+            EXPECT_EQ(item.mColumn, 3);
+            EXPECT_EQ(item.mRow, 1);
+        }
+    }
+
+    Press(board, 'f');
+    EXPECT_EQ(CountTools(board, GRIDITEM_STATE_ZEN_TOOL_WATERING_CAN), 1) << "no needy plant is left free";
+    EXPECT_EQ(CountTools(board, GRIDITEM_STATE_ZEN_TOOL_FERTILIZER), 1);
+
+    // Their tools applied, the needs come due again once the times are cleared.
+    garden->LeaveGarden();
+    EXPECT_EQ(thirsty.mTimesFed, 1);
+    EXPECT_EQ(hungry.mPlantAge, 2);
+}
+
+TEST_F(ZenGardenKeysTest, ClearKeyMakesNeedsDueAndSnailKeyBuysTheSnail)
+{
+    PottedPlant& plant = At(PEASHOOTER, 2, 2, 1);
+    plant.mLastWateredTime = kLateEvening - 5;
+    plant.mLastFertilizedTime = kLateEvening - kMinute;
+    plant.mLastChocolateTime = kLateEvening - kMinute;
+    plant.mLastNeedFulfilledTime = kLateEvening - kMinute;
+    Board& board = Enter();
+    Press(board, 'r');
+    EXPECT_EQ(plant.mLastWateredTime, 0);
+    EXPECT_EQ(plant.mLastFertilizedTime, 0);
+    EXPECT_EQ(plant.mLastChocolateTime, 0);
+    EXPECT_EQ(plant.mLastNeedFulfilledTime, kLateEvening - kMinute);
+
+    profile->mPurchases[20] = 0;
+    profile->mSnorvelChocolateTime = 1234;
+    Press(board, 's');
+    EXPECT_EQ(profile->mPurchases[20], 2);
+    EXPECT_EQ(profile->mSnorvelChocolateTime, 0);
 }
 
 } // namespace

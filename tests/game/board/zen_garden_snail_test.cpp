@@ -371,6 +371,50 @@ TEST_F(ZenGardenSnailTest, ChocolateHeldStopsASlowSnailAndAFastOneLeavesATrail)
     EXPECT_GT(snail.mMotionTrail[11].mX, snail.mMotionTrail[0].mX);
 }
 
+TEST_F(ZenGardenSnailTest, ChocolateOverSnailAndPlantFeedsAsManyAsTheStockHolds)
+{
+    struct Case
+    {
+        int32_t stock;
+        bool snailFed;
+        bool plantFed;
+        int32_t left;
+    };
+    // The snail is fed first; each one fed takes one of the stock, and the stock never falls to
+    // 1000 minus something (below 1000 reads as never bought).
+    const Case cases[] = {
+        {1000, false, false, 1000},
+        {1001, true, false, 1000},
+        {1002, true, true, 1000},
+        {1005, true, true, 1003},
+    };
+    SetClock(100000, 100000);
+    GridItem& snail = AddSnail();
+    PottedPlant& record = profile->mPottedPlants[0];
+    record = PottedPlant{};
+    record.mSeedType = MARIGOLD;
+    record.mPlantAge = 3;
+    profile->mNumPottedPlants = 1;
+    Plant* plant = board->NewPlant(2, 1, MARIGOLD, SEED_NONE);
+    ASSERT_NE(plant, nullptr);
+    plant->mPottedPlantIndex = 0;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.stock);
+        profile->mPurchases[26] = test.stock;
+        profile->mSnorvelChocolateTime = 0;
+        record.mLastChocolateTime = 0;
+        snail.mHighlighted = true;
+        plant->mHighlighted = true;
+        HoldChocolate(true);
+        garden->MouseDownWithTool(0, 0, CURSOR_CHOCOLATE);
+        EXPECT_EQ(profile->mSnorvelChocolateTime, test.snailFed ? int32_t(uint32_t(kNow)) : 0);
+        EXPECT_EQ(record.mLastChocolateTime, test.plantFed ? kNow : 0);
+        EXPECT_EQ(profile->mPurchases[26], test.left);
+        EXPECT_EQ(board->mCursorObject->mCursorType, CURSOR_NONE) << "the chocolate goes back to its button";
+    }
+}
+
 TEST_F(ZenGardenSnailTest, ChocolateHeldOverASleepingSnailHidesItsZs)
 {
     SetClock(100000, 100000);

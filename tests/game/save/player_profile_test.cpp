@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -376,6 +378,51 @@ TEST_F(PlayerProfileFile, LoadingDropsPottedPlantsTheGardenCannotShow)
             EXPECT_TRUE(mLog.Contains(std::string("potted plant 1 dropped: its ") + c.fault));
         }
     }
+}
+
+TEST_F(PlayerProfileFile, SavingKeepsEveryByteOfTheGoodPottedPlants)
+{
+    // Every field set, the padding and the reserved tail too: the garden never reads them, but a
+    // profile written by a later version may, so a save must carry them along unchanged.
+    const auto full = [](int32_t seedType, int32_t page, int32_t x, int32_t y, int32_t salt) {
+        PottedPlant plant{};
+        plant.mSeedType = seedType;
+        plant.mWhichZenGarden = page;
+        plant.mX = x;
+        plant.mY = y;
+        plant.mFacing = 1;
+        plant.mReserved1 = 0x11223344 + salt;
+        plant.mLastWateredTime = (int64_t{0x7E} << 40) | salt;
+        plant.mDrawVariation = 7;
+        plant.mPlantAge = 2;
+        plant.mTimesFed = 1;
+        plant.mFeedingsPerGrow = 4;
+        plant.mPlantNeed = 3;
+        plant.mReserved2 = -5 - salt;
+        plant.mLastNeedFulfilledTime = -1 - salt;
+        plant.mLastFertilizedTime = int64_t{0x0102030405060708} + salt;
+        plant.mLastChocolateTime = int64_t{1} << 62;
+        plant.mFutureAttribute = -9 - salt;
+        return plant;
+    };
+    const PottedPlant first = full(5, 0, 3, 2, 0);
+    const PottedPlant second = full(47, 2, 99, -7, 1);
+    PottedPlant badPage = full(6, 0, 1, 1, 2);
+    badPage.mWhichZenGarden = 9;
+    ProgressFile file;
+    file.plants = {first, badPage, second};
+    PlayerProfile profile = LoadFrom(file.Bytes());
+    ASSERT_EQ(profile.mNumPottedPlants, 2);
+
+    const std::vector<uint8_t> saved = Saved(profile);
+    std::vector<uint8_t> kept(sizeof(PottedPlant) * 2);
+    std::memcpy(kept.data(), &first, sizeof first);
+    std::memcpy(kept.data() + sizeof first, &second, sizeof second);
+    // The count, then the two records back to back, at the plants' place in the file.
+    const size_t countAt = 4 * (3 + 101 + 80 + 20);
+    ASSERT_GE(saved.size(), countAt + 4 + kept.size());
+    EXPECT_EQ(saved[countAt], 2);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), saved.begin() + std::ptrdiff_t(countAt + 4)));
 }
 
 TEST_F(PlayerProfileFile, EarnedAchievementLoadsAsAlreadyShown)

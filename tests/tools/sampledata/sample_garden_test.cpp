@@ -71,7 +71,7 @@ TEST_F(SampleGarden, TheGardenAnimationsHoldTheirClipsAndPictures)
         {108, {"anim_idle"}, {"bag"}},
         {109, {"anim_idle"}, {"tool_0", "pour_0"}},
         {110, {"anim_idle"}, {"phonograph", "note"}},
-        {49, {"anim_zengarden", "anim_waterplants"}, {"Pot_top"}},
+        {49, {"anim_zengarden", "anim_waterplants"}, {"pot", "Pot_top"}},
         {106, {"anim_idle_noflower"}, {}},
         {52, {"anim_idle_aquarium"}, {}},
         {47, {"anim_idle_aquarium"}, {}},
@@ -151,7 +151,7 @@ TEST(SampleGardenPictures, GroundsAndTheSnailDecode)
         EXPECT_GT(difference, 60);
     }
     for (const char* name : {"reanim/SNORVEL_SHELL.png", "reanim/SNORVEL_BODY.png", "reanim/Z_LETTER.png",
-                             "reanim/POT_TOP.png"})
+                             "reanim/POT_TOP.png", "images/image_reanim_pot_top_dark.png"})
     {
         SCOPED_TRACE(name);
         const SampleFile* file = FindSampleFile(name);
@@ -163,6 +163,31 @@ TEST(SampleGardenPictures, GroundsAndTheSnailDecode)
         EXPECT_EQ(image->pixels[size_t(image->height / 2) * size_t(image->width) + size_t(image->width / 2)] >> 24,
                   0xFFu);
     }
+}
+
+// The watered soil takes the dry soil's place on the pot: the same size, and darker, so a watered
+// pot tells from a thirsty one.
+TEST(SampleGardenPictures, WetSoilFitsTheDrySoilAndIsDarker)
+{
+    const SampleFile* dryFile = FindSampleFile("reanim/POT_TOP.png");
+    const SampleFile* wetFile = FindSampleFile("images/image_reanim_pot_top_dark.png");
+    ASSERT_NE(dryFile, nullptr);
+    ASSERT_NE(wetFile, nullptr);
+    std::unique_ptr<ImageLib::Image> dry = Decode(*dryFile);
+    std::unique_ptr<ImageLib::Image> wet = Decode(*wetFile);
+    ASSERT_NE(dry, nullptr);
+    ASSERT_NE(wet, nullptr);
+    EXPECT_EQ(wet->width, dry->width);
+    EXPECT_EQ(wet->height, dry->height);
+    const auto brightness = [](const ImageLib::Image& image, int x, int y) {
+        const uint32_t argb = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+        return int(argb & 0xFF) + int((argb >> 8) & 0xFF) + int((argb >> 16) & 0xFF);
+    };
+    // Beside the glints, towards the soil's right edge.
+    const int x = wet->width * 9 / 10 - 2;
+    const int y = wet->height / 2;
+    EXPECT_EQ(wet->pixels[size_t(y) * size_t(wet->width) + size_t(x)] >> 24, 0xFFu);
+    EXPECT_LT(brightness(*wet, x, y) + 60, brightness(*dry, x, y));
 }
 
 // The glows of a happy plant load with their picture.
