@@ -36,8 +36,10 @@ wallnut_rows=""
 for row in 0 1 2 3 4; do
   wallnut_rows="$wallnut_rows tint:$wallnut:0:$((100 * row + 75)):800:90:1500"
 done
-# The level's award, and its progress meter in the bottom right corner.
-trophy="tint:$(picture image_trophy_hi_res):40:80:760:500:60"
+# The level's award, drawn darker as it pulses, and its progress meter in the bottom right corner
+# (the fill covers some 180 pixels of the empty meter's label).
+trophy_picture=$(picture image_trophy_hi_res)
+trophy="tint:$trophy_picture:40:80:760:500:30|shade:$trophy_picture:40:80:760:500:30"
 meter="600:575:157:25"
 # The ziro's cells: column c's middle at 80 c + 80, row r's at 100 r + 120.
 cell() { echo "$((80 * $1 + 80)) $((100 * $2 + 120))"; }
@@ -111,7 +113,7 @@ done
 # where it stood, and the meter, empty at the start, has filled.
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/squirrels_caught.png" 60 "$shovel_bank" "$trophy" \
-  "unlike:$shots/squirrel_ziro.png:$meter:300" || fail "the squirrels were not all caught"
+  "unlike:$shots/squirrel_ziro.png:$meter:100" || fail "the squirrels were not all caught"
 leave_for_menu menu_from_squirrels
 
 # The dig mode: its ziro of wall-nuts from the start.
