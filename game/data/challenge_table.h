@@ -98,7 +98,9 @@ inline constexpr std::array<ChallengeDefinition, 71> ChallengeTable = {{
     {GAMEMODE_I_ZOMBIE_8,                 11, CHALLENGE_PAGE_PUZZLE,    3, 2, 0, "[I_ZOMBIE_8]"},
     {GAMEMODE_I_ZOMBIE_9,                 11, CHALLENGE_PAGE_PUZZLE,    3, 3, 0, "[I_ZOMBIE_9]"},
     {GAMEMODE_I_ZOMBIE_ENDLESS,           11, CHALLENGE_PAGE_PUZZLE,    3, 4, 0, "[I_ZOMBIE_ENDLESS]"},
-    {GAMEMODE_INTRO,                      10, CHALLENGE_PAGE_LIMBO,     2, 3, 0, "Intro"},
+    // The intro's card takes the one free cell of the limbo page: on the squirrels' cell it lay on top
+    // and took every click meant for them.
+    {GAMEMODE_INTRO,                      10, CHALLENGE_PAGE_LIMBO,     3, 4, 0, "Intro"},
 }};
 
 // The row of a mode; null for the adventure, for 71 and for numbers that are no mode.

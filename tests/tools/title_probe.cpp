@@ -6,9 +6,10 @@
 //   title_probe key TITLE SECONDS [KEY...]
 //       gives the window the keyboard focus and presses and releases each key in turn, named as X
 //       names keysyms ("b", "Return", "Escape"); the space bar when none is named.
-//   title_probe click TITLE SECONDS X Y
+//   title_probe click TITLE SECONDS X Y [TIMES]
 //       gives the window the keyboard focus, moves the pointer to the game's screen point (X, Y)
-//       through the window's letterbox and clicks the left button there.
+//       through the window's letterbox and clicks the left button there; TIMES clicks a tenth of a
+//       second apart, for what the game counts as quick clicks.
 //   title_probe move TITLE SECONDS X Y
 //       as click, without the click: the pointer rests there.
 //   title_probe drag TITLE SECONDS X Y X2 Y2
@@ -453,14 +454,20 @@ bool MovePointer(Display* display, const std::string& prefix, std::chrono::stead
     return true;
 }
 
-int Click(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline, int x, int y)
+int Click(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline, int x, int y,
+          int times = 1)
 {
     // Moved first and pressed apart in time, as a hand would.
     if (!MovePointer(display, prefix, deadline, x, y))
         return 1;
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 50);
-    XSync(display, False);
+    for (int click = 0; click < times; ++click)
+    {
+        if (click > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 50);
+        XSync(display, False);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return 0;
 }
@@ -593,7 +600,7 @@ int main(int argc, char** argv)
     if (argc < 4)
     {
         std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS [KEY...] | "
-                             "click TITLE SECONDS X Y | move TITLE SECONDS X Y | clickon TITLE SECONDS CONDITION | "
+                             "click TITLE SECONDS X Y [TIMES] | move TITLE SECONDS X Y | clickon TITLE SECONDS CONDITION | "
                              "find TITLE SECONDS CONDITION | share TITLE SECONDS CONDITION\n",
                      argv[0]);
         return 2;
@@ -625,7 +632,8 @@ int main(int argc, char** argv)
     else if (command == "click" && argc >= 6)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
-        result = Click(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5]));
+        const int times = argc >= 7 ? std::max(1, std::atoi(argv[6])) : 1;
+        result = Click(display, prefix, deadline, std::atoi(argv[4]), std::atoi(argv[5]), times);
     }
     else if (command == "drag" && argc >= 8)
     {

@@ -79,7 +79,7 @@ TEST(ChallengeTable, RowsSitOnTheirPagesAndCells)
         {26, 15, 1, 2, 0}, {30, 16, 1, 2, 4}, {31, 21, 1, 3, 0}, {32, 0, 1, 3, 1},  {35, 19, 1, 3, 4},
         {36, 0, 2, 0, 0},  {40, 4, 2, 0, 4},  {41, 5, 2, 1, 0},  {45, 11, 2, 1, 4}, {46, 10, 2, 2, 0},
         {47, 13, 2, 2, 1}, {48, 9, 2, 2, 2},  {49, 10, 2, 2, 3}, {50, 10, 2, 2, 4}, {60, 10, 3, 1, 4},
-        {70, 11, 3, 3, 4}, {72, 10, 2, 2, 3},
+        {70, 11, 3, 3, 4}, {72, 10, 2, 3, 4},
     };
     for (const Placement& p : single)
     {
@@ -106,16 +106,12 @@ TEST(ChallengeTable, RowsSitOnTheirPagesAndCells)
         }
 }
 
-TEST(ChallengeTable, NoTwoRowsShareACellButTheIntro)
+TEST(ChallengeTable, NoTwoRowsShareACell)
 {
     std::set<std::tuple<int32_t, int32_t, int32_t>> cells;
     for (const ChallengeDefinition& row : ChallengeTable)
-    {
-        if (row.mChallengeMode == GAMEMODE_INTRO)
-            continue;
         EXPECT_TRUE(cells.insert({row.mPage, row.mRow, row.mCol}).second) << row.mChallengeMode;
-    }
-    EXPECT_EQ(cells.size(), 70u);
+    EXPECT_EQ(cells.size(), ChallengeTable.size());
 }
 
 } // namespace

@@ -9,12 +9,15 @@
 
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/input_codes.h"
+#include "framework/widgets/widget_manager.h"
 #include "game/app/sound_effects.h"
 #include "game/data/challenge_table.h"
 #include "game/save/player_profile.h"
 #include "game/screens/challenge_screen_host.h"
 #include "game/screens/tool_tip.h"
 #include "tests/support/board_fixture.h"
+#include "tests/support/pointer_script.h"
+#include "tests/support/recording_widget.h"
 
 namespace
 {
@@ -338,6 +341,57 @@ TEST_F(ChallengeScreenTest, ACardStartsItsRowsModeResumingAndBackOrEscapeLeaveFo
         }
         EXPECT_EQ(host.calls, c.calls);
     }
+}
+
+// The screen as the application shows it: a card takes a click only when no later card lies over it.
+TEST_F(ChallengeScreenTest, EveryCardOfAPageHasItsOwnPlaceAndTakesItsOwnClick)
+{
+    // Every trophy held and the adventure finished: every card is open.
+    std::vector<std::pair<int32_t, int32_t>> all;
+    for (int32_t mode = 1; mode <= 70; ++mode)
+        all.push_back({mode, 10});
+    SetRecords(all, 1);
+    for (int32_t page = 0; page < ChallengeScreen::kNumPages; ++page)
+    {
+        SCOPED_TRACE(page);
+        auto screen = Make(page);
+        TestSupport::RecordingHost widgetHost;
+        Tavo::WidgetManager manager(&widgetHost);
+        manager.width = 800;
+        manager.height = 600;
+        manager.AddWidget(screen.get());
+        for (size_t k = 0; k < ChallengeTable.size(); ++k)
+        {
+            if (ChallengeTable[k].mPage != page)
+                continue;
+            const Tavo::ButtonWidget& card = *screen->mButtons[k];
+            const Tavo::Rect rect{card.x, card.y, card.width, card.height};
+            SCOPED_TRACE(ChallengeTable[k].mChallengeMode);
+            for (size_t other = k + 1; other < ChallengeTable.size(); ++other)
+            {
+                if (ChallengeTable[other].mPage != page)
+                    continue;
+                const Tavo::ButtonWidget& next = *screen->mButtons[other];
+                const bool apart = rect.x + rect.width <= next.x || next.x + next.width <= rect.x ||
+                                   rect.y + rect.height <= next.y || next.y + next.height <= rect.y;
+                EXPECT_TRUE(apart) << "overlaps the card of mode " << ChallengeTable[other].mChallengeMode;
+            }
+            ASSERT_FALSE(card.disabled);
+            host.calls.clear();
+            const int x = card.x + card.width / 2;
+            const int y = card.y + card.height / 2;
+            TestSupport::RunPointerScript(manager, {{'m', x, y}, {'d', x, y, 1}, {'u', x, y, 1}});
+            EXPECT_EQ(host.calls, (std::vector<std::string>{
+                                      "kill", "start " + std::to_string(ChallengeTable[k].mChallengeMode) + " resume"}));
+        }
+        manager.RemoveWidget(screen.get());
+    }
+    // The squirrels' card on the limbo page no longer lies under the intro's.
+    auto limbo = Make(CHALLENGE_PAGE_LIMBO);
+    const Tavo::ButtonWidget& squirrel = *limbo->mButtons[size_t(RowOf(GAMEMODE_SQUIRREL))];
+    const Tavo::ButtonWidget& intro = *limbo->mButtons[size_t(RowOf(GAMEMODE_INTRO))];
+    EXPECT_EQ((Tavo::Rect{squirrel.x, squirrel.y, 104, 115}), (Tavo::Rect{38 + 155 * 3, 93 + 119 * 2, 104, 115}));
+    EXPECT_EQ((Tavo::Rect{intro.x, intro.y, 104, 115}), (Tavo::Rect{38 + 155 * 4, 93 + 119 * 3, 104, 115}));
 }
 
 TEST_F(ChallengeScreenTest, TheTooltipHidesOutsideTheWindowAndOverOpenCards)
