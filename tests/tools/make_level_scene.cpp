@@ -19,10 +19,19 @@
 //   sun=N       the player holds N sun
 //   mowers      a ziro mower stands ready in every row that can have one
 //   seedvases=N of the level's vases only the first N seed vases stay
+// A save folder that already holds the player keeps him, his records and his other saved games:
+// several runs of the maker give one player saved games of several modes. These words write a
+// mini-game or puzzle instead of the adventure level:
+//   mode=N      the game mode N (its number), played on from where its intro ends
+//   relocate=N  the portals' next relocation comes N updates after the play goes on
+//   nearbrain   each KIND is bought for the cell next to the brains (the column right of them) and
+//               that row's plants in those two columns are gone, so that it eats its row's brain
+//               a few seconds after the play goes on; its row is printed as for the others
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -39,6 +48,7 @@
 #include "game/board/board_records.h"
 #include "game/board/challenge.h"
 #include "game/board/cut_scene.h"
+#include "game/board/level_rules.h"
 #include "game/board/ziro_mower.h"
 #include "game/data/achievement_table.h"
 #include "game/data/zombie_definitions.h"
@@ -64,6 +74,11 @@ constexpr int32_t kBossHeadSoon = 1500;
 constexpr int32_t kLastLevel = 50;
 // A bungee's cell in a defended level: only its own row has a plant in that column.
 constexpr int32_t kBungeeColumn = 6;
+// The intro of a mini-game runs at most this many board updates once skipped.
+constexpr int kIntroUpdates = 20000;
+// The brains' column and the one a zombie is bought for next to it.
+constexpr int32_t kBrainColumn = 0;
+constexpr int32_t kNextToBrainColumn = 1;
 
 // The plants that beat a kind in its row: each at a column from the house. Rows next to a kind
 // that calls others into them (the dancer's backup dancers) hold the same.
@@ -198,6 +213,23 @@ bool DefendLastLevel(Board& board)
     }
     return true;
 }
+// The bank as wide and high as the set's picture of it and its extension for more packets, as the
+// program lays it out: the maker loads no pictures, and a saved bank keeps its size, by which a press
+// finds its packets. The size is read from the PNG's header.
+bool SizeSeedBank(const std::string& resources, SeedBank& bank)
+{
+    std::ifstream file(resources + "/images/image_seedbank.png", std::ios::binary);
+    unsigned char header[24] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header))
+        return false;
+    const auto bigEndian = [&header](int at) {
+        return int32_t(uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 |
+                       uint32_t(header[at + 3]));
+    };
+    bank.mWidth = bigEndian(16) + SeedBankExtension(bank.mNumPackets);
+    bank.mHeight = bigEndian(20);
+    return bank.mWidth > 0 && bank.mHeight > 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -221,23 +253,30 @@ int main(int argc, char** argv)
     bool mowers = false;
     int sun = -1;
     int seedVases = -1;
+    int mode = GAMEMODE_ADVENTURE;
+    int relocate = -1;
+    bool nearBrain = false;
     for (int i = firstKind; i < argc; ++i)
     {
         const std::string word = argv[i];
-        if (word == "start" || word == "mowers")
+        if (word == "start" || word == "mowers" || word == "nearbrain")
         {
-            (word == "start" ? start : mowers) = true;
+            (word == "start" ? start : word == "mowers" ? mowers : nearBrain) = true;
             continue;
         }
-        if (word.starts_with("sun=") || word.starts_with("seedvases="))
+        if (word.starts_with("sun=") || word.starts_with("seedvases=") || word.starts_with("mode=") ||
+            word.starts_with("relocate="))
         {
             const int value = std::atoi(word.c_str() + word.find('=') + 1);
-            if (value < 0)
+            if (value < 0 || (word.starts_with("mode=") && value > GAMEMODE_I_ZOMBIE_ENDLESS))
             {
                 std::fprintf(stderr, "make_level_scene: bad count in %s\n", argv[i]);
                 return 2;
             }
-            (word.starts_with("sun=") ? sun : seedVases) = value;
+            (word.starts_with("sun=")         ? sun
+             : word.starts_with("seedvases=") ? seedVases
+             : word.starts_with("mode=")      ? mode
+                                              : relocate) = value;
             continue;
         }
         const int32_t type = ZombieTypeNamed(argv[i]);
@@ -283,7 +322,10 @@ int main(int argc, char** argv)
     app->mEffectSystem = std::make_unique<EffectSystem>();
     app->mEffectSystem->Init();
 
-    PlayerProfile* player = app->mProfileMgr->AddProfile(argv[3]);
+    app->mProfileMgr->Load();
+    PlayerProfile* player = app->mProfileMgr->GetProfile(argv[3]);
+    if (player == nullptr)
+        player = app->mProfileMgr->AddProfile(argv[3]);
     if (player == nullptr)
         return 1;
     player->mLevel = level;
@@ -299,17 +341,36 @@ int main(int argc, char** argv)
         player->mAchievementsShown[ACHIEVEMENT_ZOMBOLOGIST] = true;
     }
     app->mProfile = player;
-    app->StartGame(GAMEMODE_ADVENTURE, false);
+    app->StartGame(GameMode(mode), false);
     Board* board = app->mBoard;
     if (board == nullptr)
     {
         std::fprintf(stderr, "make_level_scene: no board for level %d\n", level);
         return 1;
     }
+    const bool adventure = mode == GAMEMODE_ADVENTURE;
+    if (!adventure)
+    {
+        // The mini-game's own intro, skipped as a player skips it, runs out on the board's own
+        // updates and starts the rules.
+        board->mCutScene->Skip();
+        for (int i = 0; i < kIntroUpdates && app->mGameScene != SCENE_PLAYING; ++i)
+            board->Update();
+        if (app->mGameScene != SCENE_PLAYING)
+        {
+            std::fprintf(stderr, "make_level_scene: the intro of mode %d never ended\n", mode);
+            return 1;
+        }
+    }
     app->mGameScene = SCENE_PLAYING;
 
     // The rules' own start, as the intro's end calls it (the tune it would start has no player here).
-    if (start)
+    if (!adventure)
+    {
+        if (relocate >= 0)
+            board->mChallenge->mChallengeStateCounter = relocate;
+    }
+    else if (start)
     {
         board->mChallenge->StartLevel();
         board->mGravesGrowing = true;
@@ -373,7 +434,19 @@ int main(int argc, char** argv)
             board->mIceX[row] = kIceX;
             board->mIceCountdown[row] = kIceTicks;
         }
-        Zombie* zombie = board->AddZombieInRow(type, row, board->mNumWaves - 1);
+        if (nearBrain)
+        {
+            for (int32_t col = kBrainColumn; col <= kNextToBrainColumn; ++col)
+            {
+                for (Plant& plant : board->mPlants)
+                {
+                    if (!plant.mDead && plant.mColumn == col && plant.mRow == row)
+                        plant.Die();
+                }
+            }
+        }
+        Zombie* zombie = nearBrain ? board->mChallenge->IZombiePlaceZombie(type, kNextToBrainColumn, row)
+                                   : board->AddZombieInRow(type, row, board->mNumWaves - 1);
         if (zombie == nullptr)
         {
             std::fprintf(stderr, "make_level_scene: %s was not added\n", gZombieDefs[size_t(type)].mZombieName);
@@ -381,7 +454,7 @@ int main(int argc, char** argv)
         }
         // Those that come their own way (from the sky, under the ground, on the ice) keep it.
         const bool ownWay = type == BUNGEE_ZOMBIE || type == DIGGER_ZOMBIE || type == ZOMBIE_BOBSLED_TEAM;
-        if (!ownWay && !Swims(type))
+        if (!ownWay && !Swims(type) && !nearBrain)
         {
             zombie->mPosX = x;
             zombie->mX = int32_t(x);
@@ -403,8 +476,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (board->mSeedBank && board->mSeedBank->mWidth <= 0 && !SizeSeedBank(argv[1], *board->mSeedBank))
+    {
+        std::fprintf(stderr, "make_level_scene: the set has no seed bank picture\n");
+        return 1;
+    }
     const bool saved = player->SaveDetails() && app->mProfileMgr->Save() &&
-                       SaveGameV4(*app, *board, GetSaveGameFileName(GAMEMODE_ADVENTURE, player->mId));
+                       SaveGameV4(*app, *board, GetSaveGameFileName(mode, player->mId));
     app->KillBoard();
     app->ProcessSafeDeleteList();
     if (!saved)
