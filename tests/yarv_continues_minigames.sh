@@ -49,10 +49,11 @@ circle_row4="153:413:84:58:2000"
 snorkel_head="tint:$(picture image_reanim_zombie_snorkle_head)"
 three_snorkels="$snorkel_head:0:90:800:400:12000"
 
-# The brains in column 0 of the I-zombie puzzle: row 0's and row 1's.
+# The brains in column 0 of the I-zombie puzzle: row 1's, and the lawn where row 0's stood (a brain
+# bitten flashes brighter, a brain eaten leaves the lawn).
 brain="$(picture image_brain)"
-brain_row0="0:105:40:90"
 brain_row1="0:205:40:90"
+row0_brain_gone="colour:CE795A:0:115:40:70:1500"
 
 # From the menu ($shots/$1.png) through the tombstone at $3 to its page ($shots/$2.png): the stone
 # is clicked again until the page shows, as a press before the stone stands finds nothing there.
@@ -130,7 +131,7 @@ leave_level aquarium_leave menu_from_aquarium
 # The I-zombie puzzle: the zombie next to the brains eats its row's brain; the next row's stays.
 open_page menu_rested_izombie puzzles "$puzzle_stone"
 continue_card "$izombie_card" izombie
-"$probe" shot "Yarv " "$shots/brain_eaten.png" 60 "notint:$brain:$brain_row0:300" "tint:$brain:$brain_row1:800" \
+"$probe" shot "Yarv " "$shots/brain_eaten.png" 60 "$row0_brain_gone" "tint:$brain:$brain_row1:800" \
   || fail "the zombie did not eat the brain"
 leave_level izombie_leave menu_from_izombie
 quit_from_menu quit_dialog
