@@ -33,16 +33,19 @@ counter="15:55:55:25"
 
 # The portals' frames, each kind's flat colour (two grown gates of a kind show some 5000 pixels of
 # it), and the four places the level opens them at: squares in column 2 of row 0 and column 9 of
-# row 1, circles in column 9 of row 3 and column 2 of row 4. A place is watched below the conveyor
-# belt and above the banner, whose packets and text move there; a gate throbs by a few pixels, a
-# gate gone changes most of its place.
+# row 1, circles in column 9 of row 3 and column 2 of row 4, each watched where its frame stands
+# below the conveyor belt and above the banner (a standing gate shows there a thousand pixels of its
+# colour or more, a gate gone none; the sparks round the gates are of neither colour).
 square_rim="F08020"
 circle_rim="3070F0"
 gates_stand="colour:$square_rim:0:0:800:600:3800 colour:$circle_rim:0:0:800:600:3800"
-square_row0="150:88:84:75:3500"
-square_row1="708:138:84:125:5000"
-circle_row3="713:313:84:125:4500"
-circle_row4="153:413:84:58:2000"
+# Once one has moved: more than one throbbing gate's worth of each kind (some 3300 pixels), where the
+# new gate may open half behind another.
+gates_reopened="colour:$square_rim:0:0:800:600:3600 colour:$circle_rim:0:0:800:600:3600"
+square_row0="$square_rim:150:88:84:75"
+square_row1="$square_rim:708:138:84:125"
+circle_row3="$circle_rim:713:313:84:125"
+circle_row4="$circle_rim:153:413:84:58"
 
 # The aquarium's snorkel zombies: their heads' green, one head's worth and a half more than two
 # show once a third swims in the tank.
@@ -92,7 +95,7 @@ leave_level() {
 }
 
 "$player_maker" "$savedata" Bob 50 finished minigames puzzles || fail "could not write the player"
-"$scene_maker" "$resources" "$savedata" Bob 50 1 mode=26 relocate=700 || fail "could not write the portal combat"
+"$scene_maker" "$resources" "$savedata" Bob 50 1 mode=26 relocate=400 || fail "could not write the portal combat"
 "$scene_maker" "$resources" "$savedata" Bob 50 1 mode=23 sun=300 || fail "could not write the aquarium"
 "$scene_maker" "$resources" "$savedata" Bob 50 1 mode=61 nearbrain ZOMBIE || fail "could not write the I-zombie puzzle"
 cp -R "$savedata" "$work/replay"
@@ -106,12 +109,11 @@ player_reaches_menu
 open_page menu_rested mini_games_portals "$mini_games_stone"
 continue_card "$portal_card" portals
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$work/gates_before.png" 60 $gates_stand || fail "the portals did not stand"
-cp "$work/gates_before.png" "$shots/gates_before.png"
-before="$work/gates_before.png"
+"$probe" shot "Yarv " "$shots/gates_before.png" 60 $gates_stand "colour:$square_row0:600" \
+  "colour:$square_row1:600" "colour:$circle_row3:600" "colour:$circle_row4:600" || fail "the portals did not stand"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/gates_moved.png" 120 $gates_stand \
-  "unlike:$before:$square_row0|unlike:$before:$square_row1|unlike:$before:$circle_row3|unlike:$before:$circle_row4" \
+"$probe" shot "Yarv " "$shots/gates_moved.png" 120 $gates_reopened \
+  "nocolour:$square_row0:150|nocolour:$square_row1:150|nocolour:$circle_row3:150|nocolour:$circle_row4:150" \
   || fail "no portal moved"
 leave_level portals_leave menu_from_portals
 

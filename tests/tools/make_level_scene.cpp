@@ -24,9 +24,9 @@
 // mini-game or puzzle instead of the adventure level:
 //   mode=N      the game mode N (its number), played on from where its intro ends
 //   relocate=N  the portals' next relocation comes N updates after the play goes on
-//   nearbrain   each KIND is bought for the cell next to the brains (the column right of them) and
-//               that row's plants in those two columns are gone, so that it eats its row's brain
-//               a few seconds after the play goes on; its row is printed as for the others
+//   nearbrain   each KIND is bought for the brains' column and that row's plants in it and the
+//               next column are gone, so that it eats its row's brain within a few seconds of the
+//               play going on; its row is printed as for the others
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,9 +76,9 @@ constexpr int32_t kLastLevel = 50;
 constexpr int32_t kBungeeColumn = 6;
 // The intro of a mini-game runs at most this many board updates once skipped.
 constexpr int kIntroUpdates = 20000;
-// The brains' column and the one a zombie is bought for next to it.
+// The brains' column, where a zombie is bought to eat one, and the last column cleared for it.
 constexpr int32_t kBrainColumn = 0;
-constexpr int32_t kNextToBrainColumn = 1;
+constexpr int32_t kClearedColumn = 1;
 
 // The plants that beat a kind in its row: each at a column from the house. Rows next to a kind
 // that calls others into them (the dancer's backup dancers) hold the same.
@@ -436,7 +436,7 @@ int main(int argc, char** argv)
         }
         if (nearBrain)
         {
-            for (int32_t col = kBrainColumn; col <= kNextToBrainColumn; ++col)
+            for (int32_t col = kBrainColumn; col <= kClearedColumn; ++col)
             {
                 for (Plant& plant : board->mPlants)
                 {
@@ -445,7 +445,7 @@ int main(int argc, char** argv)
                 }
             }
         }
-        Zombie* zombie = nearBrain ? board->mChallenge->IZombiePlaceZombie(type, kNextToBrainColumn, row)
+        Zombie* zombie = nearBrain ? board->mChallenge->IZombiePlaceZombie(type, kBrainColumn, row)
                                    : board->AddZombieInRow(type, row, board->mNumWaves - 1);
         if (zombie == nullptr)
         {
