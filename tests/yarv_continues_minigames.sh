@@ -2,10 +2,10 @@
 # A player who holds every mini-game and puzzle trophy has three games saved, written into the save
 # folder by the game's own board and writers: the portal combat a few seconds before its portals
 # first move, the aquarium with sun enough for a snorkel zombie, and the first I-zombie puzzle with a
-# zombie bought next to the brains. In one recorded session he continues each from its card (the
+# zombie bought at the brains' column. In one recorded session he continues each from its card (the
 # continue question answered with Return) and leaves it through the options: a portal closes and
 # opens elsewhere; a snorkel zombie bought from the bank swims in the tank; the zombie eats its row's
-# brain. The recording then plays back without any input to the same board state hashes. Every wait
+# brain. The recording then plays back without any input to the same board states. Every wait
 # is for a condition the saved games or the script's input bring, with a bound that only catches a
 # hang.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
@@ -130,14 +130,25 @@ continue_card "$aquarium_card" aquarium
   || fail "no third snorkel zombie swam in the tank"
 leave_level aquarium_leave menu_from_aquarium
 
-# The I-zombie puzzle: the zombie next to the brains eats its row's brain; the next row's stays.
+# The I-zombie puzzle: the zombie by the brains eats its row's brain; the next row's stays.
 open_page menu_rested_izombie puzzles "$puzzle_stone"
 continue_card "$izombie_card" izombie
 "$probe" shot "Yarv " "$shots/brain_eaten.png" 60 "$row0_brain_gone" "tint:$brain:$brain_row1:800" \
   || fail "the zombie did not eat the brain"
 leave_level izombie_leave menu_from_izombie
 quit_from_menu quit_dialog
-played=$(last_logged_update)
 
+# The playback: no input but the recording's, on the save folder as the run found it. A level
+# played for less than 1000 updates logs no hash of its own; the states each level was continued
+# in and saved in (on leaving it, and as the window lost the focus) are compared with the hashes.
 savedata="$work/replay"
-play_back_same_hashes "$demo" "$played"
+states='^Board state hash at board update \|^Resumed the level: state \|^Saved the level: state '
+count=$(grep -c "$states" "$work/out.txt")
+start_playback "$demo" "$states"
+start=$(date +%s)
+until [ "$(grep -c "$states" "$work/out.txt")" -ge "$count" ]; do
+  kill -0 "$pid" 2>/dev/null || break
+  [ $(( $(date +%s) - start )) -gt 600 ] && fail "the playback never logged the recording's last state"
+  sleep 0.5
+done
+check_playback
