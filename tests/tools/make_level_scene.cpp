@@ -24,6 +24,14 @@
 //               column C of its row, eating it from the first update: it stands still there for
 //               as long as a bite a few updates takes the nut's health, half a minute of the game's
 //               time and more, so that a scripted click finds it where it was placed
+// A save folder that already holds the player keeps him, his records and his other saved games:
+// several runs of the maker give one player saved games of several modes. These words write a
+// mini-game or puzzle instead of the adventure level:
+//   mode=N      the game mode N (its number), played on from where its intro ends
+//   relocate=N  the portals' next relocation comes N updates after the play goes on
+//   nearbrain   each KIND is bought for the brains' column and that row's plants in it and the
+//               next column are gone, so that it eats its row's brain within a few seconds of the
+//               play going on; its row is printed as for the others
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +80,11 @@ constexpr int32_t kBossHeadSoon = 400;
 constexpr int32_t kLastLevel = 50;
 // A bungee's cell in a defended level: only its own row has a plant in that column.
 constexpr int32_t kBungeeColumn = 6;
+// The intro of a mini-game runs at most this many board updates once skipped.
+constexpr int kIntroUpdates = 20000;
+// The brains' column, where a zombie is bought to eat one, and the last column cleared for it.
+constexpr int32_t kBrainColumn = 0;
+constexpr int32_t kClearedColumn = 1;
 
 // The plants that beat a kind in its row: each at a column from the house. Rows next to a kind
 // that calls others into them (the dancer's backup dancers) hold the same.
@@ -238,23 +251,30 @@ int main(int argc, char** argv)
     int sun = -1;
     int seedVases = -1;
     int nutColumn = -1;
+    int mode = GAMEMODE_ADVENTURE;
+    int relocate = -1;
+    bool nearBrain = false;
     for (int i = firstKind; i < argc; ++i)
     {
         const std::string word = argv[i];
-        if (word == "start" || word == "mowers")
+        if (word == "start" || word == "mowers" || word == "nearbrain")
         {
-            (word == "start" ? start : mowers) = true;
+            (word == "start" ? start : word == "mowers" ? mowers : nearBrain) = true;
             continue;
         }
-        if (word.starts_with("sun=") || word.starts_with("seedvases="))
+        if (word.starts_with("sun=") || word.starts_with("seedvases=") || word.starts_with("mode=") ||
+            word.starts_with("relocate="))
         {
             const int value = std::atoi(word.c_str() + word.find('=') + 1);
-            if (value < 0)
+            if (value < 0 || (word.starts_with("mode=") && value > GAMEMODE_I_ZOMBIE_ENDLESS))
             {
                 std::fprintf(stderr, "make_level_scene: bad count in %s\n", argv[i]);
                 return 2;
             }
-            (word.starts_with("sun=") ? sun : seedVases) = value;
+            (word.starts_with("sun=")         ? sun
+             : word.starts_with("seedvases=") ? seedVases
+             : word.starts_with("mode=")      ? mode
+                                              : relocate) = value;
             continue;
         }
         if (word.starts_with("nut="))
@@ -313,7 +333,10 @@ int main(int argc, char** argv)
     app->mEffectSystem = std::make_unique<EffectSystem>();
     app->mEffectSystem->Init();
 
-    PlayerProfile* player = app->mProfileMgr->AddProfile(argv[3]);
+    app->mProfileMgr->Load();
+    PlayerProfile* player = app->mProfileMgr->GetProfile(argv[3]);
+    if (player == nullptr)
+        player = app->mProfileMgr->AddProfile(argv[3]);
     if (player == nullptr)
         return 1;
     player->mLevel = level;
@@ -329,17 +352,36 @@ int main(int argc, char** argv)
         player->mAchievementsShown[ACHIEVEMENT_ZOMBOLOGIST] = true;
     }
     app->mProfile = player;
-    app->StartGame(GAMEMODE_ADVENTURE, false);
+    app->StartGame(GameMode(mode), false);
     Board* board = app->mBoard;
     if (board == nullptr)
     {
         std::fprintf(stderr, "make_level_scene: no board for level %d\n", level);
         return 1;
     }
+    const bool adventure = mode == GAMEMODE_ADVENTURE;
+    if (!adventure)
+    {
+        // The mini-game's own intro, skipped as a player skips it, runs out on the board's own
+        // updates and starts the rules.
+        board->mCutScene->Skip();
+        for (int i = 0; i < kIntroUpdates && app->mGameScene != SCENE_PLAYING; ++i)
+            board->Update();
+        if (app->mGameScene != SCENE_PLAYING)
+        {
+            std::fprintf(stderr, "make_level_scene: the intro of mode %d never ended\n", mode);
+            return 1;
+        }
+    }
     app->mGameScene = SCENE_PLAYING;
 
     // The rules' own start, as the intro's end calls it (the tune it would start has no player here).
-    if (start)
+    if (!adventure)
+    {
+        if (relocate >= 0)
+            board->mChallenge->mChallengeStateCounter = relocate;
+    }
+    else if (start)
     {
         board->mChallenge->StartLevel();
         board->mGravesGrowing = true;
@@ -403,7 +445,19 @@ int main(int argc, char** argv)
             board->mIceX[row] = kIceX;
             board->mIceCountdown[row] = kIceTicks;
         }
-        Zombie* zombie = board->AddZombieInRow(type, row, board->mNumWaves - 1);
+        if (nearBrain)
+        {
+            for (int32_t col = kBrainColumn; col <= kClearedColumn; ++col)
+            {
+                for (Plant& plant : board->mPlants)
+                {
+                    if (!plant.mDead && plant.mColumn == col && plant.mRow == row)
+                        plant.Die();
+                }
+            }
+        }
+        Zombie* zombie = nearBrain ? board->mChallenge->IZombiePlaceZombie(type, kBrainColumn, row)
+                                   : board->AddZombieInRow(type, row, board->mNumWaves - 1);
         if (zombie == nullptr)
         {
             std::fprintf(stderr, "make_level_scene: %s was not added\n", gZombieDefs[size_t(type)].mZombieName);
@@ -419,7 +473,7 @@ int main(int argc, char** argv)
             zombie->mPosX = eating;
             zombie->mX = int32_t(eating);
         }
-        else if (!ownWay && !Swims(type))
+        else if (!ownWay && !Swims(type) && !nearBrain)
         {
             zombie->mPosX = x;
             zombie->mX = int32_t(x);
@@ -442,7 +496,7 @@ int main(int argc, char** argv)
     }
 
     const bool saved = player->SaveDetails() && app->mProfileMgr->Save() &&
-                       SaveGameV4(*app, *board, GetSaveGameFileName(GAMEMODE_ADVENTURE, player->mId));
+                       SaveGameV4(*app, *board, GetSaveGameFileName(mode, player->mId));
     app->KillBoard();
     app->ProcessSafeDeleteList();
     if (!saved)

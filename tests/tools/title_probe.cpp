@@ -29,6 +29,7 @@
 //   match:FILE:OX:OY:X:Y   the screen pixel (X, Y) shows pixel (X - OX, Y - OY) of the picture FILE
 //                          (PNG or JPEG), each channel within a tolerance
 //   colour:RRGGBB:X:Y:W:H:MIN  at least MIN pixels of the rectangle are near the colour
+//   nocolour:RRGGBB:X:Y:W:H:MIN fewer than MIN are, for a thing of a flat colour gone from its place
 //   nomatch:FILE:OX:OY:X:Y the screen pixel does not show that picture pixel
 //   tint:FILE:X:Y:W:H:MIN  at least MIN pixels of the rectangle are near the colour at the middle of
 //                          the picture FILE, wherever the picture was drawn
@@ -210,7 +211,7 @@ int CountNear(const Grab& grab, const PixelTest& test, const std::vector<std::st
 // The colour a colour, tint or shade condition looks for: its own, or the middle of its picture.
 bool SoughtColour(const std::vector<std::string>& parts, uint32_t& colour)
 {
-    if (parts[0] == "colour")
+    if (parts[0] == "colour" || parts[0] == "nocolour")
     {
         colour = 0xFF000000u | uint32_t(std::strtoul(parts[1].c_str(), nullptr, 16));
         return true;
@@ -316,11 +317,13 @@ bool Holds(const Grab& grab, const std::string& condition)
         const bool same = Near(grab.AtScreen(x, y), picture->pixels[size_t(py) * size_t(picture->width) + size_t(px)]);
         return parts[0] == "match" ? same : !same;
     }
-    if (parts[0] == "colour" && parts.size() == 7)
+    if ((parts[0] == "colour" || parts[0] == "nocolour") && parts.size() == 7)
     {
         uint32_t colour = 0;
-        return SoughtColour(parts, colour) &&
-               CountNear(grab, TestOf(parts, colour), parts) >= std::atoi(parts[6].c_str());
+        if (!SoughtColour(parts, colour))
+            return false;
+        const bool enough = CountNear(grab, TestOf(parts, colour), parts) >= std::atoi(parts[6].c_str());
+        return parts[0] == "nocolour" ? !enough : enough;
     }
     if ((parts[0] == "same" || parts[0] == "unlike") && parts.size() == 7)
     {

@@ -14,6 +14,8 @@ std::string AquariumStrings()
         {"ADVICE_FISHCRYPT_BUY_SNORKEL", "Buy another snorkel zombie!"},
         {"ADVICE_FISHCRYPT_CLICK_TROPHY", "Click the trophy to win!"},
         {"ADVICE_ALMOST_THERE", "Almost there!"},
+        // The game-over dialog once the last zombie of the tank is gone.
+        {"FISHCRYPT_DEATH_MESSAGE", "Your zombies are all gone."},
         // The squirrels behind the wall-nuts.
         {"SQUIRRELS", "Squirrels"},
         {"ADVICE_SQUIRREL_ZOMBIE", "That was no squirrel!"},

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/core/effect_lookup.h"
 #include "framework/util/random.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
@@ -11,10 +12,13 @@
 #include "game/save/saved_game.h"
 #include "tests/game/board/challenge_rules_fixture.h"
 #include "tests/game/board/challenge_save_check.h"
+#include "tests/support/test_reanim_xml.h"
 
 namespace
 {
 constexpr int kUpdatesAfterLoad = 2000;
+constexpr int kPortalCircleReanim = 104;
+constexpr int kPortalSquareReanim = 105;
 
 // The zombie-side puzzles and the portal mode saved in the middle of their rules: a brain half
 // eaten, a round of the endless puzzle, a portal closing. Two loads of the same file give the saved
@@ -94,3 +98,35 @@ TEST_F(PuzzleSaveTest, ThePortalLevelWithAPortalClosing)
 }
 
 } // namespace
+
+// Saved while its gates still grow in, the portal level loads with them growing on: each gate's
+// animation runs on to its throb.
+TEST_F(PuzzleSaveTest, ThePortalLevelSavedAsItsGatesOpen)
+{
+    const std::string gate =
+        ReanimXmlTest::TestReanimXml(12, 12, {{"anim_appear", 0, 3}, {"anim_pulse", 4, 7}, {"anim_dissapear", 8, 11}});
+    for (const int type : {kPortalCircleReanim, kPortalSquareReanim})
+        ASSERT_TRUE(resources.Write(gReanimFileTable[type].mFileName, gate));
+    Play(GAMEMODE_PORTAL_COMBAT);
+    Tick(2);
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(BuildSavedGame(*app.mBoard, app.mMusicPlayer.get(), file));
+    app.MakeNewBoard();
+    app.ProcessSafeDeleteList();
+    std::string failure;
+    ASSERT_TRUE(LoadSavedGame(*app.mBoard, file, app.mMusicPlayer.get(), failure)) << failure;
+    app.mGameScene = SCENE_PLAYING;
+    Tick(300);
+    int gates = 0;
+    for (const GridItem& item : app.mBoard->mGridItems)
+    {
+        if (item.mDead)
+            continue;
+        ++gates;
+        const Reanimation* animation = FindReanimationById(item.mAnimationId);
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->mLoopType, LOOP_REPEAT) << "the gate at column " << item.mColumn << " never throbbed";
+        EXPECT_EQ(animation->mFrameStart, 4) << "the gate at column " << item.mColumn;
+    }
+    EXPECT_EQ(gates, 4);
+}

@@ -29,6 +29,8 @@ TEST(SampleAquariumText, TheAquariumsAndTheSquirrelsTextsAreInTheTable)
              std::pair{"[ADVICE_FISHCRYPT_BUY_SNORKEL]", ""},
              std::pair{"[ADVICE_FISHCRYPT_CLICK_TROPHY]", ""},
              std::pair{"[ADVICE_ALMOST_THERE]", ""},
+             // Not a banner's: the game-over dialog's once the tank is empty.
+             std::pair{"[FISHCRYPT_DEATH_MESSAGE]", ""},
              std::pair{"[SQUIRRELS]", ""},
              std::pair{"[ADVICE_SQUIRREL_ZOMBIE]", ""},
              std::pair{"[ADVICE_SQUIRRELS_ONE_LEFT]", ""},

@@ -201,7 +201,7 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
         {51, {"anim_moonwalk", "anim_armraise", "anim_point"}},
         {62, {"anim_armraise"}},
         {65, {"Zombie_snorkle_whitewater", "Zombie_snorkle_whitewater2", "anim_jumpinpool", "anim_swim", "anim_uptoeat",
-              "anim_aquarium_swim", "anim_aquarium_bite"}},
+              "anim_aquarium_swim", "anim_aquarium_bite", "anim_aquarium_death"}},
         {31, {"anim_drive"}},
         {63, {"anim_jump", "anim_push"}},
         {60, {"anim_walkdolphin", "zombie_dolphinrider_whitewater", "zombie_dolphinrider_dolphininwater",
