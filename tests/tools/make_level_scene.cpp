@@ -18,7 +18,9 @@
 //               waves' first countdown), not at its last wave
 //   sun=N       the player holds N sun
 //   mowers      a ziro mower stands ready in every row that can have one
-//   seedvases=N of the level's vases only the first N seed vases stay
+//   seedvases=N of the level's vases only the first N seed vases stay; prints the screen point of
+//               the middle of each ("seed vase at X Y") and of the lawn's first cell with the cells'
+//               size ("cells from X Y, W by H"), for the next stages' vases
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +113,17 @@ const std::vector<RowDefence>& Defences()
 }
 // Where a mower stands once the intro has rolled it in.
 constexpr float kMowerReadyX = -21.0f;
+
+// The screen point of a cell's middle (the board stands at the screen's origin in play).
+int32_t CellMiddleX(const Board& board, int32_t col, int32_t row)
+{
+    return (board.GridToPixelX(col, row) + board.GridToPixelX(col + 1, row)) / 2;
+}
+
+int32_t CellMiddleY(const Board& board, int32_t col, int32_t row)
+{
+    return (board.GridToPixelY(col, row) + board.GridToPixelY(col, row + 1)) / 2;
+}
 
 int32_t ZombieTypeNamed(const char* name)
 {
@@ -342,11 +355,18 @@ int main(int argc, char** argv)
             if (item.mDead || item.mType != GRIDITEM_SCARY_POT)
                 continue;
             if (item.mVaseContent == SCARY_POT_SEED && kept < seedVases)
+            {
                 ++kept;
+                std::printf("seed vase at %d %d\n", CellMiddleX(*board, item.mColumn, item.mRow),
+                            CellMiddleY(*board, item.mColumn, item.mRow));
+            }
             else
                 item.Die();
         }
         board->mChallenge->mScaryPotCount = kept;
+        std::printf("cells from %d %d, %d by %d\n", CellMiddleX(*board, 0, 0), CellMiddleY(*board, 0, 0),
+                    CellMiddleX(*board, 1, 0) - CellMiddleX(*board, 0, 0),
+                    CellMiddleY(*board, 0, 1) - CellMiddleY(*board, 0, 0));
     }
     board->mFogBlowCountdown = kFogGone;
     std::vector<int32_t> landRows;

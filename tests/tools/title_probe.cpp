@@ -41,6 +41,10 @@
 //   picture:FILE:X:Y:W:H:ROWS  the first ROWS rows of the picture FILE show unscaled, their top-left
 //                          corner somewhere in the rectangle, for things that stand where the game
 //                          likes and share their colour with others
+//   notcolour:RRGGBB:X:Y:W:H:MIN fewer than MIN are
+//   lighter:X:Y:W:H:MIN    at least MIN pixels of the rectangle are lighter than its most common
+//                          colour in every channel, by some steps in all: what falls over a flat
+//                          ground in a lighter colour (rain over the lawn), however dark or veiled
 //   A|B                    either condition holds (one of two looks the game picks at random)
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -125,6 +129,38 @@ bool NearShade(uint32_t pixel, uint32_t colour)
     return true;
 }
 
+// A pixel lighter than the ground counts when no channel is darker and all together are at least
+// this many steps lighter: the ground's own filtering and rounding stay below it.
+constexpr int kLighterSteps = 9;
+
+// How many pixels of the rectangle are lighter than the colour that most of it shows.
+int CountLighter(const Grab& grab, int x, int y, int w, int h)
+{
+    std::map<uint32_t, int> colours;
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column)
+            ++colours[grab.AtScreen(column, row)];
+    if (colours.empty())
+        return 0;
+    const uint32_t ground = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                                return a.second < b.second;
+                            })->first;
+    int found = 0;
+    for (const auto& [colour, count] : colours)
+    {
+        int steps = 0;
+        bool darker = false;
+        for (int shift : {0, 8, 16})
+        {
+            const int difference = int((colour >> shift) & 0xFF) - int((ground >> shift) & 0xFF);
+            darker = darker || difference < 0;
+            steps += difference;
+        }
+        found += !darker && steps >= kLighterSteps ? count : 0;
+    }
+    return found;
+}
+
 // The window's area of the root window, as the X server shows it.
 bool GrabWindow(Display* display, Window window, Grab& grab)
 {
@@ -206,7 +242,7 @@ int CountNear(const Grab& grab, const PixelTest& test, const std::vector<std::st
 // The colour a colour, tint or shade condition looks for: its own, or the middle of its picture.
 bool SoughtColour(const std::vector<std::string>& parts, uint32_t& colour)
 {
-    if (parts[0] == "colour")
+    if (parts[0] == "colour" || parts[0] == "notcolour")
     {
         colour = 0xFF000000u | uint32_t(std::strtoul(parts[1].c_str(), nullptr, 16));
         return true;
@@ -268,12 +304,17 @@ bool Holds(const Grab& grab, const std::string& condition)
         const bool same = Near(grab.AtScreen(x, y), picture->pixels[size_t(py) * size_t(picture->width) + size_t(px)]);
         return parts[0] == "match" ? same : !same;
     }
-    if (parts[0] == "colour" && parts.size() == 7)
+    if ((parts[0] == "colour" || parts[0] == "notcolour") && parts.size() == 7)
     {
         uint32_t colour = 0;
-        return SoughtColour(parts, colour) &&
-               CountNear(grab, TestOf(parts, colour), parts) >= std::atoi(parts[6].c_str());
+        if (!SoughtColour(parts, colour))
+            return false;
+        const bool enough = CountNear(grab, TestOf(parts, colour), parts) >= std::atoi(parts[6].c_str());
+        return parts[0] == "notcolour" ? !enough : enough;
     }
+    if (parts[0] == "lighter" && parts.size() == 6)
+        return CountLighter(grab, std::atoi(parts[1].c_str()), std::atoi(parts[2].c_str()), std::atoi(parts[3].c_str()),
+                            std::atoi(parts[4].c_str())) >= std::atoi(parts[5].c_str());
     if ((parts[0] == "same" || parts[0] == "unlike") && parts.size() == 7)
     {
         const ImageLib::Image* picture = Picture(parts[1]);
