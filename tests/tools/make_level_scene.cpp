@@ -20,7 +20,8 @@
 //   mowers      a ziro mower stands ready in every row that can have one
 //   seedvases=N of the level's vases only the first N seed vases stay; prints the screen point of
 //               the middle of each ("seed vase at X Y") and of the lawn's first cell with the cells'
-//               size ("cells from X Y, W by H"), for the next stages' vases
+//               size ("cells from X Y, W by H"), for the next stages' vases; the mowers that
+//               wait for the intro go
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -364,6 +365,18 @@ int main(int argc, char** argv)
                 item.Die();
         }
         board->mChallenge->mScaryPotCount = kept;
+        // The vase level's mowers wait hidden off the lawn for the intro, which this scene skips;
+        // standing ready there they would mow a zombie that walks past the house's edge (a football
+        // zombie, whose line lies further out) before it gets in. The lawn has no mower, as for the
+        // other levels.
+        if (!mowers)
+        {
+            for (ZiroMower& mower : board->mZiroMowers)
+            {
+                if (!mower.mDead && !mower.mVisible)
+                    mower.Die();
+            }
+        }
         std::printf("cells from %d %d, %d by %d\n", CellMiddleX(*board, 0, 0), CellMiddleY(*board, 0, 0),
                     CellMiddleX(*board, 1, 0) - CellMiddleX(*board, 0, 0),
                     CellMiddleY(*board, 0, 1) - CellMiddleY(*board, 0, 0));
