@@ -31,7 +31,16 @@ while "$probe" shot "Yarv " "$shots/talk.png" 1 "$bubble"; do
   [ "$tries" -gt 20 ] && fail "the guide's talk never ended"
   "$probe" click "Yarv " 60 400 300 || fail "could not click the talk on"
 done
-wait_for_update 3000
-"$probe" shot "Yarv " "$shots/storm.png" 60 "$nodialog" || fail "no screenshot of the storm"
+
+# In play the conveyor belt stands above the darkness; between the flashes the storm hides the lawn
+# in the dark, nearly all of it black.
+belt="match:$(picture image_conveyorbelt_backdrop):93:0:98:30"
+lawn="60:100:700:480"
+"$probe" shot "Yarv " "$shots/dark.png" 240 "$belt" "colour:000000:$lawn:300000" || fail "the lawn never lay in the dark in play"
+# A flash lights the lawn for a moment: much of it then differs from the dark grab, and the rain
+# falls in lighter streaks over the flat ground of its upper rows, where nothing stands this early.
+# The grabs come many times a second, the flashes every few seconds.
+"$probe" shot "Yarv " "$shots/flash.png" 60 "$belt" "unlike:$shots/dark.png:$lawn:150000" "lighter:100:100:300:150:200" ||
+  fail "no lightning flash showed the rain"
 
 leave_and_play_back storm "$demo" "$maker" 40

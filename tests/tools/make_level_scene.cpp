@@ -19,7 +19,10 @@
 //               waves' first countdown), not at its last wave
 //   sun=N       the player holds N sun
 //   mowers      a ziro mower stands ready in every row that can have one
-//   seedvases=N of the level's vases only the first N seed vases stay
+//   seedvases=N of the level's vases only the first N seed vases stay; prints the screen point of
+//               the middle of each ("seed vase at X Y") and of the lawn's first cell with the cells'
+//               size ("cells from X Y, W by H"), for the next stages' vases; the mowers that
+//               wait for the intro go
 //   nut=C       each kind but those that come their own way stands in front of a wall-nut at
 //               column C of its row, eating it from the first update: it stands still there for
 //               as long as a bite a few updates takes the nut's health, half a minute of the game's
@@ -135,6 +138,17 @@ const std::vector<RowDefence>& Defences()
 constexpr float kEaterBeforeNut = 15.0f;
 // Where a mower stands once the intro has rolled it in.
 constexpr float kMowerReadyX = -21.0f;
+
+// The screen point of a cell's middle (the board stands at the screen's origin in play).
+int32_t CellMiddleX(const Board& board, int32_t col, int32_t row)
+{
+    return (board.GridToPixelX(col, row) + board.GridToPixelX(col + 1, row)) / 2;
+}
+
+int32_t CellMiddleY(const Board& board, int32_t col, int32_t row)
+{
+    return (board.GridToPixelY(col, row) + board.GridToPixelY(col, row + 1)) / 2;
+}
 
 int32_t ZombieTypeNamed(const char* name)
 {
@@ -414,11 +428,30 @@ int main(int argc, char** argv)
             if (item.mDead || item.mType != GRIDITEM_SCARY_POT)
                 continue;
             if (item.mVaseContent == SCARY_POT_SEED && kept < seedVases)
+            {
                 ++kept;
+                std::printf("seed vase at %d %d\n", CellMiddleX(*board, item.mColumn, item.mRow),
+                            CellMiddleY(*board, item.mColumn, item.mRow));
+            }
             else
                 item.Die();
         }
         board->mChallenge->mScaryPotCount = kept;
+        // The vase level's mowers wait hidden off the lawn for the intro, which this scene skips;
+        // standing ready there they would mow a zombie that walks past the house's edge (a football
+        // zombie, whose line lies further out) before it gets in. The lawn has no mower, as for the
+        // other levels.
+        if (!mowers)
+        {
+            for (ZiroMower& mower : board->mZiroMowers)
+            {
+                if (!mower.mDead && !mower.mVisible)
+                    mower.Die();
+            }
+        }
+        std::printf("cells from %d %d, %d by %d\n", CellMiddleX(*board, 0, 0), CellMiddleY(*board, 0, 0),
+                    CellMiddleX(*board, 1, 0) - CellMiddleX(*board, 0, 0),
+                    CellMiddleY(*board, 0, 1) - CellMiddleY(*board, 0, 0));
     }
     board->mFogBlowCountdown = kFogGone;
     std::vector<int32_t> landRows;

@@ -46,6 +46,9 @@
 //   glide:FILE:X:Y:W:H:ROWS    as picture, but drawn at a fraction of a pixel and filtered, for things
 //                          that glide: each screen pixel lies, channel by channel, between the
 //                          picture pixels it was blended from (the picture's edge is not compared)
+//   lighter:X:Y:W:H:MIN    at least MIN pixels of the rectangle are lighter than its most common
+//                          colour in every channel, by some steps in all: what falls over a flat
+//                          ground in a lighter colour (rain over the lawn), however dark or veiled
 //   A|B                    either condition holds (one of two looks the game picks at random)
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -128,6 +131,38 @@ bool NearShade(uint32_t pixel, uint32_t colour)
             return false;
     }
     return true;
+}
+
+// A pixel lighter than the ground counts when no channel is darker and all together are at least
+// this many steps lighter: the ground's own filtering and rounding stay below it.
+constexpr int kLighterSteps = 9;
+
+// How many pixels of the rectangle are lighter than the colour that most of it shows.
+int CountLighter(const Grab& grab, int x, int y, int w, int h)
+{
+    std::map<uint32_t, int> colours;
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column)
+            ++colours[grab.AtScreen(column, row)];
+    if (colours.empty())
+        return 0;
+    const uint32_t ground = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                                return a.second < b.second;
+                            })->first;
+    int found = 0;
+    for (const auto& [colour, count] : colours)
+    {
+        int steps = 0;
+        bool darker = false;
+        for (int shift : {0, 8, 16})
+        {
+            const int difference = int((colour >> shift) & 0xFF) - int((ground >> shift) & 0xFF);
+            darker = darker || difference < 0;
+            steps += difference;
+        }
+        found += !darker && steps >= kLighterSteps ? count : 0;
+    }
+    return found;
 }
 
 // The window's area of the root window, as the X server shows it.
@@ -325,6 +360,9 @@ bool Holds(const Grab& grab, const std::string& condition)
         const bool enough = CountNear(grab, TestOf(parts, colour), parts) >= std::atoi(parts[6].c_str());
         return parts[0] == "nocolour" ? !enough : enough;
     }
+    if (parts[0] == "lighter" && parts.size() == 6)
+        return CountLighter(grab, std::atoi(parts[1].c_str()), std::atoi(parts[2].c_str()), std::atoi(parts[3].c_str()),
+                            std::atoi(parts[4].c_str())) >= std::atoi(parts[5].c_str());
     if ((parts[0] == "same" || parts[0] == "unlike") && parts.size() == 7)
     {
         const ImageLib::Image* picture = Picture(parts[1]);
