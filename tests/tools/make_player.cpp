@@ -1,11 +1,11 @@
 // Writes a save folder holding one player at an adventure level, through the game's own player
 // list and profile writers, so that a scripted run can start past the first levels:
-//   make_player SAVEDIR NAME LEVEL [finished [WINS | minigames]] [puzzles] [money=COINS]
+//   make_player SAVEDIR NAME LEVEL [finished [WINS | minigames]] [puzzles] [money=COINS] [storevisit]
 // With "finished" the player has finished the adventure once; WINS more gives him the trophies of
 // that many mini-games, the first of the page, which open the cards after them, and "minigames"
 // every mini-game's trophy, so that every card of that page is open; "puzzles" gives him the
 // trophies of the nine numbered puzzles of each half of the puzzle page, which open both endless
-// cards; "money=" gives the coins to spend.
+// cards; "money=" gives the coins to spend; "storevisit" the guide's pending store visit of level 35.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     int wins = 0;
     bool miniGames = false;
     bool puzzles = false;
+    bool storeVisit = false;
     bool extrasRead = true;
     for (int i = 4; i < argc; ++i)
     {
@@ -53,6 +54,11 @@ int main(int argc, char** argv)
             puzzles = true;
             continue;
         }
+        if (extra == "storevisit")
+        {
+            storeVisit = true;
+            continue;
+        }
         // A bare number right after "finished": the mini-game trophies.
         if (finished && i > 4 && std::string(argv[i - 1]) == "finished" && extra.rfind("money=", 0) != 0)
         {
@@ -69,7 +75,7 @@ int main(int argc, char** argv)
     }
     if (argc < 4 || !extrasRead || parsed.ec != std::errc() || level < 1 || level > 50)
     {
-        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished [WINS (0 to %d) | minigames]] [puzzles] [money=0 to 99999]\n", argv[0],
+        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished [WINS (0 to %d) | minigames]] [puzzles] [money=0 to 99999] [storevisit]\n", argv[0],
                      kMiniGames);
         return 2;
     }
@@ -90,6 +96,7 @@ int main(int argc, char** argv)
     if (finished)
         player->FinishedAdventure() = 1;
     player->mMoney = money;
+    player->mNeedsStoreVisit = storeVisit ? 1 : 0;
     for (int i = 0; i < wins; ++i)
         player->mChallengeRecords[kFirstMiniGame + i] = 1;
     if (miniGames)

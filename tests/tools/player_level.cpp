@@ -1,8 +1,9 @@
 // Prints the adventure level of a player in a save folder, read through the game's own player list
 // and profile readers, so that a scripted run can check what the program saved:
-//   player_level SAVEDIR NAME [ITEM | record=MODE]
+//   player_level SAVEDIR NAME [ITEM | record=MODE | storevisit]
 // With a store item number it prints that purchase's value and the player's money instead; with
-// "record=" the game mode's record (the tree of wisdom's height for mode 50).
+// "record=" the game mode's record (the tree of wisdom's height for mode 50); with "storevisit" 1
+// while the guide's store visit of level 35 is still pending, else 0.
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -35,6 +36,11 @@ int main(int argc, char** argv)
         if (mode < 0 || mode >= int(std::size(player->mChallengeRecords)))
             return 2;
         std::printf("%d\n", player->mChallengeRecords[size_t(mode)]);
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[3]) == "storevisit")
+    {
+        std::printf("%d\n", player->mNeedsStoreVisit != 0 ? 1 : 0);
         return 0;
     }
     if (argc == 4)
