@@ -6,7 +6,8 @@
 # wants fertilizer and the store button shows; the store gives five bags of fertilizer and the guide's
 # word on them; back in the garden the sprouts are fertilized until none is left and the continue
 # button shows, which starts level 45. The recording then plays back on a copy of the save folder as
-# the run found it, without any input: the same board state hashes and the same profile bytes.
+# the run found it, without any input: the same board state hashes and the same bytes in every save
+# of the profile (a replay writes no file; both runs log what each save holds).
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
 # the player maker, the player reader.
 # shellcheck source=tests/yarv_run.sh
@@ -138,18 +139,17 @@ leave_for_menu menu_again
 quit_from_menu quit_dialog
 count=$(grep -c '^Board state hash at board update ' "$work/out.txt")
 [ "$("$reader" "$savedata" Bob)" = "45" ] || fail "the player is no longer at level 45"
-cp -R "$savedata/userdata" "$work/recorded_userdata"
 
 # The playback, on the save folder as the recording found it.
 savedata="$work/replay"
 # The garden's board and the level's count their updates each from the start: the playback has
 # played what the recording did once it logged as many hashes.
-start_playback "$demo" '^Board state hash at board update '
+start_playback "$demo" '^Board state hash at board update \|^Saved the '
 start=$(date +%s)
 until [ "$(grep -c '^Board state hash at board update ' "$work/out.txt")" -ge "$count" ]; do
   kill -0 "$pid" 2>/dev/null || break
   [ $(( $(date +%s) - start )) -gt 600 ] && fail "the playback never logged as many board state hashes"
   sleep 0.5
 done
+# The same hashes, and the same bytes in every save of the player's files and the level.
 check_playback
-diff -r "$work/recorded_userdata" "$savedata/userdata" || fail "the playback saved other profile bytes"
