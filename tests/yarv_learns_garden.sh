@@ -53,9 +53,9 @@ player_starts_adventure
 # The menu button's corner before the lesson shows its continue button there.
 "$probe" shot "Yarv " "$work/no_continue.png" 60 $garden || fail "no grab of the garden"
 tries=0
-until "$probe" shot "Yarv " "$shots/sprouts.png" 3 "tint:$sprout:150:150:650:320:3000" "notint:$(picture image_store_speechbubble2):290:25:280:170:20000"; do
+until "$probe" shot "Yarv " "$shots/sprouts.png" 1 "tint:$sprout:150:150:650:320:3000" "notint:$(picture image_store_speechbubble2):290:25:280:170:20000"; do
   tries=$((tries + 1))
-  [ "$tries" -gt 20 ] && fail "the guide never finished his talk or handed over no sprouts"
+  [ "$tries" -gt 40 ] && fail "the guide never finished his talk or handed over no sprouts"
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $quiet_point || fail "could not click the garden"
 done
@@ -129,9 +129,9 @@ done
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/level45.png" 240 "$level45" "$bubble" || fail "the continue button did not start level 45"
 tries=0
-until "$probe" shot "Yarv " "$work/talk_over.png" 3 "$level45" "notint:$(picture image_store_speechbubble2):290:25:280:170:20000"; do
+until "$probe" shot "Yarv " "$work/talk_over.png" 1 "$level45" "notint:$(picture image_store_speechbubble2):290:25:280:170:20000"; do
   tries=$((tries + 1))
-  [ "$tries" -gt 20 ] && fail "the guide's talk on level 45 never ended"
+  [ "$tries" -gt 40 ] && fail "the guide's talk on level 45 never ended"
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $quiet_point || fail "could not click level 45"
 done

@@ -27,8 +27,10 @@ mushrooms="colour:2E3A2A:0:0:800:600:100000"
 aquarium="colour:2A6E9A:0:0:800:600:100000"
 tree_bg="$resources/reanim/TREEOFWISDOM_BG.png"
 tree="match:$tree_bg:0:0:200:380 match:$tree_bg:0:0:600:380"
-# The menu's garden button with the bubble and drop of the hint.
-hint="tint:$(picture image_plantspeechbubble):0:0:800:600:2000 tint:$(picture image_waterdrop):0:0:800:600:2000"
+# The menu's garden button with the bubble and drop of the hint beside it, which cover one of the
+# points where the menu's lawn is checked otherwise.
+hint="tint:$(picture image_plantspeechbubble):180:380:160:100:500 tint:$(picture image_waterdrop):200:390:130:90:3000"
+menu_with_hint="match:$background:0:0:200:300 match:$background:0:0:300:580"
 garden_button="tint:$(picture image_selectorscreen_zengarden):0:0:800:600:3000"
 # The tool buttons along the top with every tool owned, from the left edge, 70 wide: the watering
 # can, fertilizer, bug spray, phonograph, chocolate, glove, money sign and wheelbarrow; the
@@ -38,8 +40,9 @@ glove="385 36"
 money_sign="455 36"
 wheelbarrow="525 36"
 next_garden="599 36"
-# A spot of the main garden with its pot's light top (a plant that wants water) by its corner.
-pot_top="$resources/reanim/POT_TOP.png"
+# A spot of the main garden with a pot by its corner: the sample pot shows the picture of its wet
+# top whatever the soil.
+pot_top=$(picture image_reanim_pot_top_dark)
 pot_at() { echo "tint:$pot_top:$1:$2:80:85:400"; }
 no_pot_at() { echo "notint:$pot_top:$1:$2:80:85:400"; }
 snail="tint:$resources/reanim/SNORVEL_BODY.png:0:0:800:600:300"
@@ -49,9 +52,12 @@ cp -R "$savedata" "$work/replay"
 switches="-record=$demo"
 start_program
 wait_for_loading
-player_reaches_menu
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_hint.png" 240 $menu $hint "$garden_button" || fail "the garden button showed no water-drop hint"
+"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" key "Yarv " 60 || fail "no window to press a key in"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/menu_hint.png" 240 $menu_with_hint "$sign" $hint "$garden_button" ||
+  fail "the menu never greeted the player with the garden's water-drop hint"
 tries=0
 # shellcheck disable=SC2086
 until "$probe" shot "Yarv " "$shots/garden.png" 3 $greenhouse "$snail"; do
@@ -78,7 +84,7 @@ done
 "$probe" click "Yarv " 60 634 307 || fail "could not offer the repeater"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/sale_offer.png" 240 $dialog || fail "the sale dialog never showed"
-"$probe" key "Yarv " 60 y || fail "could not answer the sale dialog"
+"$probe" click "Yarv " 60 425 438 || fail "could not click the sale dialog's yes"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/sold.png" 60 $nodialog "unlike:$work/before_sale.png:594:265:80:85:1500" || fail "the sold repeater stayed"
 
@@ -123,12 +129,13 @@ sleep 0.5
 "$probe" shot "Yarv " "$shots/tree.png" 240 $tree || fail "the last page did not lead to the tree of wisdom"
 tries=0
 # shellcheck disable=SC2086
-until "$probe" shot "Yarv " "$shots/menu_again.png" 3 $menu; do
+until "$probe" shot "Yarv " "$shots/menu_again.png" 3 $menu_with_hint; do
   tries=$((tries + 1))
   [ "$tries" -gt 20 ] && fail "the tree's menu button never led to the menu"
   "$probe" click "Yarv " 60 709 13 || fail "could not click the tree's menu button"
 done
-wait_for_menu_buttons menu_rested
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/menu_rested.png" 240 $menu_with_hint "$sign" || fail "the menu never opened again"
 quit_from_menu quit_dialog
 # The repeater, full grown, sold for 800; one chocolate of ten fed.
 [ "$("$reader" "$savedata" Bob $chocolate_item)" = "1009 800" ] || fail "the profile does not hold 800 coins and nine chocolates"
