@@ -22,9 +22,10 @@ chocolate_item=26
 
 # The greenhouse's glass frame down both sides, under its overlay.
 greenhouse="colour:C5D6C5:788:70:12:490:4000 colour:C5D6C5:0:70:12:490:4000"
-# The other two pages' floors over most of the screen.
+# The mushroom garden's floor over most of the screen; the aquarium's frame down both sides, under
+# the same overlay as the greenhouse's.
 mushrooms="colour:2E3A2A:0:0:800:600:100000"
-aquarium="colour:2A6E9A:0:0:800:600:100000"
+aquarium="colour:62CAFF:788:70:12:490:4000 colour:62CAFF:0:70:12:490:4000"
 tree_bg="$resources/reanim/TREEOFWISDOM_BG.png"
 tree="match:$tree_bg:0:0:200:380 match:$tree_bg:0:0:600:380"
 # The menu's garden button with the bubble and drop of the hint beside it, which cover one of the
@@ -45,7 +46,8 @@ next_garden="599 36"
 pot_top=$(picture image_reanim_pot_top_dark)
 pot_at() { echo "tint:$pot_top:$1:$2:80:85:400"; }
 no_pot_at() { echo "notint:$pot_top:$1:$2:80:85:400"; }
-snail="tint:$resources/reanim/SNORVEL_BODY.png:0:0:800:600:300"
+# The snail's shell, below the tool buttons.
+snail="tint:$resources/reanim/SNORVEL_SHELL.png:0:75:800:525:300"
 
 "$maker" "$savedata" Bob 50 finished garden || fail "could not write the player"
 cp -R "$savedata" "$work/replay"
