@@ -91,15 +91,22 @@ done
 "$probe" shot "Yarv " "$shots/sold.png" 60 $nodialog "unlike:$work/before_sale.png:594:265:80:85:1500" || fail "the sold repeater stayed"
 
 # Chocolate for the snail, wherever it crawls: the pointer rests on it a moment first, as the board
-# marks what the held chocolate is over while it updates.
-# shellcheck disable=SC2086
-"$probe" click "Yarv " 60 $chocolate || fail "could not take the chocolate"
-# shellcheck disable=SC2046
-"$probe" move "Yarv " 60 $("$probe" find "Yarv " 60 "$snail") || fail "could not find the snail"
-sleep 0.5
-# shellcheck disable=SC2046
-"$probe" click "Yarv " 60 $("$probe" find "Yarv " 60 "$snail") || fail "could not feed the snail"
-"$probe" shot "Yarv " "$shots/snail_fed.png" 60 "$snail" || fail "no grab of the fed snail"
+# marks what the held chocolate is over while it updates. The stock under the chocolate's button
+# drops from ten to nine. (The snail moves between the grab that finds it and the press: a press
+# that misses it sends the chocolate back unused and is tried again.)
+"$probe" shot "Yarv " "$work/before_chocolate.png" 60 "$snail" || fail "no snail before the chocolate"
+tries=0
+until "$probe" shot "Yarv " "$shots/snail_fed.png" 2 "$snail" "unlike:$work/before_chocolate.png:285:45:60:25:30"; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 10 ] && fail "the snail never took the chocolate"
+  # shellcheck disable=SC2086
+  "$probe" click "Yarv " 60 $chocolate || fail "could not take the chocolate"
+  # shellcheck disable=SC2046
+  "$probe" move "Yarv " 60 $("$probe" find "Yarv " 60 "$snail") || fail "could not find the snail"
+  sleep 0.3
+  # shellcheck disable=SC2046
+  "$probe" click "Yarv " 60 $("$probe" find "Yarv " 60 "$snail") || fail "could not feed the snail"
+done
 
 # The wheelbarrow takes the small cabbage-pult (column 2, row 2).
 # shellcheck disable=SC2086
@@ -139,8 +146,11 @@ done
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/menu_rested.png" 240 $menu_with_hint "$sign" || fail "the menu never opened again"
 quit_from_menu quit_dialog
-# The repeater, full grown, sold for 800; one chocolate of ten fed.
-[ "$("$reader" "$savedata" Bob $chocolate_item)" = "1009 800" ] || fail "the profile does not hold 800 coins and nine chocolates"
+# The repeater, full grown, sold for 800 (the snail may have picked up a coin or two the glowing
+# sunflower dropped); one chocolate of ten fed.
+read_back=$("$reader" "$savedata" Bob $chocolate_item)
+[ "${read_back% *}" = "1009" ] || fail "the profile does not hold nine chocolates: $read_back"
+[ "${read_back#* }" -ge 800 ] && [ "${read_back#* }" -lt 820 ] || fail "the profile does not hold the sale's 800 coins: $read_back"
 count=$(grep -c '^Board state hash at board update ' "$work/out.txt")
 
 # The playback, on the save folder as the recording found it.
