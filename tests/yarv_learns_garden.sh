@@ -15,7 +15,6 @@
 maker="$5"
 reader="$6"
 demo="$work/lesson.dmo"
-fertilizer_item=14
 
 # The greenhouse's glass frame down both sides, under its overlay, where no plant, tool, guide or
 # banner stands.
@@ -51,6 +50,7 @@ player_starts_adventure
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/welcome.png" 240 $garden "$bubble" || fail "the garden lesson never began"
 # The menu button's corner before the lesson shows its continue button there.
+# shellcheck disable=SC2086
 "$probe" shot "Yarv " "$work/no_continue.png" 60 $garden || fail "no grab of the garden"
 tries=0
 until "$probe" shot "Yarv " "$shots/sprouts.png" 1 "tint:$sprout:150:150:650:320:3000" "notint:$(picture image_store_speechbubble2):290:25:280:170:20000"; do
@@ -71,6 +71,7 @@ planted=""
 i=0
 for flag in $held; do
   i=$((i + 1))
+  # shellcheck disable=SC2086
   spot=$(echo $lesson_spots | cut -d ' ' -f "$i")
   [ "$flag" = 1 ] && planted="$planted $((${spot%,*} + 40)),$((${spot#*,} + 42))"
 done

@@ -150,7 +150,9 @@ quit_from_menu quit_dialog
 # sunflower dropped); one chocolate of ten fed.
 read_back=$("$reader" "$savedata" Bob $chocolate_item)
 [ "${read_back% *}" = "1009" ] || fail "the profile does not hold nine chocolates: $read_back"
-[ "${read_back#* }" -ge 800 ] && [ "${read_back#* }" -lt 820 ] || fail "the profile does not hold the sale's 800 coins: $read_back"
+if [ "${read_back#* }" -lt 800 ] || [ "${read_back#* }" -ge 820 ]; then
+  fail "the profile does not hold the sale's 800 coins: $read_back"
+fi
 count=$(grep -c '^Board state hash at board update ' "$work/out.txt")
 
 # The playback, on the save folder as the recording found it.
