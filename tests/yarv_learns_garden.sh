@@ -75,7 +75,7 @@ for flag in $held; do
   spot=$(echo $lesson_spots | cut -d ' ' -f "$i")
   [ "$flag" = 1 ] && planted="$planted $((${spot%,*} + 40)),$((${spot#*,} + 42))"
 done
-[ "$(echo $planted | wc -w)" -eq 2 ] || fail "not two sprouts on the lesson's spots: $held"
+[ "$(echo "$planted" | wc -w)" -eq 2 ] || fail "not two sprouts on the lesson's spots: $held"
 
 # Takes the tool at $1 and clicks the plant at "X,Y" ($2).
 use_tool() {
