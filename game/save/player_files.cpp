@@ -16,6 +16,15 @@ namespace
 {
 constexpr char kPlayerFolder[] = "userdata";
 
+// FNV-1a over the bytes: a short name for what a save holds.
+uint64_t BytesHash(const std::vector<uint8_t>& bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
 bool IsPlayingBackInput()
 {
     return gTavoAppBase != nullptr && gTavoAppBase->demoPlaying;
@@ -65,7 +74,13 @@ bool WritePlayerFile(const std::string& name, const std::vector<uint8_t>& bytes)
     const std::string path = ResolveUserDataPath(name);
     // The application writes atomically as well, and a replay of a recording writes nothing.
     if (gTavoAppBase != nullptr)
+    {
+        // A replay writes nothing: a recording and its replay log what each save holds, so that the
+        // replay can be checked to have saved the same bytes.
+        if (gTavoAppBase->demoRecording || gTavoAppBase->demoPlaying)
+            LogFormatted("Saved the player file '{}': bytes {:016x}", name, BytesHash(bytes));
         return gTavoAppBase->WriteBufferToFile(path, bytes.data(), static_cast<int64_t>(bytes.size()));
+    }
     CreateDirectories(ResolveUserDataPath(kPlayerFolder));
     std::string failure;
     if (!WriteFileAtomically(path, bytes.data(), bytes.size(), &failure))

@@ -1,13 +1,17 @@
 // Writes a save folder holding one player at an adventure level, through the game's own player
 // list and profile writers, so that a scripted run can start past the first levels:
-//   make_player SAVEDIR NAME LEVEL [finished [WINS | minigames]] [puzzles] [money=COINS] [storevisit]
+//   make_player SAVEDIR NAME LEVEL [finished [WINS | minigames]] [puzzles] [garden] [money=COINS] [storevisit]
 // With "finished" the player has finished the adventure once; WINS more gives him the trophies of
 // that many mini-games, the first of the page, which open the cards after them, and "minigames"
 // every mini-game's trophy, so that every card of that page is open; "puzzles" gives him the
 // trophies of the nine numbered puzzles of each half of the puzzle page, which open both endless
-// cards; "money=" gives the coins to spend; "storevisit" the guide's pending store visit of level 35.
+// cards; "garden" gives every garden tool with stocks of ten, the snail (awake), both further gardens
+// and the tree of wisdom, and potted plants on each page (the table below), timed by the clock of
+// the moment; "money=" gives the coins to spend; "storevisit" the guide's pending store visit of
+// level 35.
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -22,6 +26,71 @@ namespace
 // The mini-games page holds the modes from this one on, in page order.
 constexpr int kFirstMiniGame = 16;
 constexpr int kMiniGames = 20;
+
+// The garden's purchases: tools (stocks hold 1000 and the number left), pages, the snail.
+constexpr int kStockOfTen = 1010;
+constexpr int kFertilizer = 14;
+constexpr int kBugSpray = 15;
+constexpr int kPhonograph = 16;
+constexpr int kGlove = 17;
+constexpr int kMushroomGarden = 18;
+constexpr int kWheelbarrow = 19;
+constexpr int kSnail = 20;
+constexpr int kAquariumGarden = 25;
+constexpr int kChocolate = 26;
+constexpr int kTreeOfWisdom = 27;
+
+// One potted plant of the written garden: its seed, page, spot, stage, and whether its need of the
+// day was met a moment ago (it glows and drops coins) or it waits for water.
+struct GardenPlant
+{
+    int32_t seed;
+    int32_t page;
+    int32_t column;
+    int32_t row;
+    int32_t stage;
+    bool needMet;
+};
+// Main page (0): a glowing sunflower, a thirsty marigold sprout, a thirsty peashooter, a small
+// cabbage-pult and a grown repeater; the mushroom page (1) a puff-shroom, the aquarium (3) a
+// sea-shroom. The main page keeps free spots for the glove and the wheelbarrow.
+constexpr GardenPlant kGardenPlants[] = {
+    {1, 0, 1, 1, 3, true},  {38, 0, 3, 1, 0, false}, {0, 0, 5, 1, 2, false}, {32, 0, 2, 2, 1, false},
+    {7, 0, 6, 2, 3, false}, {8, 1, 0, 0, 3, true},   {24, 3, 1, 0, 3, true},
+};
+
+void WriteGarden(PlayerProfile& player)
+{
+    const int64_t now = int64_t(std::time(nullptr));
+    for (int item : {kFertilizer, kBugSpray, kChocolate})
+        player.mPurchases[item] = kStockOfTen;
+    for (int item : {kPhonograph, kGlove, kMushroomGarden, kWheelbarrow, kAquariumGarden, kTreeOfWisdom})
+        player.mPurchases[item] = 1;
+    // Woken now: the snail crawls for the first three minutes of the run.
+    player.mPurchases[kSnail] = int32_t(uint32_t(now)) == 0 ? 1 : int32_t(uint32_t(now));
+    player.mSnorvelPlacedBefore = 1;
+    player.mSnorvelWokenByPlayer = 1;
+    player.mSnorvelX = 400;
+    player.mSnorvelY = 300;
+    for (const GardenPlant& plant : kGardenPlants)
+    {
+        PottedPlant& record = player.mPottedPlants[size_t(player.mNumPottedPlants++)];
+        record = PottedPlant{};
+        record.mSeedType = plant.seed;
+        record.mWhichZenGarden = plant.page;
+        record.mX = plant.column;
+        record.mY = plant.row;
+        record.mPlantAge = plant.stage;
+        record.mFeedingsPerGrow = 3;
+        record.mDrawVariation = plant.seed == 38 ? 3 : 0;
+        if (plant.needMet)
+        {
+            record.mLastWateredTime = now;
+            record.mTimesFed = 3;
+            record.mLastNeedFulfilledTime = now;
+        }
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,6 +104,7 @@ int main(int argc, char** argv)
     bool miniGames = false;
     bool puzzles = false;
     bool storeVisit = false;
+    bool garden = false;
     bool extrasRead = true;
     for (int i = 4; i < argc; ++i)
     {
@@ -59,6 +129,11 @@ int main(int argc, char** argv)
             storeVisit = true;
             continue;
         }
+        if (extra == "garden")
+        {
+            garden = true;
+            continue;
+        }
         // A bare number right after "finished": the mini-game trophies.
         if (finished && i > 4 && std::string(argv[i - 1]) == "finished" && extra.rfind("money=", 0) != 0)
         {
@@ -75,7 +150,7 @@ int main(int argc, char** argv)
     }
     if (argc < 4 || !extrasRead || parsed.ec != std::errc() || level < 1 || level > 50)
     {
-        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished [WINS (0 to %d) | minigames]] [puzzles] [money=0 to 99999] [storevisit]\n", argv[0],
+        std::fprintf(stderr, "usage: %s SAVEDIR NAME LEVEL (1 to 50) [finished [WINS (0 to %d) | minigames]] [puzzles] [garden] [money=0 to 99999] [storevisit]\n", argv[0],
                      kMiniGames);
         return 2;
     }
@@ -117,5 +192,7 @@ int main(int argc, char** argv)
                 player->mChallengeRecords[size_t(mode)] = 1;
         }
     }
+    if (garden)
+        WriteGarden(*player);
     return player->SaveDetails() && players.Save() ? 0 : 1;
 }

@@ -24,6 +24,10 @@
 //   title_probe share TITLE SECONDS CONDITION
 //       grabs the window for SECONDS as fast as it can and prints the share, in per cent, of the
 //       grabs in which the condition held: how much of the time a blinking light shows.
+//   title_probe holds TITLE SECONDS CONDITION...
+//       grabs the window once and prints, for each condition in turn, 1 when it holds in that grab
+//       and 0 when not, separated by spaces: which of several places show something the game put
+//       in one of them at random.
 //
 // Conditions address the game's 800 x 600 screen, mapped through the window's letterbox:
 //   match:FILE:OX:OY:X:Y   the screen pixel (X, Y) shows pixel (X - OX, Y - OY) of the picture FILE
@@ -634,6 +638,21 @@ int ShareHeld(Display* display, const std::string& prefix, std::chrono::steady_c
     }
     return grabs > 0 ? held * 100 / grabs : -1;
 }
+
+// Which of the conditions hold in one grab, printed as 1 or 0 each; false when there is no window.
+bool PrintHolding(Display* display, const std::string& prefix, std::chrono::steady_clock::time_point deadline,
+                  const std::vector<std::string>& conditions)
+{
+    Grab grab;
+    const Window window = WaitForWindow(display, prefix, deadline);
+    if (window == 0 || !GrabWindow(display, window, grab))
+        return false;
+    std::string line;
+    for (const std::string& condition : conditions)
+        line += std::string(line.empty() ? "" : " ") + (Holds(grab, condition) ? "1" : "0");
+    std::printf("%s\n", line.c_str());
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -642,7 +661,8 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: %s shot TITLE OUT.png SECONDS CONDITION... | key TITLE SECONDS [KEY...] | "
                              "click TITLE SECONDS X Y [TIMES] | move TITLE SECONDS X Y | clickon TITLE SECONDS CONDITION | "
-                             "find TITLE SECONDS CONDITION | share TITLE SECONDS CONDITION\n",
+                             "find TITLE SECONDS CONDITION | share TITLE SECONDS CONDITION | "
+                             "holds TITLE SECONDS CONDITION...\n",
                      argv[0]);
         return 2;
     }
@@ -705,6 +725,11 @@ int main(int argc, char** argv)
         result = share < 0 ? 1 : 0;
         if (share >= 0)
             std::printf("%d\n", share);
+    }
+    else if (command == "holds" && argc >= 5)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
+        result = PrintHolding(display, prefix, deadline, std::vector<std::string>(argv + 4, argv + argc)) ? 0 : 1;
     }
     XCloseDisplay(display);
     return result;

@@ -21,6 +21,9 @@ std::string StageStrings()
         {"ZIZID_VURI_2501", "Break them open. Some hold plants, some hold zombies.{MOUTH_SMALL_OH}"},
         {"ZIZID_VURI_1101", "{SHAKE}A storm is coming, {PLAYER_NAME}!"},
         {"ZIZID_VURI_1102", "You will see the zombies only when the lightning flashes.{MOUTH_SMALL_OH}"},
+        // The guide on the roof's last night level, the first time and later times.
+        {"ZIZID_VURI_1301", "The roof again, {PLAYER_NAME}, and this time by night!{MOUTH_SMALL_OH}"},
+        {"ZIZID_VURI_1304", "Back on the roof by night. You know what to do."},
         {"ZIZID_VURI_2700", "Well done, {PLAYER_NAME}! Those vases were full of surprises."},
         {"ZIZID_VURI_2701", "{MOUTH_SMALL_OH}I found some more in the shed."},
         {"ZIZID_VURI_2702", "Here they are. Break them all!{MOUTH_BIG_SMILE}"},

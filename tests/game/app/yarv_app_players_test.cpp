@@ -9,6 +9,7 @@
 #include "framework/app/regemu.h"
 #include "framework/util/paths.h"
 #include "game/app/yarv_app.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -150,6 +151,65 @@ TEST_F(YarvAppPlayersTest, AReplayReadsThePlayersTheRecordedRunRead)
     EXPECT_FALSE(std::filesystem::exists(mFolder.Join("userdata")));
     // The recording itself is not kept.
     recorder.demoRecording = false;
+}
+
+// A replay writes no file: a recording and its replay log what each save of a player file holds,
+// so that a run can tell the replay saved the same bytes; without a recording nothing is logged.
+TEST_F(YarvAppPlayersTest, ARecordingAndItsReplayLogWhatEachPlayerSaveHolds)
+{
+    WritePlayers({"Anna"});
+    const auto savedLines = [](const TestSupport::LogCapture& log) {
+        std::vector<std::string> saved;
+        for (const std::string& text : log.Texts())
+        {
+            if (text.rfind("Saved the player file ", 0) == 0)
+                saved.push_back(text);
+        }
+        return saved;
+    };
+    std::vector<std::string> recorded;
+    YarvApp recorder;
+    recorder.demoRecording = true;
+    StartRun(recorder);
+    ASSERT_NE(recorder.mProfile, nullptr);
+    {
+        TestSupport::LogCapture log;
+        recorder.mProfile->mMoney = 120;
+        ASSERT_TRUE(recorder.mProfile->SaveDetails());
+        recorded = savedLines(log);
+    }
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].rfind("Saved the player file 'userdata/user", 0), 0u) << recorded[0];
+
+    YarvApp player;
+    player.demoPlaying = true;
+    player.demoBuffer = recorder.demoBuffer;
+    player.demoBuffer.SetReadPos(0);
+    StartRun(player);
+    ASSERT_NE(player.mProfile, nullptr);
+    {
+        TestSupport::LogCapture log;
+        player.mProfile->mMoney = 120;
+        ASSERT_TRUE(player.mProfile->SaveDetails());
+        EXPECT_EQ(savedLines(log), recorded);
+    }
+    recorder.demoRecording = false;
+    player.demoPlaying = false;
+
+    // Other bytes log another line; a run without a recording logs none.
+    YarvApp plain;
+    StartRun(plain);
+    ASSERT_NE(plain.mProfile, nullptr);
+    TestSupport::LogCapture log;
+    plain.mProfile->mMoney = 121;
+    ASSERT_TRUE(plain.mProfile->SaveDetails());
+    EXPECT_TRUE(savedLines(log).empty());
+    plain.demoRecording = true;
+    ASSERT_TRUE(plain.mProfile->SaveDetails());
+    plain.demoRecording = false;
+    const std::vector<std::string> other = savedLines(log);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_NE(other[0], recorded[0]);
 }
 
 TEST_F(YarvAppPlayersTest, StartWithEmptyListHasNoPlayer)

@@ -1,0 +1,167 @@
+#!/bin/sh
+# A player who finished the adventure and owns every garden tool, the snail, the wheelbarrow, both
+# further gardens and the tree of wisdom, with potted plants on each page (written by the game's own
+# writers), goes through the garden in one recorded session: the menu's garden button shows the
+# water-drop hint for a thirsty plant; in the main garden the glove moves a plant to a free spot, the
+# money sign sells another after the guide's offer, chocolate is fed to the snail and the
+# wheelbarrow takes a plant; the next-garden button leads to the mushroom garden, where the
+# wheelbarrow's plant is set down, to the aquarium and on to the tree of wisdom, from which the
+# menu button leads back. The profile read back holds the sale's coins and one chocolate fewer. The
+# recording then plays back on a copy of the save folder as the run found it, without any input: the
+# same board state hashes and the same bytes in every save. (The plants' need bubbles are not drawn
+# on the board yet, and the glow of a plant whose need was met is an additive particle that no
+# flat-colour condition tells from the floor: neither is checked here.)
+# Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
+# the player maker, the player reader.
+# shellcheck source=tests/yarv_run.sh
+. "$(dirname "$0")/yarv_run.sh"
+maker="$5"
+reader="$6"
+demo="$work/garden.dmo"
+chocolate_item=26
+
+# The greenhouse's glass frame down both sides, under its overlay.
+greenhouse="colour:C5D6C5:788:70:12:490:4000 colour:C5D6C5:0:70:12:490:4000"
+# The mushroom garden's floor over most of the screen; the aquarium's frame down both sides, under
+# the same overlay as the greenhouse's.
+mushrooms="colour:2E3A2A:0:0:800:600:100000"
+aquarium="colour:62CAFF:788:70:12:490:4000 colour:62CAFF:0:70:12:490:4000"
+tree_bg="$resources/reanim/TREEOFWISDOM_BG.png"
+tree="match:$tree_bg:0:0:200:380 match:$tree_bg:0:0:600:380"
+# The menu's garden button with the bubble and drop of the hint beside it, which cover one of the
+# points where the menu's lawn is checked otherwise.
+hint="tint:$(picture image_plantspeechbubble):180:380:160:100:500 tint:$(picture image_waterdrop):200:390:130:90:3000"
+menu_with_hint="match:$background:0:0:200:300 match:$background:0:0:300:580"
+garden_button="tint:$(picture image_selectorscreen_zengarden):0:0:800:600:3000"
+# The tool buttons along the top with every tool owned, from the left edge, 70 wide: the watering
+# can, fertilizer, bug spray, phonograph, chocolate, glove, money sign and wheelbarrow; the
+# next-garden button further right.
+chocolate="315 36"
+glove="385 36"
+money_sign="455 36"
+wheelbarrow="525 36"
+next_garden="599 36"
+# A spot of the main garden with a pot by its corner: the sample pot shows the picture of its wet
+# top whatever the soil.
+pot_top=$(picture image_reanim_pot_top_dark)
+pot_at() { echo "tint:$pot_top:$1:$2:80:85:400"; }
+no_pot_at() { echo "notint:$pot_top:$1:$2:80:85:400"; }
+# The snail's shell, below the tool buttons.
+snail="tint:$resources/reanim/SNORVEL_SHELL.png:0:75:800:525:300"
+
+"$maker" "$savedata" Bob 50 finished garden || fail "could not write the player"
+cp -R "$savedata" "$work/replay"
+switches="-record=$demo"
+start_program
+wait_for_loading
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" key "Yarv " 60 || fail "no window to press a key in"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/menu_hint.png" 240 $menu_with_hint "$sign" $hint "$garden_button" ||
+  fail "the menu never greeted the player with the garden's water-drop hint"
+tries=0
+# shellcheck disable=SC2086
+until "$probe" shot "Yarv " "$shots/garden.png" 3 $greenhouse "$snail"; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 20 ] && fail "the garden button never led to the garden with its snail"
+  "$probe" clickon "Yarv " 60 "$garden_button" || fail "could not click the garden button"
+done
+
+# The glove carries the thirsty peashooter (column 5, row 1) to the free spot of column 7, row 3.
+# shellcheck disable=SC2046
+"$probe" shot "Yarv " "$work/before_glove.png" 60 $(pot_at 497 170) $(no_pot_at 691 368) || fail "the peashooter's pot is not where it was written"
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $glove || fail "could not take the glove"
+"$probe" click "Yarv " 60 537 212 || fail "could not pick the peashooter up"
+"$probe" click "Yarv " 60 731 410 || fail "could not put the peashooter down"
+# shellcheck disable=SC2046
+"$probe" shot "Yarv " "$shots/glove_moved.png" 60 $(no_pot_at 497 170) $(pot_at 691 368) || fail "the glove did not move the peashooter"
+
+# The money sign on the grown repeater (column 6, row 2): the guide's offer, answered yes.
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$work/before_sale.png" 60 $greenhouse || fail "no grab before the sale"
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $money_sign || fail "could not take the money sign"
+"$probe" click "Yarv " 60 634 307 || fail "could not offer the repeater"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/sale_offer.png" 240 $dialog || fail "the sale dialog never showed"
+"$probe" click "Yarv " 60 425 438 || fail "could not click the sale dialog's yes"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/sold.png" 60 $nodialog "unlike:$work/before_sale.png:594:265:80:85:1500" || fail "the sold repeater stayed"
+
+# Chocolate for the snail, wherever it crawls: the pointer rests on it a moment first, as the board
+# marks what the held chocolate is over while it updates. The stock under the chocolate's button
+# drops from ten to nine. (The snail moves between the grab that finds it and the press: a press
+# that misses it sends the chocolate back unused and is tried again.)
+"$probe" shot "Yarv " "$work/before_chocolate.png" 60 "$snail" || fail "no snail before the chocolate"
+tries=0
+until "$probe" shot "Yarv " "$shots/snail_fed.png" 2 "$snail" "unlike:$work/before_chocolate.png:285:45:60:25:30"; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 10 ] && fail "the snail never took the chocolate"
+  # shellcheck disable=SC2086
+  "$probe" click "Yarv " 60 $chocolate || fail "could not take the chocolate"
+  # shellcheck disable=SC2046
+  "$probe" move "Yarv " 60 $("$probe" find "Yarv " 60 "$snail") || fail "could not find the snail"
+  sleep 0.3
+  # shellcheck disable=SC2046
+  "$probe" click "Yarv " 60 $("$probe" find "Yarv " 60 "$snail") || fail "could not feed the snail"
+done
+
+# The wheelbarrow takes the small cabbage-pult (column 2, row 2).
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $wheelbarrow || fail "could not take the wheelbarrow"
+"$probe" click "Yarv " 60 259 302 || fail "could not put the cabbage-pult in the wheelbarrow"
+# shellcheck disable=SC2046
+"$probe" shot "Yarv " "$shots/in_wheelbarrow.png" 60 $(no_pot_at 219 260) || fail "the cabbage-pult stayed on its spot"
+
+# The mushroom garden, where the wheelbarrow's plant goes onto the free spot of column 1.
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $next_garden || fail "could not click the next-garden button"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$work/mushrooms.png" 240 $mushrooms || fail "the next-garden button did not lead to the mushroom garden"
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $wheelbarrow || fail "could not take the wheelbarrow's plant"
+"$probe" click "Yarv " 60 277 400 || fail "could not set the wheelbarrow's plant down"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/mushrooms_planted.png" 60 $mushrooms "unlike:$work/mushrooms.png:237:360:80:85:1000" \
+  || fail "the wheelbarrow's plant did not show on the mushroom garden"
+
+# The aquarium, then the tree of wisdom from the last page; its menu button leads to the menu.
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $next_garden || fail "could not click the next-garden button"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/aquarium.png" 240 $aquarium || fail "the next-garden button did not lead to the aquarium"
+# shellcheck disable=SC2086
+"$probe" click "Yarv " 60 $next_garden || fail "could not click the next-garden button"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/tree.png" 240 $tree || fail "the last page did not lead to the tree of wisdom"
+tries=0
+# shellcheck disable=SC2086
+until "$probe" shot "Yarv " "$shots/menu_again.png" 3 $menu_with_hint; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 20 ] && fail "the tree's menu button never led to the menu"
+  "$probe" click "Yarv " 60 709 13 || fail "could not click the tree's menu button"
+done
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/menu_rested.png" 240 $menu_with_hint "$sign" || fail "the menu never opened again"
+quit_from_menu quit_dialog
+# The repeater, full grown, sold for 800 (the snail may have picked up a coin or two the glowing
+# sunflower dropped); one chocolate of ten fed.
+read_back=$("$reader" "$savedata" Bob $chocolate_item)
+[ "${read_back% *}" = "1009" ] || fail "the profile does not hold nine chocolates: $read_back"
+if [ "${read_back#* }" -lt 800 ] || [ "${read_back#* }" -ge 820 ]; then
+  fail "the profile does not hold the sale's 800 coins: $read_back"
+fi
+count=$(grep -c '^Board state hash at board update ' "$work/out.txt")
+
+# The playback, on the save folder as the recording found it.
+savedata="$work/replay"
+start_playback "$demo" '^Board state hash at board update \|^Saved the '
+start=$(date +%s)
+until [ "$(grep -c '^Board state hash at board update ' "$work/out.txt")" -ge "$count" ]; do
+  kill -0 "$pid" 2>/dev/null || break
+  [ $(( $(date +%s) - start )) -gt 600 ] && fail "the playback never logged as many board state hashes"
+  sleep 0.5
+done
+check_playback
