@@ -41,11 +41,10 @@ glove="385 36"
 money_sign="455 36"
 wheelbarrow="525 36"
 next_garden="599 36"
-# A spot of the main garden with a pot by its corner: the sample pot shows the picture of its wet
-# top whatever the soil.
-pot_top=$(picture image_reanim_pot_top_dark)
-pot_at() { echo "tint:$pot_top:$1:$2:80:85:400"; }
-no_pot_at() { echo "notint:$pot_top:$1:$2:80:85:400"; }
+# A spot of the main garden with a pot by its corner: the sample pot's terracotta body, which hangs
+# below the spot's corner (the snail's shell is a darker brown the probe tells apart).
+pot_at() { echo "colour:C8643A:$1:$2:80:110:600"; }
+no_pot_at() { echo "nocolour:C8643A:$1:$2:80:110:600"; }
 # The snail's shell, below the tool buttons.
 snail="tint:$resources/reanim/SNORVEL_SHELL.png:0:75:800:525:300"
 

@@ -58,7 +58,8 @@ constexpr uint32_t kZInk = 0xFF3050D0u;
 constexpr uint32_t kSoil = 0xFF4A2E18u;
 constexpr uint32_t kWetSoil = 0xFF22140Au;
 constexpr uint32_t kWetSheen = 0xFF56606Au;
-constexpr uint32_t kClay = 0xFFB8643Au;
+// Terracotta, far enough from the shell's brown that a grab tells a pot from the snail.
+constexpr uint32_t kClay = 0xFFC8643Au;
 constexpr uint32_t kClayRim = 0xFF96502Cu;
 
 bool In(int frame, FrameRange range)
