@@ -378,7 +378,9 @@ TEST_F(CutSceneIntroModeTest, ItsScenePlaysOnOutsideThePlayingScene)
         SCOPED_TRACE(c.name);
         Board& board = c.intro ? IntroBoard() : NewAdventureBoard(3, 1);
         if (c.intro)
+        {
             ASSERT_TRUE(RunUntil(board, 1000));
+        }
         ASSERT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
         Coin* coin = board.AddCoin(300, 60, COIN_SUN, 0);
         ASSERT_NE(coin, nullptr);
