@@ -14,6 +14,7 @@
 #include "game/board/board_hash.h"
 #include "game/board/pool_effect.h"
 #include "game/save/player_files.h"
+#include "game/save/player_profile.h"
 #include "game/save/saved_game.h"
 #include "game/screens/cheat_dialog.h"
 
@@ -45,6 +46,11 @@ BoardResult YarvBoardHost::GetBoardResult() const
 PlayerProfile* YarvBoardHost::GetProfile() const
 {
     return mApp.mProfile;
+}
+
+bool YarvBoardHost::SaveProfile()
+{
+    return mApp.mProfile != nullptr && mApp.mProfile->SaveDetails();
 }
 
 void YarvBoardHost::PlaySoundEffect(int32_t kind)

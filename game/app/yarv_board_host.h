@@ -16,6 +16,7 @@ public:
     GameScene GetGameScene() const override;
     BoardResult GetBoardResult() const override;
     PlayerProfile* GetProfile() const override;
+    bool SaveProfile() override;
     void PlaySoundEffect(int32_t kind) override;
     void StopSoundEffect(int32_t kind) override;
     void PlaySoundEffectPitched(int32_t kind, float pitch) override;

@@ -40,6 +40,8 @@ public:
     virtual BoardResult GetBoardResult() const = 0;
     // Null when there is no current player.
     virtual PlayerProfile* GetProfile() const = 0;
+    // Writes the current player's file; false when there is no player or it could not be written.
+    virtual bool SaveProfile() = 0;
     // Sound effects of a kind of the application's table; a stop takes one user off a playing one.
     virtual void PlaySoundEffect(int32_t kind) = 0;
     virtual void StopSoundEffect(int32_t kind) = 0;

@@ -92,9 +92,10 @@ void Board::BeginLevelEnd()
         if (profile == nullptr)
             return;
         int32_t& record = profile->mChallengeRecords[size_t(mode)];
-        if (record < stage + 1)
-            record = stage + 1;
-        // waiting: the profile is saved here (the player files).
+        if (record >= stage + 1)
+            return;
+        record = stage + 1;
+        mHost.SaveProfile();
     };
     if ((adventureVases && stage < 2) || mode == GAMEMODE_SPOOKY_POTS_ENDLESS)
     {

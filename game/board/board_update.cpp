@@ -338,8 +338,9 @@ void Board::UpdateGame()
 {
     UpdateGameObjects();
     UpdateFogOffset();
-    // waiting: the cut-scene's stop flag lets the intro level (72) play on outside the playing scene.
-    if (mHost.GetGameScene() != SCENE_PLAYING)
+    // The intro mode's scene plays on outside the playing scene for as long as its board lives: the
+    // cut-scene replaces the board by the adventure's when the intro is over.
+    if (mHost.GetGameScene() != SCENE_PLAYING && Mode() != GAMEMODE_INTRO)
         return;
     ++mPlayTicks;
     UpdateSunFromSky();
@@ -922,7 +923,7 @@ void Board::UpdateSurvivalRecord()
     if (flags <= record)
         return;
     record = flags;
-    // waiting: the profile is saved here (the player files).
+    mHost.SaveProfile();
 }
 
 bool Board::IsLastSurvivalStage() const

@@ -395,11 +395,11 @@ void Coin::Update()
     ++mAge;
     BoardHost* host = gBoardHost;
     const GameScene scene = host != nullptr ? host->GetGameScene() : SCENE_PLAYING;
-    // waiting: the cut-scene's hold flag lets the intro level (72) move its coins outside play.
-    if (mBoard != nullptr && scene != SCENE_PLAYING && scene != SCENE_AWARD)
+    const GameMode mode = host != nullptr ? host->GetGameMode() : GAMEMODE_ADVENTURE;
+    // The intro mode's scene plays on outside the playing scene for as long as its board lives.
+    if (mBoard != nullptr && scene != SCENE_PLAYING && scene != SCENE_AWARD && mode != GAMEMODE_INTRO)
         return;
 
-    const GameMode mode = host != nullptr ? host->GetGameMode() : GAMEMODE_ADVENTURE;
     // An award's fade waits for the level end, except in the endless modes; the note fades.
     const bool heldAward = (Between(mType, COIN_AWARD_SEED_PACKET, COIN_TACO) ||
                             Between(mType, COIN_AWARD_MONEY_BAG, COIN_AWARD_GOLDEN_SUNFLOWER_TROPHY) ||

@@ -85,7 +85,8 @@ bool ShootsUnderHighGround(const Projectile& p)
 
 bool IsPlaying(const Board& board)
 {
-    // waiting: the cut-scene's stop flag holds the intro level's shots; until it exists they fly.
+    // The intro mode's shots fly outside the playing scene for as long as its board lives: the
+    // cut-scene replaces the board by the adventure's when the intro is over.
     return board.mHost.GetGameScene() == SCENE_PLAYING || board.Mode() == GAMEMODE_INTRO;
 }
 

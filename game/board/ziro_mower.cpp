@@ -205,9 +205,8 @@ void ZiroMower::Die()
 bool ZiroMower::CanBeReachedBy(const Zombie& zombie) const
 {
     if (zombie.mDead || zombie.mZombieType == BOSS || zombie.mRow != mRow || zombie.mPhase == PHASE_MOWED ||
-        zombie.mHypnotized || zombie.mHeightState == HEIGHT_HELD_BY_BUNGEE)
+        zombie.mHypnotized || zombie.mHeightState == HEIGHT_HELD_BY_BUNGEE || zombie.IsTangleKelpTarget())
         return false;
-    // waiting: Zombie::IsTangleKelpTarget (a zombie held by a tangle kelp is passed over).
     if (zombie.mZombieType == BUNGEE_ZOMBIE && zombie.mPhase != PHASE_BUNGEE_HANGING &&
         zombie.mPhase != PHASE_BUNGEE_GRABBING)
         return false;
@@ -274,8 +273,8 @@ void ZiroMower::Update()
             mState = MOWER_READY;
         return;
     }
-    // waiting: the cut-scene's stop flag lets the intro level (72) go on outside the playing scene.
-    if (mBoard->mHost.GetGameScene() != SCENE_PLAYING)
+    // The intro mode's scene plays on outside the playing scene for as long as its board lives.
+    if (mBoard->mHost.GetGameScene() != SCENE_PLAYING && mBoard->Mode() != GAMEMODE_INTRO)
         return;
 
     Board& board = *mBoard;

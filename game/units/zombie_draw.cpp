@@ -111,8 +111,7 @@ bool Zombie::ClipForZombiesWon(Tavo::Graphics* g) const
 {
     if (mFromWave != kZombieFromWaveHouse || mBoard == nullptr || CurrentScene() != SCENE_ZOMBIES_WON)
         return true;
-    // waiting: the cut-scene's clock; until it runs, its timer stands for the time since the
-    // zombies won.
+    // The cut-scene's time counts from 0 when the zombies won and grows by 10 each update.
     if (mBoard->mCutScene == nullptr || mBoard->mCutScene->mCutsceneTime <= 1500)
         return false;
     int32_t left = -123;

@@ -129,7 +129,8 @@ void Zombie::UpdatePool()
         if (mBoard->mPoolSparkleHold > 0)
         {
             mIceTrapCountdown = mBoard->mPoolSparkleHold;
-            // waiting: the frozen look (damage and cold) goes on the zombie here.
+            // The countdown alone gives the frozen look: the ice is drawn and the animation stands
+            // while it runs.
             UpdateAnimSpeed();
             return;
         }

@@ -117,8 +117,8 @@ void Zombie::Update()
         scene = mBoard->mHost.GetGameScene();
     else if (gBoardHost != nullptr)
         scene = gBoardHost->GetGameScene();
-    // waiting: the cut-scene's hold flag keeps the intro level's zombies still; until it exists
-    // they always move there.
+    // The intro mode's zombies always move: nothing holds its scene before the cut-scene replaces
+    // the board by the adventure's.
     const bool moves = scene == SCENE_PLAYING || (scene == SCENE_LEVEL_INTRO && mZombieType == BOSS) ||
                        IsIn(mFromWave, {kZombieFromWaveStreet, kZombieFromWaveDisplay, kZombieFromWaveHouse}) ||
                        CurrentMode() == GAMEMODE_INTRO;

@@ -5,6 +5,8 @@
 
 #include "effects/text/text_table.h"
 #include "game/board/board.h"
+#include "game/board/challenge.h"
+#include "game/save/player_profile.h"
 #include "tests/game/board/board_play_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -92,6 +94,80 @@ TEST_F(BoardLevelEndTest, ASurvivalStageEndsIntoTheNext)
     EXPECT_EQ(app.mBoard, &board);
     EXPECT_EQ(board.mChallenge->mSurvivalStage, 1);
     EXPECT_FALSE(board.mLevelComplete);
+}
+
+// A survival record that grows is written to the player's file at once; one that does not grow
+// leaves the file as it was.
+TEST_F(BoardLevelEndTest, AGrownSurvivalRecordIsWrittenToThePlayersFile)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t record;
+        int32_t kept;
+        int32_t written;
+    };
+    // Two flags are completed: one stage of the normal survival.
+    const Case cases[] = {
+        {"grows", 1, 2, 2},
+        {"equal", 2, 2, 0},
+        {"higher", 5, 5, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        profile->DeleteFiles();
+        Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
+        profile->mChallengeRecords[GAMEMODE_SURVIVAL_DAY_NORMAL] = c.record;
+        board.mChallenge->mSurvivalStage = 1;
+        board.mCurrentWave = 0;
+        ASSERT_EQ(board.GetSurvivalFlagsCompleted(), 2);
+        board.UpdateSurvivalRecord();
+        EXPECT_EQ(profile->mChallengeRecords[GAMEMODE_SURVIVAL_DAY_NORMAL], c.kept);
+        PlayerProfile saved;
+        saved.mId = profile->mId;
+        saved.LoadDetails();
+        EXPECT_EQ(saved.mChallengeRecords[GAMEMODE_SURVIVAL_DAY_NORMAL], c.written);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+// The endless modes' streak record grows to the stage just won and is written at once; a longer
+// streak already held is left, and the file with it.
+TEST_F(BoardLevelEndTest, AGrownStreakIsWrittenToThePlayersFile)
+{
+    struct Case
+    {
+        const char* name;
+        GameMode mode;
+        int32_t record;
+        int32_t kept;
+        int32_t written;
+    };
+    const Case cases[] = {
+        {"vases grow", GAMEMODE_SPOOKY_POTS_ENDLESS, 2, 4, 4},
+        {"vases held", GAMEMODE_SPOOKY_POTS_ENDLESS, 4, 4, 0},
+        {"zombie side grows", GAMEMODE_I_ZOMBIE_ENDLESS, 0, 4, 4},
+        {"zombie side held", GAMEMODE_I_ZOMBIE_ENDLESS, 9, 9, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        profile->DeleteFiles();
+        Board& board = PlayMode(c.mode);
+        profile->mChallengeRecords[c.mode] = c.record;
+        board.mChallenge->mSurvivalStage = 3;
+        board.BeginLevelEnd();
+        EXPECT_EQ(board.mNextStageCountdown, 500);
+        EXPECT_EQ(profile->mChallengeRecords[c.mode], c.kept);
+        PlayerProfile saved;
+        saved.mId = profile->mId;
+        saved.LoadDetails();
+        EXPECT_EQ(saved.mChallengeRecords[c.mode], c.written);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
 }
 
 // Numbered advice shows once a level, unnumbered advice every time, and numbers the board does not

@@ -217,7 +217,7 @@ TEST_F(CutSceneIntroModeTest, RunsItsScriptByTimeAndHandsOverToLevelOne)
     EXPECT_EQ(at(10890).fadeCounter, 249);
 
     // The scene played the same in every build up to its last update.
-    EXPECT_EQ(lastHash, 13668008108125671492u);
+    EXPECT_EQ(lastHash, 5021986730422473102u);
 
     // At 13890 the adventure's first level starts afresh on a new board, in its intro.
     EXPECT_EQ(at(13880).mode, GAMEMODE_INTRO);
@@ -361,6 +361,37 @@ TEST_F(CutSceneIntroModeTest, ReplacedBoardStopsItsUpdate)
     EXPECT_NE(app.mBoard, &intro);
     EXPECT_EQ(intro.mUpdates, updates + 1);
     EXPECT_EQ(intro.mRunningTicks, running) << "the replaced board played on";
+}
+
+// The intro's scene plays outside the playing scene: its coins move and the board's game clock
+// runs, where a level's own intro holds both until play begins.
+TEST_F(CutSceneIntroModeTest, ItsScenePlaysOnOutsideThePlayingScene)
+{
+    struct Case
+    {
+        const char* name;
+        bool intro;
+        bool plays;
+    };
+    for (const Case& c : {Case{"intro mode", true, true}, Case{"level intro", false, false}})
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = c.intro ? IntroBoard() : NewAdventureBoard(3, 1);
+        if (c.intro)
+        {
+            ASSERT_TRUE(RunUntil(board, 1000));
+        }
+        ASSERT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
+        Coin* coin = board.AddCoin(300, 60, COIN_SUN, 0);
+        ASSERT_NE(coin, nullptr);
+        const float y = coin->mPosY;
+        const int32_t playTicks = board.mPlayTicks;
+        board.UpdateGame();
+        EXPECT_EQ(coin->mPosY != y, c.plays);
+        EXPECT_EQ(board.mPlayTicks, playTicks + (c.plays ? 1 : 0));
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
 }
 
 TEST_F(CutSceneIntroModeTest, ClicksAndKeysChangeNothing)

@@ -200,6 +200,52 @@ TEST_F(ZiroMowerTest, Trigger_OnlyAZombieThatReachesItWithItsHead)
     }
 }
 
+// A zombie a tangle kelp holds, or has dragged under, is the kelp's: the mower passes over it. A
+// kelp that holds another zombie does not shield this one.
+TEST_F(ZiroMowerTest, Trigger_PassesOverAZombieHeldByATangleKelp)
+{
+    enum class Kelp
+    {
+        None,
+        HoldsIt,
+        HoldsAnother,
+        DraggedUnder,
+    };
+    struct Case
+    {
+        const char* name;
+        Kelp kelp;
+        bool triggers;
+    };
+    const Case cases[] = {
+        {"free", Kelp::None, true},
+        {"held by a kelp", Kelp::HoldsIt, false},
+        {"kelp holds another", Kelp::HoldsAnother, true},
+        {"dragged under", Kelp::DraggedUnder, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = PlayAdventure(5, 1);
+        ZiroMower& mower = ReadyMower(board, 1);
+        Zombie& zombie = PlaceZombie(board, ZOMBIE, 1, 0);
+        Zombie& other = PlaceZombie(board, ZOMBIE, 3, 400);
+        if (c.kelp == Kelp::HoldsIt || c.kelp == Kelp::HoldsAnother)
+        {
+            Plant* kelp = board.NewPlant(6, 1, TANGLE_KELP, SEED_NONE);
+            ASSERT_NE(kelp, nullptr);
+            kelp->mTargetZombieId = board.mZombies.IdOf(c.kelp == Kelp::HoldsIt ? &zombie : &other);
+        }
+        if (c.kelp == Kelp::DraggedUnder)
+            zombie.mHeightState = HEIGHT_DRAGGED_UNDER;
+        mower.Update();
+        EXPECT_EQ(mower.mState, c.triggers ? MOWER_TRIGGERED : MOWER_READY);
+        EXPECT_EQ(zombie.mPhase == PHASE_MOWED || zombie.mDead, c.triggers);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
 // A bungee zombie does not set a waiting mower off, but a driving one takes it while it hangs or
 // grabs.
 TEST_F(ZiroMowerTest, Trigger_BungeeOnlyMowedByADrivingMowerWhileItHangs)
