@@ -127,7 +127,8 @@ done
 "$probe" shot "Yarv " "$shots/mushrooms_planted.png" 60 $mushrooms "unlike:$work/mushrooms.png:237:360:80:85:1000" \
   || fail "the wheelbarrow's plant did not show on the mushroom garden"
 
-# The aquarium, then the tree of wisdom from the last page; its menu button leads to the menu.
+# The aquarium, then the tree of wisdom, 50 feet high, from the last page; its menu button leads to
+# the menu.
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $next_garden || fail "could not click the next-garden button"
 # shellcheck disable=SC2086
@@ -135,7 +136,10 @@ done
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $next_garden || fail "could not click the next-garden button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/tree.png" 240 $tree || fail "the last page did not lead to the tree of wisdom"
+# At 50 feet the tree shows its height in white above it, where only the sky is otherwise.
+height_label="colour:FFFFFF:300:5:200:45:30"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/tree.png" 240 $tree "$height_label" || fail "the last page did not lead to the tree of wisdom with its height shown"
 tries=0
 # shellcheck disable=SC2086
 until "$probe" shot "Yarv " "$shots/menu_again.png" 3 $menu_with_hint; do
