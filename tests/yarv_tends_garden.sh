@@ -68,8 +68,11 @@ until "$probe" shot "Yarv " "$shots/garden.png" 3 $greenhouse "$snail"; do
 done
 
 # The glove carries the thirsty peashooter (column 5, row 1) to the free spot of column 7, row 3.
-# shellcheck disable=SC2046
-"$probe" shot "Yarv " "$work/before_glove.png" 60 $(pot_at 497 170) $(no_pot_at 691 368) || fail "the peashooter's pot is not where it was written"
+# The thirsty peashooter asks for water in its need bubble, right of its corner.
+need_bubble="tint:$(picture image_plantspeechbubble):497:100:200:160:500 tint:$(picture image_waterdrop):497:100:200:160:20"
+# shellcheck disable=SC2046,SC2086
+"$probe" shot "Yarv " "$shots/need_bubble.png" 60 $(pot_at 497 170) $(no_pot_at 691 368) $need_bubble ||
+  fail "the peashooter's pot is not where it was written, or it shows no need bubble"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $glove || fail "could not take the glove"
 "$probe" click "Yarv " 60 537 212 || fail "could not pick the peashooter up"
@@ -126,7 +129,8 @@ done
 "$probe" shot "Yarv " "$shots/mushrooms_planted.png" 60 $mushrooms "unlike:$work/mushrooms.png:237:360:80:85:1000" \
   || fail "the wheelbarrow's plant did not show on the mushroom garden"
 
-# The aquarium, then the tree of wisdom from the last page; its menu button leads to the menu.
+# The aquarium, then the tree of wisdom, 50 feet high, from the last page; its menu button leads to
+# the menu.
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $next_garden || fail "could not click the next-garden button"
 # shellcheck disable=SC2086
@@ -134,7 +138,10 @@ done
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $next_garden || fail "could not click the next-garden button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/tree.png" 240 $tree || fail "the last page did not lead to the tree of wisdom"
+# At 50 feet the tree shows its height in white above it, where only the sky is otherwise.
+height_label="colour:FFFFFF:300:5:200:45:30"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/tree.png" 240 $tree "$height_label" || fail "the last page did not lead to the tree of wisdom with its height shown"
 tries=0
 # shellcheck disable=SC2086
 until "$probe" shot "Yarv " "$shots/menu_again.png" 3 $menu_with_hint; do

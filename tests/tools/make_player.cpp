@@ -6,9 +6,9 @@
 // every mini-game's trophy, so that every card of that page is open; "puzzles" gives him the
 // trophies of the nine numbered puzzles of each half of the puzzle page, which open both endless
 // cards; "garden" gives every garden tool with stocks of ten, the snail (awake), both further gardens
-// and the tree of wisdom, and potted plants on each page (the table below), timed by the clock of
-// the moment; "money=" gives the coins to spend; "storevisit" the guide's pending store visit of
-// level 35.
+// and the tree of wisdom 50 feet high, and potted plants on each page (the table below), timed by
+// the clock of the moment; "money=" gives the coins to spend; "storevisit" the guide's pending store
+// visit of level 35.
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -39,6 +39,9 @@ constexpr int kSnail = 20;
 constexpr int kAquariumGarden = 25;
 constexpr int kChocolate = 26;
 constexpr int kTreeOfWisdom = 27;
+// The tree's height in feet is kept among the per-mode records, at the tree's own mode.
+constexpr int kTreeRecord = 50;
+constexpr int kTreeHeight = 50;
 
 // One potted plant of the written garden: its seed, page, spot, stage, and whether its need of the
 // day was met a moment ago (it glows and drops coins) or it waits for water.
@@ -66,6 +69,8 @@ void WriteGarden(PlayerProfile& player)
         player.mPurchases[item] = kStockOfTen;
     for (int item : {kPhonograph, kGlove, kMushroomGarden, kWheelbarrow, kAquariumGarden, kTreeOfWisdom})
         player.mPurchases[item] = 1;
+    // The tree grown to the height from which it shows its height above it.
+    player.mChallengeRecords[kTreeRecord] = kTreeHeight;
     // Woken now: the snail crawls for the first three minutes of the run.
     player.mPurchases[kSnail] = int32_t(uint32_t(now)) == 0 ? 1 : int32_t(uint32_t(now));
     player.mSnorvelPlacedBefore = 1;
