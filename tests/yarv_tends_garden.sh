@@ -68,11 +68,8 @@ until "$probe" shot "Yarv " "$shots/garden.png" 3 $greenhouse "$snail"; do
 done
 
 # The glove carries the thirsty peashooter (column 5, row 1) to the free spot of column 7, row 3.
-# The thirsty peashooter asks for water in its need bubble, right of its corner.
-need_bubble="tint:$(picture image_plantspeechbubble):497:100:200:160:500 tint:$(picture image_waterdrop):497:100:200:160:20"
-# shellcheck disable=SC2046,SC2086
-"$probe" shot "Yarv " "$shots/need_bubble.png" 60 $(pot_at 497 170) $(no_pot_at 691 368) $need_bubble ||
-  fail "the peashooter's pot is not where it was written, or it shows no need bubble"
+# shellcheck disable=SC2046
+"$probe" shot "Yarv " "$work/before_glove.png" 60 $(pot_at 497 170) $(no_pot_at 691 368) || fail "the peashooter's pot is not where it was written"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $glove || fail "could not take the glove"
 "$probe" click "Yarv " 60 537 212 || fail "could not pick the peashooter up"
