@@ -96,7 +96,10 @@ else
   # sparks over the cell; then neither the zombie nor the mine is there.
   "$probe" shot "Yarv " "$shots/explosion.png" 240 "tint:$(picture image_poolsparkly):0:$(( top - 50 )):250:250:40" \
     || fail "the mine never exploded"
-  "$probe" shot "Yarv " "$shots/cleared.png" 60 "notint:$zombie_body:0:$(( top - 60 )):300:120:150" \
+  # The body's picture stands from 37 above the row's top to 23 below it; the rectangle starts below
+  # the seed bank, whose packets show that colour too (a zombie in the first row would otherwise
+  # never look gone).
+  "$probe" shot "Yarv " "$shots/cleared.png" 60 "notint:$zombie_body:0:$(( top - 30 )):300:90:150" \
     "notint:$(picture image_reanim_zombie_football_helmet):40:$top:100:100:200" || fail "the mine or the zombie is still there"
   leave_and_play_back mine "$demo" "$maker" "$level"
 fi
