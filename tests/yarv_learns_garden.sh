@@ -95,23 +95,25 @@ until "$probe" shot "Yarv " "$shots/store_button.png" 2 "$store_button"; do
   done
 done
 
-# The store opens on the guide's word on fertilizer; clicks move his talk on (the lesson's bags are
-# given with it) and Escape leads back to the garden.
+# The store opens on the guide's word on fertilizer, its back, previous and next buttons drawn over
+# it (each condition with room for the car's shake). A press on the back button reaches the store
+# while his talk runs and moves it on (the lesson's bags are given with it); the button takes a
+# press only once the talk is over and the hatch has opened, and leads back to the garden.
+store_buttons="tint:$(picture image_store_mainmenubutton):360:506:108:80:2000 tint:$(picture image_store_prevbutton):246:396:108:80:2000 tint:$(picture image_store_nextbutton):590:396:108:80:2000"
+store_back="414 550"
 "$probe" click "Yarv " 60 726 65 || fail "could not click the store button"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/store.png" 240 $store || fail "the store never showed"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/store_talk.png" 240 $store "$store_bubble" || fail "the guide never spoke in the store"
-for _ in 1 2 3; do
-  "$probe" click "Yarv " 60 400 60 || fail "could not click the store's sky"
-  sleep 1
-done
+"$probe" shot "Yarv " "$shots/store_talk.png" 240 $store "$store_bubble" $store_buttons ||
+  fail "the guide never spoke in the store or its buttons did not show"
 tries=0
 # shellcheck disable=SC2086
 until "$probe" shot "Yarv " "$shots/back_in_garden.png" 3 $garden; do
   tries=$((tries + 1))
-  [ "$tries" -gt 40 ] && fail "Escape never led from the store to the garden"
-  "$probe" key "Yarv " 60 Escape || fail "could not press Escape in the store"
+  [ "$tries" -gt 60 ] && fail "the store's back button never led to the garden"
+  # shellcheck disable=SC2086
+  "$probe" click "Yarv " 60 $store_back || fail "could not click the store's back button"
 done
 
 # Fertilize the first sprout, then water the other and fertilize it until no sprout is left: the

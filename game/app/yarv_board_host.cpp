@@ -108,9 +108,10 @@ int32_t YarvBoardHost::OfferPlantSale(int32_t price, const std::string& plantNam
     mApp.GuideTalk(text);
     if (Reanimation* guide = mApp.mGuide.FindGuideReanim())
         guide->PlayAnim("anim_blahblah", 3, 20, 12.0f);
-    YarvDialog* dialog = mApp.NewDialog(DIALOG_ZEN_SELL, true, LookupText("[ZEN_SELL_HEADER]"),
-                                        LookupText("[ZEN_SELL_LINES]"), std::string(), Tavo::BUTTONS_YES_NO);
-    mApp.AddDialogById(DIALOG_ZEN_SELL, dialog);
+    // Made as every question is, so that it takes the keyboard focus the board gives up under it and
+    // answers to the keys of every question.
+    YarvDialog* dialog = mApp.DoDialog(DIALOG_ZEN_SELL, true, "[ZEN_SELL_HEADER]", "[ZEN_SELL_LINES]", std::string(),
+                                       Tavo::BUTTONS_YES_NO);
     dialog->Move(dialog->x + 120, dialog->y + 60);
     const int32_t result = dialog->WaitForResult(true);
     mApp.GuideLeave();

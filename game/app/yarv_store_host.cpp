@@ -189,7 +189,8 @@ bool YarvApp::WaitForStore(int32_t nextLevelMessage, bool backToGame)
     StoreScreen* store = ShowStoreScreen();
     if (nextLevelMessage != -1)
         store->SetUpNextLevelButton(nextLevelMessage);
-    else if (backToGame)
+    // A game left for the store goes on afterwards, even when the guide's talk sent the player there.
+    if (backToGame)
         store->mBackButton->label = LookupText("[STORE_BACK_TO_GAME]");
     const int result = store->WaitForResult(true);
     // The store stays alive until the deferred deletion; its flag counts only once it was closed.

@@ -168,6 +168,25 @@ void StoreScreen::RemovedFromManager(Tavo::WidgetManager* manager)
     mHost.GuideRemove();
 }
 
+void StoreScreen::OrderInManagerChanged()
+{
+    Tavo::Dialog::OrderInManagerChanged();
+    if (widgetManager == nullptr)
+        return;
+    // In the order they were added: the overlay's coins stay above the buttons.
+    Tavo::Widget* before = this;
+    for (Tavo::Widget* widget : {static_cast<Tavo::Widget*>(mBackButton.get()),
+                                 static_cast<Tavo::Widget*>(mPrevButton.get()),
+                                 static_cast<Tavo::Widget*>(mNextButton.get()),
+                                 static_cast<Tavo::Widget*>(mOverlay.get())})
+    {
+        if (!widgetManager->HasWidget(widget))
+            continue;
+        widgetManager->PutInFront(widget, before);
+        before = widget;
+    }
+}
+
 void StoreScreen::MoveButtons(int32_t dx, int32_t dy)
 {
     for (NewYarvButton* button : {mBackButton.get(), mPrevButton.get(), mNextButton.get()})

@@ -104,6 +104,9 @@ public:
     void DrawOverlay(Tavo::Graphics* g);
     void AddedToManager(Tavo::WidgetManager* manager) override;
     void RemovedFromManager(Tavo::WidgetManager* manager) override;
+    // The board raises every open dialog above itself on each drawing: the store's buttons and
+    // overlay follow it, or they would lie under its picture and below its modal level.
+    void OrderInManagerChanged() override;
     void KeyDown(int key) override;
     void MouseDownDispatch(int x, int y, int clickCount) override;
     void ButtonPress(int id) override;

@@ -525,6 +525,41 @@ TEST_F(ZenGardenBoardTest, NoSaleOnNoOrWhenThePlantWentDuringTheDialog)
     }
 }
 
+TEST_F(ZenGardenBoardTest, TheSaleQuestionAnswersToTheKeysOfEveryQuestion)
+{
+    // Letters reach widgets as their capital's key code.
+    constexpr int kKeyY = 'Y';
+    constexpr int kKeyN = 'N';
+    struct Case
+    {
+        int key;
+        bool sold;
+    };
+    const Case cases[] = {{kKeyY, true}, {Tavo::kKeyEnter, true}, {kKeyN, false}, {Tavo::kKeyEscape, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        profile->mNumPottedPlants = 0;
+        At(PEASHOOTER, 3, 1, 1);
+        Board& board = Enter();
+        app.widgetManager->SetFocus(&board);
+        profile->mMoney = 0;
+        Plant* plant = BoardPlantOf(board, 0);
+        ASSERT_NE(plant, nullptr);
+        int steps = 0;
+        // The key goes where the player's key would: to the widget holding the focus.
+        app.loopStep = [&] {
+            app.widgetManager->KeyDown(c.key);
+            return ++steps < 3 && app.GetDialog(47) != nullptr;
+        };
+        garden->OfferToSellPlant(*plant);
+        app.loopStep = nullptr;
+        EXPECT_EQ(app.GetDialog(47), nullptr);
+        EXPECT_EQ(profile->mNumPottedPlants, c.sold ? 0 : 1);
+        EXPECT_EQ(profile->mMoney > 0, c.sold);
+    }
+}
+
 // The garden with a flower pot whose animation has its soil track, and a picture for wet soil.
 class ZenGardenSoilTest : public ZenGardenBoardTest
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,11 @@
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
 #include "game/save/player_profile.h"
+#include "framework/widgets/input_codes.h"
+#include "framework/widgets/widget_manager.h"
 #include "tests/game/screens/store_screen_fixture.h"
+#include "tests/support/recording_image.h"
+#include "tests/support/test_font.h"
 
 namespace
 {
@@ -449,6 +454,92 @@ TEST_F(StoreScreenTest, HoverTalksAndShowsTheHandOnlyForBuyableItems)
     profile->mPurchases[STORE_ITEM_PLANT_TWIN_SUNFLOWER] = 1;
     store->Update();
     EXPECT_EQ(host.cursor, 0);
+}
+
+// The garden lesson opens the store over its board, which raises every open dialog above itself on
+// each drawing. Once the guide's two lines are clicked through and the hatch has opened, the three
+// buttons are enabled, drawn over the store and take the player's clicks.
+TEST_F(StoreScreenTest, LessonTalkEndsWithItsButtonsInFrontAndWorking)
+{
+    MakeImage(IMAGE_STORE_BACKGROUND, 800, 600, 0xFF80C0FF);
+    Tavo::MemoryImage* back = MakeImage(IMAGE_STORE_MAINMENUBUTTON, 120, 40, 0xFF2040A0);
+    Tavo::MemoryImage* prev = MakeImage(IMAGE_STORE_PREVBUTTON, 50, 50, 0xFF20A040);
+    Tavo::MemoryImage* next = MakeImage(IMAGE_STORE_NEXTBUTTON, 50, 50, 0xFFA04020);
+    TestSupport::TestFont font;
+    FONT_FENWABEX12 = &font;
+    FONT_GRIMHALL16 = &font;
+    FONT_GRIMHALL20 = &font;
+    FONT_KELVARBOLD14 = &font;
+    auto store = MakeStore(45, 0);
+    host.messages = {2600, 2601};
+    Tavo::WidgetManager& manager = *app.widgetManager;
+    manager.AddWidget(store.get());
+    manager.AddBaseModal(store.get());
+    store->SetUpNextLevelButton(2600);
+    store->mStoreTime = 200;
+
+    // One update and one drawing of the board each frame: the board lifts the store to the front.
+    auto frame = [&] {
+        store->Update();
+        manager.BringToFront(store.get());
+    };
+    auto click = [&](int x, int y) {
+        manager.MouseMove(x, y);
+        manager.MouseDown(x, y, Tavo::CLICKCODE_LEFT);
+        manager.MouseUp(x, y, Tavo::CLICKCODE_LEFT);
+        frame();
+    };
+    frame();
+    ASSERT_EQ(host.guideMessage, 2600);
+    click(400, 60);
+    EXPECT_EQ(host.guideMessage, 2601);
+    EXPECT_TRUE(store->mBubbleClickToContinue);
+    EXPECT_TRUE(store->mHatchOpen);
+    click(400, 60);
+    EXPECT_FALSE(store->mBubbleClickToContinue);
+    EXPECT_EQ(host.guideMessage, -1);
+    EXPECT_TRUE(store->mBackButton->disabled);
+    for (int i = 0; i < 150 && store->mHatchTimer > 0; ++i)
+        frame();
+    EXPECT_EQ(store->mHatchTimer, 0);
+    for (NewYarvButton* button : {store->mBackButton.get(), store->mPrevButton.get(), store->mNextButton.get()})
+    {
+        SCOPED_TRACE(button->id);
+        EXPECT_FALSE(button->disabled);
+        EXPECT_TRUE(button->mouseVisible);
+    }
+
+    // Each button's picture lands after the store's background, at the button's place.
+    TestSupport::RecordingImage screen(800, 600);
+    manager.image = &screen;
+    manager.MarkAllDirty();
+    ASSERT_TRUE(manager.DrawScreen());
+    manager.image = nullptr;
+    auto drawnAt = [&](const Tavo::Image* image) {
+        for (size_t i = 0; i < screen.calls.size(); ++i)
+        {
+            if (screen.calls[i].source == image)
+                return int(i);
+        }
+        return -1;
+    };
+    const int background = drawnAt(IMAGE_STORE_BACKGROUND);
+    ASSERT_GE(background, 0);
+    for (const Tavo::MemoryImage* image : {back, prev, next})
+        EXPECT_GT(drawnAt(image), background);
+    const TestSupport::RecordingImage::Call& nextDraw = screen.calls[size_t(std::max(drawnAt(next), 0))];
+    EXPECT_EQ(nextDraw.rect.x, store->mNextButton->x);
+    EXPECT_EQ(nextDraw.rect.y, store->mNextButton->y);
+
+    // The next button turns the page; the back button closes the store.
+    click(store->mNextButton->x + 25, store->mNextButton->y + 25);
+    EXPECT_EQ(store->mPage, 1);
+    for (int i = 0; i < 50 && store->mHatchTimer > 0; ++i)
+        frame();
+    click(store->mBackButton->x + 60, store->mBackButton->y + 20);
+    EXPECT_EQ(store->result, StoreScreen::kClosedResult);
+    manager.RemoveBaseModal(store.get());
+    manager.RemoveWidget(store.get());
 }
 
 } // namespace
