@@ -224,3 +224,89 @@ TEST_F(SampleGarden, TheGardenTextsAreInTheTable)
     EXPECT_NE(text.find("{SELL_PRICE}"), std::string::npos);
     EXPECT_NE(text.find("{PLANT_TYPE}"), std::string::npos);
 }
+
+// A plant's need bubble holds its icon: every icon drawn at its place in the bubble (the water drop
+// at (17, 9), the fertilizer and bug spray cels at (11, 7), the music cel at (10, 7), as the board and
+// the menu place them) falls on the bubble's paper, covers a good part of its cel and shows apart
+// from the paper; the pictures are as large as the id list says, the icons one cel per need.
+TEST(SampleGardenPictures, TheNeedIconsFitInsideTheBubble)
+{
+    const auto load = [](const char* id) -> std::unique_ptr<ImageLib::Image> {
+        const SampleFile* file = FindSampleFile(std::string("images/") + id + ".png");
+        return file == nullptr ? nullptr : Decode(*file);
+    };
+    const auto entry = [](const char* name) -> const ResourceIdEntry* {
+        for (const ResourceIdEntry& e : ProjectResourceIds())
+            if (e.name == name)
+                return &e;
+        return nullptr;
+    };
+    std::unique_ptr<ImageLib::Image> bubble = load("image_plantspeechbubble");
+    std::unique_ptr<ImageLib::Image> drop = load("image_waterdrop");
+    std::unique_ptr<ImageLib::Image> icons = load("image_zen_need_icons");
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_NE(drop, nullptr);
+    ASSERT_NE(icons, nullptr);
+    const ResourceIdEntry* iconEntry = entry("IMAGE_ZEN_NEED_ICONS");
+    ASSERT_NE(iconEntry, nullptr);
+    ASSERT_EQ(iconEntry->cols, 3);
+    for (const auto& [image, name] : {std::pair{bubble.get(), "IMAGE_PLANTSPEECHBUBBLE"},
+                                      std::pair{drop.get(), "IMAGE_WATERDROP"}, std::pair{icons.get(), "IMAGE_ZEN_NEED_ICONS"}})
+    {
+        SCOPED_TRACE(name);
+        const ResourceIdEntry* listed = entry(name);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(image->width, listed->width);
+        EXPECT_EQ(image->height, listed->height);
+        EXPECT_EQ(image->pixels[0] >> 24, 0u) << "clear in its corner";
+    }
+    const auto at = [](const ImageLib::Image& image, int x, int y) {
+        return image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+    };
+    // The paper: the bubble's middle, where a probe finds it.
+    const uint32_t paper = at(*bubble, bubble->width / 2, bubble->height / 2);
+    ASSERT_EQ(paper >> 24, 0xFFu);
+
+    struct Icon
+    {
+        const char* name;
+        const ImageLib::Image* image;
+        int celX;
+        int celWidth;
+        int x;
+        int y;
+    };
+    const int cel = icons->width / 3;
+    const Icon cases[] = {
+        {"water", drop.get(), 0, drop->width, 17, 9},
+        {"fertilizer", icons.get(), 0, cel, 11, 7},
+        {"bug spray", icons.get(), cel, cel, 11, 7},
+        {"music", icons.get(), 2 * cel, cel, 10, 7},
+    };
+    for (const Icon& icon : cases)
+    {
+        SCOPED_TRACE(icon.name);
+        int opaque = 0;
+        int offPaper = 0;
+        int likePaper = 0;
+        for (int y = 0; y < icon.image->height; ++y)
+        {
+            for (int x = 0; x < icon.celWidth; ++x)
+            {
+                const uint32_t pixel = at(*icon.image, icon.celX + x, y);
+                if (pixel >> 24 == 0)
+                    continue;
+                ++opaque;
+                const int bx = icon.x + x;
+                const int by = icon.y + y;
+                if (bx >= bubble->width || by >= bubble->height || at(*bubble, bx, by) != paper)
+                    ++offPaper;
+                if ((pixel & 0xFFFFFF) == (paper & 0xFFFFFF))
+                    ++likePaper;
+            }
+        }
+        EXPECT_GT(opaque * 4, icon.celWidth * icon.image->height) << "a quarter of its cel at least";
+        EXPECT_EQ(offPaper, 0) << "pixels outside the bubble's paper";
+        EXPECT_EQ(likePaper, 0);
+    }
+}
