@@ -7,9 +7,9 @@
 # wheelbarrow's plant is set down, to the aquarium and on to the tree of wisdom, from which the
 # menu button leads back. The profile read back holds the sale's coins and its ten chocolates. The
 # recording then plays back on a copy of the save folder as the run found it, without any input: the
-# same board state hashes and the same bytes in every save. (The plants' need bubbles are not drawn
-# on the board yet, and the glow of a plant whose need was met is an additive particle that no
-# flat-colour condition tells from the floor: neither is checked here.)
+# same board state hashes and the same bytes in every save. The thirsty peashooter's need bubble
+# shows its water drop, and goes with the plant. (The glow of a plant whose need was met is an
+# additive particle that no flat-colour condition tells from the floor: it is not checked here.)
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
 # the player maker, the player reader.
 # shellcheck source=tests/yarv_run.sh
@@ -29,7 +29,7 @@ tree_bg="$resources/reanim/TREEOFWISDOM_BG.png"
 tree="match:$tree_bg:0:0:200:380 match:$tree_bg:0:0:600:380"
 # The menu's garden button with the bubble and drop of the hint beside it, which cover one of the
 # points where the menu's lawn is checked otherwise.
-hint="tint:$(picture image_plantspeechbubble):180:380:160:100:500 tint:$(picture image_waterdrop):200:390:130:90:3000"
+hint="tint:$(picture image_plantspeechbubble):180:380:160:100:500 tint:$(picture image_waterdrop):200:390:130:90:120"
 menu_with_hint="match:$background:0:0:200:300 match:$background:0:0:300:580"
 garden_button="tint:$(picture image_selectorscreen_zengarden):0:0:800:600:3000"
 # The tool buttons along the top with every tool owned, from the left edge, 70 wide: the watering
@@ -67,14 +67,21 @@ until "$probe" shot "Yarv " "$shots/garden.png" 3 $greenhouse "$snail"; do
 done
 
 # The glove carries the thirsty peashooter (column 5, row 1) to the free spot of column 7, row 3.
-# shellcheck disable=SC2046
-"$probe" shot "Yarv " "$work/before_glove.png" 60 $(pot_at 497 170) $(no_pot_at 691 368) || fail "the peashooter's pot is not where it was written"
+# The thirsty peashooter asks for water: its need bubble's paper, with the drop inside it, over the
+# top right of its spot.
+need_bubble="tint:$(picture image_plantspeechbubble):537:120:100:100:500 tint:$(picture image_waterdrop):537:120:100:100:120"
+# shellcheck disable=SC2046,SC2086
+"$probe" shot "Yarv " "$shots/need_bubble.png" 60 $(pot_at 497 170) $(no_pot_at 691 368) $need_bubble ||
+  fail "the peashooter's pot is not where it was written, or it shows no need bubble"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $glove || fail "could not take the glove"
 "$probe" click "Yarv " 60 537 212 || fail "could not pick the peashooter up"
 "$probe" click "Yarv " 60 731 410 || fail "could not put the peashooter down"
+# Its need bubble goes with it, to the right edge.
+moved_bubble="tint:$(picture image_plantspeechbubble):731:318:69:100:500"
 # shellcheck disable=SC2046
-"$probe" shot "Yarv " "$shots/glove_moved.png" 60 $(no_pot_at 497 170) $(pot_at 691 368) || fail "the glove did not move the peashooter"
+"$probe" shot "Yarv " "$shots/glove_moved.png" 60 $(no_pot_at 497 170) $(pot_at 691 368) "$moved_bubble" ||
+  fail "the glove did not move the peashooter with its need bubble"
 
 # The money sign on the grown repeater (column 6, row 2): the guide's offer, answered yes.
 # shellcheck disable=SC2086
