@@ -27,6 +27,9 @@ constexpr uint32_t kMist = 0xFFD2E6F0u;
 constexpr uint32_t kHorn = 0xFFDCAA28u;
 constexpr uint32_t kCabinet = 0xFF784828u;
 constexpr uint32_t kRecord = 0xFF202020u;
+constexpr uint32_t kChocolate = 0xFF5A321Eu;
+constexpr uint32_t kChocolateLight = 0xFF7A4A30u;
+constexpr uint32_t kWrapper = 0xFFC83232u;
 
 // Fills the ellipse inscribed in the box, clipped to the canvas's clip rectangle.
 void Ellipse(Canvas& canvas, double cx, double cy, double rx, double ry, uint32_t colour)
@@ -122,11 +125,36 @@ Canvas NeedIcons(int width, int height, int columns)
     }
     return canvas;
 }
+// A bar of chocolate half out of its red wrapper, its squares lit on their upper left.
+Canvas ChocolateBar(int width, int height)
+{
+    Canvas canvas(width, height, kClear);
+    const int wrapped = width * 2 / 5;
+    canvas.FillRect(0, 0, width - wrapped, height, kChocolate);
+    const int columns = 3;
+    const int rows = 3;
+    const int squareWidth = (width - wrapped) / columns;
+    const int squareHeight = height / rows;
+    for (int row = 0; row < rows; ++row)
+    {
+        for (int column = 0; column < columns; ++column)
+        {
+            const int x = column * squareWidth;
+            const int y = row * squareHeight;
+            canvas.FillRect(x + 2, y + 2, squareWidth - 4, 2, kChocolateLight);
+            canvas.FillRect(x + 2, y + 2, 2, squareHeight - 4, kChocolateLight);
+        }
+    }
+    canvas.FillRect(width - wrapped, 0, wrapped, height, kWrapper);
+    canvas.FillRect(width - wrapped, height / 2 - 3, wrapped, 6, kPaper);
+    return canvas;
+}
 } // namespace
 
 bool IsGardenNeedPicture(std::string_view name)
 {
-    return name == "IMAGE_PLANTSPEECHBUBBLE" || name == "IMAGE_WATERDROP" || name == "IMAGE_ZEN_NEED_ICONS";
+    return name == "IMAGE_PLANTSPEECHBUBBLE" || name == "IMAGE_WATERDROP" || name == "IMAGE_ZEN_NEED_ICONS" ||
+           name == "IMAGE_CHOCOLATE";
 }
 
 std::optional<Canvas> DrawGardenNeedPicture(const ResourceIdEntry& entry)
@@ -137,6 +165,8 @@ std::optional<Canvas> DrawGardenNeedPicture(const ResourceIdEntry& entry)
         return WaterDrop(entry.width, entry.height);
     if (entry.name == "IMAGE_ZEN_NEED_ICONS")
         return NeedIcons(entry.width, entry.height, entry.cols);
+    if (entry.name == "IMAGE_CHOCOLATE")
+        return ChocolateBar(entry.width, entry.height);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -228,7 +229,8 @@ TEST_F(SampleGarden, TheGardenTextsAreInTheTable)
 // A plant's need bubble holds its icon: every icon drawn at its place in the bubble (the water drop
 // at (17, 9), the fertilizer and bug spray cels at (11, 7), the music cel at (10, 7), as the board and
 // the menu place them) falls on the bubble's paper, covers a good part of its cel and shows apart
-// from the paper; the pictures are as large as the id list says, the icons one cel per need.
+// from the paper, and so does the snail's chocolate; the pictures are as large as the id list says,
+// the icons one cel per need.
 TEST(SampleGardenPictures, TheNeedIconsFitInsideTheBubble)
 {
     const auto load = [](const char* id) -> std::unique_ptr<ImageLib::Image> {
@@ -308,5 +310,63 @@ TEST(SampleGardenPictures, TheNeedIconsFitInsideTheBubble)
         EXPECT_GT(opaque * 4, icon.celWidth * icon.image->height) << "a quarter of its cel at least";
         EXPECT_EQ(offPaper, 0) << "pixels outside the bubble's paper";
         EXPECT_EQ(likePaper, 0);
+    }
+
+    // The snail's bubble asks for chocolate: the bar at (13, 8), scaled by 0.44, lies on the paper.
+    std::unique_ptr<ImageLib::Image> chocolate = load("image_chocolate");
+    ASSERT_NE(chocolate, nullptr);
+    const ResourceIdEntry* chocolateEntry = entry("IMAGE_CHOCOLATE");
+    ASSERT_NE(chocolateEntry, nullptr);
+    EXPECT_EQ(chocolate->width, chocolateEntry->width);
+    EXPECT_EQ(chocolate->height, chocolateEntry->height);
+    constexpr double kChocolateScale = 0.44;
+    int shown = 0;
+    int offPaper = 0;
+    for (int by = 8; by < bubble->height; ++by)
+    {
+        for (int bx = 13; bx < bubble->width + 20; ++bx)
+        {
+            const int sx = int((bx - 13) / kChocolateScale);
+            const int sy = int((by - 8) / kChocolateScale);
+            if (sx >= chocolate->width || sy >= chocolate->height || at(*chocolate, sx, sy) >> 24 == 0)
+                continue;
+            ++shown;
+            if (bx >= bubble->width || at(*bubble, bx, by) != paper)
+                ++offPaper;
+        }
+    }
+    EXPECT_GT(shown, 100);
+    EXPECT_EQ(offPaper, 0) << "chocolate outside the bubble's paper";
+}
+
+// The snail is found on a grab by the colour at its shell's middle: no pixel of the pot (clay, rim,
+// dry or wet soil) comes within a probe's tolerance of it, or a grab would take a pot for the snail.
+TEST(SampleGardenPictures, NoPotShowsTheSnailShellsColour)
+{
+    constexpr int kProbeTolerance = 24;
+    const SampleFile* shellFile = FindSampleFile("reanim/SNORVEL_SHELL.png");
+    ASSERT_NE(shellFile, nullptr);
+    std::unique_ptr<ImageLib::Image> shell = Decode(*shellFile);
+    ASSERT_NE(shell, nullptr);
+    const uint32_t middle = shell->pixels[size_t(shell->height / 2) * size_t(shell->width) + size_t(shell->width / 2)];
+    ASSERT_EQ(middle >> 24, 0xFFu);
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kProbeTolerance)
+                return false;
+        return true;
+    };
+    for (const char* name : {"reanim/POT_BODY.png", "reanim/POT_TOP.png", "images/image_reanim_pot_top_dark.png"})
+    {
+        SCOPED_TRACE(name);
+        const SampleFile* file = FindSampleFile(name);
+        ASSERT_NE(file, nullptr);
+        std::unique_ptr<ImageLib::Image> pot = Decode(*file);
+        ASSERT_NE(pot, nullptr);
+        int alike = 0;
+        for (size_t i = 0; i < size_t(pot->width) * size_t(pot->height); ++i)
+            if (pot->pixels[i] >> 24 != 0 && near(pot->pixels[i], middle))
+                ++alike;
+        EXPECT_EQ(alike, 0);
     }
 }
