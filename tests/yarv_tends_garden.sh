@@ -42,7 +42,7 @@ money_sign="455 36"
 wheelbarrow="525 36"
 next_garden="599 36"
 # A spot of the main garden with a pot by its corner: the sample pot's terracotta body, which hangs
-# below the spot's corner (the snail's shell is a darker brown the probe tells apart).
+# below the spot's corner (the snail's amber shell is far from it).
 pot_at() { echo "colour:C8643A:$1:$2:80:110:600"; }
 no_pot_at() { echo "nocolour:C8643A:$1:$2:80:110:600"; }
 # The snail's amber shell, below the tool buttons.
