@@ -3,13 +3,14 @@
 # further gardens and the tree of wisdom, with potted plants on each page (written by the game's own
 # writers), goes through the garden in one recorded session: the menu's garden button shows the
 # water-drop hint for a thirsty plant; in the main garden the glove moves a plant to a free spot, the
-# money sign sells another after the guide's offer and the wheelbarrow takes a plant; the next-garden button leads to the mushroom garden, where the
+# money sign sells another after the guide's offer, chocolate is fed to the snail and the
+# wheelbarrow takes a plant; the next-garden button leads to the mushroom garden, where the
 # wheelbarrow's plant is set down, to the aquarium and on to the tree of wisdom, from which the
-# menu button leads back. The profile read back holds the sale's coins and its ten chocolates. The
+# menu button leads back. The profile read back holds the sale's coins and one chocolate fewer. The
 # recording then plays back on a copy of the save folder as the run found it, without any input: the
-# same board state hashes and the same bytes in every save. (The plants' need bubbles are not drawn
-# on the board yet, and the glow of a plant whose need was met is an additive particle that no
-# flat-colour condition tells from the floor: neither is checked here.)
+# same board state hashes and the same bytes in every save. The thirsty peashooter's need bubble
+# shows its water drop, and goes with the plant. (The glow of a plant whose need was met is an
+# additive particle that no flat-colour condition tells from the floor: it is not checked here.)
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
 # the player maker, the player reader.
 # shellcheck source=tests/yarv_run.sh
@@ -29,7 +30,7 @@ tree_bg="$resources/reanim/TREEOFWISDOM_BG.png"
 tree="match:$tree_bg:0:0:200:380 match:$tree_bg:0:0:600:380"
 # The menu's garden button with the bubble and drop of the hint beside it, which cover one of the
 # points where the menu's lawn is checked otherwise.
-hint="tint:$(picture image_plantspeechbubble):180:380:160:100:500 tint:$(picture image_waterdrop):200:390:130:90:3000"
+hint="tint:$(picture image_plantspeechbubble):180:380:160:100:500 tint:$(picture image_waterdrop):200:390:130:90:120"
 menu_with_hint="match:$background:0:0:200:300 match:$background:0:0:300:580"
 garden_button="tint:$(picture image_selectorscreen_zengarden):0:0:800:600:3000"
 # The tool buttons along the top with every tool owned, from the left edge, 70 wide: the watering
@@ -41,10 +42,10 @@ money_sign="455 36"
 wheelbarrow="525 36"
 next_garden="599 36"
 # A spot of the main garden with a pot by its corner: the sample pot's terracotta body, which hangs
-# below the spot's corner (the snail's shell is a darker brown the probe tells apart).
+# below the spot's corner (the snail's amber shell is far from it).
 pot_at() { echo "colour:C8643A:$1:$2:80:110:600"; }
 no_pot_at() { echo "nocolour:C8643A:$1:$2:80:110:600"; }
-# The snail's shell, below the tool buttons.
+# The snail's amber shell, below the tool buttons.
 snail="tint:$resources/reanim/SNORVEL_SHELL.png:0:75:800:525:300"
 
 "$maker" "$savedata" Bob 50 finished garden || fail "could not write the player"
@@ -67,14 +68,21 @@ until "$probe" shot "Yarv " "$shots/garden.png" 3 $greenhouse "$snail"; do
 done
 
 # The glove carries the thirsty peashooter (column 5, row 1) to the free spot of column 7, row 3.
-# shellcheck disable=SC2046
-"$probe" shot "Yarv " "$work/before_glove.png" 60 $(pot_at 497 170) $(no_pot_at 691 368) || fail "the peashooter's pot is not where it was written"
+# The thirsty peashooter asks for water: its need bubble's paper, with the drop inside it, over the
+# top right of its spot.
+need_bubble="tint:$(picture image_plantspeechbubble):537:120:100:100:500 tint:$(picture image_waterdrop):537:120:100:100:120"
+# shellcheck disable=SC2046,SC2086
+"$probe" shot "Yarv " "$shots/need_bubble.png" 60 $(pot_at 497 170) $(no_pot_at 691 368) $need_bubble ||
+  fail "the peashooter's pot is not where it was written, or it shows no need bubble"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $glove || fail "could not take the glove"
 "$probe" click "Yarv " 60 537 212 || fail "could not pick the peashooter up"
 "$probe" click "Yarv " 60 731 410 || fail "could not put the peashooter down"
+# Its need bubble goes with it, to the right edge.
+moved_bubble="tint:$(picture image_plantspeechbubble):731:318:69:100:500"
 # shellcheck disable=SC2046
-"$probe" shot "Yarv " "$shots/glove_moved.png" 60 $(no_pot_at 497 170) $(pot_at 691 368) || fail "the glove did not move the peashooter"
+"$probe" shot "Yarv " "$shots/glove_moved.png" 60 $(no_pot_at 497 170) $(pot_at 691 368) "$moved_bubble" ||
+  fail "the glove did not move the peashooter with its need bubble"
 
 # The money sign on the grown repeater (column 6, row 2): the guide's offer, answered yes.
 # shellcheck disable=SC2086
@@ -88,8 +96,40 @@ done
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/sold.png" 60 $nodialog "unlike:$work/before_sale.png:594:265:80:85:1500" || fail "the sold repeater stayed"
 
-# (The snail's chocolate is not fed here: the snail crawls where its random targets lead, and when
-# it stands behind a plant the script's presses never reached it.)
+# Chocolate for the snail, wherever it crawls. The probe finds it by its shell's amber, which nothing
+# else in the garden shows, and waits while a plant hides most of it. The snail is fed only while it
+# is clear of the glowing sunflower (column 1, row 1), the one plant that takes chocolate: a press
+# that missed the moving snail there would feed the plant instead. The pointer rests on the snail a
+# moment first, as the board marks what the held chocolate is over while it updates; a press that
+# misses it sends the chocolate back unused and is tried again. The stock under the chocolate's
+# button drops from ten to nine.
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$work/before_chocolate.png" 60 "$snail" || fail "no snail before the chocolate"
+# The held chocolate hangs over the pointer and hides the upper part of the shell under it.
+snail_under_chocolate="tint:$resources/reanim/SNORVEL_SHELL.png:0:75:800:525:100"
+near_sunflower() { [ "$1" -lt 360 ] && [ "$2" -lt 280 ]; }
+tries=0
+until "$probe" shot "Yarv " "$shots/snail_fed.png" 2 "$snail" "unlike:$work/before_chocolate.png:285:45:60:25:30"; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 60 ] && fail "the snail never took the chocolate"
+  at=$("$probe" find "Yarv " 60 "$snail") || fail "could not find the snail"
+  # shellcheck disable=SC2086
+  if near_sunflower $at; then
+    sleep 1
+    continue
+  fi
+  # shellcheck disable=SC2086
+  "$probe" click "Yarv " 60 $chocolate || fail "could not take the chocolate"
+  # shellcheck disable=SC2086
+  "$probe" move "Yarv " 60 $at || fail "could not point at the snail"
+  sleep 0.3
+  # Gone behind a plant or towards the sunflower meanwhile: the chocolate goes back to its button.
+  at=$("$probe" find "Yarv " 5 "$snail_under_chocolate") || at=$chocolate
+  # shellcheck disable=SC2086
+  near_sunflower $at && at=$chocolate
+  # shellcheck disable=SC2086
+  "$probe" click "Yarv " 60 $at || fail "could not feed the snail"
+done
 
 # The wheelbarrow takes the small cabbage-pult (column 2, row 2).
 # shellcheck disable=SC2086
@@ -134,9 +174,10 @@ done
 "$probe" shot "Yarv " "$shots/menu_rested.png" 240 $menu_with_hint "$sign" || fail "the menu never opened again"
 quit_from_menu quit_dialog
 # The repeater, full grown, sold for 800 (the snail may have picked up a coin or two the glowing
-# sunflower dropped); the ten chocolates untouched.
+# sunflower dropped); one chocolate of ten fed, to the snail.
 read_back=$("$reader" "$savedata" Bob $chocolate_item)
-[ "${read_back% *}" = "1010" ] || fail "the profile does not hold its ten chocolates: $read_back"
+[ "${read_back% *}" = "1009" ] || fail "the profile does not hold nine chocolates: $read_back"
+[ "$("$reader" "$savedata" Bob snailfed)" = "1" ] || fail "the profile does not hold the snail's chocolate"
 if [ "${read_back#* }" -lt 800 ] || [ "${read_back#* }" -ge 820 ]; then
   fail "the profile does not hold the sale's 800 coins: $read_back"
 fi

@@ -316,6 +316,8 @@ public:
     void DrawShovel(Tavo::Graphics* g);
     void DrawZenToolBar(Tavo::Graphics* g);
     void DrawWheelbarrow(Tavo::Graphics* g, int32_t slide);
+    // A garden plant's bubble naming what it needs, drawn at the plant's corner.
+    void DrawPlantNeedBubble(Tavo::Graphics* g, const Plant& plant);
     // The player's money while a won level's counter shows, fading out at its end.
     void DrawCoinBank(Tavo::Graphics* g);
     void DrawProgressMeter(Tavo::Graphics* g);

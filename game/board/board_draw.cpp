@@ -421,10 +421,39 @@ void Board::DrawRenderItem(Tavo::Graphics* g, const RenderItem& item)
         g->translateY -= float(boss->mY);
         return;
     }
-    default:
-        // Waiting for the garden's bubbles.
+    case RENDER_ITEM_PLANT_NEED_BUBBLE:
+    {
+        const auto& plant = *static_cast<const Plant*>(item.mObject);
+        DrawTranslated(g, plant, [&] { DrawPlantNeedBubble(g, plant); });
         return;
     }
+    default:
+        return;
+    }
+}
+
+void Board::DrawPlantNeedBubble(Tavo::Graphics* g, const Plant& plant)
+{
+    const PlayerProfile* profile = mHost.GetProfile();
+    const ZenGarden* garden = mHost.GetZenGarden();
+    if (profile == nullptr || garden == nullptr || plant.mPottedPlantIndex < 0 ||
+        plant.mPottedPlantIndex >= profile->mNumPottedPlants)
+        return;
+    const PottedPlantNeed need = garden->GetPlantsNeed(profile->mPottedPlants[size_t(plant.mPottedPlantIndex)]);
+    if (need == PLANTNEED_NONE)
+        return;
+    g->DrawImage(IMAGE_PLANTSPEECHBUBBLE, 50, 0);
+    if (need == PLANTNEED_WATER)
+    {
+        g->DrawImage(IMAGE_WATERDROP, 67, 9);
+        return;
+    }
+    // The other needs are cels of one icon strip: fertilizer, bug spray, music.
+    const int column = need - PLANTNEED_FERTILIZER;
+    Tavo::Image* icons = IMAGE_ZEN_NEED_ICONS;
+    if (icons == nullptr || column >= icons->celColumns)
+        return;
+    g->DrawImageCel(icons, need == PLANTNEED_PHONOGRAPH ? 60 : 61, 7, column, 0);
 }
 
 void Board::DrawDoorMask(Tavo::Graphics* g)

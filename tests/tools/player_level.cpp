@@ -1,9 +1,10 @@
 // Prints the adventure level of a player in a save folder, read through the game's own player list
 // and profile readers, so that a scripted run can check what the program saved:
-//   player_level SAVEDIR NAME [ITEM | record=MODE | storevisit]
+//   player_level SAVEDIR NAME [ITEM | record=MODE | storevisit | snailfed]
 // With a store item number it prints that purchase's value and the player's money instead; with
 // "record=" the game mode's record (the tree of wisdom's height for mode 50); with "storevisit" 1
-// while the guide's store visit of level 35 is still pending, else 0.
+// while the guide's store visit of level 35 is still pending, else 0; with "snailfed" 1 once the
+// snail has had chocolate (its chocolate time is set), else 0.
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -41,6 +42,11 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[3]) == "storevisit")
     {
         std::printf("%d\n", player->mNeedsStoreVisit != 0 ? 1 : 0);
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[3]) == "snailfed")
+    {
+        std::printf("%d\n", player->mSnorvelChocolateTime != 0 ? 1 : 0);
         return 0;
     }
     if (argc == 4)

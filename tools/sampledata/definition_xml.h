@@ -146,6 +146,12 @@ std::optional<std::string> GardenParticleXml(int type);
 // The three garden grounds, their plant spots marked, and the pot's watered soil; none for other
 // pictures.
 std::optional<Canvas> DrawGardenGround(const ResourceIdEntry& entry);
+// A garden plant's need bubble, its water drop and the strip of its other need icons (fertilizer,
+// bug spray, music), and the chocolate the snail's bubble asks for (also the tool's and the
+// cursor's), drawn at the list's sizes on a clear ground; none for other pictures.
+std::optional<Canvas> DrawGardenNeedPicture(const ResourceIdEntry& entry);
+// Whether the picture is one of those: they keep their own transparency.
+bool IsGardenNeedPicture(std::string_view name);
 // The pictures of the garden's animations, found by file.
 void AddGardenPictures(std::vector<SampleFile>& files);
 // The guide's garden talk, the garden's advice, the sale dialog and plant names for the text table.

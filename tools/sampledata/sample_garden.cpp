@@ -50,7 +50,9 @@ constexpr int kFirstPictureColour = 2300;
 constexpr Picture kPlaceholders[] = {kCan, kDrops, kSpray, kPhonograph, kNote};
 
 constexpr uint32_t kClear = 0x00000000u;
-constexpr uint32_t kShellBrown = 0xFFA0642Du;
+// An amber shell: no pot, soil, floor or placeholder of the garden comes near it, so a grab finds
+// the snail by the middle of its shell and nowhere else.
+constexpr uint32_t kShellAmber = 0xFFE07800u;
 constexpr uint32_t kShellLine = 0xFF5A3414u;
 constexpr uint32_t kSnailSkin = 0xFFC8D26Eu;
 constexpr uint32_t kSnailEye = 0xFF202020u;
@@ -58,7 +60,7 @@ constexpr uint32_t kZInk = 0xFF3050D0u;
 constexpr uint32_t kSoil = 0xFF4A2E18u;
 constexpr uint32_t kWetSoil = 0xFF22140Au;
 constexpr uint32_t kWetSheen = 0xFF56606Au;
-// Terracotta, far enough from the shell's brown that a grab tells a pot from the snail.
+// Terracotta, far enough from the shell's amber that a grab tells a pot from the snail.
 constexpr uint32_t kClay = 0xFFC8643Au;
 constexpr uint32_t kClayRim = 0xFF96502Cu;
 
@@ -91,17 +93,17 @@ std::string Png(const Canvas& canvas)
     return Writers::EncodeArgbPng(canvas.width, canvas.height, canvas.pixels);
 }
 
-// The shell: a brown disc with a spiral of darker rings.
+// The shell: an amber disc with a spiral of darker rings, whose end lies beside the shell's middle.
 Canvas Shell()
 {
     Canvas canvas(kSnailShell.width, kSnailShell.height, kClear);
     const double cx = kSnailShell.width / 2.0;
     const double cy = kSnailShell.height / 2.0;
     Disc(canvas, cx, cy, cx, cy, kShellLine);
-    Disc(canvas, cx, cy, cx - 2, cy - 2, kShellBrown);
+    Disc(canvas, cx, cy, cx - 2, cy - 2, kShellAmber);
     Disc(canvas, cx + 2, cy + 1, cx * 0.6, cy * 0.6, kShellLine);
-    Disc(canvas, cx + 2, cy + 1, cx * 0.6 - 2, cy * 0.6 - 2, kShellBrown);
-    Disc(canvas, cx + 3, cy + 2, 4, 4, kShellLine);
+    Disc(canvas, cx + 2, cy + 1, cx * 0.6 - 2, cy * 0.6 - 2, kShellAmber);
+    Disc(canvas, cx + 5, cy + 3, 4, 4, kShellLine);
     return canvas;
 }
 

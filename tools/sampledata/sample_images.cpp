@@ -112,6 +112,8 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         return DrawRainStreaks(entry.width, entry.height);
     if (std::optional<Canvas> ground = DrawGardenGround(entry))
         return *ground;
+    if (std::optional<Canvas> need = DrawGardenNeedPicture(entry))
+        return *need;
     const uint32_t fill = FlatColour(entry.id);
     const uint32_t ink = TextColour(fill);
     Canvas canvas(entry.width, entry.height, fill);
@@ -198,10 +200,12 @@ std::string EncodeAlphaCompanion(const ResourceIdEntry& entry)
 }
 
 // Some pictures take their transparency from a companion file, as the loader allows; the pot's
-// wet soil is drawn with clear edges of its own and keeps them in its PNG.
+// wet soil and the garden's need pictures are drawn with clear edges of their own and keep them in
+// their PNG.
 bool HasAlphaCompanion(const ResourceIdEntry& entry)
 {
-    return entry.width < kJpegWidth && entry.id % 7 == 3 && entry.name != "IMAGE_REANIM_POT_TOP_DARK";
+    return entry.width < kJpegWidth && entry.id % 7 == 3 && entry.name != "IMAGE_REANIM_POT_TOP_DARK" &&
+           !IsGardenNeedPicture(entry.name);
 }
 } // namespace
 

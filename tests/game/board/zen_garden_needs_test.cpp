@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "framework/graphics/graphics.h"
+#include "framework/graphics/memory_image.h"
 #include "framework/widgets/dialog.h"
 #include "game/board/board.h"
 #include "game/board/challenge.h"
@@ -938,4 +940,89 @@ TEST_F(ZenGardenKeysTest, ClearKeyMakesNeedsDueAndSnailKeyBuysTheSnail)
     EXPECT_EQ(profile->mSnorvelChocolateTime, 0);
 }
 
+} // namespace
+
+namespace
+{
+// A garden plant's need bubble on the board: the bubble, then the need's icon in its place; a plant
+// that needs nothing, or whose record is gone, shows none.
+TEST_F(ZenGardenClockTest, ThePlantsBubbleShowsItsNeedsIcon)
+{
+    constexpr uint32_t kBubble = 0xFFF0F0F0;
+    constexpr uint32_t kDrop = 0xFF2040F0;
+    constexpr uint32_t kIconColours[] = {0xFF20C020, 0xFFC02020, 0xFFC0C020};
+    MakeImage(IMAGE_PLANTSPEECHBUBBLE, 40, 30, kBubble);
+    MakeImage(IMAGE_WATERDROP, 6, 6, kDrop);
+    Tavo::MemoryImage* icons = MakeImage(IMAGE_ZEN_NEED_ICONS, 24, 8, 0, 3);
+    for (int y = 0; y < 8; ++y)
+    {
+        for (int x = 0; x < 24; ++x)
+            icons->GetBits()[y * 24 + x] = kIconColours[x / 8];
+    }
+    icons->BitsChanged();
+
+    struct Case
+    {
+        const char* name;
+        int32_t timesFed;
+        int32_t stage;
+        PottedPlantNeed storedNeed;
+        int iconX; // -1: no bubble
+        uint32_t icon;
+    };
+    const Case cases[] = {
+        {"thirsty", 0, 1, PLANTNEED_NONE, 67, kDrop},
+        {"ready to grow", 3, 1, PLANTNEED_NONE, 61, kIconColours[0]},
+        {"bugs", 3, 3, PLANTNEED_BUGSPRAY, 61, kIconColours[1]},
+        {"music", 3, 3, PLANTNEED_PHONOGRAPH, 60, kIconColours[2]},
+        {"served today", 3, 3, PLANTNEED_BUGSPRAY, -1, 0},
+    };
+    // The software blit's fixed-point colour arithmetic may darken a channel by a step.
+    const auto near = [](uint32_t actual, uint32_t expected) {
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            const int difference = int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF);
+            if (difference > 4 || difference < -4)
+                return false;
+        }
+        return true;
+    };
+    Board& board = NewBoard(GAMEMODE_ZEN_GARDEN);
+    Tavo::MemoryImage canvas;
+    canvas.Create(120, 60);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        profile->mNumPottedPlants = 0;
+        PottedPlant& record = Record(PEASHOOTER, c.stage);
+        record.mTimesFed = c.timesFed;
+        record.mPlantNeed = c.storedNeed;
+        // Watered an hour ago today (the grown plants' needs stand until a new day), never fertilized.
+        record.mLastWateredTime = kLateEvening - kHour;
+        record.mLastFertilizedTime = 0;
+        if (c.iconX < 0)
+            record.mLastNeedFulfilledTime = kLateEvening - kMinute;
+        Plant plant{};
+        plant.mPottedPlantIndex = 0;
+        canvas.ClearBits();
+        Tavo::Graphics g(&canvas);
+        board.DrawPlantNeedBubble(&g, plant);
+        const uint32_t* bits = canvas.GetBits();
+        if (c.iconX < 0)
+        {
+            EXPECT_EQ(bits[5 * 120 + 55], 0u) << "no bubble";
+            continue;
+        }
+        EXPECT_TRUE(near(bits[2 * 120 + 52], kBubble)) << "the bubble at (50, 0)";
+        EXPECT_TRUE(near(bits[(c.icon == kDrop ? 9 : 7) * 120 + c.iconX], c.icon)) << "the icon's corner";
+        EXPECT_FALSE(near(bits[(c.icon == kDrop ? 9 : 7) * 120 + c.iconX - 1], c.icon)) << "nothing of it left of its place";
+    }
+    // A plant whose record is gone (the index past the profile's count) draws nothing.
+    Plant stray{};
+    stray.mPottedPlantIndex = 5;
+    canvas.ClearBits();
+    Tavo::Graphics g(&canvas);
+    board.DrawPlantNeedBubble(&g, stray);
+    EXPECT_EQ(canvas.GetBits()[2 * 120 + 52], 0u);
+}
 } // namespace

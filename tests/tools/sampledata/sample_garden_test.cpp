@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -223,4 +224,149 @@ TEST_F(SampleGarden, TheGardenTextsAreInTheTable)
     ASSERT_TRUE(TryLookupText("[ZIZID_VURI_1700]", text));
     EXPECT_NE(text.find("{SELL_PRICE}"), std::string::npos);
     EXPECT_NE(text.find("{PLANT_TYPE}"), std::string::npos);
+}
+
+// A plant's need bubble holds its icon: every icon drawn at its place in the bubble (the water drop
+// at (17, 9), the fertilizer and bug spray cels at (11, 7), the music cel at (10, 7), as the board and
+// the menu place them) falls on the bubble's paper, covers a good part of its cel and shows apart
+// from the paper, and so does the snail's chocolate; the pictures are as large as the id list says,
+// the icons one cel per need.
+TEST(SampleGardenPictures, TheNeedIconsFitInsideTheBubble)
+{
+    const auto load = [](const char* id) -> std::unique_ptr<ImageLib::Image> {
+        const SampleFile* file = FindSampleFile(std::string("images/") + id + ".png");
+        return file == nullptr ? nullptr : Decode(*file);
+    };
+    const auto entry = [](const char* name) -> const ResourceIdEntry* {
+        for (const ResourceIdEntry& e : ProjectResourceIds())
+            if (e.name == name)
+                return &e;
+        return nullptr;
+    };
+    std::unique_ptr<ImageLib::Image> bubble = load("image_plantspeechbubble");
+    std::unique_ptr<ImageLib::Image> drop = load("image_waterdrop");
+    std::unique_ptr<ImageLib::Image> icons = load("image_zen_need_icons");
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_NE(drop, nullptr);
+    ASSERT_NE(icons, nullptr);
+    const ResourceIdEntry* iconEntry = entry("IMAGE_ZEN_NEED_ICONS");
+    ASSERT_NE(iconEntry, nullptr);
+    ASSERT_EQ(iconEntry->cols, 3);
+    for (const auto& [image, name] : {std::pair{bubble.get(), "IMAGE_PLANTSPEECHBUBBLE"},
+                                      std::pair{drop.get(), "IMAGE_WATERDROP"}, std::pair{icons.get(), "IMAGE_ZEN_NEED_ICONS"}})
+    {
+        SCOPED_TRACE(name);
+        const ResourceIdEntry* listed = entry(name);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(image->width, listed->width);
+        EXPECT_EQ(image->height, listed->height);
+        EXPECT_EQ(image->pixels[0] >> 24, 0u) << "clear in its corner";
+    }
+    const auto at = [](const ImageLib::Image& image, int x, int y) {
+        return image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+    };
+    // The paper: the bubble's middle, where a probe finds it.
+    const uint32_t paper = at(*bubble, bubble->width / 2, bubble->height / 2);
+    ASSERT_EQ(paper >> 24, 0xFFu);
+
+    struct Icon
+    {
+        const char* name;
+        const ImageLib::Image* image;
+        int celX;
+        int celWidth;
+        int x;
+        int y;
+    };
+    const int cel = icons->width / 3;
+    const Icon cases[] = {
+        {"water", drop.get(), 0, drop->width, 17, 9},
+        {"fertilizer", icons.get(), 0, cel, 11, 7},
+        {"bug spray", icons.get(), cel, cel, 11, 7},
+        {"music", icons.get(), 2 * cel, cel, 10, 7},
+    };
+    for (const Icon& icon : cases)
+    {
+        SCOPED_TRACE(icon.name);
+        int opaque = 0;
+        int offPaper = 0;
+        int likePaper = 0;
+        for (int y = 0; y < icon.image->height; ++y)
+        {
+            for (int x = 0; x < icon.celWidth; ++x)
+            {
+                const uint32_t pixel = at(*icon.image, icon.celX + x, y);
+                if (pixel >> 24 == 0)
+                    continue;
+                ++opaque;
+                const int bx = icon.x + x;
+                const int by = icon.y + y;
+                if (bx >= bubble->width || by >= bubble->height || at(*bubble, bx, by) != paper)
+                    ++offPaper;
+                if ((pixel & 0xFFFFFF) == (paper & 0xFFFFFF))
+                    ++likePaper;
+            }
+        }
+        EXPECT_GT(opaque * 4, icon.celWidth * icon.image->height) << "a quarter of its cel at least";
+        EXPECT_EQ(offPaper, 0) << "pixels outside the bubble's paper";
+        EXPECT_EQ(likePaper, 0);
+    }
+
+    // The snail's bubble asks for chocolate: the bar at (13, 8), scaled by 0.44, lies on the paper.
+    std::unique_ptr<ImageLib::Image> chocolate = load("image_chocolate");
+    ASSERT_NE(chocolate, nullptr);
+    const ResourceIdEntry* chocolateEntry = entry("IMAGE_CHOCOLATE");
+    ASSERT_NE(chocolateEntry, nullptr);
+    EXPECT_EQ(chocolate->width, chocolateEntry->width);
+    EXPECT_EQ(chocolate->height, chocolateEntry->height);
+    constexpr double kChocolateScale = 0.44;
+    int shown = 0;
+    int offPaper = 0;
+    for (int by = 8; by < bubble->height; ++by)
+    {
+        for (int bx = 13; bx < bubble->width + 20; ++bx)
+        {
+            const int sx = int((bx - 13) / kChocolateScale);
+            const int sy = int((by - 8) / kChocolateScale);
+            if (sx >= chocolate->width || sy >= chocolate->height || at(*chocolate, sx, sy) >> 24 == 0)
+                continue;
+            ++shown;
+            if (bx >= bubble->width || at(*bubble, bx, by) != paper)
+                ++offPaper;
+        }
+    }
+    EXPECT_GT(shown, 100);
+    EXPECT_EQ(offPaper, 0) << "chocolate outside the bubble's paper";
+}
+
+// The snail is found on a grab by the colour at its shell's middle: no pixel of the pot (clay, rim,
+// dry or wet soil) comes within a probe's tolerance of it, or a grab would take a pot for the snail.
+TEST(SampleGardenPictures, NoPotShowsTheSnailShellsColour)
+{
+    constexpr int kProbeTolerance = 24;
+    const SampleFile* shellFile = FindSampleFile("reanim/SNORVEL_SHELL.png");
+    ASSERT_NE(shellFile, nullptr);
+    std::unique_ptr<ImageLib::Image> shell = Decode(*shellFile);
+    ASSERT_NE(shell, nullptr);
+    const uint32_t middle = shell->pixels[size_t(shell->height / 2) * size_t(shell->width) + size_t(shell->width / 2)];
+    ASSERT_EQ(middle >> 24, 0xFFu);
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kProbeTolerance)
+                return false;
+        return true;
+    };
+    for (const char* name : {"reanim/POT_BODY.png", "reanim/POT_TOP.png", "images/image_reanim_pot_top_dark.png"})
+    {
+        SCOPED_TRACE(name);
+        const SampleFile* file = FindSampleFile(name);
+        ASSERT_NE(file, nullptr);
+        std::unique_ptr<ImageLib::Image> pot = Decode(*file);
+        ASSERT_NE(pot, nullptr);
+        int alike = 0;
+        for (size_t i = 0; i < size_t(pot->width) * size_t(pot->height); ++i)
+            if (pot->pixels[i] >> 24 != 0 && near(pot->pixels[i], middle))
+                ++alike;
+        EXPECT_EQ(alike, 0);
+    }
 }

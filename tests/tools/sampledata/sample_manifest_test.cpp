@@ -6,6 +6,7 @@
 #include "framework/files/xml_parser.h"
 #include "framework/imagelib/image_decoders.h"
 #include "tests/tools/sampledata/sample_fixture.h"
+#include "tools/sampledata/definition_xml.h"
 
 using namespace SampleData;
 using namespace TestSupport;
@@ -286,8 +287,9 @@ TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
             continue;
         const SampleFile* file = FindSampleFile(ManifestPath(entry) + ".png");
         // Pictures drawn for their screen (the award's notes and trophies, the rain's see-through
-        // streaks) are no placeholders.
-        if (file == nullptr || file->data != PlaceholderPng(entry) || entry.name == "IMAGE_RAIN")
+        // streaks, the garden's need bubble and icons) are no placeholders.
+        if (file == nullptr || file->data != PlaceholderPng(entry) || entry.name == "IMAGE_RAIN" ||
+            IsGardenNeedPicture(entry.name))
             continue;
         std::unique_ptr<ImageLib::Image> image = Decode(*file);
         ASSERT_NE(image, nullptr) << entry.name;
