@@ -32,7 +32,7 @@ repeater_packet="120 40"
 crater_packet="357 40"
 
 # The crater at column 4 of row 2: the dark earth of its hole, between the plants around it.
-crater="281808:385:345:50:35"
+crater="783C00:385:345:50:35"
 # The one move of the match-three: the starfruits of column 1 in rows 0, 1 and 3 line up when the
 # plants of rows 2 and 3 change places; the hint lights them up (their pink gem pictures lit by
 # added white, some 3000 pixels each), and nothing else does.

@@ -105,12 +105,11 @@ Canvas DrawCausticMap(const ResourceIdEntry& entry)
 }
 
 // The crater a doom-shroom or an eaten match-three plant leaves: a hole of dark earth in a rim of
-// turned soil, in each cel, on clear ground. Its dark earth is a colour no placeholder shows (they
-// are light, their frames half as light), so a screenshot finds a crater by it.
+// turned soil, in each cel, on clear ground. Its earth is a colour no placeholder shows, nor any
+// blend of them, their frames, their letters and the lawn, so a screenshot finds a crater by it.
 Canvas DrawCraters(const ResourceIdEntry& entry)
 {
     constexpr uint32_t kRim = 0xFF6E4A2A;
-    constexpr uint32_t kHole = 0xFF281808;
     Canvas canvas(entry.width, entry.height, 0);
     const int celWidth = entry.width / entry.cols;
     const int celHeight = entry.height / entry.rows;
@@ -130,7 +129,7 @@ Canvas DrawCraters(const ResourceIdEntry& entry)
                     const double dy = (y + 0.5 - cy) / ry;
                     const double d = dx * dx + dy * dy;
                     if (d <= 1.0)
-                        canvas.Plot(x, y, d <= 0.5 ? kHole : kRim);
+                        canvas.Plot(x, y, d <= 0.5 ? kCraterHoleColour : kRim);
                 }
             }
         }
@@ -142,8 +141,6 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
 {
     if (entry.name == "IMAGE_POOL_CAUSTIC_EFFECT")
         return DrawCausticMap(entry);
-    if (entry.name == "IMAGE_CRATER")
-        return DrawCraters(entry);
     if (entry.name == kRainImageId)
         return DrawRainStreaks(entry.width, entry.height);
     if (std::optional<Canvas> ground = DrawGardenGround(entry))
@@ -254,9 +251,11 @@ void AddImageFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFi
         if (entry.kind != ResourceKind::kImage)
             continue;
         Canvas canvas = DrawPlaceholder(entry);
-        // The store's scene is drawn as pictures, not placeholders.
+        // The store's scene and the crater are drawn as pictures, not placeholders.
         if (Canvas store(entry.width, entry.height, 0); DrawStorePicture(entry, store))
             canvas = std::move(store);
+        if (entry.name == kCraterImageId)
+            canvas = DrawCraters(entry);
         const std::string stem = "images/" + FileStem(entry);
         if (entry.width >= kJpegWidth)
         {
