@@ -4,11 +4,12 @@
 # in its corner, the bank's packets open and sun enough for them. The twist: a grid with no move
 # left. In one recorded session he continues each from its card (the continue question answered
 # with Return) and leaves it through the options. On the match-three he touches nothing until the
-# hint lights the plants of the one move; then he buys the repeater upgrade, whose repeaters stand
-# where the peashooters stood, and the crater packet, which fills the crater. On the twist the
-# advice that no move is left shows, and some five seconds later the grid is shuffled. The
-# recording then plays back without any input to the same board states. Every wait is for a
-# condition the saved games or the script's input bring, with a bound that only catches a hang.
+# banner tells him that his sun would fill the crater, and the hint lights the plants of the one
+# move; then he buys the repeater upgrade, whose repeaters stand where the peashooters stood, and
+# the crater packet, which fills the crater. On the twist the advice that no move is left shows,
+# and some five seconds later the grid is shuffled. The recording then plays back without any input
+# to the same board states. Every wait is for a condition the saved games or the script's input
+# bring, with a bound that only catches a hang.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
 # the player maker, the scene maker.
 # shellcheck source=tests/yarv_run.sh
@@ -39,10 +40,11 @@ crater="783C00:385:345:50:35"
 hint="lit:$(picture image_reanim_diamond):100:80:160:420:2000"
 # The peashooter of column 1 in row 2: a repeater has a green head it has not.
 repeater_head="$(picture image_reanim_zombie_snorkle_head):100:250:180:170:500"
-# The advice that no move is left: one short line of the banner's pale yellow letters, none left of
-# where it starts (the advice to turn a block, longer, starts at the banner's left end).
+# The advices that no move is left and that the sun would fill the crater: one line of the banner's
+# pale yellow letters, none near its left end (the advices to drag or turn plants, in two longer
+# lines, start there).
 banner_text="F9F2AC"
-no_moves_advice="colour:$banner_text:150:530:480:35:800 nocolour:$banner_text:0:520:140:70:20"
+one_line_advice="colour:$banner_text:150:530:480:35:800 nocolour:$banner_text:0:520:60:70:20"
 # The twist's grid with no move: puff-shrooms (a blue hand picture) in columns 0 and 2 of rows 0, 3
 # and 2, a wall-nut (its magenta body) in column 0 of row 2. A shuffled grid has another plant in
 # one of them at least, or none yet while the new plants fall.
@@ -101,6 +103,9 @@ continue_card "$gemrot_card" gemrot
 # The crater lies in the grid; no plant has a repeater's head yet.
 "$probe" shot "Yarv " "$shots/crater.png" 60 "$bank" "colour:$crater:600" "notint:$repeater_head" ||
   fail "no crater in the grid"
+# Once the advice to drag plants has gone, the banner says that the sun would fill the crater.
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/crater_advice.png" 60 "$bank" $one_line_advice || fail "no advice to fill the crater"
 # Untouched, the grid lights the one move's plants after 1500 updates: the light comes and goes
 # for 300 updates, and again every 1500.
 "$probe" shot "Yarv " "$shots/hint.png" 90 "$bank" "$hint" || fail "no hint lit the one move"
@@ -123,7 +128,7 @@ continue_card "$twist_card" twist
 # The grid settles at once and finds no move: the advice shows; 500 updates later the screen
 # flashes and the grid is shuffled, the advice gone.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/no_moves.png" 60 "$bank" $no_moves_advice || fail "the advice that no move is left never showed"
+"$probe" shot "Yarv " "$shots/no_moves.png" 60 "$bank" $one_line_advice || fail "the advice that no move is left never showed"
 "$probe" shot "Yarv " "$shots/shuffled.png" 60 "$bank" "nocolour:$banner_text:150:530:480:35:100" "$reshuffled" ||
   fail "the grid was not shuffled"
 leave_level twist_leave menu_from_twist
