@@ -35,6 +35,16 @@
 //   nearbrain   each KIND is bought for the brains' column and that row's plants in it and the
 //               next column are gone, so that it eats its row's brain within a few seconds of the
 //               play going on; its row is printed as for the others
+// and these the match-three grid (modes 20 and 24):
+//   nomoves     the grid laid anew so that no move is left (no exchange, no turn makes a line): its
+//               plants all stand in their cells and the grid is about to settle, which finds that
+//               at once
+//   onemove     the same grid with the plant in column 1 of row 1 the same as the one right of it,
+//               so that one exchange (rows 2 and 3 of column 1) and one turn (the block from column
+//               1 of row 2) make a line and a waiting player is shown them; the grid stays still
+//   crater=C,R  the cell at column C of row R is a crater, its plant gone
+//   shop        the bank holds the packets the level's first match gives (the crater packet too
+//               when there is a crater)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +52,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "effects/core/effect_system.h"
@@ -57,6 +68,7 @@
 #include "game/board/cut_scene.h"
 #include "game/board/ziro_mower.h"
 #include "game/data/achievement_table.h"
+#include "game/data/plant_definitions.h"
 #include "game/data/resource_table.h"
 #include "game/data/zombie_definitions.h"
 #include "game/save/player_files.h"
@@ -88,6 +100,13 @@ constexpr int kIntroUpdates = 20000;
 // The brains' column, where a zombie is bought to eat one, and the last column cleared for it.
 constexpr int32_t kBrainColumn = 0;
 constexpr int32_t kClearedColumn = 1;
+// The match-three's plant set. A grid with the set's plant (column + 2 row) mod 6 in each cell has
+// no two equal plants nearer than two cells along a row or three down a column, and no exchange or
+// turn brings three together; the changed cell of a grid with one move.
+constexpr int32_t kGemrotSet[] = {PUFF_SHROOM, STARFRUIT, MAGNET_SHROOM, SNOW_PEA, WALL_NUT, PEASHOOTER};
+constexpr int32_t kOneMoveColumn = 1;
+constexpr int32_t kOneMoveRow = 1;
+constexpr int32_t kOneMoveType = STARFRUIT;
 
 // The plants that beat a kind in its row: each at a column from the house. Rows next to a kind
 // that calls others into them (the dancer's backup dancers) hold the same.
@@ -138,6 +157,51 @@ const std::vector<RowDefence>& Defences()
 constexpr float kEaterBeforeNut = 15.0f;
 // Where a mower stands once the intro has rolled it in.
 constexpr float kMowerReadyX = -21.0f;
+
+// Lays the match-three grid out anew: every plant goes, and each cell but the craters gets its
+// plant of the pattern, standing in its cell. False when the pool refuses one or the grid has a
+// line or a move it should not have.
+bool LayGemrotGrid(Board& board, bool oneMove)
+{
+    Challenge& challenge = *board.mChallenge;
+    for (Plant& plant : board.mPlants)
+    {
+        if (!plant.mDead)
+            plant.Die();
+    }
+    for (int32_t col = 0; col < kGemrotColumns; ++col)
+    {
+        for (int32_t row = 0; row < kGemrotRows; ++row)
+        {
+            if (challenge.GemrotIsCrater(col, row))
+                continue;
+            const bool changed = oneMove && col == kOneMoveColumn && row == kOneMoveRow;
+            const int32_t type = changed ? kOneMoveType : kGemrotSet[size_t(col + 2 * row) % std::size(kGemrotSet)];
+            if (board.NewPlant(col, row, type, SEED_NONE) == nullptr)
+                return false;
+        }
+    }
+    GemrotGrid grid;
+    challenge.GemrotGetGrid(grid);
+    if (GemrotGridHasMatch(grid) || challenge.GemrotHasMove(grid) != oneMove)
+    {
+        std::fprintf(stderr, "make_level_scene: the laid grid has %s\n", oneMove ? "no move" : "a move");
+        return false;
+    }
+    return true;
+}
+
+// The bank as the level's first match leaves it.
+void OpenGemrotShop(Board& board)
+{
+    SeedBank& bank = *board.mSeedBank;
+    const int32_t packets[] = {REPEATER, FUME_SHROOM, TALL_NUT, GEMROT_SHUFFLE, GEMROT_CRATER};
+    const size_t count = board.mChallenge->GemrotHasCrater() ? 5 : 4;
+    for (size_t i = 0; i < count; ++i)
+        bank.mSeedPackets[i].SetPacketType(packets[i], SEED_NONE);
+    bank.mNumPackets = int32_t(count);
+    board.mChallenge->UpdateGemrotCraterPacket();
+}
 
 // The screen point of a cell's middle (the board stands at the screen's origin in play).
 int32_t CellMiddleX(const Board& board, int32_t col, int32_t row)
@@ -268,12 +332,34 @@ int main(int argc, char** argv)
     int mode = GAMEMODE_ADVENTURE;
     int relocate = -1;
     bool nearBrain = false;
+    bool noMoves = false;
+    bool oneMove = false;
+    bool shop = false;
+    std::vector<std::pair<int32_t, int32_t>> craters;
     for (int i = firstKind; i < argc; ++i)
     {
         const std::string word = argv[i];
         if (word == "start" || word == "mowers" || word == "nearbrain")
         {
             (word == "start" ? start : word == "mowers" ? mowers : nearBrain) = true;
+            continue;
+        }
+        if (word == "nomoves" || word == "onemove" || word == "shop")
+        {
+            (word == "nomoves" ? noMoves : word == "onemove" ? oneMove : shop) = true;
+            continue;
+        }
+        if (word.starts_with("crater="))
+        {
+            int32_t col = -1;
+            int32_t row = -1;
+            if (std::sscanf(word.c_str() + 7, "%d,%d", &col, &row) != 2 || col < 0 || col >= kGemrotColumns ||
+                row < 0 || row >= kGemrotRows)
+            {
+                std::fprintf(stderr, "make_level_scene: bad cell in %s\n", argv[i]);
+                return 2;
+            }
+            craters.emplace_back(col, row);
             continue;
         }
         if (word.starts_with("sun=") || word.starts_with("seedvases=") || word.starts_with("mode=") ||
@@ -405,6 +491,25 @@ int main(int argc, char** argv)
         // Every wave has come: the kinds on the lawn are the last, and the level ends with them.
         board->mCurrentWave = board->mNumWaves;
     }
+    const bool matchThree = mode == GAMEMODE_GEMROT || mode == GAMEMODE_GEMROT_TWIST;
+    if ((noMoves || oneMove || shop || !craters.empty()) && !matchThree)
+    {
+        std::fprintf(stderr, "make_level_scene: a grid word for mode %d, not a match-three\n", mode);
+        return 2;
+    }
+    for (const auto& [col, row] : craters)
+    {
+        board->mChallenge->mGemrotCraters[GemrotCell(col, row)] = 1;
+        if (Plant* plant = board->GetTopPlantAt(col, row, TOPPLANT_ANY))
+            plant->Die();
+    }
+    if ((noMoves || oneMove) && !LayGemrotGrid(*board, oneMove))
+        return 1;
+    // The laid grid settles on the first update and finds no move there.
+    if (noMoves)
+        board->mChallenge->SetChallengeState(CHALLENGESTATE_GEMROT_FALLING);
+    if (shop)
+        OpenGemrotShop(*board);
     if (sun >= 0)
         board->mSun = sun;
     if (mowers)

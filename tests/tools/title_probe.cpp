@@ -40,6 +40,9 @@
 //   notint:FILE:X:Y:W:H:MIN fewer than MIN are
 //   shade:FILE:X:Y:W:H:MIN at least MIN pixels of the rectangle show that colour darkened by a factor
 //                          of one half to one, as a picture drawn in a pulsing grey shows it
+//   lit:FILE:X:Y:W:H:MIN   at least MIN pixels of the rectangle show that colour lit by added white,
+//                          every channel raised by the same measure of a fifth to all of full light
+//                          (capped at full), as a picture the game lights up for a moment shows it
 //   same:FILE:X:Y:W:H:MAX  at most MAX pixels of the rectangle differ from the same screen pixels of
 //                          FILE, an earlier grab of a window of the same size
 //   unlike:FILE:X:Y:W:H:MIN at least MIN pixels of the rectangle differ from that grab's, for what the
@@ -89,6 +92,8 @@ constexpr int kTolerance = 24;
 // narrower tolerance, and no shade darker than half.
 constexpr int kShadeTolerance = 8;
 constexpr double kDarkestShade = 0.5;
+// Lit pixels are told from the picture's own colour by at least this much added light.
+constexpr int kLeastLight = 48;
 
 struct Grab
 {
@@ -132,6 +137,30 @@ bool NearShade(uint32_t pixel, uint32_t colour)
     {
         const double expected = factor * double((colour >> shift) & 0xFF);
         if (std::abs(double((pixel >> shift) & 0xFF) - expected) > kShadeTolerance)
+            return false;
+    }
+    return true;
+}
+
+// The pixel shows the colour with the same light of at least kLeastLight added to every channel,
+// each capped at full, within the shade tolerance: the light is read off the channel the cap left
+// alone that gained most.
+bool NearLit(uint32_t pixel, uint32_t colour)
+{
+    int light = -1;
+    for (int shift : {0, 8, 16})
+    {
+        const int p = int((pixel >> shift) & 0xFF);
+        const int c = int((colour >> shift) & 0xFF);
+        if (p < 255 - kShadeTolerance)
+            light = std::max(light, p - c);
+    }
+    if (light < kLeastLight)
+        return false;
+    for (int shift : {0, 8, 16})
+    {
+        const int expected = std::min(255, int((colour >> shift) & 0xFF) + light);
+        if (std::abs(int((pixel >> shift) & 0xFF) - expected) > kShadeTolerance)
             return false;
     }
     return true;
@@ -230,6 +259,8 @@ PixelTest TestOf(const std::vector<std::string>& parts, uint32_t colour)
 {
     if (parts[0] == "shade")
         return [colour](uint32_t pixel) { return NearShade(pixel, colour); };
+    if (parts[0] == "lit")
+        return [colour](uint32_t pixel) { return NearLit(pixel, colour); };
     return [colour](uint32_t pixel) { return Near(pixel, colour); };
 }
 
@@ -401,7 +432,7 @@ bool Holds(const Grab& grab, const std::string& condition)
                                    std::atoi(parts[4].c_str()), std::atoi(parts[5].c_str()),
                                    std::atoi(parts[6].c_str()));
     }
-    if ((parts[0] == "tint" || parts[0] == "notint" || parts[0] == "shade") && parts.size() == 7)
+    if ((parts[0] == "tint" || parts[0] == "notint" || parts[0] == "shade" || parts[0] == "lit") && parts.size() == 7)
     {
         uint32_t colour = 0;
         if (!SoughtColour(parts, colour))

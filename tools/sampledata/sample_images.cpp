@@ -104,6 +104,39 @@ Canvas DrawCausticMap(const ResourceIdEntry& entry)
     return canvas;
 }
 
+// The crater a doom-shroom or an eaten match-three plant leaves: a hole of dark earth in a rim of
+// turned soil, in each cel, on clear ground. Its earth is a colour no placeholder shows, nor any
+// blend of them, their frames, their letters and the lawn, so a screenshot finds a crater by it.
+Canvas DrawCraters(const ResourceIdEntry& entry)
+{
+    constexpr uint32_t kRim = 0xFF6E4A2A;
+    Canvas canvas(entry.width, entry.height, 0);
+    const int celWidth = entry.width / entry.cols;
+    const int celHeight = entry.height / entry.rows;
+    for (int row = 0; row < entry.rows; ++row)
+    {
+        for (int col = 0; col < entry.cols; ++col)
+        {
+            const double cx = col * celWidth + celWidth / 2.0;
+            const double cy = row * celHeight + celHeight * 0.55;
+            const double rx = celWidth * 0.45;
+            const double ry = celHeight * 0.3;
+            for (int y = row * celHeight; y < (row + 1) * celHeight; ++y)
+            {
+                for (int x = col * celWidth; x < (col + 1) * celWidth; ++x)
+                {
+                    const double dx = (x + 0.5 - cx) / rx;
+                    const double dy = (y + 0.5 - cy) / ry;
+                    const double d = dx * dx + dy * dy;
+                    if (d <= 1.0)
+                        canvas.Plot(x, y, d <= 0.5 ? kCraterHoleColour : kRim);
+                }
+            }
+        }
+    }
+    return canvas;
+}
+
 Canvas DrawPlaceholder(const ResourceIdEntry& entry)
 {
     if (entry.name == "IMAGE_POOL_CAUSTIC_EFFECT")
@@ -222,9 +255,11 @@ void AddImageFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFi
         if (entry.kind != ResourceKind::kImage)
             continue;
         Canvas canvas = DrawPlaceholder(entry);
-        // The store's scene is drawn as pictures, not placeholders.
+        // The store's scene and the crater are drawn as pictures, not placeholders.
         if (Canvas store(entry.width, entry.height, 0); DrawStorePicture(entry, store))
             canvas = std::move(store);
+        if (entry.name == kCraterImageId)
+            canvas = DrawCraters(entry);
         const std::string stem = "images/" + FileStem(entry);
         if (entry.width >= kJpegWidth)
         {

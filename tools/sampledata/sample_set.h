@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ std::string FileStem(const ResourceIdEntry& entry);
 
 // The particle definition file of a type, 0 .. kParticleTypeCount - 1.
 std::string ParticleFileName(int type);
+
+// The crater (a doom-shroom's, an eaten match-three plant's) is drawn as a hole of earth, each cel's
+// middle of this colour, which no placeholder shows: theirs keep their least channel above a third
+// of their greatest.
+inline constexpr const char* kCraterImageId = "IMAGE_CRATER";
+inline constexpr uint32_t kCraterHoleColour = 0xFF783C00;
 
 // A placeholder picture as the set draws one for an image id: its colour follows entry.id, the
 // name and cel numbers are written on it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <span>
 
@@ -276,6 +277,36 @@ TEST(SampleImages, EditBoxCutsIntoNinePiecesThatFitTheNameField)
     EXPECT_LE(2 * (entry.height / 3), 28 + 8);
     EXPECT_GE(entry.width, 3);
     EXPECT_GE(entry.height, 3);
+}
+
+// Screenshots find a crater by its earth: each cel shows it in its middle on clear ground, in a
+// colour whose least channel lies far below a third of its greatest, where the placeholders' fills
+// (and so their frames, their letters blended in and any mix of them) keep theirs above it.
+TEST(SampleImages, CraterCelsShowEarthNoPlaceholderShows)
+{
+    const auto channel = [](uint32_t pixel, int shift) { return int((pixel >> shift) & 0xFF); };
+    const int least = std::min({channel(kCraterHoleColour, 0), channel(kCraterHoleColour, 8), channel(kCraterHoleColour, 16)});
+    const int greatest = std::max({channel(kCraterHoleColour, 0), channel(kCraterHoleColour, 8), channel(kCraterHoleColour, 16)});
+    // A screenshot's tolerance of 24 each way stays clear of a third.
+    EXPECT_LT(3 * (least + 24), greatest - 24);
+    const auto entry = std::find_if(ProjectResourceIds().begin(), ProjectResourceIds().end(),
+                                    [](const ResourceIdEntry& e) { return e.name == kCraterImageId; });
+    ASSERT_NE(entry, ProjectResourceIds().end());
+    const SampleFile* file = FindSampleFile(ManifestPath(*entry) + ".png");
+    ASSERT_NE(file, nullptr);
+    std::unique_ptr<ImageLib::Image> image = Decode(*file);
+    ASSERT_NE(image, nullptr);
+    const int celWidth = entry->width / entry->cols;
+    const int celHeight = entry->height / entry->rows;
+    for (int cel = 0; cel < entry->rows * entry->cols; ++cel)
+    {
+        SCOPED_TRACE(cel);
+        const int left = cel % entry->cols * celWidth;
+        const int top = cel / entry->cols * celHeight;
+        const auto at = [&](int x, int y) { return image->pixels[size_t(y) * size_t(image->width) + size_t(x)]; };
+        EXPECT_EQ(at(left + celWidth / 2, top + celHeight / 2), kCraterHoleColour);
+        EXPECT_EQ(at(left, top) >> 24, 0u) << "the cel's corner is clear";
+    }
 }
 
 TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
