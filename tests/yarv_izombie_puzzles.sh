@@ -119,32 +119,18 @@ packet_count() {
   *) echo 8 ;;
   esac
 }
-# The row where a zombie bought in puzzle $1 walks unhurt for a while: no shooter of its layout
-# stands there (a snow pea's chill and each hit's flash would change the zombie's colours). The
-# zombie is set down in column 8 of that row.
-quiet_row() {
-  case "$1" in
-  # A peashooter, a sunflower and two spikeweeds.
-  2) echo 0 ;;
-  # A garlic and three sunflowers.
-  6) echo 1 ;;
-  # Sunflowers, potato mines and chompers only.
-  7) echo 2 ;;
-  # Potato mines and sunflowers.
-  9) echo 0 ;;
-  *) fail "puzzle $1 has no row without shooters to buy a zombie in" ;;
-  esac
+# The zombie is set down in column 8 of the middle row: a buckethead, which the peas of the row would
+# not fell before it had walked far. Hits flash its body and a snow pea's chill tints it, but not its
+# shadow, of whichever picture the ziro's light takes, which shows left of the body's pictures: right
+# of x 650 where it is set down, and once it has walked some 35 pixels towards the plants (none of
+# them stands right of column 6), left of that.
+zombie_cell="720 320"
+# The shadow's pixels in the band of the middle row's feet from x $1, $2 wide: at least $3.
+shadow() {
+  echo "tint:$(picture image_plantshadow):$1:340:$2:70:$3|tint:$(picture image_plantshadow2):$1:340:$2:70:$3"
 }
-# A buckethead, which a stray pea would not fell before it had walked far. Its arm stands right of x
-# 650 where it is set down; once it has walked some 40 pixels towards the plants (none of them
-# stands right of column 6), part of the arm shows left of that.
-zombie_arm=$(picture image_reanim_zombie_outerarm_upper2)
-zombie_set_down() {
-  echo "tint:$zombie_arm:650:$(( 100 * $1 + 40 )):150:70:2000"
-}
-zombie_walked() {
-  echo "tint:$zombie_arm:560:$(( 100 * $1 + 40 )):90:70:1000"
-}
+zombie_set_down=$(shadow 650 150 800)
+zombie_walked=$(shadow 560 90 800)
 
 # From the menu ($shots/$1.png) through the puzzle tombstone to its page ($shots/$2.png): the stone
 # is clicked again until the page shows, as a press before the stone stands finds nothing there.
@@ -167,7 +153,6 @@ for puzzle in "$@"; do
   *) fail "no puzzle $puzzle" ;;
   esac
 done
-quiet_row "$1" > /dev/null || exit 1
 
 "$maker" "$savedata" Bob 50 finished puzzles || fail "could not write the player"
 cp -R "$savedata" "$work/replay"
@@ -189,15 +174,15 @@ for puzzle in "$@"; do
   "$probe" shot "Yarv " "$shots/puzzle_$puzzle.png" 240 "$bank" $brains $(layout "$puzzle") \
     || fail "puzzle $puzzle did not show its own board"
   if [ "$puzzle" = "$first" ]; then
-    row=$(quiet_row "$puzzle") || exit 1
     "$probe" shot "Yarv " "$work/before_buying.png" 60 "$bank" || fail "no screenshot before buying"
     # shellcheck disable=SC2046
     "$probe" click "Yarv " 60 $(packet_point "$(packet_count "$puzzle")" "$(bucket_packet "$puzzle")") \
       || fail "could not take the buckethead's packet"
-    "$probe" click "Yarv " 60 720 $(( 100 * row + 120 )) || fail "could not set the zombie down"
+    # shellcheck disable=SC2086
+    "$probe" click "Yarv " 60 $zombie_cell || fail "could not set the zombie down"
     "$probe" shot "Yarv " "$shots/zombie_bought_$puzzle.png" 60 "$bank" "unlike:$work/before_buying.png:$counter:30" \
-      "$(zombie_set_down "$row")" || fail "the zombie bought in puzzle $puzzle did not stand where it was set down"
-    "$probe" shot "Yarv " "$shots/zombie_walked_$puzzle.png" 120 "$(zombie_walked "$row")" \
+      "$zombie_set_down" || fail "the zombie bought in puzzle $puzzle did not stand where it was set down"
+    "$probe" shot "Yarv " "$shots/zombie_walked_$puzzle.png" 120 "$zombie_walked" \
       || fail "the zombie bought in puzzle $puzzle did not walk"
   fi
   leave_for_menu "menu_after_$puzzle"
