@@ -2,10 +2,10 @@
 # A player who has finished the adventure and holds the trophies of the numbered puzzles (written
 # into an empty save folder by the game's own writers) starts, in one recorded session, each of the
 # I-zombie puzzles named by the arguments from its card on the puzzle page. Each puzzle's own board
-# shows: the five brains in column 0, the line right of which zombies are placed, as many zombie
+# shows: the brains in column 0, the line right of which zombies are placed, as many zombie
 # packets as the puzzle offers and its layout of cut-out plants, told from the other puzzles' by a
 # plant that stands where only that puzzle puts it or that only that puzzle has. In the first of
-# them a zombie is bought from the first packet, set down right of the line and walks towards the
+# them a buckethead is bought from its packet, set down right of the line and walks towards the
 # plants. Each is left through the options for the menu, from which the page opens again for the
 # next. The recording then plays back without any input to the same board states. Every wait is for
 # a condition the script's own input causes or that stays once it holds, with a bound that only
@@ -33,11 +33,13 @@ card() {
   echo "$(( 90 + 155 * (($1 - 1) % 5) )) $(( 388 + 119 * (($1 - 1) / 5) ))"
 }
 
-# The five brains in column 0, left of the plants. Under the advice that the level opens with, the
-# bottom row's shows at half its brightness.
+# The brains in column 0, left of the plants. While the advice the level opens with shows (five
+# seconds), they pulse between a fifth of their brightness and all of it, and the advice's band
+# darkens the bottom row's by half again: the brains of the four rows above it are asked for, in a
+# shade of their colour, which holds for most of each pulse.
 brain=$(picture image_brain)
 brains="shade:$brain:0:80:38:100:600 shade:$brain:0:180:38:100:600 shade:$brain:0:280:38:100:600"
-brains="$brains shade:$brain:0:380:38:100:600 shade:$brain:0:480:38:100:600"
+brains="$brains shade:$brain:0:380:38:100:600"
 
 # The line: its picture stands from x 352, 432 or 512 below the bank, by the puzzle (from column
 # 4, 5 or 6 on zombies may be placed); its right half is the picture's flat colour alone.
