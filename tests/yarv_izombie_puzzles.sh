@@ -59,9 +59,10 @@ packets() {
   [ "$1" -lt 6 ] && echo "tint:$(picture image_seedbank):$(( left + 62 )):10:44:66:2500"
 }
 
-# The cut-out plants: each kind's first picture in its colour under the cut-out's light brown, by the
-# cell (column, row) of the ziro where its plant stands (column c's left at 80 c + 40, row r's top
-# at 100 r + 80), or in an area.
+# The cut-out plants: a picture that the sample set's animation of each kind shows, in its colour
+# under the cut-out's light brown, by the cell (column, row) of the ziro where its plant stands
+# (column c's left at 80 c + 40, row r's top at 100 r + 80), or in an area. No other kind of these
+# puzzles shows a picture of that colour.
 cut_out="FFC9A0"
 plant_in() { # picture, x, y, width, height, least pixels
   echo "tinted:$(picture "$1"):$cut_out:$2:$3:$4:$5:$6"
