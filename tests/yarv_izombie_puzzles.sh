@@ -61,8 +61,8 @@ packets() {
 
 # The cut-out plants: a picture that the sample set's animation of each kind shows, in its colour
 # under the cut-out's light brown, by the cell (column, row) of the ziro where its plant stands
-# (column c's left at 80 c + 40, row r's top at 100 r + 80), or in an area. No other kind of these
-# puzzles shows a picture of that colour.
+# (column c's left at 80 c + 40, row r's top at 100 r + 80), or in an area. Where another kind of
+# the puzzle shares the picture (the squash the tall-nut's), it never stands there.
 cut_out="FFC9A0"
 plant_in() { # picture, x, y, width, height, least pixels
   echo "tinted:$(picture "$1"):$cut_out:$2:$3:$4:$5:$6"
