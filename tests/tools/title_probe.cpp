@@ -38,6 +38,11 @@
 //   tint:FILE:X:Y:W:H:MIN  at least MIN pixels of the rectangle are near the colour at the middle of
 //                          the picture FILE, wherever the picture was drawn
 //   notint:FILE:X:Y:W:H:MIN fewer than MIN are
+//   tinted:FILE:RRGGBB:X:Y:W:H:MIN at least MIN pixels of the rectangle show the colour at the middle
+//                          of the picture FILE multiplied channel by channel by RRGGBB / 255, as the
+//                          game draws a picture under a colour (the cut-out plants of the zombie-side
+//                          puzzles); within a narrow tolerance, as flat colours a few steps apart must
+//                          stay apart once darkened
 //   shade:FILE:X:Y:W:H:MIN at least MIN pixels of the rectangle show that colour darkened by a factor
 //                          of one half to one, as a picture drawn in a pulsing grey shows it
 //   lit:FILE:X:Y:W:H:MIN   at least MIN pixels of the rectangle show that colour lit by added white,
@@ -63,6 +68,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +100,8 @@ constexpr int kShadeTolerance = 8;
 constexpr double kDarkestShade = 0.5;
 // Lit pixels are told from the picture's own colour by at least this much added light.
 constexpr int kLeastLight = 48;
+// A picture drawn under a colour is off by a rounding step at most.
+constexpr int kTintedTolerance = 8;
 
 struct Grab
 {
@@ -439,6 +447,21 @@ bool Holds(const Grab& grab, const std::string& condition)
             return false;
         const bool enough = CountNear(grab, TestOf(parts, colour), parts) >= std::atoi(parts[6].c_str());
         return parts[0] == "notint" ? !enough : enough;
+    }
+    if (parts[0] == "tinted" && parts.size() == 8)
+    {
+        // Without its colour the condition reads as a tint's: picture, rectangle, count.
+        const std::vector<std::string> tint{parts[0], parts[1], parts[3], parts[4], parts[5], parts[6], parts[7]};
+        uint32_t middle = 0;
+        if (!SoughtColour(tint, middle))
+            return false;
+        const uint32_t by = uint32_t(std::strtoul(parts[2].c_str(), nullptr, 16));
+        uint32_t colour = 0xFF000000u;
+        for (int shift : {0, 8, 16})
+            colour |= uint32_t(std::lround(double((middle >> shift) & 0xFF) * double((by >> shift) & 0xFF) / 255.0))
+                      << shift;
+        const PixelTest test = [colour](uint32_t pixel) { return Near(pixel, colour, kTintedTolerance); };
+        return CountNear(grab, test, tint) >= std::atoi(parts[7].c_str());
     }
     std::fprintf(stderr, "title_probe: bad condition %s\n", condition.c_str());
     return false;
