@@ -14,15 +14,11 @@
 maker="$5"
 demo="$work/challenge.dmo"
 
-challenge="match:$(picture image_challenge_background):0:0:790:300 match:$(picture image_challenge_background):0:0:10:300"
 tooltip="colour:FFFFC8:400:60:300:200:200"
 # The menu's buttons: the options, and the survival, puzzle and mini-game tombstones; the
 # challenge screen's back button and cards (the bowling card and the one next in line after the
 # first three mini-games); the options' restart button over a level.
 menu_options="534 464"
-survival_stone="543 388"
-puzzle_stone="560 317"
-mini_games_stone="556 233"
 back_button="73 581"
 bowling_card="245 150"
 next_card="555 150"

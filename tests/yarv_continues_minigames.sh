@@ -16,11 +16,6 @@ player_maker="$5"
 scene_maker="$6"
 demo="$work/continued.dmo"
 
-challenge="match:$(picture image_challenge_background):0:0:790:300 match:$(picture image_challenge_background):0:0:10:300"
-# The menu's tombstones: they rise with the menu's opening, which plays again each time the menu
-# shows, and take no press before they stand.
-mini_games_stone="556 233"
-puzzle_stone="560 317"
 # The cards: on the mini-games page the portal combat (row 2, column 0) and the aquarium (row 1,
 # column 2); on the puzzle page the first I-zombie puzzle (row 2, column 0).
 portal_card="90 388"
@@ -57,42 +52,6 @@ three_snorkels="$snorkel_head:0:90:800:400:12000"
 brain="$(picture image_brain)"
 brain_row1="0:205:40:90"
 row0_brain_gone="colour:CE795A:0:115:40:70:1500"
-
-# From the menu ($shots/$1.png) through the tombstone at $3 to its page ($shots/$2.png): the stone
-# is clicked again until the page shows, as a press before the stone stands finds nothing there.
-open_page() {
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu || fail "the menu never showed"
-  tries=0
-  # shellcheck disable=SC2086
-  until "$probe" shot "Yarv " "$shots/$2.png" 2 $challenge; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 60 ] && fail "the page of $3 never showed"
-    # shellcheck disable=SC2086
-    "$probe" click "Yarv " 60 $3 || fail "could not click the tombstone at $3"
-  done
-}
-
-# Clicks the card at $1: the saved game comes back behind the continue question ($shots/$2.png),
-# the log shows one more level resumed, and Return plays it on once the question has gone.
-continue_card() {
-  resumed=$(grep -c '^Resumed the level: state ' "$work/out.txt")
-  # shellcheck disable=SC2086
-  "$probe" click "Yarv " 60 $1 || fail "could not click the card at $1"
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$2.png" 240 $dialog || fail "the card at $1 did not ask to continue"
-  [ "$(grep -c '^Resumed the level: state ' "$work/out.txt")" -gt "$resumed" ] ||
-    fail "the card at $1 did not bring its saved game back"
-  "$probe" key "Yarv " 60 Return || fail "could not continue"
-  "$probe" shot "Yarv " "$shots/$2_continued.png" 240 "notint:$frame:200:150:400:300:16000" ||
-    fail "the continue question stayed after Return"
-}
-
-# Leaves the level through the options ($shots/$1.png the leave question) for the menu.
-leave_level() {
-  leave_through_options "$1"
-  wait_for_menu_buttons "$2"
-}
 
 "$player_maker" "$savedata" Bob 50 finished minigames puzzles || fail "could not write the player"
 "$scene_maker" "$resources" "$savedata" Bob 50 1 mode=26 relocate=400 || fail "could not write the portal combat"

@@ -14,10 +14,6 @@
 maker="$5"
 demo="$work/gemrot.dmo"
 
-challenge="match:$(picture image_challenge_background):0:0:790:300 match:$(picture image_challenge_background):0:0:10:300"
-# The mini-games tombstone: it rises with the menu's opening, which plays again each time the menu
-# shows, and takes no press before it stands.
-mini_games_stone="556 233"
 # The cards of the mini-games page: the slot machine (row 0, column 2), the match-three (row 0,
 # column 4) and the twist (row 1, column 3).
 slot_card="400 150"
@@ -31,21 +27,6 @@ machine="colour:B03030:468:0:60:90:1500"
 knob="colour:E8D020:480:0:40:110:150"
 # The ziro's cells: column c's middle at 80 c + 80, row r's at 100 r + 120.
 cell() { echo "$((80 * $1 + 80)) $((100 * $2 + 120))"; }
-
-# From the menu ($shots/$1.png) to the mini-games page ($shots/$2.png): the tombstone is clicked
-# again until the page shows, as a press before the stone stands finds nothing there.
-open_mini_games() {
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu || fail "the menu never showed"
-  tries=0
-  # shellcheck disable=SC2086
-  until "$probe" shot "Yarv " "$shots/$2.png" 2 $challenge; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 60 ] && fail "the mini-games page never showed"
-    # shellcheck disable=SC2086
-    "$probe" click "Yarv " 60 $mini_games_stone || fail "could not click the mini-games tombstone"
-  done
-}
 
 # Waits until the log holds the board's state hash at update $1 for the $2-th time: each level
 # counts its updates afresh.
@@ -76,7 +57,7 @@ wait_for_loading
 "$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
 
 # The match-three: the grid has fallen in by update 1000; plants dragged down and right.
-open_mini_games menu_rested mini_games
+open_page menu_rested mini_games "$mini_games_stone"
 start_card "$gemrot_card" 1
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/gemrot_grid.png" 60 "$bank" || fail "no screenshot of the match-three grid"
@@ -96,7 +77,7 @@ wait_for_nth_update 2000 1
 leave_for_menu menu_from_gemrot
 
 # The twist: the pointer rests over a block, and a few blocks are clicked.
-open_mini_games menu_rested_twist mini_games_twist
+open_page menu_rested_twist mini_games_twist "$mini_games_stone"
 start_card "$twist_card" 2
 # shellcheck disable=SC2046
 "$probe" move "Yarv " 60 $(cell 3 2) || fail "could not point at the grid"
@@ -110,7 +91,7 @@ done
 leave_for_menu menu_from_twist
 
 # The slot machine: the handle pulled; the reels spin.
-open_mini_games menu_rested_slots mini_games_slots
+open_page menu_rested_slots mini_games_slots "$mini_games_stone"
 start_card "$slot_card" 3
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/slot_machine.png" 60 "$machine" "$knob" || fail "the slot machine never showed"

@@ -19,10 +19,6 @@ shift 5
 [ $# -gt 0 ] || fail "no puzzle named"
 demo="$work/izombie.dmo"
 
-challenge="match:$(picture image_challenge_background):0:0:790:300 match:$(picture image_challenge_background):0:0:10:300"
-# The menu's puzzle tombstone: it rises with the menu's opening, which plays again each time the
-# menu shows, and takes no press before it stands.
-puzzle_stone="560 317"
 # The seed bank in its place: its left end, where the sun counter stands.
 bank="tint:$(picture image_seedbank):12:5:75:45:2500"
 # The sun counter, left of the packets.
@@ -135,21 +131,6 @@ shadow() {
 zombie_set_down=$(shadow 650 150 800)
 zombie_walked=$(shadow 560 90 800)
 
-# From the menu ($shots/$1.png) through the puzzle tombstone to its page ($shots/$2.png): the stone
-# is clicked again until the page shows, as a press before the stone stands finds nothing there.
-open_page() {
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu || fail "the menu never showed"
-  tries=0
-  # shellcheck disable=SC2086
-  until "$probe" shot "Yarv " "$shots/$2.png" 2 $challenge; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 60 ] && fail "the puzzle page never showed"
-    # shellcheck disable=SC2086
-    "$probe" click "Yarv " 60 $puzzle_stone || fail "could not click the puzzle tombstone"
-  done
-}
-
 for puzzle in "$@"; do
   case "$puzzle" in
   [2-9]) ;;
@@ -170,7 +151,7 @@ wait_for_loading
 
 first=$1
 for puzzle in "$@"; do
-  open_page "menu_before_$puzzle" "page_before_$puzzle"
+  open_page "menu_before_$puzzle" "page_before_$puzzle" "$puzzle_stone"
   # shellcheck disable=SC2046
   "$probe" click "Yarv " 60 $(card "$puzzle") || fail "could not click the card of puzzle $puzzle"
   # shellcheck disable=SC2046,SC2086

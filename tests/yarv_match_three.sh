@@ -18,10 +18,6 @@ player_maker="$5"
 scene_maker="$6"
 demo="$work/match_three.dmo"
 
-challenge="match:$(picture image_challenge_background):0:0:790:300 match:$(picture image_challenge_background):0:0:10:300"
-# The mini-games tombstone: it rises with the menu's opening, which plays again each time the menu
-# shows, and takes no press before it stands.
-mini_games_stone="556 233"
 # The cards of the mini-games page: the match-three (row 0, column 4) and the twist (row 1,
 # column 3).
 gemrot_card="710 150"
@@ -51,42 +47,6 @@ one_line_advice="colour:$banner_text:150:530:480:35:800 nocolour:$banner_text:0:
 yeti="$(picture image_reanim_zombie_yeti_outerarm_hand)"
 nut="$(picture image_reanim_wallnut_body)"
 reshuffled="notint:$yeti:45:95:80:45:1000|notint:$yeti:45:395:80:45:1000|notint:$nut:45:290:80:40:1000|notint:$yeti:210:295:80:40:1000"
-
-# From the menu ($shots/$1.png) through the tombstone at $3 to its page ($shots/$2.png): the stone
-# is clicked again until the page shows, as a press before the stone stands finds nothing there.
-open_page() {
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu || fail "the menu never showed"
-  tries=0
-  # shellcheck disable=SC2086
-  until "$probe" shot "Yarv " "$shots/$2.png" 2 $challenge; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 60 ] && fail "the page of $3 never showed"
-    # shellcheck disable=SC2086
-    "$probe" click "Yarv " 60 $3 || fail "could not click the tombstone at $3"
-  done
-}
-
-# Clicks the card at $1: the saved game comes back behind the continue question ($shots/$2.png),
-# the log shows one more level resumed, and Return plays it on once the question has gone.
-continue_card() {
-  resumed=$(grep -c '^Resumed the level: state ' "$work/out.txt")
-  # shellcheck disable=SC2086
-  "$probe" click "Yarv " 60 $1 || fail "could not click the card at $1"
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$2.png" 240 $dialog || fail "the card at $1 did not ask to continue"
-  [ "$(grep -c '^Resumed the level: state ' "$work/out.txt")" -gt "$resumed" ] ||
-    fail "the card at $1 did not bring its saved game back"
-  "$probe" key "Yarv " 60 Return || fail "could not continue"
-  "$probe" shot "Yarv " "$shots/$2_continued.png" 240 "notint:$frame:200:150:400:300:16000" ||
-    fail "the continue question stayed after Return"
-}
-
-# Leaves the level through the options ($shots/$1.png the leave question) for the menu.
-leave_level() {
-  leave_through_options "$1"
-  wait_for_menu_buttons "$2"
-}
 
 "$player_maker" "$savedata" Bob 50 finished minigames || fail "could not write the player"
 "$scene_maker" "$resources" "$savedata" Bob 50 1 mode=20 onemove crater=4,2 shop sun=2000 ||

@@ -16,11 +16,6 @@
 maker="$5"
 demo="$work/puzzles.dmo"
 
-challenge="match:$(picture image_challenge_background):0:0:790:300 match:$(picture image_challenge_background):0:0:10:300"
-# The menu's tombstones: they rise with the menu's opening, which plays again each time the menu
-# shows, and take no press before they stand.
-mini_games_stone="556 233"
-puzzle_stone="560 317"
 # The cards: on the puzzle page the first I-zombie puzzle (row 2, column 0) and the endless round
 # (row 3, column 4); on the mini-games page the portal combat (row 2, column 0) and the aquarium
 # (row 1, column 2).
@@ -43,21 +38,6 @@ square_portals="colour:F08020:100:30:700:570:2500"
 circle_portals="colour:3070F0:100:30:700:570:2500"
 # The ziro's cells: column c's middle at 80 c + 80, row r's at 100 r + 120.
 cell() { echo "$((80 * $1 + 80)) $((100 * $2 + 120))"; }
-
-# From the menu ($shots/$1.png) through the tombstone at $3 to its page ($shots/$2.png): the stone
-# is clicked again until the page shows, as a press before the stone stands finds nothing there.
-open_page() {
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu || fail "the menu never showed"
-  tries=0
-  # shellcheck disable=SC2086
-  until "$probe" shot "Yarv " "$shots/$2.png" 2 $challenge; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 60 ] && fail "the page of $3 never showed"
-    # shellcheck disable=SC2086
-    "$probe" click "Yarv " 60 $3 || fail "could not click the tombstone at $3"
-  done
-}
 
 # Clicks the card at $1 and then the point $2 until the level shows the conditions from $4 on (the
 # grab kept as $shots/$3.png): the point moves a neighbour's talk on (each press one line) and is where the

@@ -130,6 +130,50 @@ wait_for_menu_buttons() {
   "$probe" shot "Yarv " "$shots/$1.png" 240 $menu "$sign" || fail "the menu never opened"
 }
 
+# The challenge screen's background, by two of its pixels, and the menu's tombstones that open its
+# pages: they rise with the menu's opening, which plays again each time the menu shows, and take no
+# press before they stand.
+challenge="match:$(picture image_challenge_background):0:0:790:300 match:$(picture image_challenge_background):0:0:10:300"
+survival_stone="543 388"
+puzzle_stone="560 317"
+mini_games_stone="556 233"
+
+# From the menu ($shots/$1.png) through the tombstone at $3 to its page ($shots/$2.png): the stone
+# is clicked again until the page shows, as a press before the stone stands finds nothing there.
+open_page() {
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu || fail "the menu never showed"
+  tries=0
+  # shellcheck disable=SC2086
+  until "$probe" shot "Yarv " "$shots/$2.png" 2 $challenge; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 60 ] && fail "the page of $3 never showed"
+    # shellcheck disable=SC2086
+    "$probe" click "Yarv " 60 $3 || fail "could not click the tombstone at $3"
+  done
+}
+
+# Clicks the card at $1: the saved game comes back behind the continue question ($shots/$2.png),
+# the log shows one more level resumed, and Return plays it on once the question has gone.
+continue_card() {
+  resumed=$(grep -c '^Resumed the level: state ' "$work/out.txt")
+  # shellcheck disable=SC2086
+  "$probe" click "Yarv " 60 $1 || fail "could not click the card at $1"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$2.png" 240 $dialog || fail "the card at $1 did not ask to continue"
+  [ "$(grep -c '^Resumed the level: state ' "$work/out.txt")" -gt "$resumed" ] ||
+    fail "the card at $1 did not bring its saved game back"
+  "$probe" key "Yarv " 60 Return || fail "could not continue"
+  "$probe" shot "Yarv " "$shots/$2_continued.png" 240 "notint:$frame:200:150:400:300:16000" ||
+    fail "the continue question stayed after Return"
+}
+
+# Leaves the level through the options ($shots/$1.png the leave question) for the menu ($shots/$2.png).
+leave_level() {
+  leave_through_options "$1"
+  wait_for_menu_buttons "$2"
+}
+
 # A saved player (made by the player maker) at the title: a key and the menu's greeting.
 player_reaches_menu() {
   # shellcheck disable=SC2086

@@ -14,9 +14,6 @@
 maker="$5"
 demo="$work/squirrels.dmo"
 
-challenge="match:$(picture image_challenge_background):0:0:790:300 match:$(picture image_challenge_background):0:0:10:300"
-# The mini-games tombstone: it rises with the menu's opening and takes no press before it stands.
-mini_games_stone="556 233"
 # The challenge screen's background above the cards, where no card or button stands.
 background_point="400 40"
 # The limbo page's button below the cards, shown once revealed: its label yellow while another page
@@ -58,16 +55,7 @@ wait_for_loading
 # until the mini-games page shows, the background five times until the limbo button offers itself,
 # and that button shows the page.
 open_limbo() {
-  # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu || fail "the menu never showed"
-  tries=0
-  # shellcheck disable=SC2086
-  until "$probe" shot "Yarv " "$work/mini_games.png" 2 $challenge; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 60 ] && fail "the mini-games page never showed"
-    # shellcheck disable=SC2086
-    "$probe" click "Yarv " 60 $mini_games_stone || fail "could not click the mini-games tombstone"
-  done
+  open_page "$1" mini_games "$mini_games_stone"
   tries=0
   # A machine too busy to click five times within the screen's gap starts the count again.
   until "$probe" shot "Yarv " "$shots/$2_offered.png" 1 $challenge "$limbo_offered"; do
