@@ -9,7 +9,9 @@
 # menu button leads back. The profile read back holds the sale's coins and one chocolate fewer. The
 # recording then plays back on a copy of the save folder as the run found it, without any input: the
 # same board state hashes and the same bytes in every save. The thirsty peashooter's need bubble
-# shows its water drop, and goes with the plant. (The glow of a plant whose need was met is an
+# shows its water drop, and goes with the plant. Fed chocolate, the snail leaves a trail; left alone
+# for thirty seconds in the mushroom garden, the garden turns idle and hides its tools until the
+# pointer moves. (The glow of a plant whose need was met is an
 # additive particle that no flat-colour condition tells from the floor: it is not checked here.)
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots,
 # the player maker, the player reader.
@@ -131,6 +133,14 @@ until "$probe" shot "Yarv " "$shots/snail_fed.png" 2 "$snail" "unlike:$work/befo
   "$probe" click "Yarv " 60 $at || fail "could not feed the snail"
 done
 
+# Fast on chocolate, the snail leaves faded copies of itself behind where it crawled: its amber
+# shell veiled over the white floor beyond the shell's own edge. Looked for while the snail crawls
+# below the sunflowers and the gargantuar's bobsled, whose orange pictures show the same veiled hues
+# at their edges.
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/snail_trail.png" 120 "trail:$resources/reanim/SNORVEL_SHELL.png:0:305:800:295:50" ||
+  fail "the snail fed chocolate left no trail behind it"
+
 # The wheelbarrow takes the small cabbage-pult (column 2, row 2).
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $wheelbarrow || fail "could not take the wheelbarrow"
@@ -149,6 +159,18 @@ done
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/mushrooms_planted.png" 60 $mushrooms "unlike:$work/mushrooms.png:237:360:80:85:1000" \
   || fail "the wheelbarrow's plant did not show on the mushroom garden"
+
+# With nothing held for thirty seconds the garden turns idle: the tool buttons slide up out of
+# sight and the store button out to the right. The pointer, resting where the plant was set down,
+# does not move meanwhile; moved, it wakes the garden and the tools come back.
+tools_gone="notint:$(picture image_zen_gardenglove):0:0:640:65:200 notint:$(picture image_zen_moneysign):0:0:640:65:200"
+tools_gone="$tools_gone notint:$(picture image_zenshopbutton):640:20:160:90:200"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/mushrooms_idle.png" 150 $mushrooms $tools_gone || fail "the idle garden kept its tools"
+"$probe" move "Yarv " 60 400 300 || fail "could not move the pointer"
+tools_back="tint:$(picture image_zen_gardenglove):0:0:640:65:1000 tint:$(picture image_zenshopbutton):640:20:160:90:1000"
+# shellcheck disable=SC2086
+"$probe" shot "Yarv " "$shots/mushrooms_awake.png" 60 $mushrooms $tools_back || fail "the moved pointer did not wake the garden"
 
 # The aquarium, then the tree of wisdom, 50 feet high, from the last page; its menu button leads to
 # the menu.

@@ -61,6 +61,12 @@
 //   lighter:X:Y:W:H:MIN    at least MIN pixels of the rectangle are lighter than its most common
 //                          colour in every channel, by some steps in all: what falls over a flat
 //                          ground in a lighter colour (rain over the lawn), however dark or veiled
+//   trail:FILE:X:Y:W:H:MIN at least MIN pixels around the largest patch of the colour at the middle
+//                          of the picture FILE in the rectangle (outside that patch's bounds and
+//                          their close edge, within a reach beyond) show that colour veiled over
+//                          the rectangle's most common colour: the faded copies a thing leaves
+//                          behind where it moved, which its own filtered edge does not reach. A
+//                          patch whose reach leaves the rectangle counts none
 //   A|B                    either condition holds (one of two looks the game picks at random)
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -369,6 +375,125 @@ bool ShowsGlidingPicture(const Grab& grab, const ImageLib::Image& picture, int x
 }
 
 // Whether the condition holds on the grab; a malformed condition never holds and says why.
+// The bounds of the largest patch of the rectangle's pixels that pass the test, joined through
+// their neighbours.
+struct Bounds
+{
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+};
+
+Bounds LargestPatchBounds(const Grab& grab, const PixelTest& test, int x, int y, int w, int h)
+{
+    const auto at = [&](int column, int row) { return size_t(row - y) * size_t(w) + size_t(column - x); };
+    std::vector<bool> passes(size_t(std::max(w, 0)) * size_t(std::max(h, 0)), false);
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column)
+            passes[at(column, row)] = test(grab.AtScreen(column, row));
+    std::vector<bool> seen(passes.size(), false);
+    Bounds largest;
+    long largestCount = 0;
+    for (int startY = y; startY < y + h; ++startY)
+        for (int startX = x; startX < x + w; ++startX)
+        {
+            if (!passes[at(startX, startY)] || seen[at(startX, startY)])
+                continue;
+            seen[at(startX, startY)] = true;
+            std::vector<std::pair<int, int>> open{{startX, startY}};
+            Bounds bounds{startX, startY, startX, startY};
+            long count = 0;
+            while (!open.empty())
+            {
+                const auto [column, row] = open.back();
+                open.pop_back();
+                bounds = Bounds{std::min(bounds.left, column), std::min(bounds.top, row), std::max(bounds.right, column),
+                                std::max(bounds.bottom, row)};
+                ++count;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                {
+                    const int nx = column + dx;
+                    const int ny = row + dy;
+                    if (nx < x || ny < y || nx >= x + w || ny >= y + h || seen[at(nx, ny)] || !passes[at(nx, ny)])
+                        continue;
+                    seen[at(nx, ny)] = true;
+                    open.emplace_back(nx, ny);
+                }
+            }
+            if (count > largestCount)
+            {
+                largestCount = count;
+                largest = bounds;
+            }
+        }
+    return largest;
+}
+
+// A veiled pixel lies on the way from the ground to the colour, by a share of this range in each
+// channel where the two differ much...
+constexpr double kLeastVeil = 0.05;
+constexpr double kMostVeil = 0.85;
+constexpr int kVeilChannelDifference = 64;
+// ...by shares close to each other: the filtered edge of another colour (a terracotta pot, a dark
+// outline) over the same ground blends its channels by shares further apart.
+constexpr double kVeilShareSpread = 1.4;
+// The thing's own filtered edge and outline stay this close to its patch's bounds; its trail
+// reaches this far beyond them.
+constexpr int kTrailEdge = 5;
+constexpr int kTrailReach = 25;
+
+bool Veiled(uint32_t pixel, uint32_t ground, uint32_t colour)
+{
+    double least = 1.0;
+    double most = 0.0;
+    bool any = false;
+    for (int shift : {0, 8, 16})
+    {
+        const int from = int((ground >> shift) & 0xFF);
+        const int to = int((colour >> shift) & 0xFF);
+        if (std::abs(to - from) < kVeilChannelDifference)
+            continue;
+        const double share = double(int((pixel >> shift) & 0xFF) - from) / double(to - from);
+        least = std::min(least, share);
+        most = std::max(most, share);
+        any = true;
+    }
+    return any && least >= kLeastVeil && most <= kMostVeil && most <= kVeilShareSpread * least;
+}
+
+// How many pixels around the largest patch of the colour show it veiled over the rectangle's most
+// common colour.
+int CountTrail(const Grab& grab, uint32_t colour, int x, int y, int w, int h)
+{
+    std::map<uint32_t, int> colours;
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column)
+            ++colours[grab.AtScreen(column, row)];
+    if (colours.empty())
+        return 0;
+    const uint32_t ground = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                                return a.second < b.second;
+                            })->first;
+    const Bounds patch = LargestPatchBounds(
+        grab, [colour](uint32_t pixel) { return Near(pixel, colour); }, x, y, w, h);
+    // A patch whose reach leaves the rectangle may be a thing cut by its edge, whose own edge
+    // then lies beyond the patch's bounds: no trail is told there.
+    if (patch.right < patch.left || patch.left - kTrailReach < x || patch.top - kTrailReach < y ||
+        patch.right + kTrailReach >= x + w || patch.bottom + kTrailReach >= y + h)
+        return 0;
+    int found = 0;
+    for (int row = std::max(y, patch.top - kTrailReach); row <= std::min(y + h - 1, patch.bottom + kTrailReach); ++row)
+        for (int column = std::max(x, patch.left - kTrailReach);
+             column <= std::min(x + w - 1, patch.right + kTrailReach); ++column)
+        {
+            const bool nearPatch = column >= patch.left - kTrailEdge && column <= patch.right + kTrailEdge &&
+                                   row >= patch.top - kTrailEdge && row <= patch.bottom + kTrailEdge;
+            found += !nearPatch && Veiled(grab.AtScreen(column, row), ground, colour) ? 1 : 0;
+        }
+    return found;
+}
+
 bool Holds(const Grab& grab, const std::string& condition)
 {
     if (condition.find('|') != std::string::npos)
@@ -447,6 +572,14 @@ bool Holds(const Grab& grab, const std::string& condition)
             return false;
         const bool enough = CountNear(grab, TestOf(parts, colour), parts) >= std::atoi(parts[6].c_str());
         return parts[0] == "notint" ? !enough : enough;
+    }
+    if (parts[0] == "trail" && parts.size() == 7)
+    {
+        uint32_t colour = 0;
+        if (!SoughtColour(parts, colour))
+            return false;
+        return CountTrail(grab, colour, std::atoi(parts[2].c_str()), std::atoi(parts[3].c_str()),
+                          std::atoi(parts[4].c_str()), std::atoi(parts[5].c_str())) >= std::atoi(parts[6].c_str());
     }
     if (parts[0] == "tinted" && parts.size() == 8)
     {
