@@ -102,12 +102,4 @@ quit_from_menu quit_dialog
 # in and saved in (on leaving it, and as the window lost the focus) are compared with the hashes.
 savedata="$work/replay"
 states='^Board state hash at board update \|^Resumed the level: state \|^Saved the level: state '
-count=$(grep -c "$states" "$work/out.txt")
-start_playback "$demo" "$states"
-start=$(date +%s)
-until [ "$(grep -c "$states" "$work/out.txt")" -ge "$count" ]; do
-  kill -0 "$pid" 2>/dev/null || break
-  [ $(( $(date +%s) - start )) -gt 600 ] && fail "the playback never logged the recording's last state"
-  sleep 0.5
-done
-check_playback
+play_back_states "$demo" "$states"

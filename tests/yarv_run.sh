@@ -292,6 +292,22 @@ start_playback() {
   start_program
 }
 
+# Plays the recording $1 back on the save folder as the run found it ($savedata), waits until the
+# log holds as many lines matching $2 as the recording logged (a program that ends sooner is let
+# be), and checks the playback as check_playback does.
+play_back_states() {
+  count=$(grep -c "$2" "$work/out.txt")
+  [ "$count" -gt 0 ] || fail "the recording logged no board state"
+  start_playback "$1" "$2"
+  start=$(date +%s)
+  until [ "$(grep -c "$2" "$work/out.txt")" -ge "$count" ]; do
+    kill -0 "$pid" 2>/dev/null || break
+    [ $(( $(date +%s) - start )) -gt 600 ] && fail "the playback never logged the recording's last state"
+    sleep 0.5
+  done
+  check_playback
+}
+
 # Once the playback has logged what the recording did: it ends by itself with exit code 0, does not
 # diverge and logs the same lines as the recording.
 check_playback() {

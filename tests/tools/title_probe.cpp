@@ -385,7 +385,18 @@ struct Bounds
     int bottom = -1;
 };
 
-Bounds LargestPatchBounds(const Grab& grab, const PixelTest& test, int x, int y, int w, int h)
+// The largest patch of pixels of the rectangle that pass the test: pixels joined through their
+// neighbours, so that two things of that colour on the screen are not taken for one, nor a few stray
+// pixels of a blend for the thing.
+struct Patch
+{
+    long count = 0;
+    long sumX = 0;
+    long sumY = 0;
+    Bounds bounds;
+};
+
+Patch LargestPatch(const Grab& grab, const PixelTest& test, int x, int y, int w, int h)
 {
     const auto at = [&](int column, int row) { return size_t(row - y) * size_t(w) + size_t(column - x); };
     std::vector<bool> passes(size_t(std::max(w, 0)) * size_t(std::max(h, 0)), false);
@@ -393,8 +404,7 @@ Bounds LargestPatchBounds(const Grab& grab, const PixelTest& test, int x, int y,
         for (int column = x; column < x + w; ++column)
             passes[at(column, row)] = test(grab.AtScreen(column, row));
     std::vector<bool> seen(passes.size(), false);
-    Bounds largest;
-    long largestCount = 0;
+    Patch largest;
     for (int startY = y; startY < y + h; ++startY)
         for (int startX = x; startX < x + w; ++startX)
         {
@@ -402,15 +412,17 @@ Bounds LargestPatchBounds(const Grab& grab, const PixelTest& test, int x, int y,
                 continue;
             seen[at(startX, startY)] = true;
             std::vector<std::pair<int, int>> open{{startX, startY}};
-            Bounds bounds{startX, startY, startX, startY};
-            long count = 0;
+            Patch patch;
+            patch.bounds = Bounds{startX, startY, startX, startY};
             while (!open.empty())
             {
                 const auto [column, row] = open.back();
                 open.pop_back();
-                bounds = Bounds{std::min(bounds.left, column), std::min(bounds.top, row), std::max(bounds.right, column),
-                                std::max(bounds.bottom, row)};
-                ++count;
+                patch.bounds = Bounds{std::min(patch.bounds.left, column), std::min(patch.bounds.top, row),
+                                      std::max(patch.bounds.right, column), std::max(patch.bounds.bottom, row)};
+                patch.sumX += column;
+                patch.sumY += row;
+                ++patch.count;
                 for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
                 {
                     const int nx = column + dx;
@@ -421,11 +433,8 @@ Bounds LargestPatchBounds(const Grab& grab, const PixelTest& test, int x, int y,
                     open.emplace_back(nx, ny);
                 }
             }
-            if (count > largestCount)
-            {
-                largestCount = count;
-                largest = bounds;
-            }
+            if (patch.count > largest.count)
+                largest = patch;
         }
     return largest;
 }
@@ -475,8 +484,8 @@ int CountTrail(const Grab& grab, uint32_t colour, int x, int y, int w, int h)
     const uint32_t ground = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
                                 return a.second < b.second;
                             })->first;
-    const Bounds patch = LargestPatchBounds(
-        grab, [colour](uint32_t pixel) { return Near(pixel, colour); }, x, y, w, h);
+    const Bounds patch =
+        LargestPatch(grab, [colour](uint32_t pixel) { return Near(pixel, colour); }, x, y, w, h).bounds;
     // A patch whose reach leaves the rectangle may be a thing cut by its edge, whose own edge
     // then lies beyond the patch's bounds: no trail is told there.
     if (patch.right < patch.left || patch.left - kTrailReach < x || patch.top - kTrailReach < y ||
@@ -725,53 +734,15 @@ int Drag(Display* display, const std::string& prefix, std::chrono::steady_clock:
     return 0;
 }
 
-// The middle of the largest patch of pixels of the rectangle that pass the test: pixels joined
-// through their neighbours, so that two things of that colour on the screen are not clicked
-// between, nor a few stray pixels of a blend clicked instead of the thing.
+// The middle of the largest patch of pixels of the rectangle that pass the test.
 bool PatchMiddle(const Grab& grab, const PixelTest& test, int x, int y, int w, int h, int& middleX, int& middleY)
 {
-    const auto at = [&](int column, int row) { return size_t(row - y) * size_t(w) + size_t(column - x); };
-    std::vector<bool> passes(size_t(w) * size_t(h), false);
-    for (int row = y; row < y + h; ++row)
-        for (int column = x; column < x + w; ++column)
-            passes[at(column, row)] = test(grab.AtScreen(column, row));
-    std::vector<bool> seen(passes.size(), false);
-    long largest = 0;
-    for (int startY = y; startY < y + h; ++startY)
-        for (int startX = x; startX < x + w; ++startX)
-        {
-            if (!passes[at(startX, startY)] || seen[at(startX, startY)])
-                continue;
-            seen[at(startX, startY)] = true;
-            std::vector<std::pair<int, int>> open{{startX, startY}};
-            long sumX = 0;
-            long sumY = 0;
-            long count = 0;
-            while (!open.empty())
-            {
-                const auto [column, row] = open.back();
-                open.pop_back();
-                sumX += column;
-                sumY += row;
-                ++count;
-                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
-                {
-                    const int nx = column + dx;
-                    const int ny = row + dy;
-                    if (nx < x || ny < y || nx >= x + w || ny >= y + h || seen[at(nx, ny)] || !passes[at(nx, ny)])
-                        continue;
-                    seen[at(nx, ny)] = true;
-                    open.emplace_back(nx, ny);
-                }
-            }
-            if (count > largest)
-            {
-                largest = count;
-                middleX = int(sumX / count);
-                middleY = int(sumY / count);
-            }
-        }
-    return largest > 0;
+    const Patch patch = LargestPatch(grab, test, x, y, w, h);
+    if (patch.count == 0)
+        return false;
+    middleX = int(patch.sumX / patch.count);
+    middleY = int(patch.sumY / patch.count);
+    return true;
 }
 
 // Waits until the colour, tint or shade condition holds and finds the middle of the largest patch
