@@ -64,6 +64,9 @@ bool TavoAppBase::WriteBufferToFile(const std::string& fileName, const uint8_t* 
         bool result = false;
         if (mDemoEnded || !DemoAnswerConsumed(mDemoReader.ConsumeResult(DemoKind::kWriteFile, result)))
             return false;
+        // The recorded run told its player; the replay shows the same.
+        if (!result)
+            WriteFailed(fileName);
         return result;
     }
     bool result = false;
@@ -83,6 +86,8 @@ bool TavoAppBase::WriteBufferToFile(const std::string& fileName, const uint8_t* 
     }
     if (RecordsDemoHere())
         mDemoWriter.Result(updateCount, DemoKind::kWriteFile, result);
+    if (!result)
+        WriteFailed(fileName);
     return result;
 }
 

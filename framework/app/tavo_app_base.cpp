@@ -192,6 +192,8 @@ void TavoAppBase::Init()
         gUserDataFolder = saveFolderArg;
     else if (gUserDataFolder.empty())
         gUserDataFolder = ResolveResourcePath("savedata");
+    if (!LockSaveFolder())
+        return;
 
     ReadFromRegistry();
 
@@ -285,6 +287,35 @@ bool TavoAppBase::Start()
 
     MainLoopEnded();
     return WriteToRegistry();
+}
+
+bool TavoAppBase::LockSaveFolder()
+{
+    // Two copies on one save folder would each write back only the players and settings they know
+    // of, so the second one ends before it writes anything. A replay writes nothing.
+    if (demoPlaying)
+        return true;
+    CreateDirectories(gUserDataFolder);
+    std::string failure;
+    switch (mSaveFolderLock.Take(gUserDataFolder, &failure))
+    {
+    case FolderLock::Result::kHeld:
+        return true;
+    case FolderLock::Result::kUnavailable:
+        // Its writes are likely to fail as well, and those are reported; the game can still be played.
+        LogFormatted("The save folder is not locked: {}", failure);
+        return true;
+    case FolderLock::Result::kTakenByAnother:
+        break;
+    }
+    const std::string text = "Another copy of " + title + " is running on the save folder '" + gUserDataFolder +
+                             "'.\nThis copy closes, so that neither overwrites the players and progress of the other.";
+    LogFormatted("Save folder '{}' is in use by another copy; ending", gUserDataFolder);
+    messagePresenter->ShowError(nullptr, title, text);
+    exitCode = 1;
+    breakUpdateLoop = true;
+    shutdownFlag = true;
+    return false;
 }
 
 void TavoAppBase::Shutdown()

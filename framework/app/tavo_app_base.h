@@ -29,6 +29,7 @@
 #include "framework/graphics/shared_image.h"
 #include "framework/util/buffer.h"
 #include "framework/util/file_read.h"
+#include "framework/util/folder_lock.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/widget_host.h"
@@ -166,8 +167,11 @@ public:
     // answer is recorded and replayed as ReadBufferFromFile's. A replay answers kOk or kMissing.
     FileReadResult ReadDiskFileRecorded(const std::string& path, std::vector<uint8_t>& bytes);
     // Writes the bytes to the file on disk, atomically, making its missing parent folders. A failure
-    // logs one line and gives false.
+    // logs one line, tells WriteFailed and gives false.
     bool WriteBufferToFile(const std::string& fileName, const uint8_t* data, int64_t length);
+    // A file kept for the player could not be written (a replay: the recorded run's write failed).
+    // The log has said why; an application tells the player where they will see it.
+    virtual void WriteFailed(const std::string& fileName) { static_cast<void>(fileName); }
     // Whether the file opens through gPakInterface.
     bool FileExists(const std::string& fileName);
     // The whole file as UTF-8 text, converted as every text file is; false when it does not read
@@ -491,8 +495,14 @@ private:
     };
     std::list<DeferredDelete> mDeferredDeletes;
 
+    // Takes the save folder for this copy of the program; false, with the program set to end, when
+    // another copy has it.
+    bool LockSaveFolder();
+
     // Settings read by an Init that then failed are still owed a write-back.
     bool mSettingsWriteOwed = false;
+    // Held from start-up to the end: the save folder is this copy's alone.
+    FolderLock mSaveFolderLock;
     std::unique_ptr<ImageRegistry> mOwnedImageRegistry;
     // Reloads an image's pixels from its file through the image loaders.
     std::unique_ptr<ImageReloader> mImageReloader;

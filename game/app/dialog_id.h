@@ -41,6 +41,8 @@ enum DialogId : int
     DIALOG_GUIDE_MESSAGE = 50,
     DIALOG_AVATAR_TERMS = 51,
     DIALOG_AVATAR_MESSAGE = 52,
+    // A save that failed, told once a run.
+    DIALOG_SAVE_FAILED = 53,
     DIALOG_RESERVED_20008 = 20008,
 };
 

@@ -206,6 +206,9 @@ bool YarvApp::WriteToRegistry()
              ok;
         ok = mProfile->SaveDetails() && ok;
     }
+    // A save that failed earlier in the frame that quit has had no update to show its dialog in.
+    if (shutdownFlag)
+        ShowSaveFailure();
     return TavoApp::WriteToRegistry() && ok;
 }
 
@@ -241,6 +244,8 @@ void YarvApp::UpdateFrames()
 
     for (int i = 0; i < updates; ++i)
     {
+        if (mSaveFailureOwed)
+            ShowSaveFailure();
         ++mUpdateCount;
         // The records that died in the last update go back to their pools before anything runs.
         if (mBoard != nullptr)

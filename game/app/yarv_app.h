@@ -223,6 +223,11 @@ public:
     void FocusNameField(int dialogId);
     // Writes the player list; when that fails the write is owed and tried again at exit.
     bool SavePlayerList();
+    // A player file or a saved level could not be written. The player is told once a run: in a
+    // dialog at the next update while the game runs, in a message box on the way out.
+    void WriteFailed(const std::string& fileName) override;
+    // Shows the report of a failed save when one is owed.
+    void ShowSaveFailure();
     // Everything is redrawn and the main menu shows the current player, with the loading message
     // around the preload when the player is not the one of previousId.
     void PlayerChanged(uint32_t previousId);
@@ -264,6 +269,9 @@ public:
     // written again at exit.
     std::unique_ptr<UrlLauncher> mUrlLauncher = MakePlatformUrlLauncher();
     bool mPlayerListSaveOwed = false;
+    // Any thread may find a write failed; the main thread tells the player.
+    std::atomic<bool> mSaveFailureOwed{false};
+    std::atomic<bool> mSaveFailureReported{false};
 
     // Loading, music and the title screen.
     // Owned until the hand-over passes it to the deferred delete.

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "framework/util/log.h"
+#include "framework/util/paths.h"
 #include "framework/util/strings.h"
 #include "framework/widgets/list_widget.h"
 #include "framework/widgets/widget_manager.h"
@@ -34,6 +36,35 @@ bool YarvApp::SavePlayerList()
 {
     mPlayerListSaveOwed = !mProfileMgr->Save();
     return !mPlayerListSaveOwed;
+}
+
+void YarvApp::WriteFailed(const std::string&)
+{
+    if (mSaveFailureReported)
+        return;
+    mSaveFailureOwed = true;
+    // On the way out there is no next update to show a dialog in.
+    if (shutdownFlag && IsMainThread())
+        ShowSaveFailure();
+}
+
+void YarvApp::ShowSaveFailure()
+{
+    if (!IsMainThread() || !mSaveFailureOwed.exchange(false) || mSaveFailureReported.exchange(true))
+        return;
+    const std::string header = GetString("SAVE_FAILED_HEADER", "Progress Not Saved");
+    const std::string text = FormatMessage("SAVE_FAILED_MESSAGE",
+                                           "Your progress could not be saved in '%s'. What was saved before is kept.",
+                                           gUserDataFolder);
+    LogFormatted("Told the player that saving failed");
+    if (!shutdownFlag)
+    {
+        DoDialog(DIALOG_SAVE_FAILED, true, header, text, kOkFooter, Tavo::BUTTONS_FOOTER);
+        return;
+    }
+    // A replay ends silently; the recorded run showed the box.
+    if (!demoPlaying)
+        messagePresenter->ShowError(window, header, text);
 }
 
 void YarvApp::PlayerChanged(uint32_t previousId)

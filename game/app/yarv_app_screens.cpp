@@ -109,7 +109,9 @@ void YarvApp::StartGame(GameMode mode, bool resume)
             return;
         }
     }
-    if (mProfile != nullptr && (!resume || mSavedGameLoader != nullptr))
+    // A resume that failed has set aside every file it could not read; one that could not be set
+    // aside stays where it is rather than be lost to the new level.
+    if (mProfile != nullptr && !resume)
     {
         DeletePlayerFile(GetSaveGameFileName(mode, mProfile->mId));
         DeletePlayerFile(GetLegacySaveGameFileName(mode, mProfile->mId));

@@ -293,7 +293,9 @@ public:
     // Money to the player's purse (kept within its limits) and to the level's tally.
     void AddBankedMoney(int32_t amount);
     // Keeps the running level for a later resume, or banks what a level being won still owes.
-    void SaveGame();
+    // False when the level's file could not be written; the file saved before is then kept, and
+    // the application has been told through its write routine.
+    bool SaveGame();
 
     // Drawing.
     void DrawGameObjects(Tavo::Graphics* g);

@@ -90,19 +90,20 @@ void Board::BankLevelRewards()
     mHost.UpdateChallengeRecords();
 }
 
-void Board::SaveGame()
+bool Board::SaveGame()
 {
     const GameMode mode = Mode();
     if (mode == GAMEMODE_ICE_LEVEL || mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM ||
         mode == GAMEMODE_INTRO || mHost.GetGameScene() != SCENE_PLAYING)
-        return;
+        return true;
     // A level being won keeps nothing on disk: what it still owes the player is paid now instead.
     if (mLevelEndCountdown > 0)
     {
         BankLevelRewards();
-        return;
+        return true;
     }
-    mHost.WriteSavedGame(*this);
+    const bool written = mHost.WriteSavedGame(*this);
     mHost.RestartUpdateClock();
     UpdateSurvivalRecord();
+    return written;
 }

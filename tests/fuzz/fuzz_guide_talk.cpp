@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "effects/core/effect_system.h"
 #include "effects/core/effects_host.h"
@@ -165,5 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     guide.Update();
     guide.Remove();
     gEffects->FreeAll();
+    // The font notes every string it draws. Kept from one input to the next, they would look to
+    // libFuzzer like memory the input never gave back, and it would stop checking for leaks.
+    std::vector<TestSupport::TestFont::DrawCall>().swap(gFont->calls);
     return 0;
 }

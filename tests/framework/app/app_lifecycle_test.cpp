@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -653,6 +654,53 @@ TEST_F(LifecycleFixture, Settings_WrittenAtShutdownAreReadByTheNextStart)
     int32_t length = 0;
     EXPECT_FALSE(keyless.RegistryRead("MusicVolume", type, data, 4, length));
     EXPECT_FALSE(keyless.RegistryWrite("MusicVolume", kRegEmuTypeNumber, data, 4));
+}
+
+// Two copies on one save folder would each write back only what they know of, losing the other's
+// players: the second says so through the presenter and ends before writing anything, and the
+// folder is free again once the first has ended.
+TEST_F(LifecycleFixture, Startup_ASecondCopyOnTheSameSaveFolderSaysSoAndEndsWithoutWriting)
+{
+    WithoutVideo();
+    const std::string settingsFile = saves.Join("registry.regemu");
+    auto start = [&](TestApp& app) {
+        Attach(app);
+        app.title = "Probe";
+        app.SetString("RegistryKey", "Tavo/Copies");
+        app.Init();
+    };
+    auto first = std::make_unique<TestApp>();
+    start(*first);
+    RecordingPresenter* firstBoxes = presenter;
+    ASSERT_EQ(StoredNumber(settingsFile, "Tavo/Copies", "InProgress"), 1);
+    std::filesystem::remove(settingsFile);
+    {
+        LogCapture log;
+        TestApp second;
+        start(second);
+        const std::vector<std::string> boxes = presenter->Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Probe|Another copy of Probe is running on the save folder '" + saves.Path() + "'", 0),
+                  0u)
+            << boxes[0];
+        EXPECT_TRUE(log.Contains("Save folder '" + saves.Path() + "' is in use by another copy; ending"));
+        EXPECT_TRUE(second.shutdownFlag);
+        EXPECT_EQ(second.GetExitCode(), 1);
+        EXPECT_FALSE(second.registryRead);
+        EXPECT_FALSE(second.Start());
+        second.Shutdown();
+    }
+    EXPECT_FALSE(std::filesystem::exists(settingsFile));
+    EXPECT_TRUE(firstBoxes->Boxes().empty());
+    // The first copy's settings are still its own to write.
+    first->Shutdown();
+    EXPECT_EQ(StoredNumber(settingsFile, "Tavo/Copies", "InProgress"), 0);
+    first.reset();
+
+    TestApp third;
+    start(third);
+    EXPECT_TRUE(presenter->Boxes().empty());
+    EXPECT_TRUE(third.registryRead);
 }
 
 TEST_F(LifecycleFixture, ExitIfRequested_EndsWithCodeZeroUnlessScreensaverStarted)

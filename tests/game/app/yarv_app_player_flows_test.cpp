@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "framework/widgets/list_widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
+#include "game/save/player_files.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/user_dialog.h"
@@ -16,6 +20,7 @@
 #include "tests/game/screens/dialog_images.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/write_failure.h"
 
 namespace
 {
@@ -328,6 +333,57 @@ TEST_F(PlayerFlowsTest, AListSaveThatFailedIsDoneAtExit)
     app.WriteToRegistry();
     EXPECT_FALSE(app.mPlayerListSaveOwed);
     EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Anna", "Bob"}));
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A full or read-only save folder: the player learns once that saving failed, in the game's own
+// dialog at the next update, and the files saved before stay as they were.
+TEST_F(PlayerFlowsTest, ASaveThatFailsIsToldOnceAndTheFilesSavedBeforeStay)
+{
+    AddPlayers({"Anna"});
+    ASSERT_TRUE(app.mProfile->SaveDetails());
+    const std::string listPath = ResolveUserDataPath(kUserListFileName);
+    const std::string annaPath = ResolveUserDataPath(ProfileFileName(app.mProfile->mId));
+    const std::string list = FileText(listPath);
+    const std::string anna = FileText(annaPath);
+    ASSERT_FALSE(list.empty());
+    ASSERT_FALSE(anna.empty());
+    auto opened = [&] { return std::count(app.dialogLog.begin(), app.dialogLog.end(), "open 53"); };
+    {
+        TestSupport::ScopedFailingWrites failing;
+        app.DoNewUserDialog();
+        NameDialog(DIALOG_NEW_USER)->mEditWidget->SetText("Bob");
+        app.ButtonDepress(2000 + DIALOG_NEW_USER);
+        ASSERT_NE(app.mProfile, nullptr);
+        EXPECT_EQ(app.mProfile->mName, "Bob");
+        EXPECT_TRUE(app.mPlayerListSaveOwed);
+        EXPECT_FALSE(app.mProfile->SaveDetails());
+        app.UpdateFrames();
+        EXPECT_EQ(opened(), 1);
+        const Tavo::Dialog* told = app.GetDialog(DIALOG_SAVE_FAILED);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->header, "Progress Not Saved");
+        EXPECT_NE(told->lines.find(saves.Path()), std::string::npos);
+        app.ButtonDepress(2000 + DIALOG_SAVE_FAILED);
+        EXPECT_EQ(app.GetDialog(DIALOG_SAVE_FAILED), nullptr);
+        // Every later save fails alike; the player has been told.
+        EXPECT_FALSE(app.SavePlayerList());
+        EXPECT_FALSE(app.mProfile->SaveDetails());
+        app.UpdateFrames();
+        EXPECT_EQ(opened(), 1);
+    }
+    EXPECT_EQ(FileText(listPath), list);
+    EXPECT_EQ(FileText(annaPath), anna);
+    EXPECT_FALSE(std::filesystem::exists(ResolveUserDataPath(ProfileFileName(app.mProfile->mId))));
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(listPath).parent_path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2u);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "game/screens/continue_dialog.h"
 #include "tests/game/units/zombie_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/write_failure.h"
 
 namespace
 {
@@ -68,6 +69,25 @@ protected:
             EXPECT_EQ(record.mBoard, app.mBoard);
             EXPECT_EQ(record.mApp, &app);
         }
+    }
+
+    // A level of its first updates, saved; the bytes of its saved game.
+    std::vector<uint8_t> SavedLevel()
+    {
+        Board& board = NewAdventureBoard(12);
+        BeginPlay();
+        Tick(5);
+        EXPECT_TRUE(board.SaveGame());
+        std::vector<uint8_t> file;
+        EXPECT_EQ(Tavo::ReadDiskFile(path, file), Tavo::FileReadResult::kOk);
+        return file;
+    }
+
+    std::vector<uint8_t> FileNow() const
+    {
+        std::vector<uint8_t> file;
+        EXPECT_EQ(Tavo::ReadDiskFile(path, file), Tavo::FileReadResult::kOk);
+        return file;
     }
 
     std::string path;
@@ -179,6 +199,52 @@ TEST_F(ResumeLevelTest, ALevelThatEndsTakesItsSavedGameAlong)
         EXPECT_EQ(std::filesystem::exists(path), c.kept);
         std::filesystem::remove(path);
     }
+}
+
+// A full or read-only save folder during play: the level keeps the file saved before, and the
+// player is told once, in the game's dialog at the next update.
+TEST_F(ResumeLevelTest, ALevelThatCannotBeSavedInPlayIsToldOnceInADialogAndKeepsTheSaveBefore)
+{
+    const std::vector<uint8_t> before = SavedLevel();
+    Board& board = *app.mBoard;
+    {
+        TestSupport::ScopedFailingWrites failing;
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(board.SaveGame());
+        EXPECT_FALSE(board.SaveGame());
+        Tick();
+        const Tavo::Dialog* told = app.GetDialog(DIALOG_SAVE_FAILED);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->header, "Progress Not Saved");
+        EXPECT_TRUE(log.Contains("Told the player that saving failed"));
+        app.ButtonDepress(kDialogYesCode + DIALOG_SAVE_FAILED);
+        EXPECT_EQ(app.GetDialog(DIALOG_SAVE_FAILED), nullptr);
+        EXPECT_FALSE(board.SaveGame());
+        Tick();
+        EXPECT_EQ(app.GetDialog(DIALOG_SAVE_FAILED), nullptr);
+        // Nor again on the way out.
+        app.Shutdown();
+        app.WriteToRegistry();
+    }
+    EXPECT_TRUE(presenter->Boxes().empty());
+    EXPECT_EQ(FileNow(), before);
+}
+
+// The same on the way out, where no update follows: one message box, through the application's
+// presenter, for the level and the player's progress that both fail.
+TEST_F(ResumeLevelTest, ALevelThatCannotBeSavedOnTheWayOutIsToldOnceInAMessageBoxAndKeepsTheSaveBefore)
+{
+    const std::vector<uint8_t> before = SavedLevel();
+    {
+        TestSupport::ScopedFailingWrites failing;
+        app.Shutdown();
+        EXPECT_FALSE(app.WriteToRegistry());
+    }
+    const std::vector<std::string> boxes = presenter->Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Progress Not Saved|Your progress could not be saved in '" + saves.Path(), 0), 0u)
+        << boxes[0];
+    EXPECT_EQ(FileNow(), before);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -205,6 +206,39 @@ TEST_F(ResumeTest, AFileNeitherFormatReadsIsKeptAsideAndANewLevelStarts)
         EXPECT_FALSE(Exists(v4));
         EXPECT_TRUE(Exists(v4 + ".bad"));
         EXPECT_TRUE(log.Contains("kept it as"));
+    }
+}
+
+TEST_F(ResumeTest, AnUnreadableSaveThatCannotBeSetAsideStaysWhenTheNewLevelStarts)
+{
+    struct Case
+    {
+        const char* name;
+        bool current;
+    };
+    const Case cases[] = {{"current format", true}, {"older format", false}};
+    loader->legacyReads = false;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string& damaged = c.current ? v4 : legacy;
+        // Every name the file could be kept under is taken.
+        Write(damaged + ".bad", "kept earlier");
+        for (int number = 2; number <= 1000; ++number)
+            Write(damaged + ".bad" + std::to_string(number), "kept earlier");
+        const std::vector<uint8_t> bytes = c.current ? std::vector<uint8_t>{1, 2, 3, 4, 5} : LegacyFileBytes();
+        Write(damaged, bytes);
+        TestSupport::LogCapture log;
+        app.StartGame(GAMEMODE_ADVENTURE, true);
+        ASSERT_NE(app.mBoard, nullptr);
+        EXPECT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
+        EXPECT_TRUE(log.Contains("could not keep it aside"));
+        std::ifstream kept(damaged, std::ios::binary);
+        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(kept), {}), bytes);
+        std::ifstream first(damaged + ".bad");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "kept earlier");
+        app.KillBoard();
+        std::filesystem::remove(damaged);
     }
 }
 
