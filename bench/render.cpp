@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_gl_window.h"
 #include "framework/graphics/gl_batch.h"
 #include "framework/graphics/gl_functions.h"
 #include "framework/graphics/gl_image.h"
@@ -22,33 +23,6 @@
 namespace
 {
 
-struct Window
-{
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-
-    bool Open()
-    {
-        if (!SDL_InitSubSystem(SDL_INIT_VIDEO))
-            return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("tavo render benchmark", 800, 600, SDL_WINDOW_OPENGL);
-        if (window == nullptr)
-            return false;
-        context = SDL_GL_CreateContext(window);
-        return context != nullptr && SDL_GL_MakeCurrent(window, context);
-    }
-
-    ~Window()
-    {
-        if (context != nullptr)
-            SDL_GL_DestroyContext(context);
-        if (window != nullptr)
-            SDL_DestroyWindow(window);
-    }
-};
 
 std::unique_ptr<Tavo::GLImage> MakeImage(Tavo::GLInterface* gl, int width, int height, uint32_t seed)
 {
@@ -127,7 +101,7 @@ public:
     Tavo::GLInterface& GL() { return *mGL; }
 
 private:
-    Window mWindow;
+    BenchGLWindow mWindow;
     Tavo::ImageRegistry mRegistry;
     std::unique_ptr<Tavo::GLInterface> mGL;
     std::unique_ptr<Tavo::GLImage> mBackground;

@@ -1,6 +1,7 @@
 #include "framework/graphics/gl_batch.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
 
 #include "framework/graphics/gl_functions.h"
@@ -64,6 +65,145 @@ void GLFlushBatch(GLSubmitReason reason)
     GLSubmitBatch(reason);
 }
 
+namespace
+{
+
+// One draw call of a submit: a run, or consecutive runs of equal state joined as triangles.
+struct GLDraw
+{
+    unsigned int mode = 0;
+    int firstVertex = 0;
+    int vertexCount = 0;
+    const GLDrawState* state = nullptr;
+};
+
+std::vector<GLDrawVertex> gDrawVertices;
+std::vector<GLDraw> gDraws;
+std::vector<size_t> gGroupEnds; // per draw, one past its last command
+
+bool Joinable(int mode)
+{
+    return mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN;
+}
+
+// Whether two runs can share one draw call: everything the GL state holds for them is the same.
+// Sampling bounds travel with the vertices, and an untextured run ignores the texture fields.
+bool SameDrawState(const GLDrawState& a, const GLDrawState& b)
+{
+    if (a.blendSource != b.blendSource || a.blendDestination != b.blendDestination ||
+        a.useTexture != b.useTexture || a.mixedBlend != b.mixedBlend)
+        return false;
+    return a.useTexture == 0 || (a.texture == b.texture && a.filter == b.filter);
+}
+
+void PutVertex(GLDrawVertex*& out, const GLVertex& vertex, const float* bounds)
+{
+    out->vertex = vertex;
+    std::memcpy(out->uvBounds, bounds, sizeof out->uvBounds);
+    ++out;
+}
+
+// A run's primitives as separate triangles, each with its vertices in the order GL itself gives
+// the triangles of a strip or a fan (the last vertex provokes), so that the pixels do not change.
+void PutTriangles(GLDrawVertex*& out, const GLDrawCommand& command, const float* bounds)
+{
+    const GLVertex* v = GLVertexArray.data() + command.firstVertex;
+    const int n = command.vertexCount;
+    if (command.mode == GL_TRIANGLES)
+    {
+        for (int i = 0; i + 2 < n; i += 3)
+            for (int k = 0; k < 3; ++k)
+                PutVertex(out, v[i + k], bounds);
+        return;
+    }
+    for (int i = 2; i < n; ++i)
+    {
+        if (command.mode == GL_TRIANGLE_STRIP)
+        {
+            const int odd = i & 1;
+            PutVertex(out, v[i + odd - 2], bounds);
+            PutVertex(out, v[i - odd - 1], bounds);
+        }
+        else
+        {
+            PutVertex(out, v[0], bounds);
+            PutVertex(out, v[i - 1], bounds);
+        }
+        PutVertex(out, v[i], bounds);
+    }
+}
+
+int TriangleVertexCount(const GLDrawCommand& command)
+{
+    if (command.mode == GL_TRIANGLES)
+        return command.vertexCount / 3 * 3;
+    return command.vertexCount > 2 ? 3 * (command.vertexCount - 2) : 0;
+}
+
+// Turns the command list into draw calls and the vertex buffer's contents. Only consecutive runs
+// are joined, so every pixel is still blended in the order the runs were queued.
+void BuildDraws()
+{
+    // Bounds no coordinate reaches, for runs that do not clamp (and untextured ones, which ignore them).
+    static const float kNoBounds[4] = {-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX};
+    gDraws.clear();
+    size_t needed = 0;
+    const size_t count = GLDrawCommandList.size();
+    std::vector<size_t>& groupEnds = gGroupEnds;
+    groupEnds.clear();
+    for (size_t i = 0; i < count;)
+    {
+        size_t j = i + 1;
+        const GLDrawCommand& first = GLDrawCommandList[i];
+        if (Joinable(first.mode))
+            while (j < count && Joinable(GLDrawCommandList[j].mode) &&
+                   SameDrawState(first.state, GLDrawCommandList[j].state))
+                ++j;
+        if (j == i + 1)
+            needed += size_t(first.vertexCount);
+        else
+            for (size_t k = i; k < j; ++k)
+                needed += size_t(TriangleVertexCount(GLDrawCommandList[k]));
+        groupEnds.push_back(j);
+        i = j;
+    }
+    if (gDrawVertices.size() < needed)
+        gDrawVertices.resize(needed);
+
+    GLDrawVertex* out = gDrawVertices.data();
+    size_t i = 0;
+    for (size_t end : groupEnds)
+    {
+        const GLDrawCommand& first = GLDrawCommandList[i];
+        GLDraw draw;
+        draw.state = &first.state;
+        draw.firstVertex = int(out - gDrawVertices.data());
+        if (end == i + 1)
+        {
+            draw.mode = unsigned(first.mode);
+            const float* bounds = first.state.useTexture != 0 && first.state.clamp != 0 ? first.state.uvBounds : kNoBounds;
+            const GLVertex* v = GLVertexArray.data() + first.firstVertex;
+            for (int k = 0; k < first.vertexCount; ++k)
+                PutVertex(out, v[k], bounds);
+        }
+        else
+        {
+            draw.mode = GL_TRIANGLES;
+            for (size_t k = i; k < end; ++k)
+            {
+                const GLDrawState& s = GLDrawCommandList[k].state;
+                PutTriangles(out, GLDrawCommandList[k], s.useTexture != 0 && s.clamp != 0 ? s.uvBounds : kNoBounds);
+            }
+        }
+        draw.vertexCount = int(out - gDrawVertices.data()) - draw.firstVertex;
+        if (draw.vertexCount > 0)
+            gDraws.push_back(draw);
+        i = end;
+    }
+}
+
+} // namespace
+
 void GLSubmitBatch(GLSubmitReason reason)
 {
     if (GLDrawCommandList.empty())
@@ -75,21 +215,22 @@ void GLSubmitBatch(GLSubmitReason reason)
         GLVertexCount = 0;
         return;
     }
+    BuildDraws();
+    const int uploaded = gDraws.empty() ? 0 : gDraws.back().firstVertex + gDraws.back().vertexCount;
     gGL.BindBuffer(GL_ARRAY_BUFFER, GLProgram.vertexBuffer);
-    gGL.BufferData(GL_ARRAY_BUFFER, ptrdiff_t(GLVertexCount) * ptrdiff_t(sizeof(GLVertex)), GLVertexArray.data(),
+    gGL.BufferData(GL_ARRAY_BUFFER, ptrdiff_t(uploaded) * ptrdiff_t(sizeof(GLDrawVertex)), gDrawVertices.data(),
                    GL_DYNAMIC_DRAW);
     gGL.ActiveTexture(GL_TEXTURE0);
 
-    for (const GLDrawCommand& command : GLDrawCommandList)
+    for (const GLDraw& draw : gDraws)
     {
-        const GLDrawState& s = command.state;
+        const GLDrawState& s = *draw.state;
+        const int program = GLVariantFor(s.useTexture, s.mixedBlend);
+        if (!GLApplied.blendValid || GLApplied.program != program)
+            gGL.UseProgram(GLProgram.programs[program]);
         if (!GLApplied.blendValid || GLApplied.blendSource != s.blendSource ||
             GLApplied.blendDestination != s.blendDestination)
             gGL.BlendFunc(s.blendSource, s.blendDestination);
-        if (!GLApplied.blendValid || GLApplied.useTexture != s.useTexture)
-            gGL.Uniform1i(GLProgram.uUseTexture, s.useTexture);
-        if (!GLApplied.blendValid || GLApplied.mixedBlend != s.mixedBlend)
-            gGL.Uniform1i(GLProgram.uMixedBlend, s.mixedBlend);
 
         if (s.useTexture != 0)
         {
@@ -101,28 +242,22 @@ void GLSubmitBatch(GLSubmitReason reason)
                 gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, int(s.filter));
                 gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, int(s.filter));
             }
-            if (!GLApplied.textureValid || GLApplied.clamp != s.clamp)
-                gGL.Uniform1i(GLProgram.uClampUvEnabled, s.clamp);
-            if (!GLApplied.textureValid || std::memcmp(GLApplied.uvBounds, s.uvBounds, sizeof s.uvBounds) != 0)
-                gGL.Uniform4fv(GLProgram.uUvBounds, 1, s.uvBounds);
             GLApplied.texture = s.texture;
             GLApplied.filter = s.filter;
-            GLApplied.clamp = s.clamp;
-            std::memcpy(GLApplied.uvBounds, s.uvBounds, sizeof s.uvBounds);
             GLApplied.textureValid = true;
         }
         GLApplied.blendSource = s.blendSource;
         GLApplied.blendDestination = s.blendDestination;
-        GLApplied.useTexture = s.useTexture;
-        GLApplied.mixedBlend = s.mixedBlend;
+        GLApplied.program = program;
         GLApplied.blendValid = true;
 
-        gGL.DrawArrays(unsigned(command.mode), command.firstVertex, command.vertexCount);
+        gGL.DrawArrays(draw.mode, draw.firstVertex, draw.vertexCount);
         ++GLStats.drawCalls;
     }
 
     ++GLStats.submits;
     ++GLStats.submitsByReason[reason];
+    GLStats.commands += int(GLDrawCommandList.size());
     GLStats.verticesSubmitted += GLVertexCount;
     GLStats.maxVerticesPerSubmit = std::max(GLStats.maxVerticesPerSubmit, GLVertexCount);
     GLDrawCommandList.clear();

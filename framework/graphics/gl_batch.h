@@ -5,6 +5,7 @@
 
 #include "framework/graphics/color.h"
 #include "framework/graphics/gl_functions.h"
+#include "framework/graphics/gl_shader.h"
 
 namespace Tavo
 {
@@ -50,15 +51,21 @@ struct GLAppliedState
     bool blendValid = false;
     unsigned int blendSource = 0;
     unsigned int blendDestination = 0;
-    int useTexture = 0;
-    int mixedBlend = 0;
+    int program = -1; // the GLProgramVariant in use
 
     bool textureValid = false;
     uint32_t texture = 0;
     unsigned int filter = 0;
-    int clamp = 0;
+};
+
+// What the vertex buffer holds at a submit: the queued vertex with the sampling bounds of its run,
+// bounds no coordinate reaches where the run does not clamp.
+struct GLDrawVertex
+{
+    GLVertex vertex;
     float uvBounds[4] = {0, 0, 0, 0};
 };
+static_assert(sizeof(GLDrawVertex) == 40, "the attribute layout assumes 40-byte draw vertices");
 
 enum GLSubmitReason : int
 {
@@ -75,6 +82,7 @@ enum GLSubmitReason : int
 struct GLBatchStats
 {
     int drawCalls = 0;
+    int commands = 0; // closed runs submitted; consecutive runs of equal state share a draw call
     int submits = 0;
     int submitsByReason[GLSUBMIT_REASON_COUNT] = {};
     int verticesSubmitted = 0;
@@ -98,17 +106,11 @@ extern uint8_t GLLinearFilter;
 extern GLAppliedState GLApplied;
 extern GLBatchStats GLStats;
 
-// Program objects the submit needs.
+// Program objects the submit needs: one program per fragment variant (gl_shader.h).
 struct GLProgramState
 {
-    unsigned int program = 0;
+    unsigned int programs[GLPROGRAM_VARIANT_COUNT] = {};
     unsigned int vertexBuffer = 0;
-    int uViewProj = -1;
-    int uTexture = -1;
-    int uUseTexture = -1;
-    int uUvBounds = -1;
-    int uClampUvEnabled = -1;
-    int uMixedBlend = -1;
 };
 extern GLProgramState GLProgram;
 

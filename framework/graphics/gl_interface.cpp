@@ -97,8 +97,9 @@ void GLInterface::ReleaseProgram()
     {
         if (GLProgram.vertexBuffer != 0)
             gGL.DeleteBuffers(1, &GLProgram.vertexBuffer);
-        if (GLProgram.program != 0)
-            gGL.DeleteProgram(GLProgram.program);
+        for (unsigned int program : GLProgram.programs)
+            if (program != 0)
+                gGL.DeleteProgram(program);
     }
     GLProgram = GLProgramState{};
 }
@@ -142,10 +143,12 @@ bool GLInterface::LoadEntryPoints(GLProcLoader loader)
     return true;
 }
 
-unsigned int GLInterface::CompileShader(unsigned int stage)
+unsigned int GLInterface::CompileShader(unsigned int stage, int variant)
 {
     const std::string_view prefix = GLDesktopContext ? kGLShaderPrefixDesktop : kGLShaderPrefixES;
-    const std::string_view defines = stage == GL_VERTEX_SHADER ? kGLVertexDefines : kGLFragmentDefines;
+    std::string defines(stage == GL_VERTEX_SHADER ? kGLVertexDefines : kGLFragmentDefines);
+    if (stage == GL_FRAGMENT_SHADER)
+        defines += kGLVariantDefines[variant];
     const char* strings[3] = {prefix.data(), defines.data(), kGLShaderBody.data()};
     const int lengths[3] = {int(prefix.size()), int(defines.size()), int(kGLShaderBody.size())};
 
@@ -168,71 +171,82 @@ unsigned int GLInterface::CompileShader(unsigned int stage)
     return 0;
 }
 
+bool GLInterface::LinkPrograms()
+{
+    unsigned int vertexShader = CompileShader(GL_VERTEX_SHADER, 0);
+    unsigned int fragmentShaders[GLPROGRAM_VARIANT_COUNT] = {};
+    bool compiled = vertexShader != 0;
+    // Every stage is compiled even after a failure, so that each failing variant is logged.
+    for (int variant = 0; variant < GLPROGRAM_VARIANT_COUNT; ++variant)
+    {
+        fragmentShaders[variant] = CompileShader(GL_FRAGMENT_SHADER, variant);
+        compiled = compiled && fragmentShaders[variant] != 0;
+    }
+    bool linked = compiled;
+    for (int variant = 0; variant < GLPROGRAM_VARIANT_COUNT && linked; ++variant)
+    {
+        unsigned int program = gGL.CreateProgram();
+        if (program == 0)
+        {
+            EmitLogLine(1, "Shader error: glCreateProgram failed");
+            linked = false;
+            break;
+        }
+        gGL.AttachShader(program, vertexShader);
+        gGL.AttachShader(program, fragmentShaders[variant]);
+        gGL.BindAttribLocation(program, 0, "a_position");
+        gGL.BindAttribLocation(program, 1, "a_color");
+        gGL.BindAttribLocation(program, 2, "a_uv");
+        gGL.BindAttribLocation(program, 3, "a_uvBounds");
+        gGL.LinkProgram(program);
+        // A program that does not link would draw nothing at all, silently.
+        int status = 0;
+        gGL.GetProgramiv(program, GL_LINK_STATUS, &status);
+        if (status == 0)
+        {
+            EmitLogLine(1, fmt::format("Shader error: link failed: {}",
+                                       InfoLog(program, gGL.GetProgramiv, gGL.GetProgramInfoLog)));
+            gGL.DeleteProgram(program);
+            linked = false;
+            break;
+        }
+        GLProgram.programs[variant] = program;
+    }
+    if (vertexShader != 0)
+        gGL.DeleteShader(vertexShader);
+    for (unsigned int shader : fragmentShaders)
+        if (shader != 0)
+            gGL.DeleteShader(shader);
+    return linked;
+}
+
 bool GLInterface::Init(GLProcLoader loader)
 {
     GLFlushBatch();
     ReleaseProgram();
     if (!LoadEntryPoints(loader != nullptr ? loader : SdlLoader))
         return false;
-
-    unsigned int vertexShader = CompileShader(GL_VERTEX_SHADER);
-    unsigned int fragmentShader = CompileShader(GL_FRAGMENT_SHADER);
-    if (vertexShader == 0 || fragmentShader == 0)
+    if (!LinkPrograms())
     {
-        if (vertexShader != 0)
-            gGL.DeleteShader(vertexShader);
-        if (fragmentShader != 0)
-            gGL.DeleteShader(fragmentShader);
+        ReleaseProgram();
         return false;
     }
-
-    unsigned int program = gGL.CreateProgram();
-    if (program == 0)
-    {
-        gGL.DeleteShader(vertexShader);
-        gGL.DeleteShader(fragmentShader);
-        EmitLogLine(1, "Shader error: glCreateProgram failed");
-        return false;
-    }
-    gGL.AttachShader(program, vertexShader);
-    gGL.AttachShader(program, fragmentShader);
-    gGL.BindAttribLocation(program, 0, "a_position");
-    gGL.BindAttribLocation(program, 1, "a_color");
-    gGL.BindAttribLocation(program, 2, "a_uv");
-    gGL.LinkProgram(program);
-    gGL.DeleteShader(vertexShader);
-    gGL.DeleteShader(fragmentShader);
-    // A program that does not link would draw nothing at all, silently.
-    int linked = 0;
-    gGL.GetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == 0)
-    {
-        EmitLogLine(1, fmt::format("Shader error: link failed: {}",
-                                   InfoLog(program, gGL.GetProgramiv, gGL.GetProgramInfoLog)));
-        gGL.DeleteProgram(program);
-        return false;
-    }
-    GLProgram.program = program;
-    GLProgram.uViewProj = gGL.GetUniformLocation(program, "u_viewProj");
-    GLProgram.uTexture = gGL.GetUniformLocation(program, "u_texture");
-    GLProgram.uUseTexture = gGL.GetUniformLocation(program, "u_useTexture");
-    GLProgram.uUvBounds = gGL.GetUniformLocation(program, "u_uvBounds");
-    GLProgram.uClampUvEnabled = gGL.GetUniformLocation(program, "u_clampUvEnabled");
-    GLProgram.uMixedBlend = gGL.GetUniformLocation(program, "u_mixedBlend");
 
     gGL.GenBuffers(1, &GLProgram.vertexBuffer);
     gGL.BindBuffer(GL_ARRAY_BUFFER, GLProgram.vertexBuffer);
-    gGL.BufferData(GL_ARRAY_BUFFER, ptrdiff_t(kGLBatchVertexLimit) * ptrdiff_t(sizeof(GLVertex)), nullptr,
+    gGL.BufferData(GL_ARRAY_BUFFER, ptrdiff_t(kGLBatchVertexLimit) * ptrdiff_t(sizeof(GLDrawVertex)), nullptr,
                    GL_DYNAMIC_DRAW);
-    gGL.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, int(sizeof(GLVertex)),
-                            reinterpret_cast<const void*>(offsetof(GLVertex, x)));
-    gGL.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, int(sizeof(GLVertex)),
-                            reinterpret_cast<const void*>(offsetof(GLVertex, color)));
-    gGL.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, int(sizeof(GLVertex)),
-                            reinterpret_cast<const void*>(offsetof(GLVertex, u)));
-    gGL.EnableVertexAttribArray(0);
-    gGL.EnableVertexAttribArray(1);
-    gGL.EnableVertexAttribArray(2);
+    const int stride = int(sizeof(GLDrawVertex));
+    gGL.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(GLDrawVertex, vertex) + offsetof(GLVertex, x)));
+    gGL.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(offsetof(GLDrawVertex, vertex) + offsetof(GLVertex, color)));
+    gGL.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(GLDrawVertex, vertex) + offsetof(GLVertex, u)));
+    gGL.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(GLDrawVertex, uvBounds)));
+    for (unsigned int index = 0; index < 4; ++index)
+        gGL.EnableVertexAttribArray(index);
 
     int maxTextureSize = 0;
     gGL.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
@@ -248,13 +262,14 @@ bool GLInterface::Init(GLProcLoader loader)
     GLLinearFilter = 0;
     GLResetTileSizeTable();
 
-    gGL.UseProgram(program);
     const float w = float(width), h = float(height);
     const float projection[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, -0.1f, 0, -1, 1, -0.0f, 1};
-    gGL.UniformMatrix4fv(GLProgram.uViewProj, 1, GL_FALSE, projection);
-    gGL.Uniform1i(GLProgram.uTexture, 0);
-    gGL.Uniform1i(GLProgram.uClampUvEnabled, 1);
-    gGL.Uniform1i(GLProgram.uMixedBlend, 0);
+    for (unsigned int program : GLProgram.programs)
+    {
+        gGL.UseProgram(program);
+        gGL.UniformMatrix4fv(gGL.GetUniformLocation(program, "u_viewProj"), 1, GL_FALSE, projection);
+        gGL.Uniform1i(gGL.GetUniformLocation(program, "u_texture"), 0);
+    }
 
     GLCurrentDrawState = GLDrawState{};
     GLApplied = GLAppliedState{};

@@ -85,7 +85,10 @@ public:
 
 private:
     bool LoadEntryPoints(GLProcLoader loader);
-    unsigned int CompileShader(unsigned int stage);
+    // variant (a GLProgramVariant) selects the fragment stage's defines.
+    unsigned int CompileShader(unsigned int stage, int variant);
+    // The vertex stage and every fragment variant, linked into GLProgram; false with a log line.
+    bool LinkPrograms();
     void ReleaseProgram();
 
     std::unique_ptr<GLImage> mScreenImage;

@@ -1,5 +1,7 @@
 #include "tests/framework/graphics/gl_fixture.h"
 
+#include "framework/util/matrix.h"
+
 using namespace Tavo;
 
 TEST_F(RecordedGL, AnEmptyFrameMakesNoGLCall)
@@ -9,16 +11,23 @@ TEST_F(RecordedGL, AnEmptyFrameMakesNoGLCall)
     EXPECT_TRUE(recorder.calls.empty());
 }
 
-TEST_F(RecordedGL, IdenticalDrawsAreSeparateCommandsButSetStateOnce)
+TEST_F(RecordedGL, ConsecutiveRunsOfEqualStateShareOneDraw)
 {
     GLImage* screen = gl->GetScreenImage();
     screen->FillRect(Rect{0, 0, 10, 10}, Color{255, 0, 0, 255}, DRAWMODE_NORMAL);
-    screen->FillRect(Rect{20, 0, 10, 10}, Color{255, 0, 0, 255}, DRAWMODE_NORMAL);
+    screen->FillRect(Rect{20, 0, 10, 10}, Color{0, 255, 0, 255}, DRAWMODE_NORMAL);
+    ASSERT_EQ(Commands().size(), 2u);
     GLFlushBatch();
-    EXPECT_EQ(recorder.Count("glDrawArrays"), 2);
+    // Each strip becomes two triangles in the order GL gives them: (0, 1, 2) and (2, 1, 3).
+    auto draws = recorder.Named("glDrawArrays");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].args, (std::vector<double>{GL_TRIANGLES, 0, 12}));
     EXPECT_EQ(recorder.Count("glBlendFunc"), 1);
-    EXPECT_EQ(recorder.Count("glBufferData"), 1);
-    EXPECT_EQ(recorder.Count("glUniform1i"), 2); // use-texture and mixed-blend, once each
+    EXPECT_EQ(recorder.Count("glUseProgram"), 1);
+    auto buffer = recorder.Named("glBufferData");
+    ASSERT_EQ(buffer.size(), 1u);
+    EXPECT_EQ(buffer[0].args[1], 12 * sizeof(GLDrawVertex));
+    EXPECT_EQ(GLTakeBatchStats().commands, 2);
 
     recorder.Clear();
     screen->FillRect(Rect{0, 0, 10, 10}, Color{255, 0, 0, 255}, DRAWMODE_ADDITIVE);
@@ -26,6 +35,73 @@ TEST_F(RecordedGL, IdenticalDrawsAreSeparateCommandsButSetStateOnce)
     auto blend = recorder.Named("glBlendFunc");
     ASSERT_EQ(blend.size(), 1u);
     EXPECT_EQ(blend[0].args, (std::vector<double>{GL_SRC_ALPHA, GL_ONE}));
+    // A run alone keeps its own primitive mode.
+    auto draws2 = recorder.Named("glDrawArrays");
+    ASSERT_EQ(draws2.size(), 1u);
+    EXPECT_EQ(draws2[0].args, (std::vector<double>{GL_TRIANGLE_STRIP, 0, 4}));
+}
+
+TEST_F(RecordedGL, RunsAreJoinedOnlyWhereNothingBetweenThemDiffers)
+{
+    auto image = MakeImage(16, 16);
+    ASSERT_TRUE(gl->EnsureTexture(image.get()));
+    GLImage* screen = gl->GetScreenImage();
+    const Color red{255, 0, 0, 255};
+    struct Case
+    {
+        const char* name;
+        void (*queue)(GLImage* screen, GLImage* image, const Color& color);
+        std::vector<int> modes; // of the draws, in order
+    };
+    const Case cases[] = {
+        {"a line strip between equal fills",
+         [](GLImage* s, GLImage*, const Color& c) {
+             s->FillRect(Rect{0, 0, 5, 5}, c, DRAWMODE_NORMAL);
+             s->DrawLine(0, 0, 10, 0, c, DRAWMODE_NORMAL);
+             s->DrawLine(0, 2, 10, 2, c, DRAWMODE_NORMAL);
+             s->FillRect(Rect{9, 0, 5, 5}, c, DRAWMODE_NORMAL);
+         },
+         {GL_TRIANGLE_STRIP, GL_LINE_STRIP, GL_LINE_STRIP, GL_TRIANGLE_STRIP}},
+        {"blend modes alternate",
+         [](GLImage* s, GLImage*, const Color& c) {
+             s->FillRect(Rect{0, 0, 5, 5}, c, DRAWMODE_NORMAL);
+             s->FillRect(Rect{0, 0, 5, 5}, c, DRAWMODE_ADDITIVE);
+             s->FillRect(Rect{0, 0, 5, 5}, c, DRAWMODE_NORMAL);
+         },
+         {GL_TRIANGLE_STRIP, GL_TRIANGLE_STRIP, GL_TRIANGLE_STRIP}},
+        {"textured between untextured",
+         [](GLImage* s, GLImage* i, const Color& c) {
+             s->FillRect(Rect{0, 0, 5, 5}, c, DRAWMODE_NORMAL);
+             s->DrawImage(i, 0, 0, Rect{0, 0, 16, 16}, c, DRAWMODE_NORMAL, false);
+             s->FillRect(Rect{0, 0, 5, 5}, c, DRAWMODE_NORMAL);
+         },
+         {GL_TRIANGLE_STRIP, GL_TRIANGLE_STRIP, GL_TRIANGLE_STRIP}},
+        {"one texture, other filters",
+         [](GLImage* s, GLImage* i, const Color& c) {
+             s->DrawImage(i, 0, 0, Rect{0, 0, 16, 16}, c, DRAWMODE_NORMAL, false);
+             s->DrawImage(i, 0, 0, Rect{0, 0, 16, 16}, c, DRAWMODE_NORMAL, true);
+         },
+         {GL_TRIANGLE_STRIP, GL_TRIANGLE_STRIP}},
+        {"one texture, other sampling bounds, then a fan",
+         [](GLImage* s, GLImage* i, const Color& c) {
+             s->DrawImage(i, 0, 0, Rect{0, 0, 4, 4}, c, DRAWMODE_NORMAL, false);
+             s->DrawImage(i, 9, 0, Rect{5, 5, 8, 3}, c, DRAWMODE_NORMAL, false);
+             const Rect clip{2, 2, 20, 20}; // cuts the centred quad into a fan
+             s->DrawImageMatrix(i, 20, 20, Matrix3{}, clip, c, DRAWMODE_NORMAL, Rect{0, 0, 16, 16}, false);
+         },
+         {GL_TRIANGLES}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder.Clear();
+        c.queue(screen, image.get(), red);
+        GLFlushBatch();
+        std::vector<int> modes;
+        for (const auto& draw : recorder.Named("glDrawArrays"))
+            modes.push_back(int(draw.args[0]));
+        EXPECT_EQ(modes, c.modes);
+    }
 }
 
 TEST_F(RecordedGL, TheBatchSplitsAt16384Vertices)
@@ -37,10 +113,13 @@ TEST_F(RecordedGL, TheBatchSplitsAt16384Vertices)
     EXPECT_EQ(recorder.Count("glDrawArrays"), 0);
 
     screen->FillRect(Rect{5, 5, 1, 1}, Color{1, 2, 3, 255}, DRAWMODE_NORMAL);
-    EXPECT_EQ(recorder.Count("glDrawArrays"), 4096);
+    // The 4096 equal runs went out as one draw of their triangles.
+    auto full = recorder.Named("glDrawArrays");
+    ASSERT_EQ(full.size(), 1u);
+    EXPECT_EQ(full[0].args, (std::vector<double>{GL_TRIANGLES, 0, 6 * 4096}));
     EXPECT_EQ(GLVertexCount, 4);
     GLFlushBatch();
-    EXPECT_EQ(recorder.Count("glDrawArrays"), 4097);
+    EXPECT_EQ(recorder.Count("glDrawArrays"), 2);
     auto last = recorder.Named("glDrawArrays").back();
     EXPECT_EQ(last.args, (std::vector<double>{GL_TRIANGLE_STRIP, 0, 4}));
 
@@ -48,7 +127,8 @@ TEST_F(RecordedGL, TheBatchSplitsAt16384Vertices)
     EXPECT_EQ(stats.submits, 2);
     EXPECT_EQ(stats.submitsByReason[GLSUBMIT_OVERFLOW], 1);
     EXPECT_EQ(stats.submitsByReason[GLSUBMIT_FRAME_END], 1);
-    EXPECT_EQ(stats.drawCalls, 4097);
+    EXPECT_EQ(stats.commands, 4097);
+    EXPECT_EQ(stats.drawCalls, 2);
     EXPECT_EQ(stats.maxVerticesPerSubmit, kGLBatchVertexLimit);
 }
 
@@ -97,7 +177,8 @@ TEST_F(RecordedGL, TextureStateIsSentOnlyWhenItChanges)
     ASSERT_EQ(filters.size(), 4u);
     EXPECT_EQ(filters[0].args[2], GL_NEAREST);
     EXPECT_EQ(filters[2].args[2], GL_LINEAR);
-    EXPECT_EQ(recorder.Count("glUniform4fv"), 1); // same bounds for both images
+    // The two draws of a share one call; the bounds of each quad travel in its vertices.
+    EXPECT_EQ(recorder.Count("glDrawArrays"), 2);
 }
 
 TEST_F(RecordedGL, TrianglesTakeTheCallColourWhenTheirsIsZero)

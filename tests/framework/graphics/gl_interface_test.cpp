@@ -69,16 +69,21 @@ TEST(GLInterfaceInit, SetsUpProgramBufferAndProjection)
     GLRecorder recorder;
     GLInterface gl(&registry, nullptr, 800, 600);
     ASSERT_TRUE(gl.Init(GLRecorder::Loader));
-    EXPECT_EQ(recorder.Count("glCompileShader"), 2);
+    // One vertex stage shared by every fragment variant, each its own program.
+    EXPECT_EQ(recorder.Count("glCompileShader"), 1 + GLPROGRAM_VARIANT_COUNT);
+    EXPECT_EQ(recorder.Count("glLinkProgram"), GLPROGRAM_VARIANT_COUNT);
+    EXPECT_EQ(recorder.Count("glCreateShader"), recorder.Count("glDeleteShader"));
     auto buffer = recorder.Named("glBufferData");
     ASSERT_EQ(buffer.size(), 1u);
-    EXPECT_EQ(buffer[0].args[1], 0x60000);
+    EXPECT_EQ(buffer[0].args[1], kGLBatchVertexLimit * 40);
     auto attributes = recorder.Named("glVertexAttribPointer");
-    ASSERT_EQ(attributes.size(), 3u);
-    EXPECT_EQ(attributes[1].args, (std::vector<double>{1, 4, GL_UNSIGNED_BYTE, 1, 24, 12}));
-    EXPECT_EQ(attributes[2].args, (std::vector<double>{2, 2, GL_FLOAT, 0, 24, 16}));
+    ASSERT_EQ(attributes.size(), 4u);
+    EXPECT_EQ(attributes[0].args, (std::vector<double>{0, 3, GL_FLOAT, 0, 40, 0}));
+    EXPECT_EQ(attributes[1].args, (std::vector<double>{1, 4, GL_UNSIGNED_BYTE, 1, 40, 12}));
+    EXPECT_EQ(attributes[2].args, (std::vector<double>{2, 2, GL_FLOAT, 0, 40, 16}));
+    EXPECT_EQ(attributes[3].args, (std::vector<double>{3, 4, GL_FLOAT, 0, 40, 24}));
     auto projection = recorder.Named("glUniformMatrix4fv");
-    ASSERT_EQ(projection.size(), 1u);
+    ASSERT_EQ(projection.size(), size_t(GLPROGRAM_VARIANT_COUNT));
     EXPECT_FLOAT_EQ(float(projection[0].args[1]), 2.0f / 800);
     EXPECT_FLOAT_EQ(float(projection[0].args[2]), -2.0f / 600);
     EXPECT_FLOAT_EQ(float(projection[0].args[4]), -1);
