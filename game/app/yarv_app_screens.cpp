@@ -32,6 +32,9 @@ void YarvApp::ShowGameSelector()
 {
     KillBoard();
     KillGameSelector();
+    // A garden or tree visit leaves its mode behind: the menu's options dialog and the adventure
+    // button read the mode, and no level is played on the menu.
+    mGameMode = GAMEMODE_ADVENTURE;
     mGameScene = SCENE_MENU;
     mGameSelector = new GameSelector(this);
     mGameSelector->Resize(0, 0, width, height);
@@ -164,6 +167,7 @@ void YarvApp::ShowChallengeScreen(int32_t page)
     mChallengeScreen = new ChallengeScreen(*mChallengeScreenHost, page);
     mChallengeScreen->Resize(0, 0, width, height);
     widgetManager->AddWidget(mChallengeScreen);
+    widgetManager->BringToBack(mChallengeScreen);
     widgetManager->SetFocus(mChallengeScreen);
 }
 

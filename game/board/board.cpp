@@ -177,7 +177,7 @@ int32_t Board::CountIdleZiroMowers() const
     int32_t count = 0;
     for (const ZiroMower& mower : mZiroMowers)
     {
-        if (mower.mState != MOWER_TRIGGERED && mower.mState != MOWER_SQUISHED)
+        if (!mower.mDead && mower.mState != MOWER_TRIGGERED && mower.mState != MOWER_SQUISHED)
             ++count;
     }
     return count;

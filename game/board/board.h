@@ -493,8 +493,6 @@ private:
     int32_t IntroducedZombieType() const;
     bool IsYetiAllowed() const;
     int32_t AdventuresFinished() const;
-    // The plant the coffee bean would wake on a cell, when it sleeps.
-    bool HasSleepingMainPlantAt(int32_t col, int32_t row) const;
     void PlacePresetPackets();
     // The mouse input's steps.
     Coin* CoinHitTest(int32_t x, int32_t y) const;

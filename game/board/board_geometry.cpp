@@ -196,31 +196,19 @@ int32_t Board::PlantingPixelToGridY(int32_t x, int32_t y, int32_t seedType) cons
         return row;
     // A coffee bean wakes a sleeping mushroom, so the pointer snaps to one in a nearby row.
     const int32_t col = PixelToGridX(x, adjusted);
-    if (HasSleepingMainPlantAt(col, row))
+    const auto sleepsAt = [this, col](int32_t r) {
+        const Plant* main = GetTopPlantAt(col, r, TOPPLANT_ONLY_NORMAL_POSITION);
+        return main != nullptr && main->mAsleep;
+    };
+    if (sleepsAt(row))
         return row;
     const int32_t below = PixelToGridY(x, adjusted + 30);
-    if (below != row && HasSleepingMainPlantAt(col, below))
+    if (below != row && sleepsAt(below))
         return below;
     const int32_t above = PixelToGridY(x, adjusted - 50);
-    if (above != row && HasSleepingMainPlantAt(col, above))
+    if (above != row && sleepsAt(above))
         return above;
     return row;
-}
-
-bool Board::HasSleepingMainPlantAt(int32_t col, int32_t row) const
-{
-    // Waiting for the planting rules' cell layers: until then the main plant of a cell is any
-    // plant there that is not a pot, a pad, a pumpkin or a coffee bean and that searches can see.
-    for (const Plant& plant : mPlants)
-    {
-        if (plant.mDead || plant.mSquished || plant.mBungeeState == 2 || plant.mColumn != col || plant.mRow != row)
-            continue;
-        if (plant.mSeedType == FLOWER_POT || plant.mSeedType == LILY_PAD || plant.mSeedType == PUMPKIN ||
-            plant.mSeedType == COFFEE_BEAN)
-            continue;
-        return plant.mAsleep;
-    }
-    return false;
 }
 
 float Board::RowYAtPixelX(float x, int32_t row) const

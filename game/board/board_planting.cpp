@@ -297,12 +297,11 @@ PlantingReason Board::CanPlantAt(int32_t col, int32_t row, int32_t seedType) con
     Plant* const main = layers.mNormalPlant;
     if (mode == GAMEMODE_ZEN_GARDEN)
     {
+        // A taken spot refuses before the aquarium's rule: the player hears the plain refusal.
+        if (under != nullptr || pumpkin != nullptr || layers.mFlyingPlant != nullptr || main != nullptr)
+            return PLANT_REFUSED;
         // The aquarium takes only the water plants.
-        if (mBackground == BACKGROUND_AQUARIUM && !IsAquaticSeed(seedType))
-            return PLANT_ON_WATER;
-        return under != nullptr || pumpkin != nullptr || layers.mFlyingPlant != nullptr || main != nullptr
-                   ? PLANT_REFUSED
-                   : PLANT_OK;
+        return mBackground == BACKGROUND_AQUARIUM && !IsAquaticSeed(seedType) ? PLANT_ON_WATER : PLANT_OK;
     }
 
     const bool grave = GetGridItemAt(GRIDITEM_GRAVESTONE, col, row) != nullptr;

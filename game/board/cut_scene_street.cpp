@@ -386,9 +386,11 @@ void CutScene::PlaceLevelFixtures()
     if (mPlacedFixtures)
         return;
     mPlacedFixtures = true;
-    if (IsSurvivalRepick())
-        return;
-    PlaceZiroMowers();
+    // A survival repick keeps the mowers and the rake of the stage before, but the roof gets its
+    // pots again where the last stage lost them.
+    const bool repick = IsSurvivalRepick();
+    if (!repick)
+        PlaceZiroMowers();
     Board& board = *mBoard;
     const int32_t potColumns = FlowerPotColumns(board.Mode(), board.mLevel, board.mBackground);
     for (int32_t col = 0; col < potColumns; ++col)
@@ -399,7 +401,8 @@ void CutScene::PlaceLevelFixtures()
                 board.NewPlant(col, row, FLOWER_POT, SEED_NONE);
         }
     }
-    mBoard->PlaceRake();
+    if (!repick)
+        mBoard->PlaceRake();
 }
 
 void CutScene::PlaceZiroMowers()

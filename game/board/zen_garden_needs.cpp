@@ -519,7 +519,7 @@ void ZenGarden::Update()
 
     if (mBoard->mTutorialState == TUTORIAL_ZEN_GARDEN_KEEP_WATERING && CountPlantsNeedingFertilizer() > 0)
     {
-        mBoard->DisplayAdvice("[ADVICE_ZEN_GARDEN_VISIT_STORE]", MESSAGE_STYLE_HINT_TALL_FAST, -1);
+        mBoard->DisplayAdvice("[ADVICE_ZEN_GARDEN_VISIT_STORE]", MESSAGE_STYLE_HINT_TALL_LONG, -1);
         mBoard->mTutorialState = TUTORIAL_ZEN_GARDEN_VISIT_STORE;
         if (mBoard->mSecondButton)
         {

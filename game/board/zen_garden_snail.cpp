@@ -229,8 +229,8 @@ void ZenGarden::AddSnail()
             AllocReanimation(effects->mReanimationHolder.get(), snail->mPosX, snail->mPosY, 0, kSnailReanim);
         if (reanim != nullptr)
         {
-            // The snail's item advances and draws it.
-            reanim->mManualUpdate = true;
+            // An ordinary animation: the effect system advances it besides the snail's item, so it
+            // plays at twice its rate, as the tree's clouds do.
             reanim->mOverlayMatrix.m[0][0] = kScale;
             reanim->mOverlayMatrix.m[1][1] = kScale;
             snail->mAnimationId = effects->mReanimationHolder->IdOf(reanim);

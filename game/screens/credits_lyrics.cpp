@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace
@@ -19,8 +20,8 @@ constexpr float kHopOffX = 25.0f;
 constexpr float kMouthOpenAfter = 0.2f;
 constexpr float kMouthCloseBefore = 0.4f;
 
-// The syllables of one sung line, left to right, after the drop onto the first.
-constexpr std::array<int32_t, 8> kLineX{214, 297, 348, 400, 455, 523, 593, 619};
+// The syllables of one sung line, left to right, the first the one the brain drops or enters onto.
+constexpr std::array<int32_t, 9> kLineX{214, 297, 348, 400, 455, 523, 593, 619, 672};
 constexpr std::array<int32_t, 4> kMouths{2, 3, 2, 1};
 
 // The opening of each part's lyric, as the song begins it.
@@ -43,47 +44,60 @@ constexpr CreditsLyricRow kPart2Opening[] = {
     {908.0f, 2, 214, LYRIC_MOVE_DROP},
 };
 
-// The rest of a part's lyric after its opening: lines of syllables the brain bounces along, each
-// left at its end (a hop off the last syllable now and then, else a run off the screen), then a
-// pause and a drop onto the next line's first syllable. The frames are spread evenly up to the
-// part's last frame, on half frames; the part ends with its brain gone.
-void AppendLines(std::vector<CreditsLyricRow>& rows, size_t count, float lastFrame, size_t nextX, bool entersFirst)
+// One sung line after a part's opening: the syllables the brain bounces along after the first, how
+// it reaches the first (the first line of a part is already reached in the opening), how it leaves
+// the last, and whether a row without a brain follows. A hop off the last syllable leaves the brain
+// high, where a drop onto the next line starts, so most hops go straight on.
+struct LyricLine
 {
-    const float start = rows.back().frame;
-    const float step = (lastFrame - start) / float(count);
-    size_t x = nextX;
-    int32_t lineCount = 0;
-    for (size_t i = 1; i <= count; ++i)
+    int32_t bounces;
+    LyricMove start;
+    LyricMove leave;
+    bool pause;
+};
+
+constexpr LyricMove E = LYRIC_MOVE_ENTER;
+constexpr LyricMove D = LYRIC_MOVE_DROP;
+constexpr LyricMove H = LYRIC_MOVE_HOP_OFF;
+constexpr LyricMove X = LYRIC_MOVE_EXIT;
+// Together with the openings: 5 entries, 20 drops, 192 bounces, 6 hops off, 20 exits and 25 rows
+// without a brain; each part ends with the brain run off the screen.
+constexpr LyricLine kPart0Lines[] = {{8, D, X, true}, {7, D, X, true}, {8, E, X, true}, {7, D, H, false},
+                                     {8, D, X, true}, {7, E, X, true}, {8, D, H, true}, {7, D, X, true},
+                                     {8, D, H, false}, {7, D, X, false}};
+constexpr LyricLine kPart1Lines[] = {{7, D, X, true}, {7, D, X, true}, {7, D, H, false}, {7, D, X, true},
+                                     {7, E, X, true}, {7, D, H, false}, {7, D, X, true}, {7, E, X, true},
+                                     {7, D, H, false}, {7, D, X, true}, {8, D, X, false}};
+constexpr LyricLine kPart2Lines[] = {{8, D, X, true}, {8, D, X, true}, {8, E, X, true}, {7, D, X, false}};
+
+// Appends a part's lines after its opening, the first line going on from the syllable firstX; the
+// frames are spread evenly up to the part's last frame, on half frames. The song's last part ends
+// with a row without a brain.
+void AppendLines(std::vector<CreditsLyricRow>& rows, std::span<const LyricLine> lines, size_t firstX,
+                 float lastFrame, bool endsSong)
+{
+    std::vector<CreditsLyricRow> added;
+    for (size_t j = 0; j < lines.size(); ++j)
     {
-        const float frame = i == count ? lastFrame : start + std::round(2.0f * step * float(i)) / 2.0f;
-        CreditsLyricRow row{frame, kMouths[i % kMouths.size()], 0, LYRIC_MOVE_BOUNCE};
-        if (i == count)
-        {
-            row.mouth = 4;
-            row.kind = LYRIC_MOVE_NONE;
-        }
-        else if (x < kLineX.size())
-        {
-            row.x = kLineX[x];
-            if (entersFirst && i == 1)
-                row.kind = LYRIC_MOVE_ENTER;
-            ++x;
-        }
-        else if (x == kLineX.size())
-        {
-            row.mouth = 4;
-            row.kind = lineCount % 4 == 3 ? LYRIC_MOVE_HOP_OFF : LYRIC_MOVE_EXIT;
-            ++x;
-        }
-        else
-        {
-            row.mouth = 4;
-            row.kind = LYRIC_MOVE_NONE;
-            x = 0;
-            ++lineCount;
-        }
-        if (x == 1 && row.kind == LYRIC_MOVE_BOUNCE && i > 1)
-            row.kind = lineCount % 5 == 2 ? LYRIC_MOVE_ENTER : LYRIC_MOVE_DROP;
+        const LyricLine& line = lines[j];
+        if (j > 0)
+            added.push_back({0.0f, 0, kLineX[0], line.start});
+        for (size_t x = j == 0 ? firstX : 1; x <= size_t(line.bounces) && x < kLineX.size(); ++x)
+            added.push_back({0.0f, 0, kLineX[x], LYRIC_MOVE_BOUNCE});
+        added.push_back({0.0f, 4, 0, line.leave});
+        if (line.pause)
+            added.push_back({0.0f, 4, 0, LYRIC_MOVE_NONE});
+    }
+    if (endsSong)
+        added.push_back({0.0f, 4, 0, LYRIC_MOVE_NONE});
+    const float start = rows.back().frame;
+    const float step = (lastFrame - start) / float(added.size());
+    for (size_t i = 1; i <= added.size(); ++i)
+    {
+        CreditsLyricRow row = added[i - 1];
+        row.frame = i == added.size() ? lastFrame : start + std::round(2.0f * step * float(i)) / 2.0f;
+        if (row.x != 0)
+            row.mouth = kMouths[i % kMouths.size()];
         rows.push_back(row);
     }
 }
@@ -91,11 +105,11 @@ void AppendLines(std::vector<CreditsLyricRow>& rows, size_t count, float lastFra
 std::vector<CreditsLyricRow> BuildRows()
 {
     std::vector<CreditsLyricRow> rows(std::begin(kPart0Opening), std::end(kPart0Opening));
-    AppendLines(rows, 116 - std::size(kPart0Opening), 394.5f, 2, false);
+    AppendLines(rows, kPart0Lines, 2, 394.5f, false);
     rows.insert(rows.end(), std::begin(kPart1Opening), std::end(kPart1Opening));
-    AppendLines(rows, 108 - std::size(kPart1Opening), 777.0f, 3, false);
+    AppendLines(rows, kPart1Lines, 3, 777.0f, false);
     rows.insert(rows.end(), std::begin(kPart2Opening), std::end(kPart2Opening));
-    AppendLines(rows, 44 - std::size(kPart2Opening), 1033.0f, 1, false);
+    AppendLines(rows, kPart2Lines, 1, 1033.0f, true);
     return rows;
 }
 

@@ -305,8 +305,18 @@ void GameSelector::MakeButtons()
     mOptionsButton->mButtonOffsetY = 15;
 
     mHelpButton = MakeSelectorButton(SELECTOR_BUTTON_HELP, this, IMAGE_SELECTORSCREEN_HELP1, IMAGE_SELECTORSCREEN_HELP2);
-    mHelpButton->Resize(0, 0, ImageWidth(IMAGE_SELECTORSCREEN_HELP1), ImageHeight(IMAGE_SELECTORSCREEN_HELP1));
     mHelpButton->mButtonOffsetY = 30;
+    {
+        // The picture is drawn 30 pixels below the button's place: the button reaches down over it
+        // and answers only where the picture is.
+        const float width = float(ImageWidth(IMAGE_SELECTORSCREEN_HELP1));
+        const float height = float(ImageHeight(IMAGE_SELECTORSCREEN_HELP1));
+        const float top = float(mHelpButton->mButtonOffsetY);
+        mHelpButton->Resize(0, 0, int(width), int(top + height));
+        mHelpButton->mHasHitArea = true;
+        mHelpButton->mHitArea = {NewYarvButton::Corner{0.0f, top}, NewYarvButton::Corner{width, top},
+                                 NewYarvButton::Corner{width, top + height}, NewYarvButton::Corner{0.0f, top + height}};
+    }
 
     mQuitButton = MakeSelectorButton(SELECTOR_BUTTON_QUIT, this, IMAGE_SELECTORSCREEN_QUIT1, IMAGE_SELECTORSCREEN_QUIT2);
     mQuitButton->Resize(0, 0, ImageWidth(IMAGE_SELECTORSCREEN_QUIT1) + 10, ImageHeight(IMAGE_SELECTORSCREEN_QUIT1) + 10);

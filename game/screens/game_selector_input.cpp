@@ -272,14 +272,14 @@ void GameSelector::MouseDownDispatch(int mouseX, int mouseY, int clickCode)
 
 void GameSelector::KeyDown(int key)
 {
-    // The hand is rising: the game starts on its own, and a quit question now would sit over it.
-    if (mStartingGame)
-        return;
     if (key == kKeyEscape)
     {
-        ShowQuitDialog();
+        // The hand is rising: the game starts on its own, and a quit question now would sit over it.
+        if (!mStartingGame)
+            ShowQuitDialog();
         return;
     }
+    // The typed phrases still listen while the hand rises.
     HandleTypedPhrase(key);
 }
 

@@ -184,8 +184,10 @@ void NewOptionsDialog::Resize(int newX, int newY, int newWidth, int newHeight)
     place(*mAlmanacButton, kAlmanacButtonRect, almanacDrop);
     mRestartButton->Resize(mAlmanacButton->x, mAlmanacButton->y + kStoneButtonPitch, kAlmanacButtonRect.width,
                            kAlmanacButtonRect.height);
-    mMainMenuButton->Resize(mAlmanacButton->x, mRestartButton->y + kStoneButtonPitch, kAlmanacButtonRect.width,
-                            kAlmanacButtonRect.height);
+    // The garden and the tree never show the restart button: their main-menu button takes its
+    // place, as one pitch further down it would sit behind the back-to-game button.
+    const int mainMenuY = almanacDrop != 0 ? mRestartButton->y : mRestartButton->y + kStoneButtonPitch;
+    mMainMenuButton->Resize(mAlmanacButton->x, mainMenuY, kAlmanacButtonRect.width, kAlmanacButtonRect.height);
     mBackToGameButton->Resize(kBackButtonX, kBackButtonY, mBackToGameButton->width, mBackToGameButton->height);
 }
 

@@ -31,8 +31,10 @@ UserDialog::UserDialog(YarvApp* app)
     mUserList->itemHeight = kListLineHeight;
     mUserList->justification = Tavo::LISTJUSTIFY_CENTER;
     mUserList->drawOutline = true;
+    // The chosen player's name is black on the selection: the list's colours carry no alpha, so
+    // every one of them is opaque.
     mUserList->colors = {Tavo::Color{23, 24, 35, 255},   Tavo::Color{0, 0, 0, 255},     Tavo::Color{235, 225, 180, 255},
-                         Tavo::Color{255, 255, 255, 255}, Tavo::Color{20, 180, 15, 255}, Tavo::Color{0, 0, 0, 0}};
+                         Tavo::Color{255, 255, 255, 255}, Tavo::Color{20, 180, 15, 255}, Tavo::Color{0, 0, 0, 255}};
     mRenameButton = MakeStoneButton(0, this, app->GetString("RENAME_BUTTON", "Rename"));
     mDeleteButton = MakeStoneButton(1, this, app->GetString("DELETE_BUTTON", "Delete"));
 

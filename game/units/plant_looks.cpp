@@ -501,7 +501,7 @@ void Plant::UpdateBodyColors()
     else if (mHintCountdown > 0)
         body->mExtraAdditiveColor = Tavo::Color{255, 255, 255, hintAlpha};
     else if (mFlashCountdown >= 1)
-        body->mExtraAdditiveColor = Tavo::Color{255, 255, 255, copied ? 128 : std::min(3 * mFlashCountdown, 255)};
+        body->mExtraAdditiveColor = Tavo::Color{255, 255, 255, std::min(3 * mFlashCountdown, copied ? 128 : 255)};
     else
         body->mEnableExtraAdditiveDraw = false;
     body->mOverlayEnabled = mHintCountdown > 0;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 
 #include "effects/core/attachment.h"
 #include "effects/core/effect_lookup.h"
@@ -761,11 +762,9 @@ void Zombie::ApplyFaceDecorationMode()
         return;
     }
     SetTrackRenderGroupByPrefix(*body, kFacialHairTrack, kRenderGroupNormal);
-    const uint32_t look = gRandom.NextRange(3);
-    if (look == 1)
-        body->SetTrackImage(kFacialHairTrack, IMAGE_REANIM_ZOMBIE_MUSTACHE2);
-    else if (look == 2)
-        body->SetTrackImage(kFacialHairTrack, IMAGE_REANIM_ZOMBIE_MUSTACHE3);
+    // The first look is the track's own image: a variant left from an earlier switch goes.
+    Tavo::Image* const looks[] = {nullptr, IMAGE_REANIM_ZOMBIE_MUSTACHE2, IMAGE_REANIM_ZOMBIE_MUSTACHE3};
+    body->SetTrackImage(kFacialHairTrack, looks[gRandom.NextRange(uint32_t(std::size(looks)))]);
 }
 
 void Zombie::ApplyHeadImageMode()

@@ -116,7 +116,7 @@ void HideForearm(Reanimation& body, int32_t zombieType)
     switch (zombieType)
     {
     case POLE_VAULTING_ZOMBIE:
-        hideFirst({"Zombie_polevaulter_outerarm_lower", "Zombie_outerhand"});
+        hideFirst({"Zombie_polevaulter_outerarm_lower", "Zombie_outerarm_hand"});
         break;
     case NEWSPAPER_ZOMBIE:
         hideFirst({"Zombie_paper_hands", "Zombie_paper_leftarm_lower"});

@@ -36,7 +36,7 @@ bool IsIn(int32_t value, std::initializer_list<int32_t> values)
 bool FrameCounterStands(int32_t phase)
 {
     return phase == PHASE_JACK_POPPING || phase == PHASE_NEWSPAPER_LOST ||
-           (phase >= PHASE_DIGGER_SURFACING && phase <= PHASE_DIGGER_SURFACING_EMPTY);
+           (phase >= PHASE_DIGGER_SURFACING && phase <= PHASE_DIGGER_DIZZY);
 }
 
 // Phases in which a zombie does not look for something to eat.

@@ -43,7 +43,7 @@ const ZombieAnimationTracks kZombieTracks[] = {
     {"Zombie_polevaulter", {"anim_run", "anim_jump"},
      {{"anim_hair", nullptr}, {"anim_head1", nullptr}, {"anim_tongue", nullptr},
       {"Zombie_polevaulter_outerarm_upper", nullptr}, {"Zombie_polevaulter_outerarm_lower", nullptr},
-      {"Zombie_outerhand", nullptr}, {"Zombie_polevaulter_pole", nullptr}}},
+      {"Zombie_outerarm_hand", nullptr}, {"Zombie_polevaulter_pole", nullptr}}},
     {"Zombie_paper", {"anim_walk_nopaper", "anim_eat_nopaper"},
      {{"Zombie_paper_paper", nullptr}, {"Zombie_paper_hands", nullptr}, {"anim_head1", nullptr}, {"anim_tongue", nullptr},
       {"Zombie_paper_leftarm_upper", nullptr}, {"Zombie_paper_leftarm_lower", nullptr}}},

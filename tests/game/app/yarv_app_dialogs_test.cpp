@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
+#include "game/screens/challenge_screen.h"
 #include "game/screens/game_selector.h"
 #include "tests/game/screens/dialog_images.h"
 #include "tests/support/log_capture.h"
@@ -423,6 +426,27 @@ TEST_F(YarvAppDialogsTest, DialogsPauseTheBoardExceptTheChooserWarningImitaterAn
         EXPECT_EQ(app.DialogsPauseBoard(), c.pauses);
         app.ProcessSafeDeleteList();
     }
+}
+
+// A screen shown while a dialog is open goes behind it, as every full-screen widget does: the
+// dialog stays in front and keeps answering.
+TEST_F(YarvAppDialogsTest, TheChallengeScreenGoesBehindAnOpenDialog)
+{
+    DialogsApp app;
+    YarvDialog* dialog = app.DoDialog(DIALOG_MESSAGE, true, "A", "B", "", Tavo::BUTTONS_NONE);
+    ASSERT_NE(dialog, nullptr);
+    app.ShowChallengeScreen(1);
+    ASSERT_NE(app.mChallengeScreen, nullptr);
+    const auto& children = app.widgetManager->children;
+    const auto screen = std::find(children.begin(), children.end(), static_cast<Tavo::Widget*>(app.mChallengeScreen));
+    const auto shown = std::find(children.begin(), children.end(), static_cast<Tavo::Widget*>(dialog));
+    ASSERT_NE(screen, children.end());
+    ASSERT_NE(shown, children.end());
+    EXPECT_EQ(screen, children.begin()) << "the screen is the hindmost child";
+    EXPECT_LT(std::distance(children.begin(), screen), std::distance(children.begin(), shown));
+    app.KillChallengeScreen();
+    app.KillDialogById(DIALOG_MESSAGE);
+    app.ProcessSafeDeleteList();
 }
 
 } // namespace

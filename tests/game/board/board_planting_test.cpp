@@ -104,6 +104,79 @@ TEST_F(BoardPlantingRuleTest, TheRuleDecidesEachCellByItsLayers)
     }
 }
 
+// In the garden a taken spot refuses any plant, in the aquarium too: the aquarium's own rule only
+// speaks for a free spot.
+TEST_F(BoardPlantingRuleTest, TheGardenAsksForAFreeSpotBeforeTheAquariumsRule)
+{
+    struct Case
+    {
+        const char* name;
+        BackgroundType background;
+        bool taken;
+        int32_t seedType;
+        PlantingReason expected;
+    };
+    const Case cases[] = {
+        {"aquarium, taken, land plant", BACKGROUND_AQUARIUM, true, MARIGOLD, PLANT_REFUSED},
+        {"aquarium, taken, water plant", BACKGROUND_AQUARIUM, true, SEA_SHROOM, PLANT_REFUSED},
+        {"aquarium, free, land plant", BACKGROUND_AQUARIUM, false, MARIGOLD, PLANT_ON_WATER},
+        {"aquarium, free, water plant", BACKGROUND_AQUARIUM, false, SEA_SHROOM, PLANT_OK},
+        {"greenhouse, taken", BACKGROUND_GREENHOUSE, true, MARIGOLD, PLANT_REFUSED},
+        {"greenhouse, free", BACKGROUND_GREENHOUSE, false, MARIGOLD, PLANT_OK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = PlayMode(GAMEMODE_ZEN_GARDEN);
+        board.mBackground = c.background;
+        if (c.taken)
+            PutPlant(board, {TANGLE_KELP, 2, 1});
+        EXPECT_EQ(board.CanPlantAt(2, 1, c.seedType), c.expected);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+// A held coffee bean snaps to a sleeping main plant in the row below (within 30 pixels) or above
+// (within 50); the main plant is the cell's layer of that name, whatever stands under it.
+TEST_F(BoardPlantingRuleTest, ACoffeeBeanSnapsToASleepingMainPlantNearby)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t row;
+        bool asleep;
+        bool onTurningImitaterPot;
+        int32_t pointerY;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"nothing near", -1, false, false, 160, 0},
+        {"asleep below", 1, true, false, 160, 1},
+        {"awake below", 1, false, false, 160, 0},
+        {"asleep below, too far", 1, true, false, 130, 0},
+        {"asleep above", 0, true, false, 185, 0},
+        {"asleep below on an imitater's pot", 1, true, true, 160, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
+        if (c.onTurningImitaterPot)
+        {
+            // Still turning: an imitater record that copies a pot, before the shroom in pool order.
+            Plant& pot = PutPlant(board, {IMITATER, 2, c.row});
+            pot.mImitaterType = FLOWER_POT;
+        }
+        if (c.row >= 0)
+            PutPlant(board, {PUFF_SHROOM, 2, c.row, c.asleep});
+        const int32_t x = CellX(board, 2, 0);
+        EXPECT_EQ(board.PlantingPixelToGridY(x, c.pointerY, COFFEE_BEAN), c.expected);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
 // Every type is asked about every cell and the cells around the ziro (under the sanitizers: nothing
 // outside the grid is read); only the land cells take a peashooter.
 TEST_F(BoardPlantingRuleTest, CellsOutsideTheZiroRefuseEveryType)

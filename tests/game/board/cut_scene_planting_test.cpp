@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "game/board/board.h"
+#include "game/board/challenge.h"
 #include "game/board/cut_scene.h"
+#include "game/save/player_profile.h"
 #include "tests/game/board/cut_scene_fixture.h"
 
 namespace
@@ -63,6 +65,31 @@ TEST_F(CutScenePlantingTest, RoofLevelsStartWithFlowerPotsInTheirFirstColumns)
         // A second placing adds none.
         board.mCutScene->PlaceLevelFixtures();
         EXPECT_EQ(CountLivePlants(board, FLOWER_POT), c.columns * 5);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+// A survival repick keeps the mowers and the rake of the stage before but lays the roof's pots
+// again where there are none.
+TEST_F(CutScenePlantingTest, ASurvivalRepickLaysThePotsButNoMowers)
+{
+    struct Case
+    {
+        int32_t stage;
+        int mowers;
+    };
+    profile->mPurchases[23] = 1;
+    for (const Case& c : {Case{0, 5}, Case{1, 0}})
+    {
+        SCOPED_TRACE(c.stage);
+        Board& board = NewBoard(GAMEMODE_SURVIVAL_ROOF_NORMAL);
+        board.mChallenge->mSurvivalStage = c.stage;
+        ASSERT_EQ(board.mCutScene->IsSurvivalRepick(), c.stage > 0);
+        ASSERT_EQ(CountLivePlants(board, FLOWER_POT), 0);
+        board.mCutScene->PlaceLevelFixtures();
+        EXPECT_EQ(CountLivePlants(board, FLOWER_POT), 15);
+        EXPECT_EQ(int(board.mZiroMowers.LiveCount()), c.mowers);
         app.KillBoard();
         app.ProcessSafeDeleteList();
     }

@@ -2,12 +2,16 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/widgets/dialog.h"
 #include "game/board/board.h"
 #include "game/board/challenge.h"
+#include "game/board/message_banner.h"
 #include "game/board/zen_garden.h"
 #include "game/screens/game_button.h"
 #include "game/data/plant_definitions.h"
@@ -726,6 +730,12 @@ TEST_F(ZenGardenLessonTest, TheLessonRunsByPressesOrBySpaceToTheContinueButton)
             else
                 Click(board, 400, 560);
         }
+        // Each step of the lesson as the banner shows it: (state, text, style).
+        std::vector<std::tuple<int32_t, std::string, int32_t>> steps;
+        const auto note = [&board, &steps]() {
+            steps.emplace_back(board.mTutorialState, board.mMessageBanner->mText, board.mMessageBanner->mStyle);
+        };
+        note();
         EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_PICKUP_WATER);
         EXPECT_EQ(app.mGuide.mMessageIndex, -1) << "the talk is over";
         ASSERT_EQ(profile->mNumPottedPlants, 2);
@@ -748,10 +758,15 @@ TEST_F(ZenGardenLessonTest, TheLessonRunsByPressesOrBySpaceToTheContinueButton)
         // Water: the can taken, then the first sprout watered until it wants fertilizer.
         Click(board, board.GetZenToolButtonX(HIT_WATERING_CAN) + 30, 30);
         EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_WATER_PLANT);
+        note();
         board.ClearCursor();
+        UseTool(board, HIT_WATERING_CAN, 0);
+        SetNow(garden->mNow + 20);
+        note();
         WaterUntilHungry(board, 0);
         Tick();
         EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_VISIT_STORE);
+        note();
         ASSERT_TRUE(board.mSecondButton);
         EXPECT_FALSE(board.mSecondButton->mHidden);
 
@@ -765,6 +780,7 @@ TEST_F(ZenGardenLessonTest, TheLessonRunsByPressesOrBySpaceToTheContinueButton)
         Click(board, board.mSecondButton->mX + board.mSecondButton->mWidth / 2, board.mSecondButton->mY + 5);
         ASSERT_EQ(app.mBoard, &board);
         EXPECT_EQ(board.mTutorialState, TUTORIAL_ZEN_GARDEN_FERTILIZE_PLANTS);
+        note();
         EXPECT_EQ(profile->mPurchases[14], 1005);
 
         UseTool(board, HIT_FERTILIZER, 0);
@@ -777,6 +793,26 @@ TEST_F(ZenGardenLessonTest, TheLessonRunsByPressesOrBySpaceToTheContinueButton)
         EXPECT_FALSE(board.mMenuButton->mHidden);
         EXPECT_FALSE(board.mMenuButton->mDisabled);
         EXPECT_EQ(board.mMenuButton->mLabel, LookupText("[CONTINUE_BUTTON]"));
+        note();
+        const auto row = [](int32_t state, const char* key, int32_t style) {
+            return std::make_tuple(state, CutBannerText(LookupText(key)), style);
+        };
+        const std::vector<std::tuple<int32_t, std::string, int32_t>> lesson = {
+            row(TUTORIAL_ZEN_GARDEN_PICKUP_WATER, "[ADVICE_ZEN_GARDEN_PICK_UP_WATER]", MESSAGE_STYLE_ZEN_GARDEN_LONG),
+            row(TUTORIAL_ZEN_GARDEN_WATER_PLANT, "[ADVICE_ZEN_GARDEN_WATER_PLANT]", MESSAGE_STYLE_ZEN_GARDEN_LONG),
+            row(TUTORIAL_ZEN_GARDEN_KEEP_WATERING, "[ADVICE_ZEN_GARDEN_KEEP_WATERING]", MESSAGE_STYLE_ZEN_GARDEN_LONG),
+            row(TUTORIAL_ZEN_GARDEN_VISIT_STORE, "[ADVICE_ZEN_GARDEN_VISIT_STORE]", MESSAGE_STYLE_HINT_TALL_LONG),
+            row(TUTORIAL_ZEN_GARDEN_FERTILIZE_PLANTS, "[ADVICE_ZEN_GARDEN_FERTILIZE]", MESSAGE_STYLE_ZEN_GARDEN_LONG),
+            row(TUTORIAL_ZEN_GARDEN_COMPLETED, "[ADVICE_ZEN_GARDEN_CONTINUE_ADVENTURE]", MESSAGE_STYLE_HINT_TALL_FAST),
+        };
+        ASSERT_EQ(steps.size(), lesson.size());
+        for (size_t i = 0; i < lesson.size(); ++i)
+        {
+            SCOPED_TRACE(std::get<1>(lesson[i]));
+            EXPECT_EQ(std::get<0>(steps[i]), std::get<0>(lesson[i]));
+            EXPECT_EQ(std::get<1>(steps[i]), std::get<1>(lesson[i]));
+            EXPECT_EQ(std::get<2>(steps[i]), std::get<2>(lesson[i]));
+        }
         app.GuideRemove();
     }
 }

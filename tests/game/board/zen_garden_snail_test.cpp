@@ -7,6 +7,7 @@
 
 #include "effects/core/attachment.h"
 #include "effects/core/effect_lookup.h"
+#include "effects/core/effect_system.h"
 #include "effects/core/reanimation.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "game/board/board.h"
@@ -568,6 +569,24 @@ TEST_F(ZenGardenSnailTest, TheChocolateBubbleShowsWhileTheCursorHoldsChocolateTh
         EXPECT_TRUE(near(pixel(387, 283), c.shown ? kBubble : kBlack)) << std::hex << pixel(387, 283);
         EXPECT_EQ(pixel(349, 266), kBlack);
     }
+}
+
+// The snail's animation is an ordinary one: the effect system advances it as well as the snail's
+// item does, so a board update plays it twice.
+TEST_F(ZenGardenSnailTest, TheEffectSystemAdvancesTheSnailsAnimationToo)
+{
+    SetClock(10, 100000);
+    GridItem& snail = AddSnail();
+    ASSERT_EQ(snail.mState, GRIDITEM_STATE_SNORVEL_WALKING_LEFT);
+    Reanimation& reanim = Anim(snail);
+    EXPECT_FALSE(reanim.mManualUpdate);
+    const float start = reanim.mAnimTime;
+    Step(snail);
+    const float byItem = reanim.mAnimTime - start;
+    EXPECT_GT(byItem, 0.0f);
+    ASSERT_NE(g_effectSystem, nullptr);
+    g_effectSystem->Update();
+    EXPECT_FLOAT_EQ(reanim.mAnimTime - start, 2.0f * byItem);
 }
 
 } // namespace

@@ -487,4 +487,34 @@ TEST_F(ZiroMowerTest, LevelEnd_IdleMowersBecomeCoinsBottomRowFirst)
     EXPECT_EQ(app.pitchedSamples.size(), 3u);
 }
 
+// Only live mowers that have neither started nor finished count as idle: one that has died in
+// this update still sits in the pool until the next update frees it.
+TEST_F(ZiroMowerTest, CountIdleZiroMowers_CountsOnlyLiveWaitingMowers)
+{
+    Board& board = PlayAdventure(5, 1);
+    board.mMowerRespawn = 0;
+    struct Case
+    {
+        const char* name;
+        int32_t state;
+        bool dead;
+        int32_t idle;
+    };
+    const Case cases[] = {
+        {"ready", MOWER_READY, false, 1},         {"rolling in", MOWER_ROLLING_IN, false, 1},
+        {"triggered", MOWER_TRIGGERED, false, 0}, {"squished", MOWER_SQUISHED, false, 0},
+        {"ready but dead", MOWER_READY, true, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        board.mZiroMowers.FreeAll();
+        ZiroMower& mower = ReadyMower(board, 2);
+        mower.mState = c.state;
+        if (c.dead)
+            mower.Die();
+        EXPECT_EQ(board.CountIdleZiroMowers(), c.idle);
+    }
+}
+
 } // namespace

@@ -98,6 +98,16 @@ TEST(CreditsLyricsTest, TheSongsRowsKeepTheirForm)
     EXPECT_EQ(rows[267].frame, 1033.0f);
     EXPECT_EQ(rows[267].mouth, 4);
     EXPECT_EQ(rows[267].kind, LYRIC_MOVE_NONE);
+    // The moves, kind by kind, as the song has them.
+    const std::array<size_t, 6> expected = {5, 20, 192, 6, 20, 25};
+    std::array<size_t, 6> counted{};
+    for (const CreditsLyricRow& row : rows)
+    {
+        ASSERT_GE(row.kind, LYRIC_MOVE_ENTER);
+        ASSERT_LE(row.kind, LYRIC_MOVE_NONE);
+        ++counted[size_t(row.kind)];
+    }
+    EXPECT_EQ(counted, expected);
 }
 
 } // namespace

@@ -405,6 +405,32 @@ TEST_F(GameSelectorTest, QuitButtonAndEscape_OpenTheSameCentredQuitQuestion)
     }
 }
 
+// The help button answers where its picture is drawn, 30 pixels below its place, and not above it.
+TEST_F(GameSelectorTest, HelpAnswersWhereItsPictureIsDrawn)
+{
+    AddPlayer("Tess", 2);
+    ShowMenu();
+    UpdateUntilOpen();
+    const NewYarvButton& help = *menu->mHelpButton;
+    const int left = menu->x + help.x;
+    const int top = menu->y + help.y;
+    struct Case
+    {
+        int dx;
+        int dy;
+        bool hits;
+    };
+    // The picture is 60 by 30 and drawn from 30 below the button's place.
+    const Case cases[] = {{30, 10, false}, {30, 29, false}, {30, 30, true}, {30, 45, true},
+                          {2, 58, true},   {58, 58, true},  {30, 61, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        const Tavo::Widget* hit = app.widgetManager->GetWidgetAt(left + c.dx, top + c.dy);
+        EXPECT_EQ(hit == &help, c.hits);
+    }
+}
+
 TEST_F(GameSelectorTest, Flowers_EachAnswersOneClickWithinTwentyPixels)
 {
     AddPlayer("Tess", 5);
@@ -694,6 +720,23 @@ TEST_F(GameSelectorTest, Phrases_TheFirstCompletedCheckTakesTheKey)
     app.mTypingChecks[7] = std::make_unique<TypingCheck>("zibbo");
     Type(*menu, "zibbo");
     EXPECT_EQ(app.sounds.back(), Sample(SOUND_BUZZER));
+}
+
+// While the hand rises only Escape is held back: the typed phrases still listen.
+TEST_F(GameSelectorTest, Phrases_AreHeardWhileTheHandRises)
+{
+    app.mTypingChecks[5] = std::make_unique<TypingCheck>("glomph");
+    AddPlayer("Tess", 4);
+    ShowMenu();
+    UpdateUntilOpen();
+    menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
+    ASSERT_TRUE(menu->mStartingGame);
+    const bool before = app.mHiddenModes[2];
+    Type(*menu, "glomph");
+    EXPECT_EQ(app.mHiddenModes[2], !before);
+    EXPECT_EQ(app.sounds.back(), Sample(SOUND_BOING));
+    menu->KeyDown(27);
+    EXPECT_EQ(app.GetDialog(13), nullptr);
 }
 
 TEST_F(GameSelectorTest, CheatKeyU_UnlocksAllButKeepsTheEndlessRecordsAndCapsTheMoney)

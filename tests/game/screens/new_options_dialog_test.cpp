@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -241,8 +242,9 @@ TEST_F(OptionsDialogTest, ControlsSitLowerFromTheMenuAndTheAlmanacLowerInTheGard
     };
     for (const Case c : {Case{false, GAMEMODE_ADVENTURE, 116, 143, 175, 206, 241, 327},
                          Case{true, GAMEMODE_ADVENTURE, 121, 153, 190, 226, 241, 327},
-                         Case{false, GAMEMODE_ZEN_GARDEN, 116, 143, 175, 206, 284, 370},
-                         Case{false, GAMEMODE_TREE_OF_WISDOM, 116, 143, 175, 206, 284, 370}})
+                         Case{false, GAMEMODE_ZEN_GARDEN, 116, 143, 175, 206, 284, 327},
+                         Case{false, GAMEMODE_TREE_OF_WISDOM, 116, 143, 175, 206, 284, 327},
+                         Case{true, GAMEMODE_ZEN_GARDEN, 121, 153, 190, 226, 284, 327}})
     {
         SCOPED_TRACE(testing::Message() << c.fromMenu << " " << c.mode);
         host.mode = c.mode;
@@ -257,6 +259,25 @@ TEST_F(OptionsDialogTest, ControlsSitLowerFromTheMenuAndTheAlmanacLowerInTheGard
                               dialog->mBackToGameButton->width, dialog->mBackToGameButton->height}),
                   (Tavo::Rect{30, 381, 360, 90}));
         EXPECT_EQ(dialog->GetPreferredHeight(0), 500);
+        // No button the player sees lies over another: the stone buttons stand a whole pitch apart
+        // (their pictures' rims meet), and none reaches the back-to-game button.
+        const Tavo::Widget* stones[] = {dialog->mAlmanacButton.get(), dialog->mRestartButton.get(),
+                                        dialog->mMainMenuButton.get()};
+        const Tavo::Widget& back = *dialog->mBackToGameButton;
+        for (size_t i = 0; i < std::size(stones); ++i)
+        {
+            const Tavo::Widget& a = *stones[i];
+            if (!a.visible)
+                continue;
+            EXPECT_LE(a.y + a.height, back.y) << "stone button " << i << " reaches the back button";
+            for (size_t j = i + 1; j < std::size(stones); ++j)
+            {
+                if (stones[j]->visible)
+                {
+                    EXPECT_GE(std::abs(stones[j]->y - a.y), 43) << "stone buttons " << i << " and " << j;
+                }
+            }
+        }
     }
 }
 
@@ -482,6 +503,33 @@ TEST_F(OptionsAppTest, OkAppliesTheBoxesAndEscapeLeavesAChangedFullScreenBoxUnap
         app.widgetManager->KeyDown(c.key);
         EXPECT_EQ(Options(), nullptr);
         EXPECT_EQ(app.screenModeSwitches, c.switches);
+    }
+}
+
+// Back on the menu from the garden or the tree, no visit's mode is left: the menu's options show
+// their Credits apart from OK, where the garden's layout would have put it behind.
+TEST_F(OptionsAppTest, TheMenuForgetsTheModeOfAGardenOrTreeVisit)
+{
+    MakeImage(IMAGE_OPTIONS_BACKTOGAMEBUTTON0, 360, 90, 0xFF206020);
+    profile->FinishedAdventure() = 1;
+    for (const GameMode mode : {GAMEMODE_ZEN_GARDEN, GAMEMODE_TREE_OF_WISDOM})
+    {
+        SCOPED_TRACE(mode);
+        NewBoard(mode);
+        BeginPlay();
+        app.ReturnToMainMenu();
+        ASSERT_NE(app.mGameSelector, nullptr);
+        EXPECT_EQ(app.mGameMode, GAMEMODE_ADVENTURE);
+        app.DoOptionsDialog(true);
+        NewOptionsDialog* dialog = Options();
+        ASSERT_NE(dialog, nullptr);
+        const Tavo::Widget& credits = *dialog->mMainMenuButton;
+        const Tavo::Widget& ok = *dialog->mBackToGameButton;
+        ASSERT_TRUE(credits.visible);
+        EXPECT_LE(credits.y + credits.height, ok.y);
+        app.KillDialogById(DIALOG_OPTIONS);
+        app.KillGameSelector();
+        app.ProcessSafeDeleteList();
     }
 }
 

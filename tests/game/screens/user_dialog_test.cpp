@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/graphics/graphics.h"
+#include "framework/graphics/memory_image.h"
 #include "framework/widgets/list_widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/screens/new_user_dialog.h"
@@ -10,6 +12,7 @@
 #include "game/screens/yarv_edit_widget.h"
 #include "game/screens/yarv_stone_button.h"
 #include "tests/game/screens/player_dialog_fixture.h"
+#include "tests/support/pattern_image.h"
 
 namespace
 {
@@ -257,6 +260,29 @@ TEST_F(UserDialogTest, AcceptsOnlyDigitsAsCharacters)
     EXPECT_TRUE(dialog.AllowChar(0, '9'));
     EXPECT_FALSE(dialog.AllowChar(0, 'a'));
     EXPECT_FALSE(dialog.AllowChar(0, ' '));
+}
+
+// The chosen player's name is the one a player most needs: it is drawn opaque on the selection's
+// green, not left invisible until the pointer is over it.
+TEST_F(UserDialogTest, TheChosenNameIsDrawnOpaqueOnTheSelection)
+{
+    MakePlayers({"Abe", "Tess"}, "Tess");
+    UserDialog* dialog = Open();
+    Tavo::ListWidget& list = *dialog->mUserList;
+    ASSERT_EQ(list.selected, 0);
+    ASSERT_EQ(Lines(*dialog)[0], "Tess");
+    nameFont.drawBoxes = true;
+    auto screen = TestSupport::PatternImage(nullptr, list.width, list.height, [](int, int) { return 0xFF808080u; });
+    Tavo::Graphics g(screen.get());
+    list.Draw(&g);
+    const uint32_t* bits = screen->GetBits();
+    const int textX = (list.width - nameFont.StringWidth("Tess")) / 2;
+    const int middle = 12;
+    // The selection's green beside the name, the name's black on its letters.
+    EXPECT_EQ(bits[middle * list.width + 2], 0xFF14B40Fu);
+    EXPECT_EQ(bits[middle * list.width + textX + 5], 0xFF000000u);
+    EXPECT_EQ(bits[middle * list.width + textX + 35], 0xFF000000u);
+    app.KillDialogById(dialog->id);
 }
 
 } // namespace

@@ -192,6 +192,34 @@ TEST_F(PlantLooksTest, FlashesAndHighlightsLightTheBody)
     EXPECT_TRUE(body->mOverlayEnabled);
 }
 
+// A flash fades as its countdown runs down, for a plant the imitater made too; that one only
+// glows half as bright at most.
+TEST_F(PlantLooksTest, AFlashFadesWithItsCountdownCappedForImitaterPlants)
+{
+    struct Case
+    {
+        int32_t imitaterType;
+        int32_t countdown;
+        int alpha;
+    };
+    const Case cases[] = {{SEED_NONE, 20, 60}, {SEED_NONE, 100, 255}, {IMITATER, 20, 60},
+                          {IMITATER, 42, 126},   {IMITATER, 43, 128},   {IMITATER, 100, 128}};
+    Board& board = NewAdventureBoard(20, 1);
+    BeginPlay();
+    Plant& plant = AddPlant(board, 1, 1, SUNFLOWER);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "imitater " << c.imitaterType << " countdown " << c.countdown);
+        plant.mImitaterType = c.imitaterType;
+        plant.mFlashCountdown = c.countdown;
+        plant.UpdateBodyColors();
+        const Reanimation* body = plant.BodyReanim();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->mEnableExtraAdditiveDraw);
+        EXPECT_EQ(body->mExtraAdditiveColor.alpha, c.alpha);
+    }
+}
+
 TEST_F(PlantLooksTest, CherryBombsTrembleAndTheFrameCounterSwings)
 {
     Board& board = NewAdventureBoard(20, 1);

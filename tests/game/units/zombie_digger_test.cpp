@@ -77,4 +77,33 @@ TEST_F(ZombieDiggerTest, TheRiseOvershootsAndSettles)
     }
 }
 
+// The frame counter stands still while the digger comes up and while it stands dizzy, and runs
+// while it tunnels or walks.
+TEST_F(ZombieDiggerTest, TheFrameCounterStandsWhileTheDiggerSurfacesAndIsDizzy)
+{
+    struct Case
+    {
+        int32_t phase;
+        bool advances;
+    };
+    const Case cases[] = {{PHASE_DIGGER_TUNNELING, true},  {PHASE_DIGGER_SURFACING, false},
+                          {PHASE_DIGGER_STOPPED, false},   {PHASE_DIGGER_SURFACING_EMPTY, false},
+                          {PHASE_DIGGER_DIZZY, false},     {PHASE_DIGGER_WALKING_RIGHT, true}};
+    Board& board = PlayingBoard(37);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.phase);
+        Zombie& digger = Standing(board, DIGGER_ZOMBIE, 600.0f);
+        digger.mPhase = c.phase;
+        digger.mPhaseCountdown = 100;
+        digger.mAnimTicksPerFrame = 12;
+        digger.mAnimFrameCount = 10;
+        digger.mAnimCounter = 3;
+        digger.Update();
+        ASSERT_EQ(digger.mPhase, c.phase);
+        EXPECT_EQ(digger.mAnimCounter, c.advances ? 4 : 3);
+        digger.DieNoLoot();
+    }
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "effects/core/reanimation.h"
+#include "framework/util/random.h"
 #include "game/board/board_hash.h"
+#include "game/data/resource_globals.h"
 #include "game/units/zombie.h"
 #include "tests/game/units/zombie_fixture.h"
 
@@ -507,4 +510,32 @@ TEST_F(ZombieInitTest, ABungeeRemovedLetsGoOfItsLoad)
         EXPECT_TRUE(carried.mDead);
     }
 }
+// Each switch of the face decoration draws its look again: the first look is the track's own
+// image, so a variant an earlier switch gave does not stay.
+TEST_F(ZombieInitTest, TheFaceDecorationsFirstLookIsTheTracksOwnImage)
+{
+    Board& board = NewAdventureBoard(20, 1);
+    MakeImage(IMAGE_REANIM_ZOMBIE_MUSTACHE2, 4, 4, 0xFF202020);
+    MakeImage(IMAGE_REANIM_ZOMBIE_MUSTACHE3, 4, 4, 0xFF303030);
+    Zombie& zombie = AddZombie(board, ZOMBIE, 1);
+    Reanimation* body = zombie.BodyReanim();
+    ASSERT_NE(body, nullptr);
+    const Tavo::Image* const looks[] = {nullptr, IMAGE_REANIM_ZOMBIE_MUSTACHE2, IMAGE_REANIM_ZOMBIE_MUSTACHE3};
+    board.mHiddenModes[0] = true;
+    bool seen[3] = {};
+    for (int i = 0; i < 60 && !(seen[0] && seen[1] && seen[2]); ++i)
+    {
+        SCOPED_TRACE(i);
+        // Every switch starts from a variant, as when the decoration was switched on before.
+        body->SetTrackImage("Zombie_mustache", IMAGE_REANIM_ZOMBIE_MUSTACHE3);
+        Tavo::MersenneTwister draw = gRandom;
+        const uint32_t look = draw.NextRange(3);
+        zombie.ApplyFaceDecorationMode();
+        EXPECT_EQ(body->mTrackInstances[body->TrackIndexByName("Zombie_mustache")].mImageOverride, looks[look]);
+        EXPECT_EQ(Group(zombie, "Zombie_mustache"), kRenderGroupNormal);
+        seen[look] = true;
+    }
+    EXPECT_TRUE(seen[0]);
+}
+
 } // namespace

@@ -182,4 +182,31 @@ TEST_F(ZombiePartsTest, AMowerWithNoAnimationLeftRemovesTheZombieAtOnce)
     EXPECT_TRUE(zombie.mDroppedLoot);
     EXPECT_EQ(zombie.mMoweredReanimId, 0u);
 }
+// A lost forearm hides the kind's own lower arm and the hand track the body shares with the plain
+// zombie; the pole vaulter has no hand of its own.
+TEST_F(ZombiePartsTest, ALostForearmHidesTheKindsHand)
+{
+    struct Case
+    {
+        int32_t type;
+        const char* lower;
+    };
+    const Case cases[] = {{ZOMBIE, "Zombie_outerarm_lower"}, {POLE_VAULTING_ZOMBIE, nullptr}};
+    Board& board = PlayingBoard(-1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        Zombie& zombie = AddZombie(board, c.type, 2);
+        ASSERT_NE(zombie.BodyReanim(), nullptr);
+        EXPECT_NE(Group(zombie, "Zombie_outerarm_hand"), -1);
+        zombie.DropArm(DAMAGE_SILENT_DROP);
+        EXPECT_EQ(Group(zombie, "Zombie_outerarm_hand"), -1);
+        if (c.lower != nullptr)
+        {
+            EXPECT_EQ(Group(zombie, c.lower), -1);
+        }
+        zombie.DieNoLoot();
+    }
+}
+
 } // namespace
