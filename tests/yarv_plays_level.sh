@@ -45,20 +45,20 @@ wait_for_update 7000
 quit_from_menu quit_dialog
 [ "$(grep -c '^Board state hash at board update ' "$work/out.txt")" -ge 6 ] || { echo "too few hashes recorded"; exit 1; }
 
-grep -q "^Saved the player file '.*game1_.*': bytes " "$work/out.txt" || fail "leaving the level saved no game"
+grep -q '^Saved the level: state ' "$work/out.txt" || fail "leaving the level saved no game"
 
 # The playback: no input but the recording's. It logs the same hashes and the same bytes of every
 # save, the level's among them; the saves are logged by their paths, so the playback runs on the
 # recording's save folder, set aside first and so as empty as the recording found it.
 mv "$savedata" "$work/recorded_savedata"
-start_playback "$demo" '^Board state hash at board update \|^Saved the player file '
+start_playback "$demo" '^Board state hash at board update \|^Saved the '
 wait_for_update 7000
 check_playback
 
 # The same recording on a machine whose audio device does not open plays the same game.
 SDL_AUDIO_DRIVER=no_such_driver
 export SDL_AUDIO_DRIVER
-start_playback "$demo" '^Board state hash at board update \|^Saved the player file '
+start_playback "$demo" '^Board state hash at board update \|^Saved the '
 wait_for_update 7000
 check_playback
 grep -q '^Failed to initialize SDL mixer\|^Failed to open SDL audio device' "$work/out.txt" \
