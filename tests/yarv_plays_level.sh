@@ -28,9 +28,7 @@ for cell in $cells; do
 done
 wait_for_update 7000
 "$probe" shot "Yarv " "$shots/level.png" 240 $nodialog || fail "no screenshot of the level"
-leave_through_options leave_dialog
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_again.png" 240 $menu || fail "Escape did not lead back to the menu"
+leave_level leave_dialog menu_again
 quit_from_menu quit_dialog
 [ "$(grep -c '^Board state hash at board update ' "$work/out.txt")" -ge 6 ] || { echo "too few hashes recorded"; exit 1; }
 
