@@ -21,7 +21,6 @@ store="match:$store_bg:0:0:40:40 match:$store_bg:0:0:760:300"
 rake_item=24
 # The guide's speech bubble in the store, while he talks.
 bubble="tint:$(picture image_store_speechbubble):0:0:800:600:2000"
-nobubble="notint:$(picture image_store_speechbubble):0:0:800:600:2000"
 
 "$maker" "$savedata" Bob 35 money=100 storevisit || fail "could not write the player"
 switches="-record=$demo"
@@ -66,20 +65,25 @@ until [ "$("$reader" "$savedata" Bob storevisit)" = "0" ]; do
   "$probe" click "Yarv " 60 400 300 || fail "could not click the guide's talk"
 done
 "$probe" shot "Yarv " "$shots/store_diamond.png" 60 $store || fail "the store went away at the diamond"
-# The talk goes on to the hatch, clicked on until the guide's bubble has gone; then the back
-# button, now leading to the next level, closes the store: level 35 starts and its board runs.
-tries=0
-# shellcheck disable=SC2086
-until "$probe" shot "Yarv " "$shots/talk_over.png" 3 $store "$nobubble"; do
-  tries=$((tries + 1))
-  [ "$tries" -gt 40 ] && fail "the guide's talk never ended"
-  "$probe" click "Yarv " 60 400 300 || fail "could not click the guide's talk"
-done
+# The talk goes on to the hatch (his bubble comes and goes between the lines); the back button,
+# now leading to the next level, answers once the talk is over: the talk and the button are
+# clicked in turn until the store has gone, then level 35 starts and its board runs.
 tries=0
 until "$probe" shot "Yarv " "$work/store_closed.png" 5 "nomatch:$store_bg:0:0:40:40"; do
   tries=$((tries + 1))
-  [ "$tries" -gt 20 ] && fail "the store never led on to level 35"
+  [ "$tries" -gt 40 ] && fail "the store never led on to level 35"
+  "$probe" click "Yarv " 60 400 300 || fail "could not click the guide's talk"
   "$probe" click "Yarv " 60 414 544 || fail "could not click the next level button"
+done
+# Level 35 opens with the guide's talk over the lawn, clicked on until his bubble has gone.
+"$probe" shot "Yarv " "$shots/level_talk.png" 240 "tint:$(picture image_store_speechbubble2):290:25:280:170:20000" ||
+  fail "the guide never talked on level 35"
+tries=0
+until "$probe" shot "Yarv " "$work/level_talk_over.png" 3 \
+  "notint:$(picture image_store_speechbubble2):290:25:280:170:20000"; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 40 ] && fail "the guide's talk on level 35 never ended"
+  "$probe" click "Yarv " 60 400 300 || fail "could not click the guide's talk on level 35"
 done
 wait_for_update 1000
 # Level 35's vases stand in their block on the right, their picture drawn lighter than it is stored.
