@@ -51,7 +51,7 @@ while "$probe" shot "Yarv " "$shots/talk.png" 1 "$bubble"; do
 done
 "$probe" shot "Yarv " "$shots/entry.png" 120 "$boss" || fail "the boss never came"
 echo "the boss came after $(( $(date +%s) - began )) s"
-leave_for_menu menu_after_entry
+leave_level leave_after_entry menu_after_entry
 quit_from_menu quit_after_entry
 
 # The fight, from the saved game on.
@@ -117,7 +117,7 @@ cat "$work/ball.txt"
 plant_from_left_of_belt 3
 "$probe" shot "Yarv " "$shots/planted_last.png" 10 "colour:000000:0:0:1:1:0" || fail "no grab of the roof"
 
-leave_for_menu menu_again
+leave_level leave_dialog menu_again
 quit_from_menu quit_dialog
 played=$(last_logged_update)
 echo "the recording ended after $(( $(date +%s) - began )) s"

@@ -85,7 +85,7 @@ until [ "$(grep -c '^Board state hash at board update 1000: ' "$work/out.txt")" 
 done
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/restarted.png" 60 $nodialog || fail "no screenshot of the restarted level"
-leave_for_menu menu_again
+leave_level leave_dialog menu_again
 quit_from_menu quit_dialog
 played=$(last_logged_update)
 

@@ -54,9 +54,7 @@ done
 wait_for_update 3000
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/level.png" 240 $nodialog || fail "no screenshot of the level"
-leave_through_options leave_dialog
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_again.png" 240 $menu || fail "Escape did not lead back to the menu"
+leave_level leave_dialog menu_again
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"

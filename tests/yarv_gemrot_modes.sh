@@ -74,7 +74,7 @@ done
 wait_for_nth_update 2000 1
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/gemrot_dragged.png" 60 "$bank" || fail "no screenshot after the drags"
-leave_for_menu menu_from_gemrot
+leave_level leave_gemrot menu_from_gemrot
 
 # The twist: the pointer rests over a block, and a few blocks are clicked.
 open_page menu_rested_twist mini_games_twist "$mini_games_stone"
@@ -88,7 +88,7 @@ for at in "1 1" "4 2" "2 3" "5 0"; do
   # shellcheck disable=SC2046,SC2086
   "$probe" click "Yarv " 60 $(cell $at) || fail "could not click the block at $at"
 done
-leave_for_menu menu_from_twist
+leave_level leave_twist menu_from_twist
 
 # The slot machine: the handle pulled; the reels spin.
 open_page menu_rested_slots mini_games_slots "$mini_games_stone"
@@ -99,7 +99,7 @@ start_card "$slot_card" 3
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/reels.png" 60 "$machine" || fail "no screenshot of the spinning reels"
 wait_for_nth_update 2000 3
-leave_for_menu menu_from_slots
+leave_level leave_slots menu_from_slots
 quit_from_menu quit_dialog
 played=$(last_logged_update)
 

@@ -169,7 +169,7 @@ for puzzle in "$@"; do
     "$probe" shot "Yarv " "$shots/zombie_walked_$puzzle.png" 120 "$zombie_walked" \
       || fail "the zombie bought in puzzle $puzzle did not walk"
   fi
-  leave_for_menu "menu_after_$puzzle"
+  leave_level "leave_$puzzle" "menu_after_$puzzle"
 done
 quit_from_menu quit_dialog
 

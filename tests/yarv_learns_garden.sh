@@ -138,7 +138,7 @@ until "$probe" shot "Yarv " "$work/talk_over.png" 1 "$level45" "notint:$(picture
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $quiet_point || fail "could not click level 45"
 done
-leave_for_menu menu_again
+leave_level leave_dialog menu_again
 quit_from_menu quit_dialog
 count=$(grep -c '^Board state hash at board update ' "$work/out.txt")
 [ "$("$reader" "$savedata" Bob)" = "45" ] || fail "the player is no longer at level 45"

@@ -64,7 +64,7 @@ wait_in_play '^Zombies won: board state hash ' 60000
 "$probe" click "Yarv " 60 393 347 || fail "could not press Try Again"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/recorded_house_again.png" 240 $house $nodialog || fail "trying again showed no house"
-leave_for_menu recorded_menu_again
+leave_level recorded_leave_dialog recorded_menu_again
 quit_from_menu recorded_quit_dialog
 cp "$work/out.txt" "$work/recorded.txt"
 [ -f "$demo" ] || { echo "no recording at $demo"; ls "$work"; exit 1; }

@@ -16,6 +16,9 @@ main_bg=$(picture image_morbex_main_bg)
 editor="match:$main_bg:0:0:780:560 match:$main_bg:0:0:700:40"
 # The gallery's black stage left of its one avatar; the editor page has category buttons there.
 gallery="colour:000000:70:300:60:40:2000"
+# The finish page once it has come in place of the editor: its finished button where the finish
+# page keeps it (the button slides there from the editor page's corner while the editor dims).
+finish_page="tint:$(picture image_morbex_finished_button):155:345:103:26:1200"
 # The dialog's tick box, its accept button, the editor's hair and hat buttons, cells and swatches,
 # and its finished button on the editor page and on the finish page, in screen points.
 tick="522 437"
@@ -56,9 +59,8 @@ done
 "$probe" shot "Yarv " "$shots/editor_dressed.png" 60 $editor || fail "the editor went away"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $finished_on_editor || fail "could not click the finished button"
-sleep 3
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/finish_page.png" 60 $editor || fail "the finish page went away"
+"$probe" shot "Yarv " "$shots/finish_page.png" 240 $editor "$finish_page" || fail "the finish page never came"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $finished_on_finish || fail "could not save the avatar"
 # shellcheck disable=SC2086
@@ -80,7 +82,7 @@ expected="1 -1 0 -1 -1 -1 -1 -1 -1 -1 -1 3 17 -1 -1 1 -1 4 47"
 wait_for_update 1000
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/level.png" 60 $nodialog || fail "no screenshot of the level"
-leave_for_menu menu_after_level
+leave_level leave_dialog menu_after_level
 quit_from_menu quit_dialog
 played=$(last_logged_update)
 savedata="$work/replay"

@@ -80,18 +80,18 @@ start_card "$izombie_card" "430 110" izombie_layout "$bank"
 # The sun counter left of the packets: the zombie's price taken.
 "$probe" shot "Yarv " "$shots/izombie_bought.png" 30 "$bank" "unlike:$work/before_buying.png:$counter:30" \
   || fail "buying the zombie took no sun"
-leave_for_menu menu_from_izombie
+leave_level leave_izombie menu_from_izombie
 
 # The endless round: its layout of cut-out plants.
 open_page menu_rested_endless puzzles_endless "$puzzle_stone"
 start_card "$izombie_endless_card" "430 110" izombie_endless "$bank"
-leave_for_menu menu_from_endless
+leave_level leave_endless menu_from_endless
 
 # The portal combat: both pairs of portals stand on the lawn, their gates' insides showing.
 open_page menu_rested_portals mini_games_portals "$mini_games_stone"
 # shellcheck disable=SC2086
 start_card "$portal_card" "$quiet_point" portals "$belt" "$square_portals" "$circle_portals"
-leave_for_menu menu_from_portals
+leave_level leave_portals menu_from_portals
 
 # The aquarium: a brain dropped into the tank as food, which takes its price off the counter. (A
 # snorkel costs a hundred, twice the sun the level starts with: the suns the snorkels drop would
@@ -113,7 +113,7 @@ feed() {
 feed "400 250" food
 "$probe" shot "Yarv " "$shots/food_in_tank.png" 5 "$bank" "$brain:360:210:80:110:600" \
   || fail "no brain showed where it was dropped"
-leave_for_menu menu_from_aquarium
+leave_level leave_aquarium menu_from_aquarium
 quit_from_menu quit_dialog
 played=$(last_logged_update)
 

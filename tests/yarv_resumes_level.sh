@@ -74,7 +74,7 @@ player_starts_adventure
 choose_seeds_and_start chooser
 # The first wave comes 1800 updates into play; the second once the countdown after it has run down.
 wait_for_update 9000
-leave_for_menu left
+leave_level leave_dialog left
 quit_from_menu quit_dialog
 file=$(saved_game)
 [ -n "$file" ] || { echo "leaving left no saved game"; ls -R "$savedata"; exit 1; }
@@ -86,7 +86,7 @@ left=$(grep '^Saved the level: state ' "$work/out.txt" | tail -n 1 | sed 's/^Sav
 [ -n "$left" ] || fail "no save was logged"
 # The playback starts from the folder as the second run finds it.
 record_and_continue_saved_level "$demo" "$left"
-leave_for_menu left_again
+leave_level leave_dialog_again left_again
 [ -n "$(saved_game)" ] || fail "leaving the resumed level left no saved game"
 
 # Escape on the question leaves the level, which stays saved.
@@ -109,7 +109,7 @@ choose_seeds_and_start chooser_anew
 wait_for_hash_lines $(( $(hash_lines) + 1 ))
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/anew.png" 60 $nodialog || fail "no screenshot of the new level"
-leave_for_menu menu_at_end
+leave_level leave_at_end menu_at_end
 quit_from_menu quit_at_end
 
 # The playback: no input but the recording's, and the same saves, loads and hashes.

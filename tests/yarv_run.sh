@@ -42,37 +42,49 @@ fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; 
 options="match:$(picture image_options_menuback):190:50:200:480"
 options_main_menu="401 400"
 
-# Presses Escape until the menu shows, its last grab kept as $shots/$1.png: the level intro takes no
-# key; in play Escape opens the options, whose main-menu button asks whether to leave the level,
-# and Return answers yes (a key without a typed character, so that a recording keeps the save its
-# answer writes in order).
-leave_for_menu() {
-  tries=0
-  # shellcheck disable=SC2086
-  until "$probe" shot "Yarv " "$shots/$1.png" 3 $menu; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 60 ] && fail "Escape never led back to the menu"
-    "$probe" key "Yarv " 60 Escape || fail "could not press Escape"
-    # shellcheck disable=SC2086
-    if "$probe" shot "Yarv " "$work/options.png" 3 $options; then
-      # shellcheck disable=SC2086
-      "$probe" click "Yarv " 60 $options_main_menu || fail "could not click the options' main menu button"
-      "$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
-    fi
-  done
-}
+# The routes from a level back to the menu. Each names the way it goes and fails when the menu
+# comes any other way: a level lost or won on the way, the menu before the options.
 
-# In play: Escape opens the options (grabbed as $shots/options.png), whose main-menu button opens
-# the leave dialog (grabbed as $shots/$1.png) and Return answers it yes.
-leave_through_options() {
-  "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the ziro"
+# How many levels the log shows ended, lost or won.
+levels_ended() { grep -c -e '^Zombies won: ' -e '^Level won: ' "$work/out.txt"; }
+
+# In play: Escape opens the options ($shots/$1_options.png), whose main-menu button asks whether to
+# leave the level ($shots/$1.png); Return answers yes (a key without a typed character, so that a
+# recording keeps the save its answer writes in order) and the menu greets the player again
+# ($shots/$2.png). A level's intro takes no key and Escape first puts a held packet or tool back: it
+# is pressed again while the options have not shown, but a level that ends or a menu that shows
+# before them fails the run.
+leave_level() {
+  ended=$(levels_ended)
+  tries=0
+  "$probe" key "Yarv " 60 Escape || fail "could not press Escape in the level"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/options.png" 240 $options || fail "Escape did not open the options"
+  until "$probe" shot "Yarv " "$shots/$1_options.png" 15 $options; do
+    [ "$(levels_ended)" = "$ended" ] || fail "the level ended before Escape opened the options"
+    # shellcheck disable=SC2086
+    "$probe" shot "Yarv " "$work/menu_early.png" 1 $menu && fail "the menu showed before Escape opened the options"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before Escape opened the options"
+    tries=$((tries + 1))
+    [ "$tries" -gt 40 ] && fail "Escape never opened the options"
+    "$probe" key "Yarv " 60 Escape || fail "could not press Escape in the level"
+  done
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $options_main_menu || fail "could not click the options' main menu button"
   # shellcheck disable=SC2086
   "$probe" shot "Yarv " "$shots/$1.png" 240 $dialog || fail "the main menu button did not ask whether to leave"
   "$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
+  wait_for_menu_buttons "$2"
+  [ "$(levels_ended)" = "$ended" ] || fail "the level ended on the way to the menu"
+}
+
+# A lost level: once the log shows the zombies won, the game-over dialog stands ($shots/$1.png) and
+# its main-menu button, at the top right of the screen, leads straight to the menu ($shots/$2.png).
+leave_lost_level() {
+  wait_in_play '^Zombies won: board state hash '
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$1.png" 60 $dialog || fail "the zombies won behind no dialog"
+  "$probe" click "Yarv " 60 700 12 || fail "could not press the game-over dialog's main menu button"
+  wait_for_menu_buttons "$2"
 }
 
 # Starts the program on the set with the save folder (savedata, by default a temporary one) and
@@ -110,6 +122,17 @@ wait_in_play() {
     [ "$count" != "$logged" ] && { logged=$count; since=$(date +%s); }
     [ $(( $(date +%s) - since )) -gt 300 ] && fail "the board stood still before the log held $1"
     sleep 0.5
+  done
+}
+
+# Waits until the log holds a line that matches $1, wherever the program is (a screen without a
+# board logs no updates): fails when the program ends first, or after five minutes (a hang).
+wait_for_line() {
+  since=$(date +%s)
+  until grep -q "$1" "$work/out.txt"; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before the log held $1"
+    [ $(( $(date +%s) - since )) -gt 300 ] && fail "the log never held $1"
+    sleep 0.2
   done
 }
 
@@ -166,12 +189,6 @@ continue_card() {
   "$probe" key "Yarv " 60 Return || fail "could not continue"
   "$probe" shot "Yarv " "$shots/$2_continued.png" 240 "notint:$frame:200:150:400:300:16000" ||
     fail "the continue question stayed after Return"
-}
-
-# Leaves the level through the options ($shots/$1.png the leave question) for the menu ($shots/$2.png).
-leave_level() {
-  leave_through_options "$1"
-  wait_for_menu_buttons "$2"
 }
 
 # A saved player (made by the player maker) at the title: a key and the menu's greeting.
@@ -240,7 +257,7 @@ leave_and_play_back() {
   wait_for_update $(( $(last_logged_update) + 1000 ))
   # shellcheck disable=SC2086
   "$probe" shot "Yarv " "$shots/$1.png" 60 $nodialog || fail "no screenshot of the level"
-  leave_for_menu menu_again
+  leave_level leave_dialog menu_again
   quit_from_menu quit_dialog
   played=$(last_logged_update)
   savedata="$work/replay"

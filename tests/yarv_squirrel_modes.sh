@@ -102,7 +102,7 @@ done
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/squirrels_caught.png" 60 "$shovel_bank" "$trophy" \
   "unlike:$shots/squirrel_ziro.png:$meter:100" || fail "the squirrels were not all caught"
-leave_for_menu menu_from_squirrels
+leave_level leave_squirrels menu_from_squirrels
 
 # The dig mode: its ziro of wall-nuts from the start.
 open_limbo menu_rested_dig limbo_dig
@@ -110,7 +110,7 @@ open_limbo menu_rested_dig limbo_dig
 "$probe" click "Yarv " 60 $dig_card || fail "could not click the dig mode's card"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/dig_ziro.png" 240 $wallnut_rows || fail "the dig mode's ziro of wall-nuts never showed"
-leave_for_menu menu_from_dig
+leave_level leave_dig menu_from_dig
 quit_from_menu quit_dialog
 played=$(last_logged_update)
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts the program on the sample data set with an empty save folder, names a new player and starts
 # the adventure from the menu: after the launch the new player sees the intro mode first (the
-# presenting line on black, then the logo over the scrolling pool scene, still there seconds later),
+# presenting line on black, then the logo over the scrolling pool scene, still there once the scene
+# has scrolled for seconds),
 # and then the first level's intro shows the house and the ziro of the first level, unsodded above
 # its one row. The intro takes no key; once play has begun Escape, the options' main-menu button and
 # the leave dialog's yes leave the level for the menu, and the quit dialog ends the program with exit code 0. Every wait
@@ -26,6 +27,12 @@ pool=$(picture image_background3)
 # the pool scene, which shows above and below the logo's dark band wherever the scroll has it.
 presents="colour:000000:0:0:800:200:100000 colour:FFFFFF:150:260:500:60:30"
 logo="match:$kol:352:268:380:298 tint:$pool:0:0:800:200:2000 tint:$pool:0:400:800:200:2000"
+# The scene scrolls left at a steady pace from when the logo comes to rest until the fade to black
+# some six seconds later; the plants of its left column, which start some 120 pixels from the
+# screen's left edge, have covered most of the pool there below the logo's band after more than
+# three of those seconds. Seen in one grab with the logo, the game's own time has passed with the
+# logo standing, however slowly a loaded machine runs it.
+scrolled="notint:$pool:30:380:20:170:1700"
 
 start_program
 wait_for_loading
@@ -44,15 +51,14 @@ wait_for_loading
 "$probe" shot "Yarv " "$shots/intro_presents.png" 240 $presents || fail "the intro never presented"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/intro_logo.png" 240 $logo || fail "the intro never showed its logo"
-# Four seconds on the logo still stands over the scene (the fade begins five seconds after it).
-sleep 4
+# The logo still stands over the scene once the scene has scrolled for seconds.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/intro_scrolled.png" 240 $logo || fail "the intro's logo went early"
+"$probe" shot "Yarv " "$shots/intro_scrolled.png" 240 $logo "$scrolled" || fail "the intro's logo went early"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/house.png" 240 $house || fail "the intro never showed the house"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/ziro.png" 240 $ziro || fail "the ziro of the first level never showed"
-leave_for_menu menu_again
+leave_level leave_dialog menu_again
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"

@@ -101,32 +101,36 @@ moved_bubble="tint:$(picture image_plantspeechbubble):731:318:69:100:500"
 # Chocolate for the snail, wherever it crawls. The probe finds it by its shell's amber, which nothing
 # else in the garden shows, and waits while a plant hides most of it. The snail is fed only while it
 # is clear of the glowing sunflower (column 1, row 1), the one plant that takes chocolate: a press
-# that missed the moving snail there would feed the plant instead. The pointer rests on the snail a
-# moment first, as the board marks what the held chocolate is over while it updates; a press that
-# misses it sends the chocolate back unused and is tried again. The stock under the chocolate's
-# button drops from ten to nine.
+# that missed the moving snail there would feed the plant instead. The pointer rests on the snail
+# until the board has marked it as what the held chocolate is over (the snail shows lit); a press
+# that misses it sends the chocolate back unused and is tried again. The stock under the
+# chocolate's button drops from ten to nine.
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$work/before_chocolate.png" 60 "$snail" || fail "no snail before the chocolate"
-# The held chocolate hangs over the pointer and hides the upper part of the shell under it.
+# The held chocolate hangs over the pointer and hides the upper part of the shell under it; the
+# snail it is over shows lit.
 snail_under_chocolate="tint:$resources/reanim/SNORVEL_SHELL.png:0:75:800:525:100"
+snail_lit="lit:$resources/reanim/SNORVEL_SHELL.png:0:75:800:525:50"
 near_sunflower() { [ "$1" -lt 360 ] && [ "$2" -lt 280 ]; }
 tries=0
 until "$probe" shot "Yarv " "$shots/snail_fed.png" 2 "$snail" "unlike:$work/before_chocolate.png:285:45:60:25:30"; do
   tries=$((tries + 1))
   [ "$tries" -gt 60 ] && fail "the snail never took the chocolate"
   at=$("$probe" find "Yarv " 60 "$snail") || fail "could not find the snail"
+  # It crawls on meanwhile: looked for again after the next look for the fed snail.
   # shellcheck disable=SC2086
-  if near_sunflower $at; then
-    sleep 1
-    continue
-  fi
+  near_sunflower $at && continue
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $chocolate || fail "could not take the chocolate"
   # shellcheck disable=SC2086
   "$probe" move "Yarv " 60 $at || fail "could not point at the snail"
-  sleep 0.3
-  # Gone behind a plant or towards the sunflower meanwhile: the chocolate goes back to its button.
-  at=$("$probe" find "Yarv " 5 "$snail_under_chocolate") || at=$chocolate
+  # Gone behind a plant or towards the sunflower meanwhile (it never shows lit): the chocolate goes
+  # back to its button.
+  if "$probe" shot "Yarv " "$work/snail_lit.png" 5 "$snail_lit"; then
+    at=$("$probe" find "Yarv " 5 "$snail_under_chocolate") || at=$chocolate
+  else
+    at=$chocolate
+  fi
   # shellcheck disable=SC2086
   near_sunflower $at && at=$chocolate
   # shellcheck disable=SC2086

@@ -19,6 +19,8 @@ store_bg=$(picture image_store_backgroundnight)
 # The store's own background where no car, sign, shelf or button stands: at night from level 31 on.
 store="match:$store_bg:0:0:40:40 match:$store_bg:0:0:760:300"
 rake_item=24
+# The guide's speech bubble in the store, while he talks.
+bubble="tint:$(picture image_store_speechbubble):0:0:800:600:2000"
 
 "$maker" "$savedata" Bob 35 money=100 storevisit || fail "could not write the player"
 switches="-record=$demo"
@@ -34,11 +36,11 @@ tries=0
 until grep -q '^Store: item 24 bought' "$work/out.txt"; do
   tries=$((tries + 1))
   [ "$tries" -gt 40 ] && fail "the rake was never bought"
-  sleep 0.5
   "$probe" click "Yarv " 60 595 250 || fail "could not click the rake"
   # shellcheck disable=SC2086
   if "$probe" shot "Yarv " "$shots/store_question.png" 5 $dialog; then
     "$probe" key "Yarv " 60 y || fail "could not answer the question"
+    wait_for_line "^Store: item $rake_item bought"
   fi
 done
 # shellcheck disable=SC2086
@@ -57,25 +59,37 @@ tries=0
 until [ "$("$reader" "$savedata" Bob storevisit)" = "0" ]; do
   tries=$((tries + 1))
   [ "$tries" -gt 40 ] && fail "the guide's talk never gave the diamond"
-  sleep 1
+  # Once his bubble shows the next line: a press while he is not talking finds nothing to move on.
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$work/talking.png" 240 $store "$bubble" || fail "the guide stopped talking before the diamond"
   "$probe" click "Yarv " 60 400 300 || fail "could not click the guide's talk"
 done
 "$probe" shot "Yarv " "$shots/store_diamond.png" 60 $store || fail "the store went away at the diamond"
-# The talk goes on to the hatch; the back button, now leading to the next level, answers once the
-# talk is over: level 35 starts and its board runs.
+# The talk goes on to the hatch (his bubble comes and goes between the lines); the back button,
+# now leading to the next level, answers once the talk is over: the talk and the button are
+# clicked in turn until the store has gone, then level 35 starts and its board runs.
 tries=0
-until grep -q '^Board state hash at board update 1000: ' "$work/out.txt"; do
+until "$probe" shot "Yarv " "$work/store_closed.png" 5 "nomatch:$store_bg:0:0:40:40"; do
   tries=$((tries + 1))
   [ "$tries" -gt 40 ] && fail "the store never led on to level 35"
   "$probe" click "Yarv " 60 400 300 || fail "could not click the guide's talk"
-  sleep 1
   "$probe" click "Yarv " 60 414 544 || fail "could not click the next level button"
-  sleep 2
 done
+# Level 35 opens with the guide's talk over the lawn, clicked on until his bubble has gone.
+"$probe" shot "Yarv " "$shots/level_talk.png" 240 "tint:$(picture image_store_speechbubble2):290:25:280:170:20000" ||
+  fail "the guide never talked on level 35"
+tries=0
+until "$probe" shot "Yarv " "$work/level_talk_over.png" 3 \
+  "notint:$(picture image_store_speechbubble2):290:25:280:170:20000"; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 40 ] && fail "the guide's talk on level 35 never ended"
+  "$probe" click "Yarv " 60 400 300 || fail "could not click the guide's talk on level 35"
+done
+wait_for_update 1000
 # Level 35's vases stand in their block on the right, their picture drawn lighter than it is stored.
 "$probe" shot "Yarv " "$shots/level_35.png" 60 "colour:5261E7:520:70:230:480:20000" ||
   fail "level 35's vases never showed"
-leave_for_menu menu_after_level
+leave_level leave_dialog menu_after_level
 quit_from_menu quit_dialog
 held=$("$reader" "$savedata" Bob $rake_item)
 [ "$held" = "2 180" ] || fail "the profile does not hold the rake, set once, and 180 coins: $held"

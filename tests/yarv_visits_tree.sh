@@ -76,11 +76,11 @@ tries=0
 until grep -q "^Store: item $tree_item bought" "$work/out.txt"; do
   tries=$((tries + 1))
   [ "$tries" -gt 40 ] && fail "the tree was never bought"
-  sleep 0.5
   "$probe" click "Yarv " 60 397 354 || fail "could not click the tree"
   # shellcheck disable=SC2086
   if "$probe" shot "Yarv " "$shots/store_question.png" 5 $dialog; then
     "$probe" key "Yarv " 60 y || fail "could not answer the question"
+    wait_for_line "^Store: item $tree_item bought"
   fi
 done
 # The visit question; yes closes the store and starts the tree's level.

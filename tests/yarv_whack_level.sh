@@ -63,14 +63,7 @@ eater="tint:$hand:180:100:180:140:1000"
 "$probe" click "Yarv " 60 40 330 || fail "could not plant"
 "$probe" shot "Yarv " "$shots/planted.png" 60 "unlike:$shots/risen.png:10:55:50:30:40" || fail "nothing was planted"
 
-# The game-over dialog's button at the top right of the screen.
-main_menu_button="700 12"
-wait_in_play '^Zombies won: board state hash '
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/lost.png" 60 $dialog || fail "the zombies won behind no dialog"
-# shellcheck disable=SC2086
-"$probe" click "Yarv " 60 $main_menu_button || fail "could not press the Main Menu button"
-leave_for_menu menu_at_end
+leave_lost_level lost menu_at_end
 quit_from_menu quit_dialog
 
 # The playback: no input but the recording's.

@@ -38,9 +38,6 @@ roof) level=49 kinds="BUNGEE_ZOMBIE LADDER_ZOMBIE CATAPULT_ZOMBIE GARGANTUAR IMP
 yeti) level=40 finished=1 kinds="ZOMBIE_YETI ZOMBIE" ;;
 *) echo "no mode $mode"; exit 2 ;;
 esac
-# The game-over dialog's button at the top right of the screen.
-main_menu_button="700 12"
-
 if [ "$outcome" = won ]; then
   # shellcheck disable=SC2086
   "$maker" "$resources" "$savedata" Bob "$level" "$finished" -defended $kinds || fail "could not write the level"
@@ -95,12 +92,7 @@ fi
 # shellcheck disable=SC2086
 "$maker" "$resources" "$savedata" Bob "$level" "$finished" $kinds || fail "could not write the level"
 record_and_continue_saved_level "$demo" '[0-9a-f]*'
-wait_in_play '^Zombies won: board state hash '
-# shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/lost.png" 60 $dialog || fail "the zombies won behind no dialog"
-# shellcheck disable=SC2086
-"$probe" click "Yarv " 60 $main_menu_button || fail "could not press the Main Menu button"
-leave_for_menu menu_at_end
+leave_lost_level lost menu_at_end
 quit_from_menu quit_dialog
 
 # The playback: no input but the recording's.

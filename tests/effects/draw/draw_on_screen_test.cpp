@@ -22,6 +22,7 @@
 #include "tests/support/platform_required.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/scoped_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace
 {
@@ -215,8 +216,8 @@ TEST_F(DrawOnScreen, TextCardScreenshot)
     g.DrawRect(130, 380, 540, 100);
 
     const auto screen = Render();
-    std::filesystem::create_directories("screenshots");
-    ASSERT_TRUE(TestSupport::WritePng("screenshots/text_card.png", 800, 600, screen));
+    const TestSupport::TempFolder shots;
+    ASSERT_TRUE(TestSupport::WritePng(shots.Join("text_card.png"), 800, 600, screen));
 
     // The stat's colour and the title's reached the card.
     EXPECT_GT(Bounds(screen, 0xCC241D).width, 0);

@@ -17,6 +17,7 @@
 #include "tests/support/gl_window.h"
 #include "tests/support/platform_required.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/temp_folder.h"
 
 using namespace Tavo;
 using namespace TestSupport;
@@ -198,8 +199,8 @@ TEST_F(FontOnScreen, TextCardScreenshot)
     EXPECT_GT(used, 2 * body->GetLineSpacing());
     auto screen = Render();
 
-    std::filesystem::create_directories("screenshots");
-    ASSERT_TRUE(WritePng("screenshots/image_font_card.png", 800, 600, screen));
+    const TestSupport::TempFolder shots;
+    ASSERT_TRUE(WritePng(shots.Join("image_font_card.png"), 800, 600, screen));
     // Something of the title's ink reached the card.
     bool titleInk = false;
     for (int y = 110; y < 150 && !titleInk; ++y)

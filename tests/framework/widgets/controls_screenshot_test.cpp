@@ -25,6 +25,7 @@
 #include "tests/support/gl_window.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/recording_widget.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_font.h"
 
 namespace
@@ -170,7 +171,8 @@ TEST_F(ControlsScreenshot, StandardControls_DrawForAVisualCheck)
     ASSERT_TRUE(manager->DrawScreen());
     Tavo::GLFlushBatch();
     const std::vector<uint32_t> screen = window.ReadScreen();
-    const std::string path = "controls_screenshot.png";
+    const TestSupport::TempFolder shots;
+    const std::string path = shots.Join("controls_screenshot.png");
     ASSERT_TRUE(TestSupport::WritePng(path, 800, 600, screen));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 

@@ -9,6 +9,7 @@
 
 #include "framework/app/tavo_app_base.h"
 #include "game/app/day_number.h"
+#include "tests/support/temp_folder.h"
 
 namespace
 {
@@ -85,7 +86,10 @@ TEST(DayNumber, CountsDaysSince2000InTheDayTheRunSees)
     {
         SCOPED_TRACE(c.name);
         ScopedTimeZone zone(c.zone);
+        // A recording application writes its recording when it goes: into the test's own folder.
+        const TestSupport::TempFolder demos;
         Tavo::TavoAppBase app;
+        app.demoFolder = demos.Path();
         app.demoRecording = c.demo == 'r';
         app.demoPlaying = c.demo == 'p';
         app.demoTimeOffset = c.offset;

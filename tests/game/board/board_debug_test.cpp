@@ -10,6 +10,7 @@
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
 #include "tests/game/board/board_play_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_font.h"
 #include "tools/writers/png_writer.h"
 
@@ -263,7 +264,8 @@ TEST_F(BoardDebugTest, TheCollisionDisplayDrawnWithTheBoard)
     Tavo::Graphics g(&screen);
     board.Draw(&g);
     std::vector<uint32_t> pixels(screen.GetBits(), screen.GetBits() + 800 * 600);
-    EXPECT_TRUE(Writers::WritePng("collision_debug_screenshot.png", 800, 600, pixels));
+    const TestSupport::TempFolder shots;
+    EXPECT_TRUE(Writers::WritePng(shots.Join("collision_debug_screenshot.png"), 800, 600, pixels));
     EXPECT_EQ(Pixel(130, 180), kGreen);
     FONT_TIKO129 = nullptr;
 }

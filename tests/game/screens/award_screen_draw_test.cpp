@@ -14,6 +14,7 @@
 #include "game/units/plant.h"
 #include "tests/game/screens/award_screen_fixture.h"
 #include "tests/support/pattern_image.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_font.h"
 #include "tools/writers/png_writer.h"
 
@@ -64,14 +65,14 @@ protected:
         screen.Create(800, 600);
     }
 
-    // The screen once its fade is over, saved under the name.
+    // The screen once its fade is over, saved under the name in the test's own folder.
     void Shoot(AwardScreen& award, const std::string& name)
     {
         Updates(award, 180);
         Tavo::Graphics g(&screen);
         award.Draw(&g);
         std::vector<uint32_t> pixels(screen.GetBits(), screen.GetBits() + 800 * 600);
-        EXPECT_TRUE(Writers::WritePng(name, 800, 600, pixels));
+        EXPECT_TRUE(Writers::WritePng(shots.Join(name), 800, 600, pixels));
     }
 
     uint32_t Pixel(int x, int y) { return screen.GetBits()[y * 800 + x]; }
@@ -90,6 +91,7 @@ protected:
         return nullptr;
     }
 
+    TestSupport::TempFolder shots;
     TestFont titleFont{12, 16, 20, 2};
     TestFont nameFont{10, 12, 16, 2};
     TestFont bodyFont{7, 9, 12, 2};
@@ -195,7 +197,7 @@ TEST_F(AwardScreenDrawTest, TheListDrawsIconsNamesAndTheTitleOverTheChallengeBac
     Tavo::Graphics g(&screen);
     award->Draw(&g);
     std::vector<uint32_t> pixels(screen.GetBits(), screen.GetBits() + 800 * 600);
-    EXPECT_TRUE(Writers::WritePng("award_list_screenshot.png", 800, 600, pixels));
+    EXPECT_TRUE(Writers::WritePng(shots.Join("award_list_screenshot.png"), 800, 600, pixels));
     // Two lines around 284, 76 apart: 208 and 284; their icons 70 pixels square at x 220.
     EXPECT_TRUE(Near(225, 208 + 15, kIcon));
     EXPECT_TRUE(Near(285, 284 + 75, kIcon));

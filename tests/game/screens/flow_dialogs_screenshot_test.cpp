@@ -1,6 +1,6 @@
 // Draws the pause and game-over dialogs through a real OpenGL context (Mesa under Xvfb) with
-// flat-coloured frame pieces and boxed test fonts, and saves the screens, so that their layout can
-// be checked by eye; a few pixels are checked here.
+// flat-coloured frame pieces and boxed test fonts, and writes the screens out as PNG files (in the
+// test's own folder); a few pixels are checked here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include "tests/support/platform_required.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/scoped_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace
 {
@@ -77,8 +78,9 @@ protected:
         gl.reset();
     }
 
-    std::vector<uint32_t> Shoot(const std::string& path)
+    std::vector<uint32_t> Shoot(const std::string& name)
     {
+        const std::string path = shots.Join(name);
         EXPECT_TRUE(app->widgetManager->DrawScreen());
         Tavo::GLFlushBatch();
         std::vector<uint32_t> screen = window.ReadScreen();
@@ -87,6 +89,7 @@ protected:
         return screen;
     }
 
+    TestSupport::TempFolder shots;
     TestSupport::ScopedGLGlobals globals;
     DialogImages pieces;
     Tavo::ImageRegistry registry;

@@ -9,6 +9,7 @@
 #include "game/board/render_list.h"
 #include "tests/game/units/magnet_fixture.h"
 #include "tools/writers/png_writer.h"
+#include "tests/support/temp_folder.h"
 
 namespace
 {
@@ -113,7 +114,8 @@ TEST_F(PlantMagnetItemsTest, AMagnetShroomHoldingAPailDrawsItBesideItself)
     Tavo::Graphics g(&screen);
     board.Draw(&g);
     std::vector<uint32_t> pixels(screen.GetBits(), screen.GetBits() + 800 * 600);
-    EXPECT_TRUE(Writers::WritePng("magnet_holding_pail_screenshot.png", 800, 600, pixels));
+    const TestSupport::TempFolder shots;
+    EXPECT_TRUE(Writers::WritePng(shots.Join("magnet_holding_pail_screenshot.png"), 800, 600, pixels));
 
     const float lift = PlantDrawHeightOffset(&board, &magnet, MAGNET_SHROOM, magnet.mColumn, magnet.mRow);
     const int left = int(item.mX);

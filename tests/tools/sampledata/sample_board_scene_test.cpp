@@ -1,4 +1,4 @@
-// Boards of the sample set drawn whole into memory images and saved under screenshots/ for a look:
+// Boards of the sample set drawn whole into memory images and written out as PNG files:
 // a wave of zombies with their mowers, and the huge-wave warning's letters.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "game/units/plant.h"
 #include "tests/game/data/resource_globals_guard.h"
 #include "tools/writers/png_writer.h"
+#include "tests/support/temp_folder.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ namespace
 class SampleBoardScene : public ::testing::Test
 {
 protected:
-    // The board drawn over a black screen, saved under screenshots/ for a look.
+    // The board drawn over a black screen, written out as a PNG file in the test's own folder.
     std::vector<uint32_t> DrawAndSave(Board& board, const std::string& name)
     {
         Tavo::MemoryImage& screen = scene.screen;
@@ -38,8 +39,7 @@ protected:
         board.DrawGameObjects(&g);
         const uint32_t* bits = screen.GetBits();
         std::vector<uint32_t> pixels(bits, bits + 800 * 600);
-        std::filesystem::create_directories("screenshots");
-        EXPECT_TRUE(Writers::WritePng("screenshots/" + name, 800, 600, pixels));
+        EXPECT_TRUE(Writers::WritePng(shots.Join(name), 800, 600, pixels));
         return pixels;
     }
 
@@ -52,6 +52,7 @@ protected:
     }
 
     TestSupport::ScopedResourceGlobals globals;
+    TestSupport::TempFolder shots;
     SampleAppScene scene{"tavo_test_board_scene"};
 };
 

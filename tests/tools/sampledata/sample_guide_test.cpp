@@ -21,6 +21,7 @@
 #include "tests/game/data/resource_globals_guard.h"
 #include "tests/tools/sampledata/sample_fixture.h"
 #include "tools/writers/png_writer.h"
+#include "tests/support/temp_folder.h"
 
 using namespace TestSupport;
 
@@ -79,17 +80,17 @@ protected:
         FreeReanimDefinitions();
     }
 
-    // The picture drawn over a lawn-green screen, saved under screenshots/ for a look.
+    // The picture drawn over a lawn-green screen, written out as a PNG file in the test's own folder.
     std::vector<uint32_t> Screen(Tavo::MemoryImage& screen, const std::string& name)
     {
         const uint32_t* bits = screen.GetBits();
         std::vector<uint32_t> pixels(bits, bits + size_t(screen.width) * size_t(screen.height));
-        std::filesystem::create_directories("screenshots");
-        EXPECT_TRUE(Writers::WritePng("screenshots/" + name, screen.width, screen.height, pixels));
+        EXPECT_TRUE(Writers::WritePng(shots.Join(name), screen.width, screen.height, pixels));
         return pixels;
     }
 
     ScopedResourceGlobals globals;
+    TestSupport::TempFolder shots;
     EffectSystem effects;
 };
 
