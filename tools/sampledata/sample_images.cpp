@@ -139,6 +139,10 @@ Canvas DrawCraters(const ResourceIdEntry& entry)
 
 Canvas DrawPlaceholder(const ResourceIdEntry& entry)
 {
+    // The game draws the blank picture where nothing is to show (a button's face that its label
+    // covers, a hidden head): it stays clear.
+    if (entry.name == kBlankImageId)
+        return Canvas(entry.width, entry.height, 0);
     if (entry.name == "IMAGE_POOL_CAUSTIC_EFFECT")
         return DrawCausticMap(entry);
     if (entry.name == kRainImageId)

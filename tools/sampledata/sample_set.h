@@ -49,6 +49,8 @@ std::string ParticleFileName(int type);
 // middle of this colour, which no placeholder shows: theirs keep their least channel above a third
 // of their greatest.
 inline constexpr const char* kCraterImageId = "IMAGE_CRATER";
+// The picture the game draws where nothing shall show: every pixel clear.
+inline constexpr const char* kBlankImageId = "IMAGE_BLANK";
 inline constexpr uint32_t kCraterHoleColour = 0xFF783C00;
 
 // A placeholder picture as the set draws one for an image id: its colour follows entry.id, the
