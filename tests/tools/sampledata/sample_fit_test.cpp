@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "effects/text/text_table.h"
+#include "framework/imagelib/image_decoders.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/sampledata/sample_fixture.h"
@@ -103,4 +109,51 @@ TEST(SampleFitDigits, MenuLevelDigitsDoNotCoverEachOther)
     ASSERT_NE(digits, nullptr);
     ASSERT_EQ(digits->cols, 10);
     EXPECT_LE(digits->width / digits->cols, 518 - 509);
+}
+
+namespace
+{
+// The relative luminance of an sRGB colour (0xRRGGBB), and the contrast ratio of two colours.
+double Luminance(uint32_t rgb)
+{
+    const auto linear = [](uint32_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+
+double Contrast(uint32_t a, uint32_t b)
+{
+    const double la = Luminance(a) + 0.05;
+    const double lb = Luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+} // namespace
+
+// Where the achievements page writes its white descriptions and green names on its background and
+// its tiles, the pictures' fill contrasts with both colours (3 to 1 at least, large text's measure).
+TEST(SampleFitContrast, AchievementTextReadsOnItsPictures)
+{
+    constexpr uint32_t kDescriptionColour = 0xFFFFFF;
+    constexpr uint32_t kNameColour = 0x15AF00;
+    for (const char* id : {"IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG", "IMAGE_ACHEESEMENTS_HOLE_TILE"})
+    {
+        SCOPED_TRACE(id);
+        const ResourceIdEntry* entry = FindId(id);
+        ASSERT_NE(entry, nullptr);
+        const SampleFile* file = FindSampleFile(ManifestPath(*entry) + ".jpg");
+        ASSERT_NE(file, nullptr);
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> image = ImageLib::DecodeJPEGImage(bytes, error);
+        ASSERT_NE(image, nullptr) << error;
+        // Inside the frame, below the label, where the rows of text stand.
+        for (const auto& [x, y] : {std::pair{400, 300}, std::pair{200, 150}, std::pair{600, 450}})
+        {
+            const uint32_t fill = image->pixels[size_t(y) * size_t(image->width) + size_t(x)] & 0xFFFFFF;
+            EXPECT_GE(Contrast(fill, kDescriptionColour), 3.0) << x << "," << y;
+            EXPECT_GE(Contrast(fill, kNameColour), 3.0) << x << "," << y;
+        }
+    }
 }
