@@ -15,11 +15,12 @@ public:
     virtual ~SavedGameLoader() = default;
 
     // The current format: the whole file into a freshly made board. False when it is not such a
-    // file or any part of it fails; the board is then discarded.
-    virtual bool LoadGameV4(Board& board, const std::string& path) = 0;
+    // file or any part of it fails; the board is then discarded. failure says why, unlogged: the
+    // other format may still read the file.
+    virtual bool LoadGameV4(Board& board, const std::string& path, std::string& failure) = 0;
     // The older format: the file's bytes, whose header has been checked, into a freshly made board.
-    // False when the reader's failed flag is set at the end.
-    virtual bool LoadLegacyBoard(Board& board, const std::vector<uint8_t>& bytes) = 0;
+    // False when the reader's failed flag is set at the end; failure says why, unlogged.
+    virtual bool LoadLegacyBoard(Board& board, const std::vector<uint8_t>& bytes, std::string& failure) = 0;
     // Gives a board read in the older format back its links.
     virtual void RestoreAfterLoad(Board& board) = 0;
     // Writes the board in the current format; false when anything could not be written.

@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "framework/util/log.h"
@@ -36,7 +37,8 @@ bool YarvApp::ResumeSavedGame()
 bool YarvApp::LoadSavedGameFile(const std::string& path)
 {
     MakeNewBoard();
-    if (mSavedGameLoader->LoadGameV4(*mBoard, path))
+    std::string failure;
+    if (mSavedGameLoader->LoadGameV4(*mBoard, path, failure))
     {
         LogFormatted("Loaded save game (v4)");
         return true;
@@ -46,14 +48,19 @@ bool YarvApp::LoadSavedGameFile(const std::string& path)
     {
         // A fresh board: the first attempt may have filled part of the one it was given.
         MakeNewBoard();
-        if (mSavedGameLoader->LoadLegacyBoard(*mBoard, bytes))
+        std::string legacyFailure;
+        if (mSavedGameLoader->LoadLegacyBoard(*mBoard, bytes, legacyFailure))
         {
             LogFormatted("Loaded save game (legacy)");
             mSavedGameLoader->RestoreAfterLoad(*mBoard);
             mGameScene = SCENE_PLAYING;
             return true;
         }
+        // The file has the older header: the current reader's "not a saved game" says nothing.
+        LogFormatted("Older saved game was not loaded: {}", legacyFailure);
     }
+    else if (!failure.empty())
+        LogFormatted("Saved game '{}' was not loaded: {}", path, failure);
     KillBoard();
     // Kept for the player rather than deleted by the new level that follows.
     KeepPlayerFileAside(path, "is not a saved game either format can read");

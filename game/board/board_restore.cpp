@@ -66,8 +66,19 @@ void LinkRecords(Tavo::IdPool<T>& pool, YarvApp* app, Board* board)
     }
 }
 
+bool HasDamageLooks(int32_t zombieType)
+{
+    for (const DamageLook& look : kDamageLooks)
+        if (look.mZombieType == zombieType)
+            return true;
+    return false;
+}
+
 void RestoreDamageLooks(const Zombie& zombie)
 {
+    // Other kinds keep what the file gave them: their health is not even looked at.
+    if (!HasDamageLooks(zombie.mZombieType))
+        return;
     // The body id comes from the file: one that names no animation with tracks to take the images
     // leaves the zombie as loaded.
     Reanimation* body = FindReanimationById(zombie.mBodyReanimId);

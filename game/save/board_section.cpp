@@ -1,12 +1,13 @@
 #include <array>
-#include <cmath>
 
 #include "framework/util/byte_writer.h"
+#include "framework/util/log.h"
 #include "game/board/board.h"
 #include "game/save/saved_game_format.h"
 
 // Section 1: the board's own members as chunks of id, size and bytes, one chunk per member or member
-// array, so that a reader skips ids it does not know and keeps the rest of a damaged section.
+// array, so that a reader skips ids it does not know. The chunks must fill the section's area
+// exactly: a walk that loses its step refuses the file.
 
 namespace
 {
@@ -14,13 +15,6 @@ using ChunkRoutine = void (*)(SaveSyncContext& context, Board& board);
 
 constexpr size_t kChunkHeaderBytes = 8;
 constexpr size_t kWavesChunk = 18;
-constexpr int32_t kFogVariations = 20;
-constexpr int32_t kLastAdvice = kNumAdvice - 1;
-constexpr int32_t kLastZombieType = REDEYED_GARGANTUAR;
-// The named lessons end at 18; the special levels' and the garden's steps (the aquarium's 19 to 21,
-// the whack-a-zombie hints, the garden's packet lesson) run to 30.
-constexpr int32_t kLastTutorialState = 30;
-constexpr int32_t kLastBackground = BACKGROUND_TREE_OF_WISDOM;
 
 template <typename T>
 void SyncInts(SaveSyncContext& context, T* values, size_t count)
@@ -214,25 +208,21 @@ void ReadChunks(SaveSyncContext& context, Board& board)
     context.SyncBytes(area.data(), area.size());
     if (context.mFailed)
         return;
+    size_t walked = 0;
     ForEachSaveRecord(area, [&](uint32_t id, std::span<const uint8_t> bytes) {
         ReadBoardChunk(id, bytes, board);
+        walked += kChunkHeaderBytes + bytes.size();
         return true;
     });
+    // A damaged chunk header or a chunk running past the area ends the walk early, and every member
+    // after it would keep the new board's value: a level that was never saved, with no waves.
+    if (walked != area.size())
+    {
+        LogFormatted("Saved game refused: the board's chunks lose their step at byte {} of {}", walked, area.size());
+        context.mFailed = true;
+    }
 }
 
-bool InRange(int32_t value, int32_t low, int32_t high)
-{
-    return value >= low && value <= high;
-}
-
-template <typename T>
-bool AllInRange(const T* values, size_t count, int32_t low, int32_t high)
-{
-    for (size_t i = 0; i < count; ++i)
-        if (!InRange(static_cast<int32_t>(values[i]), low, high))
-            return false;
-    return true;
-}
 } // namespace
 
 void ReadBoardChunk(uint32_t id, std::span<const uint8_t> bytes, Board& board)
@@ -252,28 +242,4 @@ bool SyncBoardSection(SaveSyncContext& context, Board& board)
     else
         WriteChunks(context, board);
     return !context.mFailed;
-}
-
-bool CheckBoardSectionValues(const Board& board)
-{
-    const size_t cells = kMaxGridSizeX * kMaxGridSizeY;
-    if (!AllInRange(&board.mGridSquares[0][0], cells, GRIDSQUARE_NONE, GRIDSQUARE_HIGH_GROUND) ||
-        !AllInRange(&board.mCellLook[0][0], cells, 0, kFogVariations - 1) ||
-        !AllInRange(board.mRowTypes, kMaxGridSizeY, ROW_DIRT, ROW_HIGH_GROUND))
-        return false;
-    // The waves list kinds, a shorter list ending with none.
-    if (!AllInRange(&board.mWaves[0][0], kMaxZombieWaves * kMaxZombiesInWave, ZOMBIE_INVALID, kLastZombieType))
-        return false;
-    if (!InRange(board.mNumWaves, 0, kMaxZombieWaves) || !InRange(board.mCurrentWave, 0, board.mNumWaves) ||
-        !InRange(board.mAdviceShown, -1, kLastAdvice) || !InRange(board.mTutorialState, 0, kLastTutorialState) ||
-        !InRange(board.mBackground, 0, kLastBackground) ||
-        !InRange(board.mPreviousResult, BOARDRESULT_NONE, BOARDRESULT_CHEAT))
-        return false;
-    for (const SmartRandomItem& pick : board.mRowPick)
-    {
-        if (!InRange(pick.mItem, 0, kMaxGridSizeY - 1) || !std::isfinite(pick.mWeight) || pick.mWeight < 0 ||
-            !std::isfinite(pick.mLastPicked) || !std::isfinite(pick.mSecondLastPicked))
-            return false;
-    }
-    return std::isfinite(board.mFogOffset) && std::isfinite(board.mLowestFrameRate);
 }

@@ -8,7 +8,6 @@
 
 #include "framework/util/byte_reader.h"
 #include "framework/util/byte_writer.h"
-#include "effects/core/effect_lookup.h"
 #include "effects/core/effect_system.h"
 #include "framework/util/log.h"
 #include "game/app/music_player.h"
@@ -25,6 +24,9 @@ constexpr std::array<uint32_t, 7> kRestoredSections = {
     SAVE_SECTION_BOARD,        SAVE_SECTION_CURSOR,    SAVE_SECTION_CURSOR_PREVIEW, SAVE_SECTION_MESSAGE_BANNER,
     SAVE_SECTION_SEED_BANK,    SAVE_SECTION_SEED_PACKETS, SAVE_SECTION_CHALLENGE,
 };
+
+// The board, its object pools and the effect pools: a file without any of them is refused.
+constexpr uint32_t kLastPoolSection = SAVE_SECTION_ATTACHMENTS;
 
 bool IsEffectSection(uint32_t id)
 {
@@ -183,22 +185,18 @@ bool ReadSections(std::span<const uint8_t> payload, Board& board, MusicPlayer& m
         failure = "it has no board section";
         return false;
     }
+    // A file cut short after its board would resume a level without its plants, zombies or their
+    // animations; the single objects and the music may be missing and keep the new board's.
+    for (uint32_t id = kFirstSaveSection; id <= kLastPoolSection; ++id)
+    {
+        if (!seen[id])
+        {
+            failure = "it has no section " + std::to_string(id);
+            return false;
+        }
+    }
     musicRead = seen[SAVE_SECTION_MUSIC];
     return true;
-}
-// A slot machine level's board makes its machine as it is built, but effects load only into empty
-// pools: without this the level could never be resumed. The saved game brings the machine it had.
-void DropMachineMadeWithTheBoard(Board& board)
-{
-    EffectSystem* effects = SavedGameEffects(board);
-    if (effects == nullptr || !effects->mReanimationHolder || board.mChallenge == nullptr)
-        return;
-    // Only on a board fresh from its construction, where the machine is the one animation.
-    if (FindReanimationById(board.mChallenge->mReanimChallenge) == nullptr ||
-        effects->mReanimationHolder->LiveCount() != 1)
-        return;
-    effects->FreeAll();
-    board.mChallenge->mReanimChallenge = 0;
 }
 } // namespace
 
@@ -286,17 +284,23 @@ bool SaveGameV4(YarvApp& app, Board& board, const std::string& path)
     return app.WriteBufferToFile(path, file.data(), static_cast<int64_t>(file.size()));
 }
 
-bool LoadGameV4(YarvApp& app, Board& board, const std::string& path)
+bool LoadGameV4(YarvApp& app, Board& board, const std::string& path, std::string& failure)
 {
     std::vector<uint8_t> file;
     if (app.ReadDiskFileRecorded(path, file) != Tavo::FileReadResult::kOk)
         return false;
-    std::string failure;
     if (!LoadSavedGame(board, file, app.mMusicPlayer.get(), failure))
-    {
-        LogFormatted("Saved game '{}' was not loaded: {}", path, failure);
         return false;
-    }
     app.mGameScene = SCENE_PLAYING;
     return true;
+}
+
+bool LoadGameV4(YarvApp& app, Board& board, const std::string& path)
+{
+    std::string failure;
+    if (LoadGameV4(app, board, path, failure))
+        return true;
+    if (!failure.empty())
+        LogFormatted("Saved game '{}' was not loaded: {}", path, failure);
+    return false;
 }

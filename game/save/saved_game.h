@@ -20,6 +20,8 @@ bool BuildSavedGame(Board& board, MusicPlayer* music, std::vector<uint8_t>& file
 // put back as it was made, the application's effect pools as the load found them and music is
 // untouched; on success the music section (when the file has one) goes to music, when there is one,
 // and the board is given its links back (Board::RestoreAfterLoad). failure names what was wrong.
+// The board and its object and effect pools (sections 1 to 13) must all be there; the single
+// objects and the music keep the new board's when their sections are missing.
 bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* music, std::string& failure);
 
 // The validation pass over everything a load stored, shared by both formats' readers: false on any
@@ -30,6 +32,9 @@ bool CheckLoadedValues(const Board& board, const MusicPlayer& music);
 // and keeps the old file.
 bool SaveGameV4(YarvApp& app, Board& board, const std::string& path);
 // Reads the file from the disk (recorded and replayed with the input) into the board the caller has
-// just made; on success the scene becomes playing. A rejected file logs one line and leaves the board
-// as it was made.
+// just made; on success the scene becomes playing. A rejected file leaves the board as it was made
+// and failure says why (empty for a file that cannot be read), unlogged: the caller may still read
+// it in the older format.
+bool LoadGameV4(YarvApp& app, Board& board, const std::string& path, std::string& failure);
+// The same, logging one line for a rejected file.
 bool LoadGameV4(YarvApp& app, Board& board, const std::string& path);

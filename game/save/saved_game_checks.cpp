@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
+#include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +58,27 @@ constexpr int32_t kMostTrailFrames = 12;
 constexpr int32_t kMostVaseSuns = 5;
 constexpr int32_t kLastVaseContent = 3;
 constexpr int32_t kLastPottedPlant = PlayerProfile::kMaxPottedPlants - 1;
+constexpr int32_t kFogVariations = 20;
+constexpr int32_t kLastAdvice = kNumAdvice - 1;
+// The named lessons end at 18; the special levels' and the garden's steps (the aquarium's 19 to 21,
+// the whack-a-zombie hints, the garden's packet lesson) run to 30.
+constexpr int32_t kLastTutorialState = 30;
+constexpr int32_t kLastBackground = BACKGROUND_TREE_OF_WISDOM;
+// The collision display, the last of the five the developer keys cycle through.
+constexpr int32_t kLastDebugDisplay = 4;
+// The ice trail is drawn from its left edge to the screen's right edge, 800 when a row has none.
+constexpr int32_t kNoIceX = 800;
+// Far beyond any place the fog is blown to, and far inside what the drawing's int conversions hold.
+constexpr float kMostFogOffset = 65536.0f;
+// A level is never played for 2^30 updates (four months at 100 a second): a counter that moves by
+// one an update (an age, an animation counter, a countdown) loaded within this bound cannot leave the
+// int32 range in play.
+constexpr int64_t kMostCountedUpdates = int64_t(1) << 30;
+// Far above the health any kind starts with (the boss's 60000), and low enough that the health of
+// a whole pool of zombies with their armour, summed, stays inside an int32.
+constexpr int64_t kMostHealth = int64_t(1) << 19;
+// A frame length times a frame count stays inside an int32.
+constexpr int64_t kMostFrameSteps = int64_t(1) << 15;
 
 // Collects the first failure of a pass and logs it once.
 class ValueCheck
@@ -102,6 +126,16 @@ public:
         Fail(field, std::to_string(value));
     }
     void Positive(const char* field, int64_t value) { Range(field, value, 1, INT32_MAX); }
+    // Also false for NaN.
+    void FloatRange(const char* field, float value, float lowest, float highest)
+    {
+        if (!(value >= lowest && value <= highest))
+            Fail(field, std::to_string(value));
+    }
+    // Counters and countdowns that move by one an update, in either direction.
+    void Counter(const char* field, int64_t value) { Range(field, value, -kMostCountedUpdates, kMostCountedUpdates); }
+    void Health(const char* field, int64_t value) { Range(field, value, -kMostHealth, kMostHealth); }
+    void MaxHealth(const char* field, int64_t value) { Range(field, value, 0, kMostHealth); }
     void Require(const char* field, bool holds, int64_t value)
     {
         if (!holds)
@@ -157,6 +191,23 @@ void CheckZombie(ValueCheck& check, const Zombie& zombie)
     check.RangeOrNone("boss ball row", zombie.mBossBallRow, 0, kLastRow);
     if (zombie.mZombieType == BOSS)
         check.Positive("boss maximum health", zombie.mBodyMaxHealth);
+    check.Health("body health", zombie.mBodyHealth);
+    check.MaxHealth("body maximum health", zombie.mBodyMaxHealth);
+    check.Health("helm health", zombie.mHelmHealth);
+    check.MaxHealth("helm maximum health", zombie.mHelmMaxHealth);
+    check.Health("shield health", zombie.mShieldHealth);
+    check.MaxHealth("shield maximum health", zombie.mShieldMaxHealth);
+    check.Health("flying health", zombie.mFlyingHealth);
+    check.MaxHealth("flying maximum health", zombie.mFlyingMaxHealth);
+    check.Counter("age", zombie.mAge);
+    check.Counter("animation counter", zombie.mAnimCounter);
+    check.Range("updates per frame", zombie.mAnimTicksPerFrame, 0, kMostFrameSteps);
+    check.Range("frame count", zombie.mAnimFrameCount, 0, kMostFrameSteps);
+    check.Counter("lane change counter", zombie.mLaneChangeCounter);
+    check.Counter("groan countdown", zombie.mGroanCountdown);
+    check.Counter("phase countdown", zombie.mPhaseCountdown);
+    check.Counter("special counter", zombie.mSpecialCounter);
+    check.Counter("remove countdown", zombie.mRemoveCountdown);
     check.Finite("position or motion",
                  {zombie.mPosX, zombie.mPosY, zombie.mSpeed, zombie.mAltitude, zombie.mScale, zombie.mMotionValue,
                   zombie.mAnimRate});
@@ -168,7 +219,17 @@ void CheckPlant(ValueCheck& check, const Plant& plant)
     check.RangeOrNone("imitater type", plant.mImitaterType, 0, kLastPlantType);
     check.Range("row", plant.mRow, 0, kLastRow);
     check.Range("column", plant.mColumn, 0, kLastColumn);
-    check.Positive("frame length", plant.mFrameLength);
+    check.Range("frame length", plant.mFrameLength, 1, kMostFrameSteps);
+    check.Range("frame count", plant.mFrameCount, 0, kMostFrameSteps);
+    check.Counter("animation counter", plant.mAnimCounter);
+    check.Health("health", plant.mHealth);
+    check.MaxHealth("maximum health", plant.mMaxHealth);
+    for (const auto& [field, value] :
+         {std::pair{"launch countdown", plant.mLaunchCountdown}, {"state countdown", plant.mStateCountdown},
+          {"special countdown", plant.mSpecialCountdown}, {"removal countdown", plant.mRemovalCountdown},
+          {"shoot countdown", plant.mShootCountdown}, {"wake countdown", plant.mWakeCountdown},
+          {"blink countdown", plant.mBlinkCountdown}})
+        check.Counter(field, value);
     check.RangeOrNone("potted plant index", plant.mPottedPlantIndex, 0, kLastPottedPlant);
     check.Finite("shake offset", {plant.mShakeOffsetX, plant.mShakeOffsetY});
     for (const MagnetItem& item : plant.mMagnetItems)
@@ -183,6 +244,8 @@ void CheckProjectile(ValueCheck& check, const Projectile& projectile)
     check.Range("type", projectile.mProjectileType, 0, kLastProjectileType);
     check.Range("row", projectile.mRow, 0, kLastRow);
     check.Range("cob target row", projectile.mCobTargetRow, 0, kLastRow);
+    check.Counter("age", projectile.mAge);
+    check.Counter("hit delay", projectile.mHitDelay);
     check.Range("updates per frame", projectile.mTicksPerFrame, 0, INT32_MAX);
     if (projectile.mTicksPerFrame > 0)
     {
@@ -206,6 +269,9 @@ void CheckCoin(ValueCheck& check, const Coin& coin)
     // The potted plant a present hands to the garden is a plant.
     if (coin.mType == COIN_PRESENT_PLANT)
         check.Range("potted plant seed type", coin.mPottedPlant.mSeedType, 0, kLastPlantType);
+    check.Counter("age", coin.mAge);
+    check.Counter("disappear counter", coin.mDisappearCounter);
+    check.Counter("fade countdown", coin.mFadeCountdown);
     check.Finite("position or motion",
                  {coin.mPosX, coin.mPosY, coin.mVelX, coin.mVelY, coin.mScale, coin.mFlightStartX,
                   coin.mFlightStartY, coin.mFlightDistance});
@@ -217,6 +283,9 @@ void CheckZiroMower(ValueCheck& check, const ZiroMower& mower)
     check.Range("kind", mower.mKind, MOWER_ZIRO, MOWER_ROOF);
     check.Range("state", mower.mState, MOWER_ROLLING_IN, MOWER_SQUISHED);
     check.Range("water state", mower.mPoolState, MOWER_POOL_LAND, MOWER_POOL_SURFACING);
+    check.Counter("roll-in counter", mower.mRollInCounter);
+    check.Counter("squish countdown", mower.mSquishCountdown);
+    check.Counter("slow-down countdown", mower.mEaseCountdown);
     check.Finite("position", {mower.mPosX, mower.mPosY, mower.mAltitude});
 }
 
@@ -230,6 +299,11 @@ void CheckGridItem(ValueCheck& check, const GridItem& item)
     check.Range("pot content", item.mVaseContent, 0, kLastVaseContent);
     check.Range("suns", item.mSunCount, 0, kMostVaseSuns);
     check.Range("trail frames", item.mTrailLength, 0, kMostTrailFrames);
+    check.Counter("counter", item.mCounter);
+    check.Counter("see-through counter", item.mSeeThroughCounter);
+    // A striking rake and a brain count down to their end: from 0 or below they never reach it.
+    if ((item.mType == GRIDITEM_RAKE && item.mState == kRakeStateRaking) || item.mType == GRIDITEM_IZOMBIE_BRAIN)
+        check.Positive("counter", item.mCounter);
     check.Finite("position", {item.mPosX, item.mPosY, item.mGoalX, item.mGoalY});
     for (const GridItemTrailPoint& point : item.mMotionTrail)
         check.Finite("trail", {point.mX, point.mY, point.mAnimTime});
@@ -261,6 +335,9 @@ void CheckParticleSystems(ValueCheck& check, const ParticlePools& holder)
             ++emittersListed;
             const ParticleEmitter& emitter = *holder.mEmitterPool.Find(node->mId);
             check.Range("emitter frame", emitter.mFrameOverride, -1, INT32_MAX);
+            check.Counter("emitter age", emitter.mSystemAge);
+            check.Counter("emitter duration", emitter.mSystemDuration);
+            check.Counter("emitter cross-fade countdown", emitter.mEmitterCrossFadeCountDown);
             // Emitters are only ever loaded with a definition.
             const int32_t frames = std::max(emitter.mDefinition->mImageFrames, 1);
             for (const IdListNode* item = emitter.mParticleList.mHead; item != nullptr && check.Ok();
@@ -270,7 +347,11 @@ void CheckParticleSystems(ValueCheck& check, const ParticlePools& holder)
                 if (!check.Ok())
                     return;
                 ++particlesListed;
-                check.Range("particle frame", holder.mParticlePool.Find(item->mId)->mImageFrame, 0, frames - 1);
+                const Particle& particle = *holder.mParticlePool.Find(item->mId);
+                check.Range("particle frame", particle.mImageFrame, 0, frames - 1);
+                check.Counter("particle age", particle.mAge);
+                check.Counter("particle duration", particle.mDuration);
+                check.Counter("particle cross-fade duration", particle.mCrossFadeDuration);
             }
         }
     });
@@ -309,6 +390,54 @@ void CheckAttachment(ValueCheck& check, const Attachment& attachment)
         check.Range("entry kind", attachment.mEffectArray[i].mEffectType, EFFECT_PARTICLE, EFFECT_ATTACHMENT);
 }
 } // namespace
+
+bool CheckBoardSectionValues(const Board& board)
+{
+    ValueCheck check("the board");
+    for (const int32_t square : std::span(&board.mGridSquares[0][0], kMaxGridSizeX * kMaxGridSizeY))
+        check.Range("grid square", square, GRIDSQUARE_NONE, GRIDSQUARE_HIGH_GROUND);
+    for (const int32_t look : std::span(&board.mCellLook[0][0], kMaxGridSizeX * kMaxGridSizeY))
+        check.Range("fog variation", look, 0, kFogVariations - 1);
+    for (const int32_t rowType : board.mRowTypes)
+        check.Range("row type", rowType, ROW_DIRT, ROW_HIGH_GROUND);
+    // The waves list kinds, a shorter list ending with none.
+    for (const int32_t type : std::span(&board.mWaves[0][0], kMaxZombieWaves * kMaxZombiesInWave))
+        check.Range("wave zombie type", type, ZOMBIE_INVALID, kLastZombieType);
+    check.Range("waves", board.mNumWaves, 0, kMaxZombieWaves);
+    check.Range("current wave", board.mCurrentWave, 0, board.mNumWaves);
+    check.Range("advice shown", board.mAdviceShown, -1, kLastAdvice);
+    check.Range("tutorial state", board.mTutorialState, 0, kLastTutorialState);
+    check.Range("background", board.mBackground, 0, kLastBackground);
+    check.Range("previous result", board.mPreviousResult, BOARDRESULT_NONE, BOARDRESULT_CHEAT);
+    check.Range("debug display", board.mDebugDisplay, 0, kLastDebugDisplay);
+    for (const SmartRandomItem& pick : board.mRowPick)
+    {
+        check.Range("row pick", pick.mItem, 0, kLastRow);
+        check.FloatRange("row pick weight", pick.mWeight, 0.0f, std::numeric_limits<float>::max());
+        check.Finite("row pick times", {pick.mLastPicked, pick.mSecondLastPicked});
+    }
+    // The ice is tiled from its edge to the screen's edge every frame, and a row's ice lasts while
+    // its countdown, decremented only while positive, has not reached 0.
+    for (int32_t row = 0; row < kMaxGridSizeY; ++row)
+    {
+        check.Range("ice x", board.mIceX[row], 0, kNoIceX);
+        check.Range("ice countdown", board.mIceCountdown[row], 0, INT32_MAX);
+    }
+    check.FloatRange("fog offset", board.mFogOffset, -kMostFogOffset, kMostFogOffset);
+    check.Finite("lowest frame rate", {board.mLowestFrameRate});
+    for (const auto& [field, value] :
+         {std::pair{"game update counter", board.mPlayTicks}, {"board update counter", board.mRunningTicks},
+          {"frames drawn", board.mFramesDrawn}, {"suns fallen", board.mSunsFallen},
+          {"sun countdown", board.mSunCountdown}, {"next-wave countdown", board.mZombieCountdown},
+          {"next-wave countdown start", board.mZombieCountdownStart}, {"fog countdown", board.mFogBlowCountdown},
+          {"tutorial countdown", board.mTutorialCountdown}, {"huge-wave countdown", board.mHugeWaveCountdown},
+          {"level-complete countdown", board.mNextStageCountdown}, {"level-won countdown", board.mLevelEndCountdown},
+          {"mower bonus countdown", board.mMowerBonusCountdown}})
+        check.Counter(field, value);
+    // Counted down only while it is not 0: from below it would never end.
+    check.Range("row fire countdown", board.mFlameOutCountdown, 0, kMostCountedUpdates);
+    return check.Ok();
+}
 
 bool CheckPoolSectionValues(const Board& board)
 {
@@ -372,6 +501,7 @@ bool CheckInterfaceSectionValues(const Board& board)
 
     const SeedBank& bank = *board.mSeedBank;
     check.Range("packets in use", bank.mNumPackets, 0, kNumSeedPackets);
+    check.Counter("conveyor counter", bank.mConveyorCounter);
     for (int32_t i = 0; i < kNumSeedPackets; ++i)
     {
         const SeedPacket& packet = bank.mSeedPackets[size_t(i)];
@@ -380,11 +510,18 @@ bool CheckInterfaceSectionValues(const Board& board)
         check.RangeOrNone("packet imitater type", packet.mImitaterType, 0, kLastPlantType);
         check.PacketSeed("packet reel seed type", packet.mReelNextType);
         check.Finite("packet reel offset", {packet.mReelPosition});
+        check.Counter("packet refresh counter", packet.mRefreshCounter);
+        check.Counter("packet refresh time", packet.mRefreshTime);
+        check.Counter("packet reel countdown", packet.mReelCountdown);
     }
 
     const Challenge& challenge = *board.mChallenge;
     check.Range("challenge state", challenge.mChallengeState, 0, kLastChallengeState);
     check.PacketSeed("last conveyor seed", challenge.mLastConveyorSeedType);
+    check.Counter("challenge state counter", challenge.mChallengeStateCounter);
+    check.Counter("conveyor belt counter", challenge.mConveyorBeltCounter);
+    check.Counter("rain counter", challenge.mRainCounter);
+    check.Counter("banner countdown", banner.mCountdown);
     return check.Ok();
 }
 
@@ -398,6 +535,9 @@ bool CheckMusicSectionValues(const MusicPlayer& music)
     check.Range("drum state", music.mDrumState, MUSIC_DRUMS_OFF, MUSIC_DRUMS_FADING);
     if (music.mFadeCounter > 0)
         check.Positive("fade length", music.mFadeLength);
+    check.Counter("fade counter", music.mFadeCounter);
+    check.Counter("burst counter", music.mBurstCounter);
+    check.Counter("drum counter", music.mDrumCounter);
     check.Finite("stored values", {music.mStoredValueA, music.mStoredValueB});
     return check.Ok();
 }
@@ -425,7 +565,11 @@ bool CheckEffectSectionValues(const Board& board)
     {
         ValueCheck check("trail slot");
         CheckLiveSlots(check, *effects->mTrailHolder,
-                       [&](const Trail& trail) { check.Range("points", trail.mNumTrailPoints, 0, kMaxTrailPoints); });
+                       [&](const Trail& trail) {
+                           check.Range("points", trail.mNumTrailPoints, 0, kMaxTrailPoints);
+                           check.Counter("age", trail.mTrailAge);
+                           check.Counter("duration", trail.mTrailDuration);
+                       });
         ok = check.Ok();
     }
     if (ok)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "effects/core/attachment.h"
+#include "effects/core/effect_lookup.h"
 #include "effects/core/effect_system.h"
 #include "effects/core/particle_pools.h"
 #include "effects/core/particle_system.h"
@@ -14,6 +15,7 @@
 #include "effects/definitions/reanim_definitions.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
+#include "game/board/challenge.h"
 #include "game/save/image_resource_refs.h"
 #include "game/save/saved_game_format.h"
 #include "game/save/saved_game_pool_sync.h"
@@ -459,6 +461,18 @@ void ForEachEffectPool(EffectSystem& effects, Visit visit)
 EffectSystem* SavedGameEffects(const Board& board)
 {
     return board.mApp != nullptr ? board.mApp->mEffectSystem.get() : nullptr;
+}
+
+void DropMachineMadeWithTheBoard(Board& board)
+{
+    EffectSystem* effects = SavedGameEffects(board);
+    if (effects == nullptr || !effects->mReanimationHolder || board.mChallenge == nullptr)
+        return;
+    if (FindReanimationById(board.mChallenge->mReanimChallenge) == nullptr ||
+        effects->mReanimationHolder->LiveCount() != 1)
+        return;
+    effects->FreeAll();
+    board.mChallenge->mReanimChallenge = 0;
 }
 
 bool SyncEmitterPoolSection(SaveSyncContext& context, Board& board)

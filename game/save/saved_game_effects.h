@@ -18,6 +18,12 @@ class EffectSystem;
 // The effect system of the board's application; null without one.
 EffectSystem* SavedGameEffects(const Board& board);
 
+// A slot machine level's board makes its machine as it is built, but effects load only into empty
+// pools: without this the level could never be resumed, in either format. The saved game brings
+// the machine it had. Only on a board fresh from its construction, where the machine is the one
+// animation; anything else is left alone.
+void DropMachineMadeWithTheBoard(Board& board);
+
 // The effect pools as a load found them, taken before its first section.
 struct EffectPoolsBeforeLoad
 {

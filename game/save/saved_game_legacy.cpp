@@ -15,6 +15,7 @@
 #include "game/board/board_records.h"
 #include "game/data/resource_table.h"
 #include "game/save/saved_game.h"
+#include "game/save/saved_game_effects.h"
 #include "game/save/saved_game_format.h"
 #include "game/save/saved_game_records.h"
 #include "game/units/plant.h"
@@ -707,6 +708,7 @@ uint32_t LegacyBoardChunkOffset(uint32_t chunkId)
 bool LoadLegacySavedGame(Board& board, EffectSystem& effects, std::span<const uint8_t> file, MusicPlayer* music,
                          std::string& failure)
 {
+    DropMachineMadeWithTheBoard(board);
     // A failed load empties every pool it fills: nothing may be in them that the load did not put.
     if (!AllEmpty(board.mZombies, board.mPlants, board.mProjectiles, board.mCoins, board.mZiroMowers, board.mGridItems))
     {

@@ -47,8 +47,8 @@ bool IsDyingPhase(int32_t phase)
     return phase >= PHASE_DYING && phase <= PHASE_MOWED;
 }
 
-// The damage stage of a body by thirds of its maximum.
-int32_t BodyDamageStage(int32_t health, int32_t maxHealth)
+// The damage stage of a body by thirds of its maximum, in 64 bits as the damage code counts it.
+int32_t BodyDamageStage(int64_t health, int64_t maxHealth)
 {
     if (health < maxHealth / 3)
         return 2;

@@ -34,8 +34,9 @@ constexpr ReanimType kCharredZomboniReanim = ReanimType(39);
 constexpr ReanimType kCharredCatapultReanim = ReanimType(40);
 constexpr ReanimType kCharredGargantuarReanim = ReanimType(41);
 
-// Stage 2 below a third of the maximum, stage 1 below two thirds.
-int32_t ThirdsStage(int32_t health, int32_t maxHealth)
+// Stage 2 below a third of the maximum, stage 1 below two thirds; in 64 bits, so that twice a
+// maximum near the top of the int32 range does not wrap.
+int32_t ThirdsStage(int64_t health, int64_t maxHealth)
 {
     if (health < maxHealth / 3)
         return 2;
@@ -131,9 +132,11 @@ int32_t Zombie::GetBodyDamageIndex() const
 {
     if (mZombieType == BOSS)
     {
-        if (mBodyHealth < mBodyMaxHealth / 2)
+        const int64_t health = mBodyHealth;
+        const int64_t maxHealth = mBodyMaxHealth;
+        if (health < maxHealth / 2)
             return 2;
-        return mBodyHealth < (4 * mBodyMaxHealth) / 5 ? 1 : 0;
+        return health < (4 * maxHealth) / 5 ? 1 : 0;
     }
     return ThirdsStage(mBodyHealth, mBodyMaxHealth);
 }

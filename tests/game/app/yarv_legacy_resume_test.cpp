@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "effects/core/effect_lookup.h"
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_saved_game_loader.h"
 #include "game/board/board.h"
+#include "game/board/challenge.h"
 #include "game/board/board_hash.h"
 #include "game/save/player_files.h"
 #include "game/save/saved_game.h"
@@ -21,6 +23,8 @@ namespace
 {
 
 using TestSupport::ZombieFixture;
+
+constexpr int32_t kSlotMachineReanim = 100;
 
 // The program's own loader reading an older file that the test writer put in the player's folder;
 // the level's animations have their definitions, as every live animation of a saved game must.
@@ -52,11 +56,19 @@ protected:
         board.mZombieCountdown = 20;
         Tick(300);
         EXPECT_GT(board.mZombies.LiveCount(), 0u);
+        return LeaveAsOlderFile(board);
+    }
+
+    // The board in play, left: its older file written under the mode's name, the board gone.
+    uint64_t LeaveAsOlderFile(Board& board)
+    {
         const uint64_t hash = SavedStateHash(board);
         MusicPlayer music(nullptr, nullptr);
         TestSupport::LegacyWriterProblems().clear();
         olderFile = TestSupport::WriteLegacySave(board, *app.mEffectSystem, music).bytes;
         EXPECT_EQ(TestSupport::LegacyWriterProblems(), std::vector<std::string>{});
+        legacy = GetLegacySaveGameFileName(app.mGameMode, profile->mId);
+        v4 = GetSaveGameFileName(app.mGameMode, profile->mId);
         WriteOlderFile();
         app.mBoardResult = BOARDRESULT_QUIT;
         app.KillBoard();
@@ -94,6 +106,8 @@ TEST_F(LegacyResumeTest, AnOlderFileResumesIsSavedInTheCurrentFormatAndRemoved)
     app.StartGame(GAMEMODE_ADVENTURE, true);
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_TRUE(log.Contains("Loaded save game (legacy)"));
+    // The current reader's refusal of the file it does not read is no news when the older reads it.
+    EXPECT_FALSE(log.Contains("was not loaded")) << ::testing::PrintToString(log.Texts());
     EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
     EXPECT_EQ(ContinuedHash(), hash);
     EXPECT_FALSE(std::filesystem::exists(legacy));
@@ -135,6 +149,33 @@ TEST_F(LegacyResumeTest, APlaybackReadsTheRecordedOlderFileAndKeepsTheOnesOnTheD
     EXPECT_TRUE(log.Contains("Loaded save game (legacy)"));
     EXPECT_EQ(ContinuedHash(), hash);
     EXPECT_TRUE(std::filesystem::exists(legacy));
+}
+
+// The slot machine's board makes the machine's animation as it is built; the older file brings the
+// machine it had, and loads only into empty effect pools.
+TEST_F(LegacyResumeTest, ASlotMachineLevelInAnOlderFileResumesWithItsOwnMachine)
+{
+    WriteReanim(ReanimType(kSlotMachineReanim), {{"anim_pull"}, {"anim_return"}});
+    Board& board = NewBoard(GAMEMODE_SLOT_MACHINE);
+    BeginPlay();
+    board.StartLevel();
+    board.mSun = 300;
+    Tick(50);
+    const uint32_t machine = board.mChallenge->mReanimChallenge;
+    ASSERT_NE(FindReanimationById(machine), nullptr);
+    const uint64_t hash = LeaveAsOlderFile(board);
+
+    TestSupport::LogCapture log;
+    app.StartGame(GAMEMODE_SLOT_MACHINE, true);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_TRUE(log.Contains("Loaded save game (legacy)")) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
+    EXPECT_EQ(app.mBoard->mChallenge->mReanimChallenge, machine);
+    EXPECT_NE(FindReanimationById(machine), nullptr);
+    EXPECT_EQ(ContinuedHash(), hash);
+    EXPECT_FALSE(std::filesystem::exists(legacy));
+    EXPECT_FALSE(std::filesystem::exists(legacy + ".bad"));
+    EXPECT_TRUE(std::filesystem::exists(v4));
 }
 
 TEST_F(LegacyResumeTest, ADamagedOlderFileIsKeptAsideAndANewLevelStarts)

@@ -31,17 +31,22 @@ class RecordingLoader final : public SavedGameLoader
 public:
     explicit RecordingLoader(std::vector<std::string>& log) : mLog(log) {}
 
-    bool LoadGameV4(Board& board, const std::string& path) override
+    bool LoadGameV4(Board& board, const std::string& path, std::string& failure) override
     {
         mLog.push_back("v4 " + std::filesystem::path(path).extension().string());
         if (goodV4.count(FileName(path)) == 0)
+        {
+            failure = "not a saved game";
             return false;
+        }
         board.mStageCleared = stageCleared;
         return true;
     }
-    bool LoadLegacyBoard(Board&, const std::vector<uint8_t>&) override
+    bool LoadLegacyBoard(Board&, const std::vector<uint8_t>&, std::string& failure) override
     {
         mLog.push_back("legacy");
+        if (!legacyReads)
+            failure = "its trailer is missing";
         return legacyReads;
     }
     void RestoreAfterLoad(Board&) override { mLog.push_back("restore"); }
@@ -183,13 +188,17 @@ TEST_F(ResumeTest, AFileNeitherFormatReadsIsKeptAsideAndANewLevelStarts)
         const char* name;
         std::vector<uint8_t> bytes;
         std::vector<std::string> calls;
+        // The one refusal logged: the reader whose format the file claims.
+        std::string refusal;
     };
     std::vector<uint8_t> failingLegacy = LegacyFileBytes();
+    const std::string currentRefusal = "Saved game '" + v4 + "' was not loaded: not a saved game";
     const std::vector<Case> cases = {
         // Too short for the older format's header: only the current format is tried.
-        {"five bytes", {1, 2, 3, 4, 5}, {"v4 .v4"}},
-        {"the older header, version 3", {0xAD, 0xDE, 0xED, 0xFE, 3, 0, 0, 0, 0, 0, 0, 0}, {"v4 .v4"}},
-        {"the older format fails", failingLegacy, {"v4 .v4", "legacy"}},
+        {"five bytes", {1, 2, 3, 4, 5}, {"v4 .v4"}, currentRefusal},
+        {"the older header, version 3", {0xAD, 0xDE, 0xED, 0xFE, 3, 0, 0, 0, 0, 0, 0, 0}, {"v4 .v4"}, currentRefusal},
+        {"the older format fails", failingLegacy, {"v4 .v4", "legacy"},
+         "Older saved game was not loaded: its trailer is missing"},
     };
     loader->legacyReads = false;
     for (const Case& c : cases)
@@ -206,6 +215,11 @@ TEST_F(ResumeTest, AFileNeitherFormatReadsIsKeptAsideAndANewLevelStarts)
         EXPECT_FALSE(Exists(v4));
         EXPECT_TRUE(Exists(v4 + ".bad"));
         EXPECT_TRUE(log.Contains("kept it as"));
+        int refusals = 0;
+        for (const std::string& line : log.Texts())
+            refusals += line.find("was not loaded") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(refusals, 1) << ::testing::PrintToString(log.Texts());
+        EXPECT_TRUE(log.Contains(c.refusal)) << ::testing::PrintToString(log.Texts());
     }
 }
 
@@ -249,8 +263,12 @@ TEST_F(ResumeTest, ABadCurrentSaveStillLetsAGoodOlderFileLoadAfterAStaleWin)
     // The result of the level played before; the failed board must not take it as leave to delete
     // the older file that is still to be tried.
     app.mBoardResult = BOARDRESULT_WON;
+    TestSupport::LogCapture log;
     app.StartGame(GAMEMODE_ADVENTURE, true);
     EXPECT_EQ(calls, (std::vector<std::string>{"v4 .v4", "v4 .dat", "legacy", "restore", "save .v4"}));
+    // The current file neither reader takes is logged; the older file the older reader took is not.
+    EXPECT_TRUE(log.Contains("Saved game '" + v4 + "' was not loaded")) << ::testing::PrintToString(log.Texts());
+    EXPECT_FALSE(log.Contains("Saved game '" + legacy + "' was not loaded")) << ::testing::PrintToString(log.Texts());
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
     EXPECT_TRUE(Exists(v4 + ".bad"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -151,6 +152,19 @@ TEST_F(BoardRestoreTest, ZombiesShowTheDamageImagesOfTheirHealth)
         {"catapult at stage 2", CATAPULT_ZOMBIE, 10, 1500,
          {{"Zombie_catapult_siding", &IMAGE_REANIM_ZOMBIE_CATAPULT_SIDING_DAMAGE}}},
         {"plain zombie nearly dead", ZOMBIE, 1, 270, {}},
+        // Loaded values near the ends of the int32 range: twice or four times the maximum must
+        // not wrap into another stage.
+        {"gargantuar at half of 2^30 (stage 1)", GARGANTUAR, 1 << 29, 1 << 30,
+         {{"Zombie_gargantua_body1", &IMAGE_REANIM_ZOMBIE_GARGANTUAR_BODY1_2},
+          {"Zombie_gargantuar_outerarm_lower", &IMAGE_REANIM_ZOMBIE_GARGANTUAR_OUTERARM_LOWER2}}},
+        {"boss at seven tenths of 2^29 (stage 1)", BOSS, 375809638, 1 << 29,
+         {{"Boss_head", &IMAGE_REANIM_ZOMBIE_BOSS_HEAD_DAMAGE1},
+          {"Boss_jaw", &IMAGE_REANIM_ZOMBIE_BOSS_JAW_DAMAGE1},
+          {"Boss_outerarm_hand", &IMAGE_REANIM_ZOMBIE_BOSS_OUTERARM_HAND_DAMAGE1},
+          {"Boss_outerarm_thumb2", &IMAGE_REANIM_ZOMBIE_BOSS_OUTERARM_THUMB_DAMAGE1},
+          {"Boss_innerleg_foot", &IMAGE_REANIM_ZOMBIE_BOSS_FOOT_DAMAGE1}}},
+        {"gargantuar of the lowest maximum", GARGANTUAR, 0, INT32_MIN, {}},
+        {"plain zombie of the lowest maximum", ZOMBIE, INT32_MIN, INT32_MIN, {}},
     };
     for (const DamageCase& item : cases)
     {

@@ -243,6 +243,163 @@ TEST_F(SavedGameChecksTest, AFileHoldingAnOutOfRangeValueIsRefusedWhole)
     }
 }
 
+// Values that would run away in play after a load (a counter one update from overflowing, a
+// countdown that never ends, arithmetic on a health near the int32 limits, the ice tiled from far
+// off the screen) refuse the file through the whole loader, and the one line logged names the first
+// such value; at the ends of their ranges they load, and the level saves again to the same bytes.
+TEST_F(SavedGameChecksTest, ValuesThatWouldRunAwayInPlayAreRefusedAndTheFirstIsLogged)
+{
+    const auto zombie = [](Board& b) -> Zombie& { return *b.mZombies.RecordAt(0); };
+    const auto item = [](Board& b) -> GridItem& { return *b.mGridItems.RecordAt(0); };
+    struct Case
+    {
+        const char* name;
+        std::function<void(Board&, MusicPlayer&)> mutate;
+        // The line logged; empty when the file loads.
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Board&, MusicPlayer&) {}, ""},
+        {"ice x 0 and 800, countdowns 0 and the longest",
+         [](Board& b, MusicPlayer&) {
+             b.mIceX[0] = 0;
+             b.mIceCountdown[0] = INT32_MAX;
+             b.mIceX[1] = 800;
+         },
+         ""},
+        {"ice x -1", [](Board& b, MusicPlayer&) { b.mIceX[2] = -1; }, "Saved game refused: the board: ice x is -1"},
+        {"ice x far left",
+         [](Board& b, MusicPlayer&) { b.mIceX[2] = -2000000000; },
+         "Saved game refused: the board: ice x is -2000000000"},
+        {"ice x near the top", [](Board& b, MusicPlayer&) { b.mIceX[5] = INT32_MAX - 10; },
+         "Saved game refused: the board: ice x is 2147483637"},
+        {"ice countdown -1", [](Board& b, MusicPlayer&) { b.mIceCountdown[3] = -1; },
+         "Saved game refused: the board: ice countdown is -1"},
+        {"fog offset -65536", [](Board& b, MusicPlayer&) { b.mFogOffset = -65536.0f; }, ""},
+        {"fog offset 2^32", [](Board& b, MusicPlayer&) { b.mFogOffset = 4294967296.0f; },
+         "Saved game refused: the board: fog offset is 4294967296.000000"},
+        {"debug display 4", [](Board& b, MusicPlayer&) { b.mDebugDisplay = 4; }, ""},
+        {"debug display 5", [](Board& b, MusicPlayer&) { b.mDebugDisplay = 5; },
+         "Saved game refused: the board: debug display is 5"},
+        {"debug display -1", [](Board& b, MusicPlayer&) { b.mDebugDisplay = -1; },
+         "Saved game refused: the board: debug display is -1"},
+        {"only the first bad value is logged",
+         [](Board& b, MusicPlayer&) {
+             b.mIceX[0] = 900;
+             b.mIceCountdown[1] = -1;
+         },
+         "Saved game refused: the board: ice x is 900"},
+        {"game updates near the top", [](Board& b, MusicPlayer&) { b.mPlayTicks = INT32_MAX; },
+         "Saved game refused: the board: game update counter is 2147483647"},
+        {"a waiting rake at counter 0",
+         [&](Board& b, MusicPlayer&) {
+             item(b).mType = GRIDITEM_RAKE;
+             item(b).mState = kRakeStateWaiting;
+             item(b).mCounter = 0;
+         },
+         ""},
+        {"a striking rake at counter 0",
+         [&](Board& b, MusicPlayer&) {
+             item(b).mType = GRIDITEM_RAKE;
+             item(b).mState = kRakeStateRaking;
+             item(b).mCounter = 0;
+         },
+         "Saved game refused: grid item slot 0: counter is 0"},
+        {"a brain at counter -5",
+         [&](Board& b, MusicPlayer&) {
+             item(b).mType = GRIDITEM_IZOMBIE_BRAIN;
+             item(b).mCounter = -5;
+         },
+         "Saved game refused: grid item slot 0: counter is -5"},
+        {"a brain at counter 1",
+         [&](Board& b, MusicPlayer&) {
+             item(b).mType = GRIDITEM_IZOMBIE_BRAIN;
+             item(b).mCounter = 1;
+         },
+         ""},
+        {"zombie maximum health INT_MIN", [&](Board& b, MusicPlayer&) { zombie(b).mBodyMaxHealth = INT32_MIN; },
+         "Saved game refused: zombie slot 0: body maximum health is -2147483648"},
+        {"gargantuar health and maximum 2^30",
+         [&](Board& b, MusicPlayer&) {
+             zombie(b).mZombieType = GARGANTUAR;
+             zombie(b).mBodyHealth = 1 << 30;
+             zombie(b).mBodyMaxHealth = 1 << 30;
+         },
+         "Saved game refused: zombie slot 0: body health is 1073741824"},
+        {"boss health and maximum 2^29",
+         [&](Board& b, MusicPlayer&) {
+             zombie(b).mZombieType = BOSS;
+             zombie(b).mBodyHealth = 1 << 29;
+             zombie(b).mBodyMaxHealth = 1 << 29;
+         },
+         "Saved game refused: zombie slot 0: body health is 536870912"},
+        {"boss of 60000",
+         [&](Board& b, MusicPlayer&) {
+             zombie(b).mZombieType = BOSS;
+             zombie(b).mBodyHealth = 60000;
+             zombie(b).mBodyMaxHealth = 60000;
+         },
+         ""},
+        {"zombie animation counter near the top", [&](Board& b, MusicPlayer&) { zombie(b).mAnimCounter = INT32_MAX; },
+         "Saved game refused: zombie slot 0: animation counter is 2147483647"},
+        {"zombie age 2^30", [&](Board& b, MusicPlayer&) { zombie(b).mAge = 1 << 30; }, ""},
+        {"zombie age 2^30 + 1", [&](Board& b, MusicPlayer&) { zombie(b).mAge = (1 << 30) + 1; },
+         "Saved game refused: zombie slot 0: age is 1073741825"},
+        {"plant animation counter near the bottom",
+         [](Board& b, MusicPlayer&) { b.mPlants.RecordAt(0)->mAnimCounter = INT32_MIN; },
+         "Saved game refused: plant slot 0: animation counter is -2147483648"},
+        {"plant frames beyond an int32 together",
+         [](Board& b, MusicPlayer&) { b.mPlants.RecordAt(0)->mFrameCount = 1 << 20; },
+         "Saved game refused: plant slot 0: frame count is 1048576"},
+        {"projectile age near the top", [](Board& b, MusicPlayer&) { b.mProjectiles.RecordAt(0)->mAge = INT32_MAX; },
+         "Saved game refused: projectile slot 0: age is 2147483647"},
+        {"coin disappear counter near the top",
+         [](Board& b, MusicPlayer&) { b.mCoins.RecordAt(0)->mDisappearCounter = INT32_MAX; },
+         "Saved game refused: coin slot 0: disappear counter is 2147483647"},
+        {"packet refresh counter near the top",
+         [](Board& b, MusicPlayer&) { b.mSeedBank->mSeedPackets[1].mRefreshCounter = INT32_MAX; },
+         "Saved game refused: the board's objects: packet refresh counter is 2147483647"},
+        {"challenge state counter near the bottom",
+         [](Board& b, MusicPlayer&) { b.mChallenge->mChallengeStateCounter = INT32_MIN; },
+         "Saved game refused: the board's objects: challenge state counter is -2147483648"},
+        {"music fade counter near the top",
+         [](Board&, MusicPlayer& m) {
+             m.mFadeCounter = INT32_MAX;
+             m.mFadeLength = 100;
+         },
+         "Saved game refused: music: fade counter is 2147483647"},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        Board& source = ValidBoard();
+        MusicPlayer sourceMusic(nullptr, nullptr);
+        sourceMusic.mCurTune = MUSIC_TUNE_DAY;
+        each.mutate(source, sourceMusic);
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(BuildSavedGame(source, &sourceMusic, file));
+
+        Board& loaded = FreshBoard();
+        const uint64_t fresh = StateHash();
+        MusicPlayer playing(nullptr, nullptr);
+        TestSupport::LogCapture log;
+        std::string failure;
+        const bool loads = each.logged.empty();
+        EXPECT_EQ(LoadSavedGame(loaded, file, &playing, failure), loads) << failure;
+        if (!loads)
+        {
+            EXPECT_EQ(failure, "it holds a value out of range");
+            EXPECT_EQ(log.Texts(), std::vector<std::string>{each.logged});
+            EXPECT_EQ(StateHash(), fresh);
+            continue;
+        }
+        EXPECT_TRUE(log.Texts().empty()) << ::testing::PrintToString(log.Texts());
+        std::vector<uint8_t> again;
+        ASSERT_TRUE(BuildSavedGame(loaded, &playing, again));
+        EXPECT_EQ(again, file);
+    }
+}
+
 // A level as the game starts and plays it, and a new music player, pass the checks.
 TEST_F(SavedGameChecksTest, ALevelInPlayPassesEveryCheck)
 {
@@ -253,6 +410,8 @@ TEST_F(SavedGameChecksTest, ALevelInPlayPassesEveryCheck)
     board.AddPlant(1, 2, PEASHOOTER, SEED_NONE);
     board.mMessageBanner->SetText("Huge wave", MESSAGE_STYLE_HUGE_WAVE);
     Tick(100);
+    EXPECT_TRUE(CheckBoardSectionValues(board));
+    EXPECT_TRUE(CheckEffectSectionValues(board));
     EXPECT_TRUE(CheckPoolSectionValues(board));
     EXPECT_TRUE(CheckInterfaceSectionValues(board));
     EXPECT_TRUE(CheckMusicSectionValues(MusicPlayer(nullptr, nullptr)));

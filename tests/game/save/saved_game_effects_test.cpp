@@ -459,11 +459,14 @@ TEST_F(SavedGameEffectsTest, EffectsInUseAreNeitherLoadedOverNorThrownAway)
     EXPECT_NE(kept->mTrackInstances, nullptr);
     EXPECT_EQ(Effects().mReanimationHolder->LiveCount(), 1u);
 
-    // A file without effect sections still loads beside them.
+    // A file without effect sections is refused too (its objects' animations would be missing),
+    // and the effects in use stay.
     std::vector<SavedSection> sections = SplitSavedGame(file);
-    sections.resize(1);
-    EXPECT_TRUE(Load(JoinSavedGame(sections), &failure)) << failure;
+    sections.resize(7);
+    EXPECT_FALSE(Load(JoinSavedGame(sections), &failure));
+    EXPECT_EQ(failure, "it has no section 8");
     EXPECT_EQ(Effects().mReanimationHolder->Find(keptId), kept);
+    EXPECT_EQ(Effects().mReanimationHolder->LiveCount(), 1u);
 }
 
 } // namespace

@@ -314,7 +314,15 @@ TEST_F(SavedGameTest, EachDamagedFileIsRejectedWholeOrLoadsAsTheRulesSay)
         {"N -1", [](const Bytes& f) { Bytes e = f; PutWord(e, 16, kMinusOne); return e; }, false},
         {"a payload byte flipped", [](const Bytes& f) { Bytes e = f; e[100] ^= 0x10; return e; }, false},
         {"bytes after the payload", [](const Bytes& f) { Bytes e = f; e.insert(e.end(), 40, 0xAB); return e; }, true},
-        {"section 1 alone", [](const Bytes& f) { return EditSections(f, [](auto& s) { s.resize(1); }); }, true},
+        // The pools the board needs are refused missing; the single objects and the music keep the
+        // new board's.
+        {"section 1 alone", [](const Bytes& f) { return EditSections(f, [](auto& s) { s.resize(1); }); }, false},
+        {"no section 13", [](const Bytes& f) {
+             return EditSections(f, [](auto& s) { s.erase(s.begin() + 12); });
+         }, false},
+        {"sections 1 to 13 alone", [](const Bytes& f) {
+             return EditSections(f, [](auto& s) { s.resize(13); });
+         }, true},
         {"no section 1", [](const Bytes& f) { return EditSections(f, [](auto& s) { s.erase(s.begin()); }); }, false},
         {"unknown ids 0 and 21", [](const Bytes& f) {
              return EditSections(f, [](auto& s) {
@@ -362,10 +370,11 @@ TEST_F(SavedGameTest, EachDamagedFileIsRejectedWholeOrLoadsAsTheRulesSay)
         {"L 2^31", [](const Bytes& f) { return EditBoardWord(f, 12, kTwoTo31); }, false},
         {"L one past the blob", [&](const Bytes& f) { return EditBoardWord(f, 12, afterL + 1); }, false},
         {"L 0", [](const Bytes& f) { return EditBoardWord(f, 12, 0); }, true},
-        // A chunk running past L ends the chunk walk; the load goes on.
-        {"n -1", [](const Bytes& f) { return EditBoardWord(f, firstChunkSize, kMinusOne); }, true},
-        {"n 2^31", [](const Bytes& f) { return EditBoardWord(f, firstChunkSize, kTwoTo31); }, true},
-        {"n one past L", [&](const Bytes& f) { return EditBoardWord(f, firstChunkSize, afterL - 8 + 1); }, true},
+        // A chunk running past L loses the chunk walk's step: the members after it would keep the
+        // new board's values.
+        {"n -1", [](const Bytes& f) { return EditBoardWord(f, firstChunkSize, kMinusOne); }, false},
+        {"n 2^31", [](const Bytes& f) { return EditBoardWord(f, firstChunkSize, kTwoTo31); }, false},
+        {"n one past L", [&](const Bytes& f) { return EditBoardWord(f, firstChunkSize, afterL - 8 + 1); }, false},
         {"chunk ids 0 and 104", [](const Bytes& f) {
              return EditChunks(f, [](auto& c) {
                  c.insert(c.begin(), BoardChunk{0, Bytes(4, 9)});
@@ -446,11 +455,6 @@ TEST_F(SavedGameTest, ChunksApplyOneByOneAndAShortChunkLeavesZero)
              EXPECT_EQ(b.mCurrentWave, 0);
              EXPECT_EQ(b.mSun, 1234);
          }},
-        {"the last chunk one byte past L", [](auto& c) { c.back().data.resize(3); },
-         [](const Board& b) {
-             EXPECT_EQ(b.mAwardItemsFound, 0);
-             EXPECT_EQ(b.mSun, 1234);
-         }},
         {"the sun twice, the later wins", [](auto& c) {
              BoardChunk later = *FindChunk(c, 30);
              PutWord(later.data, 0, 77);
@@ -462,18 +466,85 @@ TEST_F(SavedGameTest, ChunksApplyOneByOneAndAShortChunkLeavesZero)
     {
         SCOPED_TRACE(item.name);
         FreshBoard();
-        Bytes edited = EditChunks(file, item.edit);
-        if (item.name == "the last chunk one byte past L")
-        {
-            // The size word still says 4: the chunk runs one byte past the area.
-            std::vector<SavedSection> sections = SplitSavedGame(edited);
-            Bytes& data = sections.front().data;
-            PutWord(data, data.size() - 3 - 4, 4);
-            edited = JoinSavedGame(sections);
-        }
+        const Bytes edited = EditChunks(file, item.edit);
         std::string failure;
         ASSERT_TRUE(Load(edited, &failure)) << failure;
         item.check(*app.mBoard);
+    }
+}
+
+// A file whose checksum holds but whose board chunks lose their step, or which was cut short after
+// its board, would resume a level that was never saved (level 1-0 with no waves, or no plants and
+// zombies): it is refused, and the log says why.
+TEST_F(SavedGameTest, ABoardNotReadWholeOrAFileCutShortIsRefusedWithItsReason)
+{
+    Board& played = PlayedBoard();
+    const Bytes file = Save(played);
+    const uint64_t playedHash = SavedStateHash(played);
+    const std::vector<SavedSection> sections = SplitSavedGame(file);
+    // The payload up to the end of section n, its checksum rewritten.
+    const auto cutAfter = [&](size_t n) {
+        size_t end = kSaveGameHeaderBytes;
+        for (size_t i = 0; i < n; ++i)
+            end += 8 + sections[i].data.size();
+        Bytes cut(file.begin(), file.begin() + std::ptrdiff_t(end));
+        PutWord(cut, 16, uint32_t(end - kSaveGameHeaderBytes));
+        RewriteChecksum(cut);
+        return cut;
+    };
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+        // The failure named, and the line logged besides it (empty: the file loads).
+        std::string failure;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"as written", file, "", ""},
+        {"the last chunk one byte past L",
+         EditSections(file,
+                      [](std::vector<SavedSection>& s) {
+                          // The last chunk keeps its size word of 4 and loses a byte: it runs past L.
+                          std::vector<BoardChunk> chunks = SplitBoardBlob(BlobOf(s.front()));
+                          chunks.back().data.resize(3);
+                          Bytes blob = JoinBoardBlob(chunks);
+                          PutWord(blob, blob.size() - 3 - 4, 4);
+                          s.front().data = SectionData({{kSaveBlobVersion, blob}});
+                      }),
+         "section 1 does not read", "Saved game refused: the board's chunks lose their step at byte 22909 of 22920"},
+        {"five bytes of a chunk header after the last chunk",
+         EditSections(file,
+                      [](std::vector<SavedSection>& s) {
+                          Bytes blob = BlobOf(s.front());
+                          blob.insert(blob.end(), 5, 0xAB);
+                          PutWord(blob, 0, WordAt(blob, 0) + 5);
+                          s.front().data = SectionData({{kSaveBlobVersion, blob}});
+                      }),
+         "section 1 does not read", "Saved game refused: the board's chunks lose their step at byte 22921 of 22926"},
+        {"the first chunk's size -1", EditBoardWord(file, 20, kMinusOne), "section 1 does not read",
+         "Saved game refused: the board's chunks lose their step at byte 0 of 22921"},
+        {"cut after section 1", cutAfter(1), "it has no section 2", ""},
+        {"cut after section 12", cutAfter(12), "it has no section 13", ""},
+        {"cut after section 13", cutAfter(13), "", ""},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        FreshBoard();
+        LogCapture log;
+        std::string failure;
+        const bool loaded = Load(item.file, &failure);
+        EXPECT_EQ(loaded, item.failure.empty()) << failure;
+        EXPECT_EQ(failure, item.failure);
+        if (!item.logged.empty())
+        {
+            EXPECT_TRUE(log.Contains(item.logged)) << ::testing::PrintToString(log.Texts());
+        }
+        if (loaded && item.file == file)
+        {
+            EXPECT_EQ(SavedStateHash(*app.mBoard), playedHash);
+        }
     }
 }
 

@@ -28,8 +28,8 @@ class CountingLoader final : public SavedGameLoader
 {
 public:
     explicit CountingLoader(int& calls) : mCalls(calls) {}
-    bool LoadGameV4(Board&, const std::string&) override { return ++mCalls < 0; }
-    bool LoadLegacyBoard(Board&, const std::vector<uint8_t>&) override { return ++mCalls < 0; }
+    bool LoadGameV4(Board&, const std::string&, std::string&) override { return ++mCalls < 0; }
+    bool LoadLegacyBoard(Board&, const std::vector<uint8_t>&, std::string&) override { return ++mCalls < 0; }
     void RestoreAfterLoad(Board&) override { ++mCalls; }
     bool SaveGameV4(Board&, const std::string&) override { return ++mCalls < 0; }
 
