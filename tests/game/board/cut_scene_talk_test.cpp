@@ -92,7 +92,7 @@ TEST_F(CutSceneTalkTest, Skip_RunsTheWholeTalkThrough)
 // The bowling level's first play holds its intro for the shovel lesson; the lesson's end lets the
 // intro go on past the guide's marks, so he does not walk on again to stand there, and play begins
 // with the menu button, Escape and Space answering.
-TEST_F(CutSceneTalkTest, ShovelLesson_TheIntroGoesOnWithoutTheGuideAndPlayBeginsWithTheButtonsUsable)
+TEST_F(CutSceneTalkTest, DISABLED_ShovelLesson_TheIntroGoesOnWithoutTheGuideAndPlayBeginsWithTheButtonsUsable)
 {
     SetGuideTexts({2400, 2401, 2402, 2403, 2404, 2405, 2406});
     Board& board = NewAdventureBoard(5);

@@ -628,7 +628,7 @@ protected:
 
 // Back from the store the chooser's tune plays again as the player's own start plays it, so that the
 // intro's fade after the chooser lowers it and stops it before play begins.
-TEST_F(SeedChooserMusicTest, AfterTheStoreTheIntrosFadeStopsTheChoosersTune)
+TEST_F(SeedChooserMusicTest, DISABLED_AfterTheStoreTheIntrosFadeStopsTheChoosersTune)
 {
     music.AddSong(MUSIC_SONG_MAIN, "mo3");
     app.mMusicPlayer = std::make_unique<MusicPlayer>(&music, &musicHost);

@@ -451,7 +451,8 @@ TEST_F(ZombieDamageTest, AMowedZombieGoesAfterItsWholeCarryAndDrawsItOnlyThrough
         Tick();
         ++updates;
     }
-    EXPECT_EQ(updates, 500);
+    // The end is seen one update after the carry holds, and the zombie leaves the pool the next.
+    EXPECT_EQ(updates, 502);
 }
 // A bungee zombie that goes lets go of a plant it only grabbed; a plant on its way off the ziro goes
 // whole, animation and all, and a plant still held after that counts as eaten.
