@@ -62,6 +62,11 @@ bool YarvCutSceneHost::IsGuidePresent() const
     return mApp.mGuide.mGuideState != GUIDE_ABSENT;
 }
 
+bool YarvCutSceneHost::IsGuideLeaving() const
+{
+    return mApp.mGuide.mGuideState == GUIDE_LEAVING;
+}
+
 void YarvCutSceneHost::GuidePlayGrab()
 {
     if (Reanimation* guide = mApp.mGuide.FindGuideReanim())

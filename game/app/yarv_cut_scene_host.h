@@ -19,6 +19,7 @@ public:
     int32_t GetGuideMessageIndex() const override;
     void SetGuideMessageIndex(int32_t index) override;
     bool IsGuidePresent() const override;
+    bool IsGuideLeaving() const override;
     void GuidePlayGrab() override;
     void GuideDrawMessage(Tavo::Graphics* g) override;
     void EnsureTunePlaying(int32_t tune, int32_t order) override;

@@ -60,6 +60,14 @@ constexpr int32_t kSlotHandleLeft = 473;
 constexpr int32_t kSlotHandleRight = 527;
 constexpr int32_t kSlotHandleHeight = 79;
 
+// The widget manager's click codes: 1 a left press, 2 the second left press of a quick pair, 3 the
+// middle button, negative the right. A quick second click on the next sun is as much a left click as
+// the first, and the middle button never stands in for the left.
+bool IsLeftClick(int32_t clickCode)
+{
+    return clickCode == 1 || clickCode == 2;
+}
+
 bool IsPlantCursor(int32_t cursor)
 {
     return cursor >= kFirstPlantCursor && cursor <= kLastPlantCursor;
@@ -488,7 +496,7 @@ void Board::FireCobCannon(int32_t x, int32_t y)
 
 bool Board::MouseDownOnCobTarget(int32_t x, int32_t y, int32_t clickCode)
 {
-    const bool fires = clickCode == 1 && y >= kCobTopY;
+    const bool fires = IsLeftClick(clickCode) && y >= kCobTopY;
     if (fires && mPlantMoveCountdown > 0 &&
         std::hypot(float(x - mPlantMoveX), float(y - mPlantMoveY)) < kCobAimRadius)
     {
@@ -510,7 +518,7 @@ void Board::MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, cons
     case HIT_PLANT:
     {
         Plant* plant = static_cast<Plant*>(hit.mObject);
-        if (clickCode != 1 || plant->mState != kLoadedCobState)
+        if (!IsLeftClick(clickCode) || plant->mState != kLoadedCobState)
             return;
         ClearCursor();
         CursorObject& cursor = *mCursorObject;
@@ -526,7 +534,7 @@ void Board::MouseDownWithEmptyHand(int32_t x, int32_t y, int32_t clickCode, cons
     }
     case HIT_SEED_PACKET:
         // The packet answers the left button only.
-        if (!mPaused && (clickCode == 1 || clickCode == 2))
+        if (!mPaused && IsLeftClick(clickCode))
             static_cast<SeedPacket*>(hit.mObject)->MouseDown();
         return;
     case HIT_NEXT_GARDEN:
@@ -590,6 +598,8 @@ void Board::MouseDownWithTool(int32_t x, int32_t y, int32_t clickCode)
         mHost.PlaySoundEffect(kSoundTap2);
         return;
     }
+    if (!IsLeftClick(clickCode))
+        return;
     const GameMode mode = Mode();
     if (mode == GAMEMODE_TREE_OF_WISDOM)
     {
@@ -663,9 +673,9 @@ void Board::MouseDownDispatch(int x, int y, int clickCode)
         return;
 
     const GameMode mode = Mode();
-    if (clickCode == 1 && hit.mKind == HIT_MENU_BUTTON)
+    if (IsLeftClick(clickCode) && hit.mKind == HIT_MENU_BUTTON)
         mHost.PlaySample(SOUND_GRAVEBUTTON);
-    if (clickCode == 1 && hit.mKind == HIT_STORE_BUTTON)
+    if (IsLeftClick(clickCode) && hit.mKind == HIT_STORE_BUTTON)
     {
         if (mode == GAMEMODE_LAST_STAND)
             mHost.PlaySample(SOUND_GRAVEBUTTON);
@@ -693,7 +703,7 @@ void Board::MouseDownDispatch(int x, int y, int clickCode)
         return;
     }
 
-    if (hit.mKind == HIT_COIN && clickCode == 1)
+    if (hit.mKind == HIT_COIN && IsLeftClick(clickCode))
     {
         Coin* coin = static_cast<Coin*>(hit.mObject);
         if (!mPaused && scene == SCENE_PLAYING && !coin->mDead && !coin->mCollected)

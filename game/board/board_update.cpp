@@ -745,7 +745,7 @@ void Board::SetTutorialState(int32_t state)
     case TUTORIAL_SHOVEL_COMPLETED:
         ClearMessage();
         // The intro goes on from here; its end follows from its phases, so no end time is set.
-        mCutScene->mCutsceneTime = 1500;
+        mCutScene->ResumeAfterShovelLesson();
         break;
     default:
         // The arrow leaves with every other state, the held-packet states among them.

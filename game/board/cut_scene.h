@@ -30,6 +30,9 @@ public:
     static constexpr int32_t kGameOverDialogTime = 11000;
     // The intro mode hands over to the adventure at this time.
     static constexpr int32_t kIntroModeEndTime = 13890;
+    // The guide's marks of a talking intro: he walks on, then he talks.
+    static constexpr int32_t kGuideEnterTime = 2000;
+    static constexpr int32_t kGuideTalkTime = 2750;
 
     CutScene(Board* board, CutSceneHost* host);
     ~CutScene();
@@ -43,6 +46,9 @@ public:
     void Update();
     // Jumps to the seed chooser, or to two updates before the intro's end.
     void Skip();
+    // The shovel lesson that held the intro is over: the timeline goes on past the guide's marks,
+    // which have fired already; played again they would bring him back to stand there for good.
+    void ResumeAfterShovelLesson();
     // The intro's end: the sum of the phase lengths and 6000.
     int32_t IntroEndTime() const;
     // The interface has slid in and play is under way: the bank is drawn below the objects.

@@ -35,6 +35,8 @@ public:
     virtual void SetGuideMessageIndex(int32_t index) = 0;
     // The guide is on screen (entering, talking, leaving).
     virtual bool IsGuidePresent() const = 0;
+    // He walks off (and is gone once that is over).
+    virtual bool IsGuideLeaving() const = 0;
     // The final boss grabs the guide: his grab clip, once and held.
     virtual void GuidePlayGrab() = 0;
     // His speech bubble, in screen coordinates.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "effects/core/curves.h"
@@ -331,9 +332,19 @@ void CutScene::Update()
         EndIntro();
 }
 
+void CutScene::ResumeAfterShovelLesson()
+{
+    mCutsceneTime = std::max(mCutsceneTime, kGuideTalkTime);
+}
+
 void CutScene::EndIntro()
 {
     Board& board = *mBoard;
+    // Nothing of the intro keeps the guide on past its end, and while he is on screen the menu
+    // button, Escape and Space do nothing. One walking off (the garden lesson's talk may end just
+    // before) is let go his own way.
+    if (mHost != nullptr && mHost->IsGuidePresent() && !mHost->IsGuideLeaving())
+        mHost->GuideRemove();
     for (Zombie& zombie : board.mZombies)
     {
         if (!zombie.mDead && zombie.mFromWave == kZombieFromWaveStreet)
@@ -359,9 +370,9 @@ void CutScene::UpdateIntroTimeline()
     const int32_t streetEnd = g + mSodTime + mGraveStoneTime + mFogTime + mBossTime + mZiroMowerTime;
     const bool houseView = IsHouseView();
 
-    if (t == 2000 && g > 0 && mHost != nullptr)
+    if (t == kGuideEnterTime && g > 0 && mHost != nullptr)
         mHost->GuideEnter();
-    if (t == 2750 && g > 0 && mGuideMessage != -1)
+    if (t == kGuideTalkTime && g > 0 && mGuideMessage != -1)
     {
         if (mHost != nullptr)
             mHost->GuideTalkIndex(mGuideMessage);

@@ -31,7 +31,6 @@ constexpr Tavo::Color kGreyLabel{64, 64, 64, 255};
 constexpr Tavo::Color kWhiteLabel{255, 255, 255, 255};
 constexpr Tavo::Color kSmallButtonLabel{42, 42, 90, 255};
 constexpr int32_t kChooserTune = MUSIC_TUNE_CHOOSE_SEEDS;
-constexpr int32_t kChooserSong = 1;
 constexpr int32_t kChooserTuneOrder = 122;
 constexpr int32_t kTreeOfWisdomMode = GAMEMODE_TREE_OF_WISDOM;
 
@@ -653,11 +652,9 @@ void SeedChooserScreen::ButtonDepress(int id)
 void SeedChooserScreen::RestoreChooserTune()
 {
     MusicPlayer* music = mHost.GetMusicPlayer();
-    if (music == nullptr || music->mCurTune == kChooserTune)
+    if (music == nullptr)
         return;
-    music->StopAll();
-    if (music->mPaused)
-        return;
-    music->mCurTune = MusicTune(kChooserTune);
-    music->PlayFromOrder(kChooserSong, kChooserTuneOrder, 1.0);
+    // Through the player's own start, which records the song it plays: the intro's fade lowers and
+    // stops that song, and would pass over a tune started behind the player's back.
+    music->StartTune(MusicTune(kChooserTune), kChooserTuneOrder);
 }

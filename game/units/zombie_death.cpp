@@ -392,6 +392,9 @@ void Zombie::MowDown()
     }
     mowered->mLoopType = LOOP_ONCE_THEN_HOLD;
     mowered->mAnimRate = 8.0f;
+    // The zombie steps it and carries its body by it, as it does its own animations: left to the
+    // effect system too it would run twice as fast and be drawn on its own.
+    mowered->mManualUpdate = true;
     mMoweredReanimId = ReanimIdInPool(mowered);
     mPhase = PHASE_MOWED;
     DropLoot();

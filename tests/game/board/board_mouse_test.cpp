@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -200,6 +202,83 @@ TEST_F(BoardMouseTest, ClickingASunCollectsItAndTheFirstLevelTellsSo)
     EXPECT_TRUE(sun->mCollected);
     EXPECT_TRUE(board.mAdviceShownFlags[1]);
     EXPECT_EQ(board.mAdviceShown, 1);
+}
+
+// A player clicking two nearby suns quickly: the second press arrives as the second of a pair.
+TEST_F(BoardMouseTest, AQuickSecondClickCollectsTheSecondSun)
+{
+    Board& board = PlayLevel();
+    Coin* first = board.AddCoin(200, 300, COIN_SUN, COIN_MOTION_FROM_SKY);
+    Coin* second = board.AddCoin(290, 300, COIN_SUN, COIN_MOTION_FROM_SKY);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    Click(board, 220, 320, 1);
+    Click(board, 310, 320, 2);
+    EXPECT_TRUE(first->mCollected);
+    EXPECT_TRUE(second->mCollected);
+}
+
+// Every press on the board that wants the left button takes both its click codes, the single press
+// (1) and the second of a quick pair (2); the middle button (3) and the right (-1) are no left click.
+TEST_F(BoardMouseTest, EveryLeftClickHandlerTakesCodesOneAndTwoAndNoOther)
+{
+    struct Handler
+    {
+        const char* mName;
+        // Sets the board up, clicks with the code and says whether the left click's action ran.
+        std::function<bool(Board&, int)> mClick;
+    };
+    const Handler handlers[] = {
+        {"a sun",
+         [this](Board& board, int code) {
+             Coin* sun = board.AddCoin(300, 300, COIN_SUN, COIN_MOTION_FROM_SKY);
+             Click(board, 320, 320, code);
+             return sun->mCollected;
+         }},
+        {"a seed packet",
+         [this](Board& board, int code) {
+             Click(board, PacketCentreX(board, 0), PacketCentreY(board, 0), code);
+             return board.mCursorObject->mCursorType == kPlantCursor;
+         }},
+        {"a loaded cob cannon",
+         [this](Board& board, int code) {
+             Plant& cob = PutLoadedCobCannon(board);
+             Click(board, cob.mX + 40, cob.mY + 40, code);
+             return board.mCursorObject->mCursorType == kCobTargetCursor;
+         }},
+        {"the cob cannon's target",
+         [this](Board& board, int code) {
+             Plant& cob = PutLoadedCobCannon(board);
+             Click(board, cob.mX + 40, cob.mY + 40);
+             board.mPlantMoveCountdown = 0;
+             Click(board, 600, 400, code);
+             return cob.mState == kFiringCobState;
+         }},
+        {"the shovel on a plant",
+         [this](Board& board, int code) {
+             Plant& plant = PutPlant(board, SUNFLOWER, 2, 2);
+             board.mCursorObject->mCursorType = kShovelCursor;
+             Click(board, plant.mX + 40, plant.mY + 40, code);
+             return plant.mDead;
+         }},
+    };
+    struct Press
+    {
+        int mCode;
+        bool mLeft;
+    };
+    const Press presses[] = {{1, true}, {2, true}, {3, false}, {-1, false}};
+    for (const Handler& handler : handlers)
+    {
+        for (const Press& press : presses)
+        {
+            SCOPED_TRACE(std::string(handler.mName) + ", click code " + std::to_string(press.mCode));
+            Board& board = PlayLevel();
+            EXPECT_EQ(handler.mClick(board, press.mCode), press.mLeft);
+            app.KillBoard();
+            app.ProcessSafeDeleteList();
+        }
+    }
 }
 
 TEST_F(BoardMouseTest, PressWithADialogOpenSwallowsItsRelease)

@@ -4,6 +4,7 @@
 #include "game/app/dialog_id.h"
 #include "game/board/board.h"
 #include "game/board/cut_scene.h"
+#include "game/screens/game_button.h"
 #include "tests/game/board/cut_scene_fixture.h"
 
 namespace
@@ -86,6 +87,81 @@ TEST_F(CutSceneTalkTest, Skip_RunsTheWholeTalkThrough)
     EXPECT_EQ(app.mGuide.mGuideState, GUIDE_ABSENT) << "removed at once";
     EXPECT_EQ(board.mCutScene->mGuideMessage, 1601) << "the field keeps its message; the talk ran through";
     EXPECT_EQ(Time(board), 2500 + 4230) << "a seed-choosing level goes on to the chooser by itself";
+}
+
+// The bowling level's first play holds its intro for the shovel lesson; the lesson's end lets the
+// intro go on past the guide's marks, so he does not walk on again to stand there, and play begins
+// with the menu button, Escape and Space answering.
+TEST_F(CutSceneTalkTest, DISABLED_ShovelLesson_TheIntroGoesOnWithoutTheGuideAndPlayBeginsWithTheButtonsUsable)
+{
+    SetGuideTexts({2400, 2401, 2402, 2403, 2404, 2405, 2406});
+    Board& board = NewAdventureBoard(5);
+    ASSERT_EQ(board.mCutScene->mGuideMessage, 2400);
+    ASSERT_TRUE(RunUntil(board, CutScene::kGuideTalkTime));
+    for (int press = 0; press < 10 && board.mTutorialState != TUTORIAL_SHOVEL_PICKUP; ++press)
+        board.MouseDownDispatch(400, 300, 1);
+    ASSERT_EQ(board.mTutorialState, TUTORIAL_SHOVEL_PICKUP);
+    // Without animations his walk off never ends: he goes as its end would take him.
+    ASSERT_EQ(app.mGuide.mGuideState, GUIDE_LEAVING);
+    app.GuideRemove();
+
+    if (board.CountPlantsOfType(PEASHOOTER) == 0)
+        PutPlant(board, PEASHOOTER, 5, 2);
+    const Tavo::Rect shovel = board.GetShovelButtonRect();
+    for (Plant& plant : board.mPlants)
+    {
+        if (plant.mDead || plant.mSeedType != PEASHOOTER)
+            continue;
+        board.MouseDownDispatch(shovel.x + 10, shovel.y + 10, 1);
+        board.MouseDownDispatch(plant.mX + 40, plant.mY + 40, 1);
+        EXPECT_TRUE(plant.mDead);
+    }
+    ASSERT_EQ(board.mTutorialState, TUTORIAL_SHOVEL_COMPLETED);
+    EXPECT_EQ(Time(board), CutScene::kGuideTalkTime) << "the intro goes on where the lesson held it";
+
+    bool cameBack = false;
+    for (int update = 0; update < 5000 && app.mGameScene == SCENE_LEVEL_INTRO; ++update)
+    {
+        Tick();
+        cameBack = cameBack || app.mGuide.mGuideState != GUIDE_ABSENT;
+    }
+    EXPECT_FALSE(cameBack) << "the guide walked on again";
+    ASSERT_EQ(app.mGameScene, SCENE_PLAYING);
+    EXPECT_EQ(app.mGuide.mGuideState, GUIDE_ABSENT);
+    EXPECT_TRUE(board.CanUseGameButtons());
+    EXPECT_FALSE(board.mMenuButton->mHidden);
+}
+
+// Whatever brought the guide on, the intro's end takes away one who stands there; one walking off
+// (as the garden lesson's talk leaves him just before its intro ends) goes his own way.
+TEST_F(CutSceneTalkTest, IntroEnd_RemovesAGuideStillStandingAndLetsALeavingOneGo)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mLeaving;
+        GuideState mAfter;
+    };
+    const Case cases[] = {
+        {"standing", false, GUIDE_ABSENT},
+        {"walking off", true, GUIDE_LEAVING},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Board& board = NewAdventureBoard(1);
+        const int32_t end = board.mCutScene->IntroEndTime();
+        ASSERT_TRUE(RunUntil(board, end - 100));
+        app.GuideEnter();
+        if (c.mLeaving)
+            app.GuideLeave();
+        RunUntil(board, end + 100);
+        ASSERT_EQ(app.mGameScene, SCENE_PLAYING);
+        EXPECT_EQ(app.mGuide.mGuideState, c.mAfter);
+        app.GuideRemove();
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
 }
 
 TEST_F(CutSceneTalkTest, Offer_AcceptBuysTheSlotSavesAndThanks)

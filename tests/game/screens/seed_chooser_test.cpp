@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/app/music_player.h"
 #include "game/app/yarv_seed_chooser_host.h"
 #include "game/screens/imitater_dialog.h"
 #include "game/screens/game_button.h"
 #include "game/screens/new_options_dialog.h"
 #include "game/screens/seed_chooser.h"
 #include "game/screens/tool_tip.h"
+#include "tests/game/screens/no_board_music_host.h"
 #include "tests/game/screens/seed_chooser_fixture.h"
+#include "tests/support/recording_music.h"
 
 namespace
 {
@@ -600,6 +604,64 @@ TEST_F(SeedChooserTest, Nested_TheStoresTreeVisitKillsTheBoardAndStartsTheTree)
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_NE(app.mSeedChooserScreen, &chooser);
     app.ProcessSafeDeleteList();
+}
+
+// The store plays the menu's tune while it is open and leaves it playing; the player stays on the
+// level.
+class StoreVisitHost : public YarvSeedChooserHost
+{
+public:
+    using YarvSeedChooserHost::YarvSeedChooserHost;
+    bool VisitStore() override
+    {
+        mApp.mMusicPlayer->StartTune(MUSIC_TUNE_TITLE_AND_MENU, GetTuneStartOrder(MUSIC_TUNE_TITLE_AND_MENU));
+        return false;
+    }
+};
+
+class SeedChooserMusicTest : public SeedChooserTest
+{
+protected:
+    TestSupport::RecordingMusicInterface music;
+    NoBoardMusicHost musicHost;
+};
+
+// Back from the store the chooser's tune plays again as the player's own start plays it, so that the
+// intro's fade after the chooser lowers it and stops it before play begins.
+TEST_F(SeedChooserMusicTest, DISABLED_AfterTheStoreTheIntrosFadeStopsTheChoosersTune)
+{
+    music.AddSong(MUSIC_SONG_MAIN, "mo3");
+    app.mMusicPlayer = std::make_unique<MusicPlayer>(&music, &musicHost);
+    app.mSeedChooserHost = std::make_unique<StoreVisitHost>(app);
+    Board& board = NewAdventureBoard(30, 1);
+    ASSERT_EQ(app.mMusicPlayer->mCurTune, MUSIC_TUNE_CHOOSE_SEEDS) << "the intro's own tune";
+    SeedChooserScreen& chooser = Raise(board);
+    chooser.LandFlyingSeeds();
+    const GameButton& store = *chooser.mStoreButton;
+    ASSERT_FALSE(store.mHidden);
+    Click(chooser, store.mX + 5, store.mY + 5);
+    ASSERT_EQ(app.mSeedChooserScreen, &chooser);
+    EXPECT_EQ(app.mMusicPlayer->mCurTune, MUSIC_TUNE_CHOOSE_SEEDS);
+    EXPECT_EQ(app.mMusicPlayer->mCurMainSong, MUSIC_SONG_MAIN);
+    ASSERT_EQ(music.songs[MUSIC_SONG_MAIN].state, TestSupport::RecordingMusicInterface::State::kPlaying);
+
+    for (int32_t seed = PEASHOOTER; chooser.mSeedsInBank < board.mSeedBank->mNumPackets; ++seed)
+        Pick(chooser, {seed});
+    AnswerWarnings(kYes);
+    chooser.ButtonDepress(SEED_CHOOSER_BUTTON_START);
+    app.loopStep = nullptr;
+    ASSERT_FALSE(board.mCutScene->mSeedChoosing);
+
+    music.TakeCalls();
+    for (int update = 0; update < 3000 && app.mGameScene == SCENE_LEVEL_INTRO; ++update)
+        Tick();
+    ASSERT_EQ(app.mGameScene, SCENE_PLAYING);
+    const std::vector<std::string> calls = music.TakeCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetSongVolume(1, 0.5)"), calls.end())
+        << "the fade lowers the tune on its way";
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "StopMusic(1)"), calls.end());
+    EXPECT_EQ(music.songs[MUSIC_SONG_MAIN].state, TestSupport::RecordingMusicInterface::State::kStopped);
+    EXPECT_EQ(app.mMusicPlayer->mCurTune, MUSIC_TUNE_NONE);
 }
 
 TEST_F(SeedChooserTest, Nested_AQuitOrAKilledChooserDuringAWarningEndsTheStart)

@@ -7,6 +7,7 @@
 
 #include "effects/core/reanimation.h"
 #include "game/board/board_hash.h"
+#include "game/board/render_list.h"
 #include "game/units/zombie.h"
 #include "tests/game/units/zombie_fixture.h"
 
@@ -416,6 +417,42 @@ TEST_F(ZombieDamageTest, MowingCarriesOffOrPuffs)
     rising.mPhase = PHASE_RISING;
     rising.MowDown();
     EXPECT_TRUE(rising.mDead);
+}
+
+// The animation that carries a mowed zombie off is the zombie's own, as its body is: it advances
+// once per update (its 40 frames at 8 a second, so 500 updates) and the board draws it only through
+// the zombie, never as a picture of its own.
+TEST_F(ZombieDamageTest, AMowedZombieGoesAfterItsWholeCarryAndDrawsItOnlyThroughItself)
+{
+    Board& board = PlayingBoard();
+    Zombie& zombie = Standing(board, ZOMBIE);
+    const uint32_t zombieId = board.mZombies.IdOf(&zombie);
+    zombie.MowDown();
+    ASSERT_EQ(zombie.mPhase, PHASE_MOWED);
+    const Reanimation* carry = app.mEffectSystem->mReanimationHolder->Find(zombie.mMoweredReanimId);
+    ASSERT_NE(carry, nullptr);
+
+    int reanimItems = 0;
+    int zombieItems = 0;
+    for (const RenderItem& item : board.BuildRenderList())
+    {
+        reanimItems += item.mKind == RENDER_ITEM_REANIMATION && item.mObject == carry ? 1 : 0;
+        zombieItems += item.mKind == RENDER_ITEM_ZOMBIE && item.mObject == &zombie ? 1 : 0;
+    }
+    EXPECT_EQ(reanimItems, 0) << "no stray picture of the carry";
+    EXPECT_EQ(zombieItems, 1);
+
+    int updates = 0;
+    while (updates < 2000)
+    {
+        const Zombie* live = board.mZombies.Find(zombieId);
+        if (live == nullptr || live->mDead)
+            break;
+        Tick();
+        ++updates;
+    }
+    // The end is seen one update after the carry holds, and the zombie leaves the pool the next.
+    EXPECT_EQ(updates, 502);
 }
 // A bungee zombie that goes lets go of a plant it only grabbed; a plant on its way off the ziro goes
 // whole, animation and all, and a plant still held after that counts as eaten.
