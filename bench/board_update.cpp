@@ -133,4 +133,62 @@ void ZombieBodiesThousand(benchmark::State& state)
     scene.Report(state, gAllocations.load() - before);
 }
 BENCHMARK(ZombieBodiesThousand)->Unit(benchmark::kMillisecond);
+constexpr uint32_t kFightZombies = 800;
+constexpr uint32_t kFightShots = 1000;
+
+// Outside the timing: the dead go back to their pools, zombies killed are replaced, peas that hit
+// or left are fired again over the lawn, and the walkers near the house go back to the right.
+void KeepFighting(Board& board)
+{
+    board.RemoveDeadObjects();
+    while (board.mZombies.LiveCount() < kFightZombies &&
+           board.AddZombieInRow(ZOMBIE, int32_t(board.mZombies.LiveCount() % 5), 0) != nullptr)
+    {
+    }
+    while (board.mProjectiles.LiveCount() < kFightShots)
+    {
+        const uint32_t n = board.mProjectiles.LiveCount();
+        const int32_t row = int32_t(n % 5);
+        if (board.AddProjectile(60 + int32_t(n * 7 % 700), board.GridToPixelY(0, row) + 20, row * 10000 + 305000, row,
+                                0) == nullptr)
+            break;
+    }
+    KeepWalking(board);
+}
+
+// The object pass of a fight at full size: 800 zombies and 1000 peas, each pea searching for its
+// zombie every update.
+void FightZombiesAndShots(benchmark::State& state)
+{
+    BusyBoard scene(kFightZombies, false);
+    const int64_t before = gAllocations.load();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        KeepFighting(*scene.board);
+        state.ResumeTiming();
+        scene.board->UpdateGameObjects();
+    }
+    scene.Report(state, gAllocations.load() - before);
+    state.counters["projectiles"] = double(scene.board->mProjectiles.LiveCount());
+}
+BENCHMARK(FightZombiesAndShots)->Unit(benchmark::kMillisecond);
+
+// The reference: the same 800 zombies walking without a shot, so that the peas' own cost shows as
+// the difference.
+void FightZombiesWithoutShots(benchmark::State& state)
+{
+    BusyBoard scene(kFightZombies, false);
+    const int64_t before = gAllocations.load();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scene.board->RemoveDeadObjects();
+        KeepWalking(*scene.board);
+        state.ResumeTiming();
+        scene.board->UpdateGameObjects();
+    }
+    scene.Report(state, gAllocations.load() - before);
+}
+BENCHMARK(FightZombiesWithoutShots)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -7,6 +7,7 @@
 #include "effects/core/block_pool.h"
 #include "effects/core/effect_lookup.h"
 #include "effects/core/reanimation.h"
+#include "effects/definitions/reanim_definitions.h"
 #include "framework/util/log.h"
 #include "framework/util/random.h"
 #include "framework/util/strings.h"
@@ -62,12 +63,6 @@ void WrapLoopingTime(float& time, int32_t& loopCount, bool forward)
             loopCount = AddLoops(loopCount, 1.0);
         }
     }
-}
-constexpr const char* kAttacherPrefix = "attacher__";
-
-bool StartsWithIgnoringCase(const char* text, const char* prefix)
-{
-    return text != nullptr && Tavo::StartsWithIgnoringCase(text, prefix);
 }
 
 // How deep the current update is among animations carried on each other's tracks. An attacher
@@ -178,6 +173,7 @@ void Reanimation::Update()
     // A once-then-die play that ended in this update still finishes its tracks.
     AttacherLevel level;
     const int32_t tracks = TrackCount();
+    const uint8_t* attacherTracks = AttacherTrackFlags(mDefinition);
     for (int32_t i = 0; i < tracks && mTrackInstances != nullptr; ++i)
     {
         ReanimTrackState& state = mTrackInstances[i];
@@ -189,7 +185,7 @@ void Reanimation::Update()
             state.mShakeX = RandomFloat(2.0f * shake) - shake;
             state.mShakeY = RandomFloat(2.0f * shake) - shake;
         }
-        if (StartsWithIgnoringCase(mDefinition->mTracks.mItems[i].mName, kAttacherPrefix))
+        if (attacherTracks != nullptr ? attacherTracks[i] != 0 : IsAttacherTrackName(mDefinition->mTracks.mItems[i].mName))
         {
             if (level.MayAttach())
                 UpdateAttacherTrack(i);

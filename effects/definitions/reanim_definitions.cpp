@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 #include <span>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 #include "effects/definitions/compiled_definition.h"
 #include "effects/definitions/definition_schema.h"
 #include "effects/definitions/error_box.h"
+#include "framework/util/ascii_case.h"
 #include "framework/util/log.h"
 
 ReanimDefinition* g_reanimDefinitions = nullptr;
@@ -24,6 +26,19 @@ std::atomic<bool> gReanimLoaded[NUM_REANIM_TYPES];
 std::mutex gReanimLoadLock;
 
 constexpr int64_t kLongReanimMilliseconds = 100;
+
+// The attacher flags of each loaded definition, filled before its loaded flag is set and cleared
+// with the definition. Every live animation asks for them on every update: a name comparison per
+// track there cost a few percent of a busy board's update.
+std::vector<uint8_t> gAttacherTracks[NUM_REANIM_TYPES];
+
+void FillAttacherTracks(ReanimType type, const ReanimDefinition& definition)
+{
+    std::vector<uint8_t>& flags = gAttacherTracks[type];
+    flags.assign(size_t(definition.mTracks.mCount), 0);
+    for (int32_t i = 0; i < definition.mTracks.mCount; ++i)
+        flags[size_t(i)] = IsAttacherTrackName(definition.mTracks.mItems[i].mName) ? 1 : 0;
+}
 
 bool IsValidType(ReanimType type)
 {
@@ -82,6 +97,7 @@ void InitReanimDefinitions()
     {
         ReanimDefinitionSchema.SetDefaults(&g_reanimDefinitions[type]);
         gReanimLoaded[type] = false;
+        gAttacherTracks[type].clear();
     }
 }
 
@@ -94,6 +110,7 @@ void FreeReanimDefinitions()
         FreeReanimAtlas(g_reanimDefinitions[type]);
         FreeDefinition(ReanimDefinitionSchema, &g_reanimDefinitions[type]);
         gReanimLoaded[type] = false;
+        gAttacherTracks[type].clear();
     }
     delete[] g_reanimDefinitions;
     g_reanimDefinitions = nullptr;
@@ -102,6 +119,26 @@ void FreeReanimDefinitions()
 bool IsReanimDefinitionLoaded(ReanimType type)
 {
     return IsValidType(type) && gReanimLoaded[type].load(std::memory_order_acquire);
+}
+
+bool IsAttacherTrackName(const char* name)
+{
+    return name != nullptr && Tavo::StartsWithIgnoringCase(name, "attacher__");
+}
+
+const uint8_t* AttacherTrackFlags(const ReanimDefinition* definition)
+{
+    // Compared as addresses: a definition outside the table is no element of it.
+    const auto address = reinterpret_cast<uintptr_t>(definition);
+    const auto first = reinterpret_cast<uintptr_t>(g_reanimDefinitions);
+    if (g_reanimDefinitions == nullptr || address < first ||
+        address >= first + sizeof(ReanimDefinition) * NUM_REANIM_TYPES)
+        return nullptr;
+    const size_t type = (address - first) / sizeof(ReanimDefinition);
+    if (!gReanimLoaded[type].load(std::memory_order_acquire))
+        return nullptr;
+    const std::vector<uint8_t>& flags = gAttacherTracks[type];
+    return flags.size() == size_t(definition->mTracks.mCount) ? flags.data() : nullptr;
 }
 
 void FillReanimKeyframes(ReanimDefinition& definition)
@@ -177,6 +214,7 @@ void EnsureReanimDefinitionLoaded(ReanimType type, bool preload)
         ReanimDefinitionSchema.SetDefaults(&definition);
     }
     FillReanimKeyframes(definition);
+    FillAttacherTracks(type, definition);
     gReanimLoaded[type].store(true, std::memory_order_release);
 
     const int64_t milliseconds = host.ElapsedMilliseconds(start);

@@ -48,3 +48,10 @@ bool IsReanimDefinitionLoaded(ReanimType type);
 
 // Fills in the values the keyframes of a freshly read definition leave out.
 void FillReanimKeyframes(ReanimDefinition& definition);
+
+// Whether each track's name begins with "attacher__" (ignoring case), one byte per track, for a
+// definition of the table once it is loaded; null for any other definition (one a caller made
+// itself), whose tracks the caller then tests by name.
+const uint8_t* AttacherTrackFlags(const ReanimDefinition* definition);
+// The prefix test itself.
+bool IsAttacherTrackName(const char* name);

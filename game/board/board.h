@@ -195,6 +195,17 @@ public:
     // search the pool for one to bite; -1 outside the pass, where nothing is known.
     int32_t HypnotisedZombiesInPass() const { return mHypnotisedInPass; }
     void NoteZombieHypnotised();
+    // Whether the plant pool holds a tangle kelp record, dead or alive: false means no zombie is
+    // held by one, without a search of the plants for each zombie that asks.
+    bool MayHoldTangleKelp() const;
+    // During the projectile pass: the zombies a shot in the row may strike, in pool order (the
+    // boss in every row); null outside the pass, for a row outside the grid, or once a zombie was
+    // added in the pass, where the shot searches the whole pool.
+    const std::vector<Zombie*>* ZombiesInRowForPass(int32_t row) const;
+    // The projectile pass's index: built before the shots fly (no zombie changes its row while
+    // they do), dropped after.
+    void IndexZombiesByRow();
+    void DropZombieRowIndex();
     void UpdateZombieSpawning();
     void AnnounceWave();
     void UpdateProgressMeter();
@@ -545,6 +556,18 @@ private:
     void BankLevelRewards();
     RenderList mRenderList;
     int32_t mHypnotisedInPass = -1;
+    // The last search for a tangle kelp and the plant pool's serial it saw: a plant gets its type
+    // only when it is allocated, which moves the serial on. A load replaces the records in place
+    // and forgets the search.
+    // Built once an update before the projectiles fly, with the zombie pool's serial of that moment.
+    std::array<std::vector<Zombie*>, kMaxGridSizeY> mZombiesByRow;
+    bool mZombieRowsInPass = false;
+    uint32_t mZombieRowsSerial = 0;
+    // While the seed packets update: the sun in flight, counted once for all of them; -1 elsewhere.
+    int32_t mSunInFlightInPass = -1;
+    mutable bool mKelpSearchValid = false;
+    mutable bool mKelpInPool = false;
+    mutable uint32_t mKelpSearchSerial = 0;
     // While the waves are built: the entries of the wave being built, and how many of each kind it
     // and all waves so far hold.
     int32_t mBuildCount = 0;

@@ -95,6 +95,7 @@ void RestoreDamageLooks(const Zombie& zombie)
 
 void Board::RestoreAfterLoad()
 {
+    mKelpSearchValid = false;
     LinkRecords(mPlants, mApp, this);
     for (Zombie& zombie : mZombies)
     {

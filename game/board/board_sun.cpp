@@ -27,6 +27,8 @@ void Board::AddSunMoney(int32_t amount)
 
 int32_t Board::CountSunBeingCollected() const
 {
+    if (mSunInFlightInPass >= 0)
+        return mSunInFlightInPass;
     int32_t sun = 0;
     for (const Coin& coin : mCoins)
     {

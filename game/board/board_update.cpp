@@ -385,12 +385,14 @@ void Board::UpdateGameObjects()
             zombie.Update();
     }
     mHypnotisedInPass = -1;
+    IndexZombiesByRow();
     // A shot fired during the pass lands beyond the slot and flies in the same pass.
     for (uint32_t slot = 0; slot < mProjectiles.HighWater(); ++slot)
     {
         if (mProjectiles.IsLiveSlot(slot) && !mProjectiles.RecordAt(slot)->mDead)
             mProjectiles.RecordAt(slot)->Update();
     }
+    DropZombieRowIndex();
     // A coin added during the pass (a burst of an award) lands beyond the slot and is updated too.
     for (uint32_t slot = 0; slot < mCoins.HighWater(); ++slot)
     {
@@ -405,8 +407,65 @@ void Board::UpdateGameObjects()
     }
     mCursorPreview->Update();
     mCursorObject->Update();
+    // Each packet weighs its cost against the sun in flight; no packet's update collects a coin.
+    mSunInFlightInPass = CountSunBeingCollected();
     for (int32_t i = 0; i < mSeedBank->mNumPackets && i < kNumSeedPackets; ++i)
         mSeedBank->mSeedPackets[size_t(i)].Update();
+    mSunInFlightInPass = -1;
+}
+
+void Board::IndexZombiesByRow()
+{
+    // Each shot searches its own row: a full board holds hundreds of zombies and shots.
+    for (std::vector<Zombie*>& row : mZombiesByRow)
+        row.clear();
+    for (Zombie& zombie : mZombies)
+    {
+        if (zombie.mDead)
+            continue;
+        if (zombie.mZombieType == BOSS)
+        {
+            for (std::vector<Zombie*>& row : mZombiesByRow)
+                row.push_back(&zombie);
+        }
+        else if (zombie.mRow >= 0 && zombie.mRow < kMaxGridSizeY)
+        {
+            mZombiesByRow[size_t(zombie.mRow)].push_back(&zombie);
+        }
+    }
+    mZombieRowsSerial = mZombies.NextSerial();
+    mZombieRowsInPass = true;
+}
+
+void Board::DropZombieRowIndex()
+{
+    mZombieRowsInPass = false;
+}
+
+const std::vector<Zombie*>* Board::ZombiesInRowForPass(int32_t row) const
+{
+    if (!mZombieRowsInPass || row < 0 || row >= kMaxGridSizeY || mZombies.NextSerial() != mZombieRowsSerial)
+        return nullptr;
+    return &mZombiesByRow[size_t(row)];
+}
+
+bool Board::MayHoldTangleKelp() const
+{
+    const uint32_t serial = mPlants.NextSerial();
+    if (mKelpSearchValid && serial == mKelpSearchSerial)
+        return mKelpInPool;
+    mKelpInPool = false;
+    for (const Plant& plant : mPlants)
+    {
+        if (plant.mSeedType == TANGLE_KELP)
+        {
+            mKelpInPool = true;
+            break;
+        }
+    }
+    mKelpSearchValid = true;
+    mKelpSearchSerial = serial;
+    return mKelpInPool;
 }
 
 void Board::NoteZombieHypnotised()

@@ -507,23 +507,34 @@ Zombie* Projectile::FindZombieTarget() const
         }
     }
     Zombie* best = nullptr;
-    for (Zombie& zombie : mBoard->mZombies)
+    const auto consider = [&](Zombie& zombie)
     {
         if (zombie.mDead || (zombie.mZombieType != BOSS && zombie.mRow != mRow))
-            continue;
-        if (!zombie.IsHittableBy(uint32_t(mDamageFlags)))
-            continue;
-        if (zombie.mPhase == PHASE_SNORKEL_SWIMMING && mPosZ <= 45.0f)
-            continue;
-        if (mProjectileType == PROJECTILE_STAR && mAge < 25 && mVelX >= 0.0f && zombie.mZombieType == DIGGER_ZOMBIE)
-            continue;
+            return;
+        // The span first: it is a few comparisons, and most zombies of a row are out of reach.
         int32_t left = 0;
         int32_t width = 0;
         ZombieSpan(zombie, left, width);
         if (SpanOverlap(rect.x, rect.width, left, width) < 0)
-            continue;
+            return;
+        if (!zombie.IsHittableBy(uint32_t(mDamageFlags)))
+            return;
+        if (zombie.mPhase == PHASE_SNORKEL_SWIMMING && mPosZ <= 45.0f)
+            return;
+        if (mProjectileType == PROJECTILE_STAR && mAge < 25 && mVelX >= 0.0f && zombie.mZombieType == DIGGER_ZOMBIE)
+            return;
         if (best == nullptr || zombie.mX < best->mX)
             best = &zombie;
+    };
+    if (const std::vector<Zombie*>* row = mBoard->ZombiesInRowForPass(mRow))
+    {
+        for (Zombie* zombie : *row)
+            consider(*zombie);
+    }
+    else
+    {
+        for (Zombie& zombie : mBoard->mZombies)
+            consider(zombie);
     }
     return best;
 }

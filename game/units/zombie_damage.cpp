@@ -745,7 +745,7 @@ bool Zombie::IsTangleKelpTarget() const
 {
     if (mHeightState == HEIGHT_DRAGGED_UNDER)
         return true;
-    if (mBoard == nullptr)
+    if (mBoard == nullptr || !mBoard->MayHoldTangleKelp())
         return false;
     const uint32_t self = mBoard->mZombies.IdOf(this);
     for (const Plant& plant : mBoard->mPlants)

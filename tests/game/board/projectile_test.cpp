@@ -577,4 +577,73 @@ TEST_F(ProjectileDrawTest, APeaAndItsShadowAreDrawnWhereTheyFly)
     }
 }
 
+// The projectile pass indexes the zombies by row; a shot's search through the index picks the
+// zombie the search of the whole pool picks, whatever stands where.
+TEST_F(ProjectileTest, TheRowIndexPicksTheZombieTheWholePoolSearchPicks)
+{
+    struct Placed
+    {
+        int32_t row;
+        int32_t hitLeft;
+        bool hypnotised;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Placed> zombies;
+        int32_t shotRow;
+        uint32_t flags;
+        int32_t expected; // index into zombies, -1 for none
+        int32_t shotX = 280;
+    };
+    const Case cases[] = {
+        {"the nearest of the shot's row", {{2, 500, false}, {2, 300, false}, {1, 250, false}}, 2, TARGETFLAG_GROUND, 1},
+        {"none in the shot's row", {{1, 300, false}, {3, 300, false}}, 2, TARGETFLAG_GROUND, -1},
+        {"an equal x keeps the pool's order", {{2, 300, false}, {2, 300, false}}, 2, TARGETFLAG_GROUND, 0},
+        {"a hypnotised zombie is no target", {{2, 300, true}, {2, 350, false}}, 2, TARGETFLAG_GROUND, 1},
+        {"a hypnotised shot strikes the hypnotised", {{2, 300, false}, {2, 350, true}}, 2,
+         TARGETFLAG_GROUND | TARGETFLAG_HYPNOTISED, 1},
+        {"out of the shot's reach", {{2, 600, false}}, 2, TARGETFLAG_GROUND, -1},
+        {"a hit box beyond the right edge", {{2, 805, false}}, 2, TARGETFLAG_GROUND, -1, 790},
+        {"the first row", {{0, 300, false}, {1, 300, false}}, 0, TARGETFLAG_GROUND, 0},
+        {"the last row", {{4, 310, false}, {3, 300, false}}, 4, TARGETFLAG_GROUND, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = Play();
+        std::vector<Zombie*> zombies;
+        for (const Placed& placed : c.zombies)
+        {
+            Zombie& zombie = ZombieAt(board, ZOMBIE, placed.row, placed.hitLeft);
+            zombie.mHypnotized = placed.hypnotised;
+            zombies.push_back(&zombie);
+        }
+        Projectile& shot = Shoot(board, PROJECTILE_PEA, float(c.shotX), c.shotRow);
+        shot.mX = c.shotX;
+        shot.mDamageFlags = int32_t(c.flags);
+        const Zombie* wholePool = shot.FindZombieTarget();
+        board.IndexZombiesByRow();
+        ASSERT_NE(board.ZombiesInRowForPass(c.shotRow), nullptr);
+        const Zombie* indexed = shot.FindZombieTarget();
+        board.DropZombieRowIndex();
+        EXPECT_EQ(indexed, wholePool);
+        EXPECT_EQ(indexed, c.expected < 0 ? nullptr : zombies[size_t(c.expected)]);
+        app.KillBoard();
+    }
+}
+
+// A zombie added while the shots fly is not in the index: the search falls back to the whole pool.
+TEST_F(ProjectileTest, AZombieAddedDuringThePassIsFoundByTheWholePoolSearch)
+{
+    Board& board = Play();
+    Projectile& shot = Shoot(board, PROJECTILE_PEA, 280.0f, 2);
+    shot.mX = 280;
+    board.IndexZombiesByRow();
+    Zombie& late = ZombieAt(board, ZOMBIE, 2, 300);
+    EXPECT_EQ(board.ZombiesInRowForPass(2), nullptr);
+    EXPECT_EQ(shot.FindZombieTarget(), &late);
+    board.DropZombieRowIndex();
+}
+
 } // namespace

@@ -683,4 +683,33 @@ TEST_F(ZombieBossTest, TheHeadSmokeHasAThirdPlumeWhenNearlyBeaten)
     boss.SetBossHeadSmoke(false);
     EXPECT_EQ(plumes(), 0);
 }
+// The boss stands in every row: a shot's search through the projectile pass's row index finds its
+// lowered head from any row, before a zombie further off, as the search of the whole pool does.
+TEST_F(ZombieBossTest, TheRowIndexHoldsTheBossInEveryRow)
+{
+    Zombie& boss = StartBossLevel();
+    Board& board = *app.mBoard;
+    boss.mPhase = PHASE_BOSS_HEAD_WAITING;
+    const Tavo::Rect box = boss.GetHitRect();
+    for (int32_t row = 0; row < 5; ++row)
+    {
+        SCOPED_TRACE(row);
+        Zombie& other = AddZombie(board, ZOMBIE, row);
+        other.mX = box.x + 20;
+        other.mPosX = float(other.mX);
+        Projectile* shot = board.AddProjectile(box.x + 10, board.GridToPixelY(0, row), 0, row, PROJECTILE_PEA);
+        ASSERT_NE(shot, nullptr);
+        shot->mDamageFlags = TARGETFLAG_GROUND;
+        const Zombie* wholePool = shot->FindZombieTarget();
+        board.IndexZombiesByRow();
+        const Zombie* indexed = shot->FindZombieTarget();
+        board.DropZombieRowIndex();
+        EXPECT_EQ(indexed, wholePool);
+        EXPECT_EQ(indexed, &boss);
+        other.mDead = true;
+        shot->mDead = true;
+        board.RemoveDeadObjects();
+    }
+}
+
 } // namespace
