@@ -37,6 +37,9 @@ function(tavo_add_shards program name label folder per_shard)
     set_tests_properties("${test}" PROPERTIES
                          ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
                          WORKING_DIRECTORY "${folder}"
-                         LABELS "${label}")
+                         LABELS "${label}"
+                         # A shard runs many tests, each of which once had the default 300 s alone;
+                         # under the sanitizers on a busy two-core machine a whole shard needs more.
+                         TIMEOUT 1800)
   endforeach()
 endfunction()

@@ -190,7 +190,7 @@ struct SoundEffectTable
     // Picks the variations. Whether a variation is picked at all depends on the slots, which stay
     // free when no audio device opened; drawn from gRandom, the game would play on differently
     // with and without sound, and a recording would not replay on a machine without audio.
-    Tavo::MersenneTwister mVariationRandom;
+    Tavo::MersenneTwister mVariationRandom{};
 };
 
 // Every in-use, unpaused slot whose instance no longer plays is released and freed.

@@ -92,8 +92,10 @@ TEST_F(CutSceneTalkTest, Skip_RunsTheWholeTalkThrough)
 // The bowling level's first play holds its intro for the shovel lesson; the lesson's end lets the
 // intro go on past the guide's marks, so he does not walk on again to stand there, and play begins
 // with the menu button, Escape and Space answering.
-TEST_F(CutSceneTalkTest, DISABLED_ShovelLesson_TheIntroGoesOnWithoutTheGuideAndPlayBeginsWithTheButtonsUsable)
+TEST_F(CutSceneTalkTest, ShovelLesson_TheIntroGoesOnWithoutTheGuideAndPlayBeginsWithTheButtonsUsable)
 {
+    // The shovel's place in the bank is as large as its picture.
+    MakeImage(IMAGE_SHOVELBANK, 70, 72, 0xff604020);
     SetGuideTexts({2400, 2401, 2402, 2403, 2404, 2405, 2406});
     Board& board = NewAdventureBoard(5);
     ASSERT_EQ(board.mCutScene->mGuideMessage, 2400);
