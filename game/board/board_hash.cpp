@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "effects/core/effect_lookup.h"
 #include "effects/core/effect_system.h"
 #include "effects/core/particle_system.h"
 #include "effects/core/reanimation.h"
@@ -21,93 +20,6 @@ void AddRecordAfterPointers(StateHash& hash, const T& record)
     hash.AddBytes(reinterpret_cast<const uint8_t*>(&record) + kPointers, sizeof(T) - kPointers);
 }
 
-// Effects are hashed by slot, never by serial: the effect pools live as long as the program and
-// their serials go on from one board to the next, so a level played after another holds other ids
-// than the same level played first, with the same play. A reference keeps its slot and whether it
-// still finds its record; a slot-id word keeps its slot when live and its free-list link when free.
-constexpr uint32_t kLiveReference = Tavo::IdPool<Reanimation>::kFirstId;
-constexpr uint32_t kStaleReference = 2 * kLiveReference;
-
-uint32_t SlotWord(uint32_t word)
-{
-    return word >= kLiveReference ? kLiveReference | (word & 0xFFFF) : word;
-}
-
-template <typename Find>
-uint32_t EffectReference(uint32_t id, Find find)
-{
-    if (id == 0)
-        return 0;
-    return (find(id) != nullptr ? kLiveReference : kStaleReference) | (id & 0xFFFF);
-}
-
-uint32_t ParticleSystemReference(uint32_t id)
-{
-    return EffectReference(id, FindParticleSystemById);
-}
-
-uint32_t ReanimationReference(uint32_t id)
-{
-    return EffectReference(id, FindReanimationById);
-}
-
-uint32_t AttachmentReference(uint32_t id)
-{
-    return EffectReference(id, FindAttachmentById);
-}
-
-template <size_t N>
-void AddReanimationReferences(StateHash& hash, const uint32_t (&ids)[N])
-{
-    for (uint32_t id : ids)
-        hash.Add(ReanimationReference(id));
-}
-
-// The board's records as hashed: each effect id replaced by its reference. Ids of the board's own
-// pools stay, since a new board makes new pools.
-Zombie ForHash(Zombie zombie)
-{
-    zombie.mAttachmentId = AttachmentReference(zombie.mAttachmentId);
-    for (uint32_t* id : {&zombie.mBodyReanimId, &zombie.mBossBallReanimId, &zombie.mSpecialReanimId,
-                         &zombie.mMoweredReanimId, &zombie.mMorbexHeadReanimId})
-        *id = ReanimationReference(*id);
-    return zombie;
-}
-
-Plant ForHash(Plant plant)
-{
-    plant.mParticleId = ParticleSystemReference(plant.mParticleId);
-    for (uint32_t* id : {&plant.mBodyReanimId, &plant.mHeadReanimId, &plant.mHeadReanimId2, &plant.mHeadReanimId3,
-                         &plant.mBlinkReanimId, &plant.mLightReanimId, &plant.mSleepReanimId})
-        *id = ReanimationReference(*id);
-    return plant;
-}
-
-Projectile ForHash(Projectile projectile)
-{
-    projectile.mAttachmentId = AttachmentReference(projectile.mAttachmentId);
-    return projectile;
-}
-
-Coin ForHash(Coin coin)
-{
-    coin.mAttachmentId = AttachmentReference(coin.mAttachmentId);
-    return coin;
-}
-
-ZiroMower ForHash(ZiroMower mower)
-{
-    mower.mAnimationId = ReanimationReference(mower.mAnimationId);
-    return mower;
-}
-
-GridItem ForHash(GridItem item)
-{
-    item.mAnimationId = ReanimationReference(item.mAnimationId);
-    item.mParticleSystemId = ParticleSystemReference(item.mParticleSystemId);
-    return item;
-}
-
 template <typename T>
 void AddPool(StateHash& hash, const Tavo::IdPool<T>& pool)
 {
@@ -118,7 +30,7 @@ void AddPool(StateHash& hash, const Tavo::IdPool<T>& pool)
     for (uint32_t id : pool.SlotIds())
         hash.Add(id);
     for (const T& record : pool)
-        AddRecordAfterPointers(hash, ForHash(record));
+        AddRecordAfterPointers(hash, record);
 }
 
 void AddGameObject(StateHash& hash, const GameObject& object)
@@ -186,7 +98,7 @@ void AddInterface(StateHash& hash, const Board& board, bool savedOnly)
     hash.Add(cursor.mGlovePlantId);
     hash.Add(cursor.mSpareId);
     hash.Add(cursor.mCobCannonPlantId);
-    hash.Add(ReanimationReference(cursor.mHammerAnimationId));
+    hash.Add(cursor.mHammerAnimationId);
     AddGameObject(hash, *board.mCursorPreview);
     hash.Add(board.mCursorPreview->mColumn);
     hash.Add(board.mCursorPreview->mRow);
@@ -195,7 +107,7 @@ void AddInterface(StateHash& hash, const Board& board, bool savedOnly)
     hash.Add(banner.mDuration);
     hash.Add(banner.mCountdown);
     hash.Add(banner.mStyle);
-    AddReanimationReferences(hash, banner.mLetterIds);
+    hash.AddArray(banner.mLetterIds);
     hash.AddArray(banner.mLetterOffsets);
     hash.Add(banner.mLetterCount);
     hash.Add(banner.mLetterAnimation);
@@ -226,8 +138,8 @@ void AddChallenge(StateHash& hash, const Challenge& c)
     hash.Add(c.mShowBowlingLine);
     hash.Add(c.mLastConveyorSeedType);
     hash.Add(c.mSlotMachineRollCount);
-    hash.Add(ReanimationReference(c.mReanimChallenge));
-    AddReanimationReferences(hash, c.mReanimClouds);
+    hash.Add(c.mReanimChallenge);
+    hash.AddArray(c.mReanimClouds);
     hash.AddArray(c.mCloudsCounter);
     hash.Add(c.mChallengeGridX);
     hash.Add(c.mChallengeGridY);
@@ -258,8 +170,7 @@ void AddBoardFields(StateHash& hash, const Board& b, bool savedOnly)
     hash.Add(b.mMowerRespawn);
     hash.AddArray(b.mIceX);
     hash.AddArray(b.mIceCountdown);
-    for (uint32_t id : b.mIceSparkleId)
-        hash.Add(ParticleSystemReference(id));
+    hash.AddArray(b.mIceSparkleId);
     for (const SmartRandomItem& item : b.mRowPick)
     {
         hash.Add(item.mItem);
@@ -291,7 +202,7 @@ void AddBoardFields(StateHash& hash, const Board& b, bool savedOnly)
     hash.Add(b.mCurrentWave);
     hash.Add(b.mWavesSpawned);
     hash.Add(b.mTutorialState);
-    hash.Add(ParticleSystemReference(b.mTutorialArrowId));
+    hash.Add(b.mTutorialArrowId);
     hash.Add(b.mTutorialCountdown);
     hash.Add(b.mReservedInt);
     hash.Add(b.mWaveHealthThreshold);
@@ -314,9 +225,9 @@ void AddBoardFields(StateHash& hash, const Board& b, bool savedOnly)
     hash.Add(b.mFlagRaiseCountdown);
     hash.Add(b.mPoolSparkleHold);
     hash.Add(b.mLevelSeed);
-    hash.Add(ParticleSystemReference(b.mPoolSparkleId));
+    hash.Add(b.mPoolSparkleId);
     for (const auto& row : b.mRowFireFlames)
-        AddReanimationReferences(hash, row);
+        hash.AddArray(row);
     hash.Add(b.mFlameOutCountdown);
     hash.Add(b.mFreezeCountdown);
     hash.Add(b.mLootGiftDropped);
@@ -359,7 +270,7 @@ void AddEffects(StateHash& hash, bool withShakeCache)
         const ParticlePools& particles = *effects->mParticleHolder;
         for (const ParticleSystem& system : particles.mParticleSystemPool)
         {
-            hash.Add(SlotWord(particles.mParticleSystemPool.IdOf(&system)));
+            hash.Add(particles.mParticleSystemPool.IdOf(&system));
             hash.Add(system.mParticleType);
             hash.Add(system.mDead);
             hash.Add(system.mAttached);
@@ -369,7 +280,7 @@ void AddEffects(StateHash& hash, bool withShakeCache)
         hash.Add(particles.mEmitterPool.LiveCount());
         for (uint32_t id : particles.mParticlePool.SlotIds())
         {
-            hash.Add(SlotWord(id));
+            hash.Add(id);
             const uint32_t slot = id & 0xFFFF;
             if (withShakeCache && particles.mShakeCache && particles.mParticlePool.IsLiveSlot(slot))
             {
@@ -385,7 +296,7 @@ void AddEffects(StateHash& hash, bool withShakeCache)
     {
         for (const Reanimation& reanimation : *effects->mReanimationHolder)
         {
-            hash.Add(SlotWord(effects->mReanimationHolder->IdOf(&reanimation)));
+            hash.Add(effects->mReanimationHolder->IdOf(&reanimation));
             hash.Add(reanimation.mReanimationType);
             hash.Add(reanimation.mAnimTime);
             hash.Add(reanimation.mAnimRate);
@@ -400,12 +311,12 @@ void AddEffects(StateHash& hash, bool withShakeCache)
     if (effects->mTrailHolder)
     {
         for (uint32_t id : effects->mTrailHolder->SlotIds())
-            hash.Add(SlotWord(id));
+            hash.Add(id);
     }
     if (effects->mAttachmentHolder)
     {
         for (uint32_t id : effects->mAttachmentHolder->SlotIds())
-            hash.Add(SlotWord(id));
+            hash.Add(id);
     }
 }
 

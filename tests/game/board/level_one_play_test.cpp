@@ -200,7 +200,7 @@ TEST_F(LevelOnePlayTest, WithPeashootersTheLevelIsWonAndTheNextOneOpens)
     EXPECT_EQ(second.hashes, first.hashes);
     EXPECT_EQ(second.updates, first.updates);
     // The value both builds reach.
-    constexpr uint64_t kRecorded = 0x26b752a2f80e9914ull;
+    constexpr uint64_t kRecorded = 0x49dc052997a30f6cull;
     EXPECT_EQ(Fold(first.hashes), kRecorded) << std::hex << Fold(first.hashes) << std::dec << " over "
                                              << first.hashes.size();
 }
@@ -225,7 +225,7 @@ TEST_F(LevelOnePlayTest, WithoutPlantsTheMowerMowsAndThenTheZombiesWin)
     const PlayLog second = play();
     EXPECT_EQ(second.hashes, first.hashes);
     EXPECT_EQ(second.updates, first.updates);
-    constexpr uint64_t kRecorded = 0x5582750bdcf74c2eull;
+    constexpr uint64_t kRecorded = 0xf855161a7493c3d1ull;
     EXPECT_EQ(Fold(first.hashes), kRecorded) << std::hex << Fold(first.hashes) << std::dec << " over "
                                              << first.hashes.size();
 }
