@@ -14,7 +14,8 @@ maker="$5"
 demo="$work/credits.dmo"
 
 menu_options="534 464"
-menu_help="610 480"
+# The help button answers on its picture, which stands 30 pixels below the button's place.
+menu_help="610 510"
 options_credits="401 400"
 window="$resources/reanim/CREDITS_WINDOW.png"
 paper=$(picture image_zombie_note)

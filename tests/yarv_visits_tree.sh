@@ -47,7 +47,8 @@ guide_quiet="match:$tree_bg:0:0:450:25|match:$tree_bg:0:0:560:190"
 tree_talks="tint:$bubble:400:152:290:180:30000"
 # Right of the options dialog, a part of the tree's bubble shows.
 tree_talks_beside="tint:$bubble:612:160:70:160:5000"
-tree_main_menu="401 425"
+# In the tree the options' main-menu button stands where the restart button would, above Back To Game.
+tree_main_menu="401 394"
 
 "$maker" "$savedata" Bob 2 finished money=1200 || fail "could not write the player"
 "$maker" "$work/replay" Bob 2 finished money=1200 || fail "could not write the player again"

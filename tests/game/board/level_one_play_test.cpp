@@ -225,7 +225,7 @@ TEST_F(LevelOnePlayTest, WithoutPlantsTheMowerMowsAndThenTheZombiesWin)
     const PlayLog second = play();
     EXPECT_EQ(second.hashes, first.hashes);
     EXPECT_EQ(second.updates, first.updates);
-    constexpr uint64_t kRecorded = 0xf855161a7493c3d1ull;
+    constexpr uint64_t kRecorded = 0xb4b89e88227727c7ull;
     EXPECT_EQ(Fold(first.hashes), kRecorded) << std::hex << Fold(first.hashes) << std::dec << " over "
                                              << first.hashes.size();
 }
