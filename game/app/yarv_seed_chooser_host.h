@@ -29,7 +29,7 @@ public:
     int32_t DoModalMessage(int32_t dialogId, const std::string& header, const std::string& lines,
                            const std::string& yesLabel, const std::string& noLabel, int32_t buttonMode) override;
     void OpenImitaterDialog(SeedChooserScreen& chooser) override;
-    // Not built yet: logged, and the chooser stays.
+    // The almanac opens over the chooser at the zombie's page and returns when it closes.
     void DoAlmanacDialog(int32_t zombieType) override;
     bool VisitStore() override;
     void DoOptionsDialog() override;

@@ -477,7 +477,7 @@ void Board::LoadBackgroundImages()
         want("DelayLoad_GreenHouseOverlay");
         break;
     default:
-        // Waiting for the tree of wisdom: it loads its animation instead of groups.
+        // Every other mode (the tree of wisdom loads its animation itself) needs no delayed group.
         break;
     }
     for (const std::string& group : delayLoadGroups)

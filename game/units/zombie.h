@@ -245,8 +245,6 @@ int32_t DancerSpotlightColorIndex(int32_t age);
 
 // One zombie of the board's pool, a plain record driven by the member functions below, which switch
 // on its kind. Display zombies (almanac, avatar editor, picture cache) have no board.
-// Waiting for the kinds' own moves, damage, drawing and death: until they join these functions a
-// zombie walks, eats and reaches the house, but takes no harm.
 struct Zombie : GameObject
 {
     // Set-up. Called on a zeroed slot whose header is set; the record may come back dead (a bungee
