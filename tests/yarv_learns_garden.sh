@@ -61,21 +61,29 @@ until "$probe" shot "Yarv " "$shots/sprouts.png" 1 "tint:$sprout:150:150:650:320
 done
 
 # Where the two sprouts stand.
+planted=""
+held=""
 conditions=""
 for spot in $lesson_spots; do
   conditions="$conditions tint:$sprout:${spot%,*}:${spot#*,}:80:85:800"
 done
-# shellcheck disable=SC2086
-held=$("$probe" holds "Yarv " 60 $conditions) || fail "no grab of the sprouts"
-planted=""
-i=0
-for flag in $held; do
-  i=$((i + 1))
+# The sprouts may still be coming into view in the grab that first showed them: grabs are taken
+# until two spots show one.
+tries=0
+until [ "$(echo "$planted" | wc -w)" -eq 2 ]; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 40 ] && fail "not two sprouts on the lesson's spots: $held"
   # shellcheck disable=SC2086
-  spot=$(echo $lesson_spots | cut -d ' ' -f "$i")
-  [ "$flag" = 1 ] && planted="$planted $((${spot%,*} + 40)),$((${spot#*,} + 42))"
+  held=$("$probe" holds "Yarv " 60 $conditions) || fail "no grab of the sprouts"
+  planted=""
+  i=0
+  for flag in $held; do
+    i=$((i + 1))
+    # shellcheck disable=SC2086
+    spot=$(echo $lesson_spots | cut -d ' ' -f "$i")
+    [ "$flag" = 1 ] && planted="$planted $((${spot%,*} + 40)),$((${spot#*,} + 42))"
+  done
 done
-[ "$(echo "$planted" | wc -w)" -eq 2 ] || fail "not two sprouts on the lesson's spots: $held"
 
 # Takes the tool at $1 and clicks the plant at "X,Y" ($2).
 use_tool() {

@@ -14,6 +14,12 @@ demo="$work/avatar.dmo"
 main_bg=$(picture image_morbex_main_bg)
 # The editor's own background right of its frame, where neither the avatar nor the ground stands.
 editor="match:$main_bg:0:0:780:560 match:$main_bg:0:0:700:40"
+# The editor at rest, its slide over: the button column stands at the left edge of its frame (while
+# it slides in the buttons stand further right, where a click meant for one lands on another). The
+# skin page is open first; the hair and hat buttons light up once their pages are open.
+at_rest="tint:$(picture image_morbex_skin_button_highlight):60:135:30:20:300"
+hair_page="tint:$(picture image_morbex_hair_button_highlight):60:170:30:20:300"
+hats_page="tint:$(picture image_morbex_hats_button_highlight):60:386:30:20:300"
 # The gallery's black stage left of its one avatar; the editor page has category buttons there.
 gallery="colour:000000:70:300:60:40:2000"
 # The finish page once it has come in place of the editor: its finished button where the finish
@@ -50,11 +56,20 @@ done
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $accept || fail "could not accept the terms"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/editor.png" 240 $editor || fail "the editor never slid in"
-for point in "$hair_button" "$cell3" "$swatch5" "$hats_button" "$cell1"; do
+"$probe" shot "Yarv " "$shots/editor.png" 240 $editor "$at_rest" || fail "the editor never slid in"
+# Clicks a point of the editor ($1), then waits for the page the click opens ($2, when named).
+click_editor() {
   # shellcheck disable=SC2086
-  "$probe" click "Yarv " 60 $point || fail "could not click the editor at $point"
-done
+  "$probe" click "Yarv " 60 $1 || fail "could not click the editor at $1"
+  [ -z "${2:-}" ] && return
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$work/page.png" 60 $editor "$2" || fail "the click at $1 opened no page"
+}
+click_editor "$hair_button" "$hair_page"
+click_editor "$cell3"
+click_editor "$swatch5"
+click_editor "$hats_button" "$hats_page"
+click_editor "$cell1"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/editor_dressed.png" 60 $editor || fail "the editor went away"
 # shellcheck disable=SC2086
