@@ -169,4 +169,130 @@ TEST_F(BoardWavesTest, TheMeterOfOneWaveAndAZeroCountdownStaysInRange)
     }
 }
 
+// The meter of an ordinary level creeps towards a target inside the current wave's stretch: with
+// flags, 150 less 12 per flag shared over the gaps between waves plus 12 per flag passed; without,
+// 150 shared over the gaps. The wave clock's run, or the wave's health lost past its threshold when
+// that is further, places the target in the stretch. The meter moves one step every 5 updates while
+// more than a stretch behind, every 20 while behind at all.
+TEST_F(BoardWavesTest, TheMeterCreepsTowardsTheCurrentWavesShareOfTheLevel)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t level;
+        int32_t finished;
+        int32_t waves;
+        int32_t wave;
+        int32_t countdownStart;
+        int32_t countdown;
+        int32_t threshold;
+        int32_t waveHealth;
+        int32_t lastWaveZombieHealth;
+        int32_t playTicks;
+        int32_t meter;
+        int32_t expected;
+    };
+    // 20 waves with flags: stretches of 126 / 19 = 6; wave 5 spans 26 .. 33, wave 10 71 .. 78.
+    const Case cases[] = {
+        {"far behind on a fifth tick", 3, 1, 20, 5, 1800, 900, -1, 0, 0, 5, 20, 21},
+        {"far behind between fifth ticks", 3, 1, 20, 5, 1800, 900, -1, 0, 0, 3, 20, 20},
+        {"a stretch behind on a fifth tick", 3, 1, 20, 5, 1800, 900, -1, 0, 0, 5, 24, 24},
+        {"a stretch behind on a twentieth tick", 3, 1, 20, 5, 1800, 900, -1, 0, 0, 20, 24, 25},
+        {"halfway rounds up to 30", 3, 1, 20, 5, 1800, 900, -1, 0, 0, 20, 29, 30},
+        {"at the target", 3, 1, 20, 5, 1800, 900, -1, 0, 0, 20, 30, 30},
+        {"a flag passed adds 12", 3, 1, 20, 10, 1800, 1800, -1, 0, 0, 20, 70, 71},
+        {"the flag's stretch on a fifth tick", 3, 1, 20, 10, 1800, 1800, -1, 0, 0, 5, 65, 65},
+        {"more than a stretch behind the flag", 3, 1, 20, 10, 1800, 1800, -1, 0, 0, 5, 64, 65},
+        // Health: r = 400, with 270 left u = 730 / 400, the target 26 + 7 * 1.825 = 39; with none
+        // left u = 2.5 and the target 44, beyond the wave's stretch.
+        {"health lost past the threshold", 3, 1, 20, 5, 1800, 1800, 600, 1000, 270, 5, 33, 33},
+        {"all the wave's health lost", 3, 1, 20, 5, 1800, 1800, 600, 1000, 0, 5, 33, 34},
+        // Level 1 of a first play has no flags: stretches of 150 / 3 = 50, wave 2 spans 50 .. 100.
+        {"no flags, far behind", 1, 0, 4, 2, 1000, 250, -1, 0, 0, 5, 37, 38},
+        {"no flags, a stretch behind", 1, 0, 4, 2, 1000, 250, -1, 0, 0, 5, 38, 38},
+        {"no flags, a stretch behind on a twentieth tick", 1, 0, 4, 2, 1000, 250, -1, 0, 0, 20, 87, 88},
+        {"no flags, at the target", 1, 0, 4, 2, 1000, 250, -1, 0, 0, 20, 88, 88},
+        // A short first-play level has one flag at its end: 138 over 7 gaps, wave 4 starts at 59;
+        // once finished the flag is one of ten (141 over 7 gaps, 60).
+        {"a short first play", 2, 0, 8, 4, 1800, 1800, -1, 0, 0, 20, 59, 59},
+        {"the same level once finished", 2, 1, 8, 4, 1800, 1800, -1, 0, 0, 20, 59, 60},
+        {"the end clamps at 150", 2, 0, 8, 8, 1800, 900, -1, 0, 0, 20, 149, 150},
+        {"full stays full", 2, 0, 8, 8, 1800, 900, -1, 0, 0, 20, 150, 150},
+        {"before the first wave", 3, 1, 20, 0, 1800, 900, -1, 0, 0, 20, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = PlayAdventure(c.level, c.finished);
+        board.mNumWaves = c.waves;
+        board.mCurrentWave = c.wave;
+        board.mZombieCountdownStart = c.countdownStart;
+        board.mZombieCountdown = c.countdown;
+        board.mWaveHealthThreshold = c.threshold;
+        board.mWaveHealth = c.waveHealth;
+        board.mPlayTicks = c.playTicks;
+        board.mProgressMeter = c.meter;
+        board.mFlagRaiseCountdown = 10;
+        for (Zombie& zombie : board.mZombies)
+            zombie.mDead = true;
+        board.RemoveDeadObjects();
+        if (c.lastWaveZombieHealth > 0)
+        {
+            Zombie* zombie = board.mZombies.Alloc();
+            ASSERT_NE(zombie, nullptr);
+            zombie->mZombieType = ZOMBIE;
+            zombie->mFromWave = c.wave - 1;
+            zombie->mBodyHealth = c.lastWaveZombieHealth;
+        }
+        board.UpdateProgressMeter();
+        EXPECT_EQ(board.mProgressMeter, c.expected);
+        // The flag's raise runs down only once waves come.
+        EXPECT_EQ(board.mFlagRaiseCountdown, c.wave == 0 ? 10 : 9);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+// On the final boss's level the meter shows the boss's lost health at once, and is full without him.
+TEST_F(BoardWavesTest, TheBossLevelsMeterShowsTheBossesLostHealth)
+{
+    struct Case
+    {
+        const char* name;
+        bool boss;
+        int32_t health;
+        int32_t phase;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"a quarter lost", true, 45000, PHASE_NORMAL, 37},
+        {"untouched", true, 60000, PHASE_NORMAL, 0},
+        {"dying", true, 45000, PHASE_DYING, 150},
+        {"no boss", false, 0, PHASE_NORMAL, 150},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = PlayAdventure(50, 1);
+        for (Zombie& zombie : board.mZombies)
+            zombie.mDead = true;
+        board.RemoveDeadObjects();
+        if (c.boss)
+        {
+            Zombie* boss = board.mZombies.Alloc();
+            ASSERT_NE(boss, nullptr);
+            boss->mZombieType = BOSS;
+            boss->mBodyMaxHealth = 60000;
+            boss->mBodyHealth = c.health;
+            boss->mPhase = c.phase;
+        }
+        board.mCurrentWave = 0;
+        board.mProgressMeter = 90;
+        board.UpdateProgressMeter();
+        EXPECT_EQ(board.mProgressMeter, c.expected);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
 } // namespace
