@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "effects/core/effect_lookup.h"
+#include "effects/core/particle_system.h"
+#include "effects/text/text_table.h"
 #include "game/board/board.h"
+#include "game/board/message_banner.h"
+#include "game/board/board_interface.h"
 #include "tests/game/board/board_play_fixture.h"
 
 namespace
@@ -15,6 +23,27 @@ constexpr int32_t kFinalWaveReanim = 3;
 
 class BoardWavesTest : public BoardPlayFixture
 {
+protected:
+    void TearDown() override
+    {
+        gSunflowerAdviceShown = false;
+        BoardPlayFixture::TearDown();
+    }
+
+    // The banner's text stands for "no new advice" until something replaces it.
+    static void MarkBanner(Board& board)
+    {
+        std::snprintf(board.mMessageBanner->mText, sizeof(board.mMessageBanner->mText), "%s", "unchanged");
+        board.mMessageBanner->mStyle = 1;
+    }
+
+    static std::string BannerText(const Board& board) { return board.mMessageBanner->mText; }
+
+    static bool HasArrow(const Board& board)
+    {
+        const ParticleSystem* arrow = FindParticleSystemById(board.mTutorialArrowId);
+        return arrow != nullptr && !arrow->mDead;
+    }
 };
 
 // The first level of a first play: once the tutorial is done the first wave comes 99 updates later,
@@ -290,6 +319,171 @@ TEST_F(BoardWavesTest, TheBossLevelsMeterShowsTheBossesLostHealth)
         board.mProgressMeter = 90;
         board.UpdateProgressMeter();
         EXPECT_EQ(board.mProgressMeter, c.expected);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+// The second level of a first play opens with the sunflower lesson on its first update: the arrow at
+// the sunflower packet, the first hint and 500 updates before the next. A replay has no lesson.
+TEST_F(BoardWavesTest, LevelTwoOpensTheSunflowerLessonOnItsFirstUpdate)
+{
+    for (int32_t finished : {0, 1})
+    {
+        SCOPED_TRACE(finished);
+        Board& board = PlayAdventure(2, finished);
+        MarkBanner(board);
+        Tick();
+        ASSERT_EQ(board.mPlayTicks, 1);
+        if (finished != 0)
+        {
+            EXPECT_EQ(board.mTutorialState, TUTORIAL_OFF);
+            EXPECT_EQ(BannerText(board), "unchanged");
+            EXPECT_FALSE(HasArrow(board));
+        }
+        else
+        {
+            EXPECT_EQ(board.mTutorialState, TUTORIAL_LEVEL_2_PICK_UP_SUNFLOWER);
+            EXPECT_EQ(board.mTutorialCountdown, 500);
+            EXPECT_EQ(BannerText(board), LookupText("[ADVICE_PLANT_SUNFLOWER1]"));
+            EXPECT_EQ(board.mMessageBanner->mStyle, 3);
+            EXPECT_TRUE(HasArrow(board));
+        }
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+// The lesson's hints follow its countdown: when it runs out, the sunflower lesson's second hint
+// (states 5 to 7) or the reminder's follow-up (states 9 to 11, shown once a level), and the countdown
+// stops at -1. While the lesson waits for the first wave the third hint comes at 750 updates before it.
+TEST_F(BoardWavesTest, TheSunflowerHintsFollowTheTutorialCountdown)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t state;
+        int32_t countdown;
+        int32_t zombieCountdown;
+        int32_t wave;
+        const char* advice;
+        int32_t style;
+        int32_t countdownAfter;
+    };
+    const Case cases[] = {
+        {"lesson, running out", TUTORIAL_LEVEL_2_PICK_UP_SUNFLOWER, 1, 3000, 0, "[ADVICE_PLANT_SUNFLOWER2]", 3, -1},
+        {"lesson, holding one", TUTORIAL_LEVEL_2_PLANT_SUNFLOWER, 1, 3000, 0, "[ADVICE_PLANT_SUNFLOWER2]", 3, -1},
+        {"lesson, refreshing", TUTORIAL_LEVEL_2_REFRESH_SUNFLOWER, 1, 3000, 0, "[ADVICE_PLANT_SUNFLOWER2]", 3, -1},
+        {"lesson, still counting", TUTORIAL_LEVEL_2_PICK_UP_SUNFLOWER, 2, 3000, 0, nullptr, 0, 1},
+        {"lesson done", TUTORIAL_LEVEL_2_COMPLETED, 1, 3000, 0, nullptr, 0, 0},
+        {"reminder, running out", TUTORIAL_MORESUN_PICK_UP_SUNFLOWER, 1, 3000, 0, "[ADVICE_PLANT_SUNFLOWER5]", 4, -1},
+        {"reminder, at 0 already", TUTORIAL_MORESUN_REFRESH_SUNFLOWER, 0, 3000, 0, "[ADVICE_PLANT_SUNFLOWER5]", 4,
+         -1},
+        {"750 before the first wave", TUTORIAL_LEVEL_2_PICK_UP_SUNFLOWER, -1, 750, 0, "[ADVICE_PLANT_SUNFLOWER3]", 3,
+         -1},
+        {"751 before the first wave", TUTORIAL_LEVEL_2_PICK_UP_SUNFLOWER, -1, 751, 0, nullptr, 0, -1},
+        {"750 before a later wave", TUTORIAL_LEVEL_2_REFRESH_SUNFLOWER, -1, 750, 1, nullptr, 0, -1},
+        {"750, reminder", TUTORIAL_MORESUN_PICK_UP_SUNFLOWER, -1, 750, 0, nullptr, 0, -1},
+        {"no tutorial", TUTORIAL_OFF, 0, 3000, 0, nullptr, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = PlayAdventure(2, 0);
+        Tick();
+        board.mTutorialState = TutorialState(c.state);
+        board.mTutorialCountdown = c.countdown;
+        board.mZombieCountdown = c.zombieCountdown;
+        board.mCurrentWave = c.wave;
+        MarkBanner(board);
+        Tick();
+        if (c.advice == nullptr)
+        {
+            EXPECT_EQ(BannerText(board), "unchanged");
+        }
+        else
+        {
+            EXPECT_EQ(BannerText(board), LookupText(c.advice));
+            EXPECT_EQ(board.mMessageBanner->mStyle, c.style);
+        }
+        EXPECT_EQ(board.mTutorialCountdown, c.countdownAfter);
+        if (c.style == 4)
+        {
+            EXPECT_TRUE(board.mAdviceShownFlags[60]);
+        }
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+// A first play of levels 3, 4, 6 and 7 reminds a player short of sunflowers once past wave 4, when
+// the sunflower packet can be taken and fewer than three stand; once a run of the program.
+TEST_F(BoardWavesTest, TheSunflowerReminderComesOnceToAPlayerShortOfSunflowers)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t level;
+        int32_t finished;
+        int32_t state;
+        int32_t wave;
+        int32_t sun;
+        int32_t sunflowers;
+        bool shownBefore;
+        bool reminds;
+    };
+    const Case cases[] = {
+        {"level 3 after wave 4", 3, 0, TUTORIAL_OFF, 5, 500, 2, false, true},
+        {"level 4", 4, 0, TUTORIAL_OFF, 5, 500, 0, false, true},
+        {"level 6", 6, 0, TUTORIAL_OFF, 7, 500, 0, false, true},
+        {"level 7", 7, 0, TUTORIAL_OFF, 5, 500, 0, false, true},
+        {"level 2", 2, 0, TUTORIAL_OFF, 5, 500, 0, false, false},
+        {"level 8", 8, 0, TUTORIAL_OFF, 5, 500, 0, false, false},
+        {"wave 4", 3, 0, TUTORIAL_OFF, 4, 500, 0, false, false},
+        {"a replay", 3, 1, TUTORIAL_OFF, 5, 500, 0, false, false},
+        {"another tutorial running", 3, 0, TUTORIAL_LEVEL_2_COMPLETED, 5, 500, 0, false, false},
+        {"three sunflowers", 3, 0, TUTORIAL_OFF, 5, 500, 3, false, false},
+        {"no sun for the packet", 3, 0, TUTORIAL_OFF, 5, 0, 0, false, false},
+        {"shown in this run already", 3, 0, TUTORIAL_OFF, 5, 500, 0, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = PlayAdventure(c.level, c.finished);
+        Tick();
+        // Levels with a seed chooser start with an empty bank: the sunflower is put in the second slot.
+        SeedPacket& sunflowerPacket = board.mSeedBank->mSeedPackets[1];
+        if (sunflowerPacket.mSeedType != SUNFLOWER)
+        {
+            board.mSeedBank->mNumPackets = std::max(board.mSeedBank->mNumPackets, 2);
+            sunflowerPacket.mSeedType = SUNFLOWER;
+            sunflowerPacket.mActive = true;
+            sunflowerPacket.mRefreshing = false;
+        }
+        gSunflowerAdviceShown = c.shownBefore;
+        board.mTutorialState = TutorialState(c.state);
+        board.mTutorialCountdown = -1;
+        board.mCurrentWave = c.wave;
+        board.mZombieCountdown = 3000;
+        board.mSun = c.sun;
+        for (int32_t i = 0; i < c.sunflowers; ++i)
+            PutPlant(board, SUNFLOWER, i, 2);
+        MarkBanner(board);
+        Tick();
+        EXPECT_EQ(gSunflowerAdviceShown, c.reminds || c.shownBefore);
+        if (c.reminds)
+        {
+            EXPECT_EQ(BannerText(board), LookupText("[ADVICE_PLANT_SUNFLOWER4]"));
+            EXPECT_EQ(board.mMessageBanner->mStyle, 5);
+            EXPECT_EQ(board.mTutorialState, TUTORIAL_MORESUN_PICK_UP_SUNFLOWER);
+            EXPECT_EQ(board.mTutorialCountdown, 500);
+            EXPECT_TRUE(HasArrow(board));
+        }
+        else
+        {
+            EXPECT_EQ(BannerText(board), "unchanged");
+            EXPECT_EQ(board.mTutorialState, c.state);
+        }
         app.KillBoard();
         app.ProcessSafeDeleteList();
     }
