@@ -163,9 +163,9 @@ TEST_F(ZombieDeathTest, TheDeathClipFollowsTheDrawThePlayerAndThePool)
         {
             EXPECT_EQ(body->mAnimRate, 14.0f);
         }
+        // A chilled zombie's clips run slower still, so only a warm one's rate is the type's.
         else if (!c.mChilled)
         {
-            // A chilled zombie's clips run slower still.
             EXPECT_GE(body->mAnimRate, 24.0f);
             EXPECT_LE(body->mAnimRate, 30.0f);
         }
