@@ -587,3 +587,64 @@ TEST_F(BoardSetupTest, PlaceRake_AFullPoolKeepsTheRakeForLaterAndNoRakeOnTheLeve
 }
 
 } // namespace
+
+namespace
+{
+// The last wave of an adventure level forces in once each kind that both the board allows and the
+// level's own table lists, in kind order, right after the flag and the introduced kind. A kind only
+// one of the two lets in is not forced: the replay of level 5 and the whack-a-zombie level 15 allow
+// kinds of their own, and on level 18 the backup dancer and on level 48 the imp stand in the table
+// but are never picked. The yeti, allowed on a replay of level 48, is never forced either.
+TEST_F(BoardSetupTest, PickZombieWaves_TheLastWaveForcesTheKindsBothTheBoardAndTheLevelAllow)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t level;
+        int32_t finished;
+        // The wave's start: the flag wave's zombies and flag, the introduced kind and the forced kinds.
+        std::vector<int32_t> start;
+        // Kinds a rule that followed only one of the two flags would force.
+        std::vector<int32_t> notForced;
+    };
+    const std::vector<int32_t> sevenAndFlag{ZOMBIE, ZOMBIE, ZOMBIE, ZOMBIE, ZOMBIE, ZOMBIE, ZOMBIE, FLAG_ZOMBIE};
+    auto then = [](std::vector<int32_t> start, std::initializer_list<int32_t> more) {
+        start.insert(start.end(), more);
+        return start;
+    };
+    const Case cases[] = {
+        {"level 5 replayed", 5, 1, then(sevenAndFlag, {CONEHEAD_ZOMBIE}),
+         {POLE_VAULTING_ZOMBIE, BUCKETHEAD_ZOMBIE, NEWSPAPER_ZOMBIE}},
+        {"level 15", 15, 0, {ZOMBIE, ZOMBIE, ZOMBIE, FLAG_ZOMBIE, CONEHEAD_ZOMBIE, BUCKETHEAD_ZOMBIE},
+         {POLE_VAULTING_ZOMBIE, NEWSPAPER_ZOMBIE}},
+        {"level 18", 18, 0, {ZOMBIE, ZOMBIE, ZOMBIE, ZOMBIE, FLAG_ZOMBIE, DANCING_ZOMBIE, CONEHEAD_ZOMBIE},
+         {BACKUP_DANCER}},
+        {"level 48", 48, 0, then(sevenAndFlag, {GARGANTUAR, CONEHEAD_ZOMBIE}), {IMP}},
+        {"level 48 replayed", 48, 1,
+         {ZOMBIE, ZOMBIE, ZOMBIE, ZOMBIE, ZOMBIE, ZOMBIE, ZOMBIE, ZOMBIE, FLAG_ZOMBIE, GARGANTUAR, CONEHEAD_ZOMBIE},
+         {ZOMBIE_YETI, IMP}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = NewAdventureBoard(c.level, c.finished);
+        for (int32_t type : c.notForced)
+        {
+            // Exactly one of the two flags lets the kind in.
+            EXPECT_NE(board.mZombieAllowed[type], AdventureLevelHasZombie(type, c.level)) << type;
+        }
+        const std::vector<int32_t> last = Wave(board, board.mNumWaves - 1);
+        ASSERT_GE(last.size(), c.start.size());
+        EXPECT_EQ(std::vector<int32_t>(last.begin(), last.begin() + std::ptrdiff_t(c.start.size())), c.start);
+        // The forced kinds come in kind order and end before the draws: what follows them is no
+        // kind a looser rule would have forced next.
+        if (last.size() > c.start.size())
+        {
+            const int32_t next = last[c.start.size()];
+            EXPECT_EQ(std::count(c.notForced.begin(), c.notForced.end(), next), 0) << next;
+        }
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+} // namespace

@@ -60,6 +60,56 @@ TEST_F(BoardUpdateTest, SunFallsFromTheSkyAtGrowingGaps)
     EXPECT_LE(gaps[10], 799);
 }
 
+// A sun from the sky makes five draws from the game's generator, in this order: the next countdown,
+// x, the coin's potted plant (facing, then waterings) and the line it lands on. The draws are
+// repeated from a copy of the generator taken just before the update that drops the sun.
+TEST_F(BoardUpdateTest, SkySunDrawsCountdownXPottedPlantAndGroundInThisOrder)
+{
+    Board& board = PlayAdventure(3, 1);
+    board.mZombieCountdown = kHeldUpdates;
+    board.mSunsFallen = 4;
+    board.mSunCountdown = 1;
+    for (const Coin& coin : board.mCoins)
+        ASSERT_TRUE(coin.mDead);
+    SeedRandom(97531);
+    Tavo::MersenneTwister copy = gRandom;
+    const int32_t countdownDraw = int32_t(copy.NextRange(275));
+    const int32_t xDraw = int32_t(copy.NextRange(550));
+    const int32_t facing = int32_t(copy.NextRange(2));
+    const int32_t waterings = int32_t(copy.NextRange(3)) + 3;
+    const int32_t groundDraw = int32_t(copy.NextRange(250));
+    {
+        // The seed tells the orders apart: with the potted plant's draws first, the countdown and x
+        // would come out otherwise.
+        Tavo::MersenneTwister other = gRandom;
+        other.NextRange(2);
+        other.NextRange(3);
+        const int32_t otherCountdown = int32_t(other.NextRange(275));
+        const int32_t otherX = int32_t(other.NextRange(550));
+        EXPECT_TRUE(otherCountdown != countdownDraw || otherX != xDraw);
+    }
+    Tick();
+    ASSERT_EQ(board.mSunsFallen, 5);
+    // The countdown is counted down again in the updates that follow, not in this one.
+    EXPECT_EQ(board.mSunCountdown, 435 + 10 * 4 + countdownDraw);
+    const Coin* sun = nullptr;
+    for (const Coin& coin : board.mCoins)
+    {
+        if (!coin.mDead)
+        {
+            ASSERT_EQ(sun, nullptr);
+            sun = &coin;
+        }
+    }
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->mType, COIN_SUN);
+    EXPECT_EQ(sun->mMotion, COIN_MOTION_FROM_SKY);
+    EXPECT_EQ(int32_t(sun->mPosX), 100 + xDraw);
+    EXPECT_EQ(sun->mPottedPlant.mFacing, facing);
+    EXPECT_EQ(sun->mPottedPlant.mFeedingsPerGrow, waterings);
+    EXPECT_EQ(sun->mGroundY, 300 + groundDraw);
+}
+
 // No sun falls at night, nor while the first tutorial waits for its first plant.
 TEST_F(BoardUpdateTest, NoSunAtNightNorInTheFirstTutorialWithoutAPlant)
 {
