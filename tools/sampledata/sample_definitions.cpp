@@ -50,6 +50,37 @@ bool IsTrackImage(const ResourceIdEntry& entry)
            entry.width <= kLargestTrackImage && entry.height <= kLargestTrackImage;
 }
 
+// Animations that show a picture of their own, named after them, where others without pictures in
+// the manifest borrow two: the last level puts the jalapeno, its row of fire and the ice-shroom on
+// its belt, and a borrowed zombie part there reads as a zombie kind the level does not send.
+struct OwnPicture
+{
+    const char* mAnimation;
+    int mWidth;
+    int mHeight;
+};
+constexpr OwnPicture kOwnPictures[] = {
+    {"Jalapeno", 60, 60},
+    {"fire", 60, 60},
+    {"IceShroom", 60, 60},
+};
+constexpr int kFirstOwnPictureColour = 2700;
+
+const OwnPicture* FindOwnPicture(const std::string& animation)
+{
+    for (const OwnPicture& picture : kOwnPictures)
+    {
+        if (animation == picture.mAnimation)
+            return &picture;
+    }
+    return nullptr;
+}
+
+std::string OwnPictureId(const char* animation)
+{
+    return std::string(kReanimImagePrefix) + Tavo::AsciiUppered(animation);
+}
+
 // The animation pictures of the manifest named after the animation (IMAGE_REANIM_WALLNUT_BODY for
 // "Wallnut"); an animation without any shows two of the others, chosen by its type.
 std::vector<std::string> TrackImages(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name)
@@ -69,6 +100,8 @@ std::vector<std::string> TrackImages(const std::vector<ResourceIdEntry>& ids, in
     }
     if (!named.empty() || all.empty())
         return named;
+    if (FindOwnPicture(name) != nullptr)
+        return {OwnPictureId(name.c_str())};
     return {all[size_t(type * 37) % all.size()], all[size_t(type * 37 + 11) % all.size()]};
 }
 
@@ -272,6 +305,12 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     AddCreditsPictures(files);
     AddMiniGamePictures(files);
     AddGardenPictures(files);
+    for (size_t i = 0; i < std::size(kOwnPictures); ++i)
+    {
+        const OwnPicture& picture = kOwnPictures[i];
+        AddReanimPicture(OwnPictureId(picture.mAnimation), picture.mWidth, picture.mHeight,
+                         kFirstOwnPictureColour + int(i), files);
+    }
 }
 
 } // namespace SampleData

@@ -19,6 +19,7 @@
 #include "game/app/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/board/pool_effect.h"
+#include "game/data/achievement_table.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
 #include "game/data/resource_table.h"
@@ -574,6 +575,46 @@ TEST_F(YarvLoadingTest, TitleHandsOverOnceAfterLoading)
     app->LoadingCompleted();
     EXPECT_EQ(gResourceGlobalsChanged.load(), 0);
     EXPECT_EQ(app->mGameSelector, menu);
+    app->ProcessSafeDeleteList();
+}
+
+
+// A player who finished the adventure and is back at level 40 earns the menu's achievements when
+// the menu is made, on the main thread, at the hand-over the player asks for: not when the loading
+// thread ends, nor when the main thread takes note of that end, however many updates follow.
+TEST_F(YarvLoadingTest, AFinishedPlayerEarnsTheMenusAchievementsAtTheHandOver)
+{
+    WriteFullFolder();
+    StartRun();
+    Tavo::Graphics g;
+    app->mTitleScreen->Draw(&g);
+    app->mTitleScreen->Update();
+    ASSERT_TRUE(WaitFor([this] { return app->loadingThreadDone.load(); }));
+    // Chosen once the thread has ended: the small data folder has no animations for the zombies a
+    // finished player's start would preload.
+    PlayerProfile* player = app->mProfileMgr->AddProfile("Ann");
+    ASSERT_NE(player, nullptr);
+    player->mLevel = 40;
+    player->FinishedAdventure() = 1;
+    app->mProfile = player;
+    const auto earned = [player] {
+        return std::vector<bool>{player->mAchievements[ACHIEVEMENT_HOME_SECURITY],
+                                 player->mAchievements[ACHIEVEMENT_ZOMBOLOGIST]};
+    };
+
+    TitleScreen* title = app->mTitleScreen.get();
+    for (int i = 0; i < 5000 && title->mStartButton->label != "Click to start"; ++i)
+        app->DoUpdateFrames();
+    ASSERT_TRUE(title->mLoadingThreadComplete);
+    EXPECT_EQ(earned(), std::vector<bool>({false, false}));
+    for (int i = 0; i < 500; ++i)
+        app->DoUpdateFrames();
+    EXPECT_EQ(app->mGameSelector, nullptr);
+    EXPECT_EQ(earned(), std::vector<bool>({false, false}));
+
+    title->KeyDown(' ');
+    ASSERT_NE(app->mGameSelector, nullptr);
+    EXPECT_EQ(earned(), std::vector<bool>({true, true}));
     app->ProcessSafeDeleteList();
 }
 

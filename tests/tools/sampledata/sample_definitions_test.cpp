@@ -590,4 +590,42 @@ TEST_F(SampleDefinitions, ThePortalGatesOpenThrobAndClose)
     FreeReanimDefinitions();
 }
 
+
+// The last level's belt brings the jalapeno, its row of fire and the ice-shroom among the boss's
+// zombies: each shows one picture of its own, named after it, and no part of any zombie kind.
+TEST_F(SampleDefinitions, TheBeltPlantsOfTheLastLevelShowPicturesOfTheirOwn)
+{
+    struct Case
+    {
+        ReanimType type;
+        const char* track;
+        const char* image;
+        const char* file;
+    };
+    const Case cases[] = {
+        {ReanimType(33), "jalapeno", "IMAGE_REANIM_JALAPENO", "reanim/JALAPENO.png"},
+        {ReanimType(34), "fire", "IMAGE_REANIM_FIRE", "reanim/FIRE.png"},
+        {ReanimType(28), "iceshroom", "IMAGE_REANIM_ICESHROOM", "reanim/ICESHROOM.png"},
+    };
+    InitReanimDefinitions();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(gReanimFileTable[c.type].mFileName);
+        const SampleFile* xml = FindSampleFile(gReanimFileTable[c.type].mFileName);
+        ASSERT_NE(xml, nullptr);
+        std::vector<std::string> images;
+        const std::string& text = xml->data;
+        for (size_t at = text.find("<i>"); at != std::string::npos; at = text.find("<i>", at + 1))
+            images.push_back(text.substr(at + 3, text.find("</i>", at) - at - 3));
+        EXPECT_EQ(images, std::vector<std::string>{c.image});
+        EXPECT_NE(FindSampleFile(c.file), nullptr);
+
+        EnsureReanimDefinitionLoaded(c.type, true);
+        const ReanimTrack* picture = FindTrack(g_reanimDefinitions[c.type], c.track);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NE(picture->mTransforms.mItems[0].mImage, nullptr);
+    }
+    FreeReanimDefinitions();
+}
+
 } // namespace
