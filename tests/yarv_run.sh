@@ -49,8 +49,8 @@ options_main_menu="401 400"
 levels_ended() { grep -c -e '^Zombies won: ' -e '^Level won: ' "$work/out.txt"; }
 
 # In play: Escape opens the options ($shots/$1_options.png), whose main-menu button asks whether to
-# leave the level ($shots/$1.png); Return answers yes (a key without a typed character, so that a
-# recording keeps the save its answer writes in order) and the menu greets the player again
+# leave the level ($shots/$1.png); a typed y answers yes (its key-down leaves the level, which saves
+# it, before the key's typed character reaches the game) and the menu greets the player again
 # ($shots/$2.png). A level's intro takes no key and Escape first puts a held packet or tool back: it
 # is pressed again while the options have not shown, but a level that ends or a menu that shows
 # before them fails the run.
@@ -72,7 +72,7 @@ leave_level() {
   "$probe" click "Yarv " 60 $options_main_menu || fail "could not click the options' main menu button"
   # shellcheck disable=SC2086
   "$probe" shot "Yarv " "$shots/$1.png" 240 $dialog || fail "the main menu button did not ask whether to leave"
-  "$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
+  "$probe" key "Yarv " 60 y || fail "could not answer the leave dialog"
   wait_for_menu_buttons "$2"
   [ "$(levels_ended)" = "$ended" ] || fail "the level ended on the way to the menu"
 }

@@ -28,7 +28,9 @@
 namespace
 {
 constexpr int kUpdates = 100;
-constexpr int kDrawEvery = 10;
+// Each draw wraps the text again; four of them show both texts at several frames of the guide's
+// clips, and more would only repeat what these reach.
+constexpr int kDrawEvery = 25;
 
 class FuzzGuideHost : public GuideHost
 {
@@ -128,8 +130,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     FONT_TIKO129 = gFont;
     gScreen = new Tavo::MemoryImage(nullptr);
     gScreen->Create(400, 300);
+    // The text's rectangle does not depend on the bubble's size, and a bubble as large as the
+    // game's would spend most of each input copying the same pixels. This one still reaches past
+    // the top of the screen where the store's bubble stands.
     gBubble = new Tavo::MemoryImage(nullptr);
-    gBubble->Create(280, 160);
+    gBubble->Create(16, 80);
     IMAGE_STORE_SPEECHBUBBLE = gBubble;
     IMAGE_STORE_SPEECHBUBBLE2 = gBubble;
     return 0;

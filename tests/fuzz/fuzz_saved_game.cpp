@@ -1,11 +1,16 @@
-// Loads arbitrary bytes as a saved game into a board made new for each input. The first byte picks
+// Loads arbitrary bytes as a saved game into the one board the process keeps. The first byte picks
 // the form: odd, the rest is the payload, given a header with its length and checksum, so that the
 // mutations reach the sections past the checksum; 2 modulo 4, the rest follows the older format's
 // header and a new board's image (22 KB, more than a run's input), so that the mutations reach its
-// pools, links and objects; else the rest is the whole file. What loads is saved, loaded into
-// another new board and saved again, to the same bytes. The effect sections find definitions to
-// load against: every animation type (one of five tracks) and a particle type of two emitters,
-// written to a temporary folder at the start.
+// pools, links and objects; else the rest is the whole file. What loads is saved, loaded again and
+// saved again, to the same bytes. The effect sections find definitions to load against: every
+// animation type (one of five tracks) and a particle type of two emitters, written to a temporary
+// folder at the start.
+//
+// A board made for each load spends more time clearing four pools of a thousand records than the
+// load takes. The board is made once instead and put back between loads the way a resume fills a
+// new board: a refused file is rolled back by the loader itself, and a loaded one is emptied and
+// given the new board's own saved game.
 #include <zlib.h>
 
 #include <unistd.h>
@@ -47,42 +52,67 @@ std::vector<uint8_t> WithHeader(const uint8_t* payload, size_t size)
 }
 
 // The older format's header and the image of a new board's members, each chunk at its offset.
+std::vector<uint8_t> LegacyHead(Board& board)
+{
+    DataWriter chunks;
+    SaveSyncContext context = SaveSyncContext::ForWriting(chunks);
+    SyncBoardSection(context, board);
+    std::vector<uint8_t> image(kLegacyBoardImageBytes, 0);
+    ForEachSaveRecord(std::span<const uint8_t>(chunks.Bytes()).subspan(4),
+                      [&](uint32_t id, std::span<const uint8_t> bytes) {
+                          const size_t offset = LegacyBoardChunkOffset(id);
+                          std::memcpy(image.data() + offset, bytes.data(), std::min(bytes.size(), image.size() - offset));
+                          return true;
+                      });
+    DataWriter file;
+    for (uint32_t word : {kLegacySaveMagic, kLegacySaveVersion, LegacySaveBuildTag(), uint32_t(image.size())})
+        file.WriteInt32(int32_t(word));
+    file.WriteBytes(image.data(), image.size());
+    return file.Bytes();
+}
+
+std::vector<uint8_t> gLegacyHead;
+
 std::vector<uint8_t> WithLegacyBoard(const uint8_t* rest, size_t size)
 {
-    static const std::vector<uint8_t> head = [] {
-        DataWriter chunks;
-        SaveSyncContext context = SaveSyncContext::ForWriting(chunks);
-        SyncBoardSection(context, HeadlessNewBoard());
-        std::vector<uint8_t> image(kLegacyBoardImageBytes, 0);
-        ForEachSaveRecord(std::span<const uint8_t>(chunks.Bytes()).subspan(4),
-                          [&](uint32_t id, std::span<const uint8_t> bytes) {
-                              const size_t offset = LegacyBoardChunkOffset(id);
-                              std::memcpy(image.data() + offset, bytes.data(),
-                                          std::min(bytes.size(), image.size() - offset));
-                              return true;
-                          });
-        DataWriter file;
-        for (uint32_t word : {kLegacySaveMagic, kLegacySaveVersion, LegacySaveBuildTag(), uint32_t(image.size())})
-            file.WriteInt32(int32_t(word));
-        file.WriteBytes(image.data(), image.size());
-        return file.Bytes();
-    }();
-    std::vector<uint8_t> file = head;
+    std::vector<uint8_t> file = gLegacyHead;
     file.insert(file.end(), rest, rest + size);
     return file;
 }
 
-// Loads into a new board and saves it again; empty when the file is refused.
+std::vector<uint8_t> gNewBoardFile;
+
+// Empties the pools and effects a load filled and loads the new board's file over them.
+void PutBackNewBoard(Board& board)
+{
+    board.mZombies.FreeAll();
+    board.mPlants.FreeAll();
+    board.mProjectiles.FreeAll();
+    board.mCoins.FreeAll();
+    board.mZiroMowers.FreeAll();
+    board.mGridItems.FreeAll();
+    HeadlessBoardApp().mEffectSystem->FreeAll();
+    std::string failure;
+    MusicPlayer music(nullptr, nullptr);
+    if (!LoadSavedGame(board, gNewBoardFile, &music, failure))
+        __builtin_trap();
+}
+
+// Loads into the board as it was made and saves it again; empty when the file is refused. The
+// board is as it was made again afterwards.
 std::vector<uint8_t> LoadAndSave(const std::vector<uint8_t>& file, bool legacy = false)
 {
-    Board& board = HeadlessNewBoard();
+    Board& board = *HeadlessBoardApp().mBoard;
     MusicPlayer music(nullptr, nullptr);
     std::string failure;
     std::vector<uint8_t> saved;
     const bool loaded = legacy ? LoadLegacySavedGame(board, *HeadlessBoardApp().mEffectSystem, file, &music, failure)
                                : LoadSavedGame(board, file, &music, failure);
-    if (loaded && !BuildSavedGame(board, &music, saved))
+    if (!loaded)
+        return saved;
+    if (!BuildSavedGame(board, &music, saved))
         __builtin_trap();
+    PutBackNewBoard(board);
     return saved;
 }
 } // namespace
@@ -93,6 +123,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gFolder = std::filesystem::temp_directory_path() / ("tavo_fuzz_saved_game_" + std::to_string(getpid()));
     std::atexit(RemoveFolder);
     if (!TestSupport::InstallEffectDefinitions(gFolder))
+        std::abort();
+    Board& board = HeadlessNewBoard();
+    gLegacyHead = LegacyHead(board);
+    if (!BuildSavedGame(board, nullptr, gNewBoardFile))
         std::abort();
     return 0;
 }
