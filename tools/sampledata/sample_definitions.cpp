@@ -50,26 +50,45 @@ bool IsTrackImage(const ResourceIdEntry& entry)
            entry.width <= kLargestTrackImage && entry.height <= kLargestTrackImage;
 }
 
+// Pictures the game puts on a track itself once a plant or zombie is hurt (a cracked nut, a
+// dented pumpkin): as tracks of their own they would show from the start, over the whole body.
+bool IsDamagePicture(std::string_view name)
+{
+    return name.find("CRACKED") != std::string_view::npos || name.find("DAMAGE") != std::string_view::npos;
+}
+
 // The animation pictures of the manifest named after the animation (IMAGE_REANIM_WALLNUT_BODY for
-// "Wallnut"); an animation without any shows two of the others, chosen by its type.
-std::vector<std::string> TrackImages(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name)
+// "Wallnut"), damage pictures left out; an animation without any shows one picture of its own
+// name, which AddOwnPicture writes.
+std::vector<std::string> TrackImages(const std::vector<ResourceIdEntry>& ids, const std::string& name)
 {
     const std::string stem = Tavo::AsciiUppered(name);
-    std::vector<std::string> all;
     std::vector<std::string> named;
     for (const ResourceIdEntry& entry : ids)
     {
         if (!IsTrackImage(entry))
             continue;
-        all.push_back(entry.name);
         const std::string_view rest = std::string_view(entry.name).substr(kReanimImagePrefix.size());
-        if (int(named.size()) < kMostTrackImages &&
+        if (int(named.size()) < kMostTrackImages && !IsDamagePicture(rest) &&
             (rest == stem || (rest.starts_with(stem) && rest.size() > stem.size() && rest[stem.size()] == '_')))
             named.push_back(entry.name);
     }
-    if (!named.empty() || all.empty())
-        return named;
-    return {all[size_t(type * 37) % all.size()], all[size_t(type * 37 + 11) % all.size()]};
+    if (named.empty())
+        named.push_back(std::string(kReanimImagePrefix) + stem);
+    return named;
+}
+
+// The picture named for an animation that has none in the manifest: a placeholder with the
+// animation's name, of a plant's size (walkers a zombie's), found by file. Its colour follows the
+// animation type, apart from the manifest's.
+void AddOwnPicture(const std::vector<ResourceIdEntry>& ids, const std::string& image, const std::string& name,
+                   int type, std::vector<SampleFile>& files)
+{
+    if (std::any_of(ids.begin(), ids.end(), [&](const ResourceIdEntry& entry) { return entry.name == image; }))
+        return;
+    constexpr int kOwnPictureColours = 5000;
+    const bool walker = name.starts_with("Zombie");
+    AddReanimPicture(image, walker ? 72 : 64, walker ? 112 : 64, kOwnPictureColours + type, files);
 }
 
 // A picture that bobs up and down once per loop, each track a little out of step with the one before.
@@ -90,7 +109,8 @@ SampleTrack ImageTrack(const std::string& image, int index, int frames)
 
 // Every animation loops one clip over its frames and shows its pictures; walkers also have an
 // eating clip and a ground track that moves a pixel and a half a frame, as their walking speed.
-std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name)
+std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name,
+                          std::vector<SampleFile>& files)
 {
     std::vector<SampleTrack> tracks;
     if (name == "ZiroMoweredZombie")
@@ -132,9 +152,12 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
     std::move(mowerClips.begin(), mowerClips.end(), std::back_inserter(tracks));
     if (!HasOwnZombiePictures(name) && !HasOwnGardenPictures(name))
     {
-        const std::vector<std::string> images = TrackImages(ids, type, name);
+        const std::vector<std::string> images = TrackImages(ids, name);
         for (size_t i = 0; i < images.size(); ++i)
+        {
+            AddOwnPicture(ids, images[i], name, type, files);
             tracks.push_back(ImageTrack(images[i], int(i), kReanimFrames));
+        }
     }
     std::vector<SampleTrack> topTracks = PlantTopTracks(type, kReanimFrames);
     std::move(topTracks.begin(), topTracks.end(), std::back_inserter(tracks));
@@ -256,7 +279,9 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = MiniGameReanim(name);
         if (scene.empty())
             scene = GardenReanim(name);
-        files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
+        if (scene.empty())
+            scene = GenericReanim(ids, type, name, files);
+        files.push_back({fileName, std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
         files.push_back({ParticleFileName(type), ParticleXml(type)});

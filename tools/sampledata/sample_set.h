@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "effects/definitions/particle_definitions.h"
@@ -49,7 +50,16 @@ std::string ParticleFileName(int type);
 // middle of this colour, which no placeholder shows: theirs keep their least channel above a third
 // of their greatest.
 inline constexpr const char* kCraterImageId = "IMAGE_CRATER";
+// The picture the game draws where nothing shall show: every pixel clear.
+inline constexpr const char* kBlankImageId = "IMAGE_BLANK";
 inline constexpr uint32_t kCraterHoleColour = 0xFF783C00;
+
+// The pictures the game writes light text on (the achievements page's white descriptions and green
+// names): their fill is dimmed so that the text reads.
+inline bool IsTextBackdrop(std::string_view name)
+{
+    return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE";
+}
 
 // A placeholder picture as the set draws one for an image id: its colour follows entry.id, the
 // name and cel numbers are written on it.

@@ -504,7 +504,12 @@ TEST_F(SampleDefinitions, TheMowersAndTheBannerLettersHaveTheirClips)
         SCOPED_TRACE(mower.type);
         EnsureReanimDefinitionLoaded(ReanimType(mower.type), true);
         const ReanimDefinition& definition = g_reanimDefinitions[mower.type];
-        ASSERT_GT(definition.mTracks.mCount, 2);
+        // A clip and a picture at least, whose track shows it.
+        ASSERT_GE(definition.mTracks.mCount, 2);
+        const std::span<const ReanimTrack> tracks(definition.mTracks.mItems, size_t(definition.mTracks.mCount));
+        EXPECT_TRUE(std::any_of(tracks.begin(), tracks.end(), [](const ReanimTrack& track) {
+            return track.mTransforms.mCount > 0 && track.mTransforms.mItems[0].mImage != nullptr;
+        }));
         for (const char* clip : mower.clips)
         {
             SCOPED_TRACE(clip);

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "effects/text/text_table.h"
+#include "framework/imagelib/image_decoders.h"
+#include "tests/support/scoped_state.h"
+#include "tests/support/temp_folder.h"
+#include "tests/tools/sampledata/sample_fixture.h"
+
+using namespace SampleData;
+using namespace TestSupport;
+
+namespace
+{
+const ResourceIdEntry* FindId(const std::string& name)
+{
+    for (const ResourceIdEntry& entry : ProjectResourceIds())
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
+}
+
+// The advance of every glyph of a font of the set, from its description ("Define Widths (12 12 ...").
+int AdvanceOf(const std::string& fontId)
+{
+    const ResourceIdEntry* entry = FindId(fontId);
+    if (entry == nullptr)
+        return 0;
+    const SampleFile* file = FindSampleFile(ManifestPath(*entry));
+    if (file == nullptr)
+        return 0;
+    const std::string marker = "Define Widths (";
+    const size_t at = file->data.find(marker);
+    return at == std::string::npos ? 0 : std::stoi(file->data.substr(at + marker.size()));
+}
+
+class SampleFit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const SampleFile* file = FindSampleFile(kStringsPath);
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(folder.Write(kStringsPath, file->data));
+        ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    }
+
+    // The width of a key's text in a font of the set.
+    static int TextWidth(const char* key, const char* fontId)
+    {
+        std::string text;
+        EXPECT_TRUE(TryLookupText(key, text)) << key;
+        return int(text.size()) * AdvanceOf(fontId);
+    }
+
+    TempFolder folder;
+    ScopedResourceFolder resources{folder.Path() + "/"};
+    ScopedPakInterface pak;
+};
+} // namespace
+
+// The continue dialog's two buttons are three middle pieces and the two caps wide; each of their
+// captions fits inside, in the stone buttons' font.
+TEST_F(SampleFit, ContinueDialogButtonsHoldTheirCaptions)
+{
+    const ResourceIdEntry* left = FindId("IMAGE_BUTTON_LEFT");
+    const ResourceIdEntry* middle = FindId("IMAGE_BUTTON_MIDDLE");
+    const ResourceIdEntry* right = FindId("IMAGE_BUTTON_RIGHT");
+    ASSERT_TRUE(left != nullptr && middle != nullptr && right != nullptr);
+    const int buttonWidth = 3 * middle->width + left->width + right->width;
+    for (const char* key : {"[CONTINUE_BUTTON]", "[RESTART_LEVEL]", "[NEW_GAME_BUTTON]"})
+    {
+        SCOPED_TRACE(key);
+        EXPECT_LE(TextWidth(key, "FONT_DERADAVOZIRIDIZ18GREENINSET"), buttonWidth);
+    }
+}
+
+// The store's back button is as large as its picture and reads "Back To Game" when the store was
+// opened from a level, in its font and shifted by its label offset of 7 pixels.
+TEST_F(SampleFit, StoreBackButtonHoldsItsCaption)
+{
+    const ResourceIdEntry* button = FindId("IMAGE_STORE_MAINMENUBUTTON");
+    ASSERT_NE(button, nullptr);
+    for (const char* key : {"[STORE_BACK_TO_GAME]", "[STORE_MAIN_MENU_BUTTON]"})
+    {
+        SCOPED_TRACE(key);
+        EXPECT_LE(TextWidth(key, "FONT_GRIMHALL20") + 2 * 7, button->width);
+    }
+    for (const char* state : {"IMAGE_STORE_MAINMENUBUTTONDOWN", "IMAGE_STORE_MAINMENUBUTTONHIGHLIGHT"})
+    {
+        SCOPED_TRACE(state);
+        ASSERT_NE(FindId(state), nullptr);
+        EXPECT_EQ(FindId(state)->width, button->width);
+        EXPECT_EQ(FindId(state)->height, button->height);
+    }
+}
+
+// The menu draws level 10's "1" and "0" nine pixels apart: a digit cel wider than that covers the
+// "1" with the "0"'s cel.
+TEST(SampleFitDigits, MenuLevelDigitsDoNotCoverEachOther)
+{
+    const ResourceIdEntry* digits = FindId("IMAGE_SELECTORSCREEN_LEVELNUMBERS");
+    ASSERT_NE(digits, nullptr);
+    ASSERT_EQ(digits->cols, 10);
+    EXPECT_LE(digits->width / digits->cols, 518 - 509);
+}
+
+namespace
+{
+// The relative luminance of an sRGB colour (0xRRGGBB), and the contrast ratio of two colours.
+double Luminance(uint32_t rgb)
+{
+    const auto linear = [](uint32_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+
+double Contrast(uint32_t a, uint32_t b)
+{
+    const double la = Luminance(a) + 0.05;
+    const double lb = Luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+} // namespace
+
+// Where the achievements page writes its white descriptions and green names on its background and
+// its tiles, the pictures' fill contrasts with both colours (3 to 1 at least, large text's measure).
+TEST(SampleFitContrast, AchievementTextReadsOnItsPictures)
+{
+    constexpr uint32_t kDescriptionColour = 0xFFFFFF;
+    constexpr uint32_t kNameColour = 0x15AF00;
+    for (const char* id : {"IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG", "IMAGE_ACHEESEMENTS_HOLE_TILE"})
+    {
+        SCOPED_TRACE(id);
+        const ResourceIdEntry* entry = FindId(id);
+        ASSERT_NE(entry, nullptr);
+        const SampleFile* file = FindSampleFile(ManifestPath(*entry) + ".jpg");
+        ASSERT_NE(file, nullptr);
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> image = ImageLib::DecodeJPEGImage(bytes, error);
+        ASSERT_NE(image, nullptr) << error;
+        // Inside the frame, below the label, where the rows of text stand.
+        for (const auto& [x, y] : {std::pair{400, 300}, std::pair{200, 150}, std::pair{600, 450}})
+        {
+            const uint32_t fill = image->pixels[size_t(y) * size_t(image->width) + size_t(x)] & 0xFFFFFF;
+            EXPECT_GE(Contrast(fill, kDescriptionColour), 3.0) << x << "," << y;
+            EXPECT_GE(Contrast(fill, kNameColour), 3.0) << x << "," << y;
+        }
+    }
+}
