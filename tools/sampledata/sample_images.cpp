@@ -176,8 +176,8 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
             canvas.clipBottom = y + celHeight - kBorder;
             const int index = row * entry.cols + col;
             // A cel too narrow for the name shows its number alone, as a sheet of digits would; a
-            // single small picture is a piece that tiles, left plain.
-            if (celWidth >= kSmallestLabelledCel)
+            // single small picture is a piece that tiles, left plain, and so is a captioned one.
+            if (celWidth >= kSmallestLabelledCel && !CarriesCaption(entry.name))
             {
                 int lineY = y + kMargin;
                 for (const std::string& line : WrapName(entry.name, celWidth - 2 * kMargin))

@@ -61,6 +61,14 @@ inline bool IsTextBackdrop(std::string_view name)
     return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE";
 }
 
+// Pictures the game writes a caption on (the stone buttons' pieces, the chooser's and the store's
+// buttons): they carry no id label, which the caption would stand over.
+inline bool CarriesCaption(std::string_view name)
+{
+    return name.starts_with("IMAGE_BUTTON_") || name.starts_with("IMAGE_SEEDCHOOSER_BUTTON") ||
+           name.starts_with("IMAGE_STORE_MAINMENUBUTTON");
+}
+
 // A placeholder picture as the set draws one for an image id: its colour follows entry.id, the
 // name and cel numbers are written on it.
 std::string PlaceholderPng(const ResourceIdEntry& entry);

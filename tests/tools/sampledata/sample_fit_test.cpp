@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "effects/text/text_table.h"
@@ -155,5 +157,63 @@ TEST(SampleFitContrast, AchievementTextReadsOnItsPictures)
             EXPECT_GE(Contrast(fill, kDescriptionColour), 3.0) << x << "," << y;
             EXPECT_GE(Contrast(fill, kNameColour), 3.0) << x << "," << y;
         }
+    }
+}
+
+namespace
+{
+// The colour picture of an image id, PNG or JPEG, decoded.
+std::unique_ptr<ImageLib::Image> DecodeColourPicture(const ResourceIdEntry& entry, std::string& error)
+{
+    const std::string stem = ManifestPath(entry);
+    for (const char* extension : {".png", ".jpg"})
+    {
+        const SampleFile* file = FindSampleFile(stem + extension);
+        if (file == nullptr)
+            continue;
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
+        return std::string_view(extension) == ".png" ? ImageLib::DecodePNGImage(bytes, error)
+                                                     : ImageLib::DecodeJPEGImage(bytes, error);
+    }
+    error = "no picture for " + entry.name;
+    return nullptr;
+}
+} // namespace
+
+// The stone buttons' pieces, the chooser's buttons and the store's back button show their caption
+// over their face: inside the frame every pixel is the face's colour, with no id label for the
+// caption to stand over (JPEG moves a channel some steps near the frame; a letter is far off).
+TEST(SampleFitCaptions, CaptionedPicturesHaveAPlainFace)
+{
+    constexpr int kFrame = 3;
+    constexpr int kTolerance = 40;
+    for (const char* id : {"IMAGE_BUTTON_LEFT", "IMAGE_BUTTON_MIDDLE", "IMAGE_BUTTON_RIGHT", "IMAGE_BUTTON_DOWN_MIDDLE",
+                           "IMAGE_SEEDCHOOSER_BUTTON", "IMAGE_SEEDCHOOSER_BUTTON2", "IMAGE_STORE_MAINMENUBUTTON",
+                           "IMAGE_STORE_MAINMENUBUTTONHIGHLIGHT"})
+    {
+        SCOPED_TRACE(id);
+        const ResourceIdEntry* entry = FindId(id);
+        ASSERT_NE(entry, nullptr);
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
+        ASSERT_NE(image, nullptr) << error;
+        const uint32_t face = image->pixels[size_t(kFrame) * size_t(image->width) + size_t(kFrame)];
+        int off = 0;
+        for (int y = kFrame; y < image->height - kFrame; ++y)
+        {
+            for (int x = kFrame; x < image->width - kFrame; ++x)
+            {
+                const uint32_t pixel = image->pixels[size_t(y) * size_t(image->width) + size_t(x)];
+                for (int shift : {0, 8, 16})
+                {
+                    if (std::abs(int((pixel >> shift) & 0xFF) - int((face >> shift) & 0xFF)) > kTolerance)
+                    {
+                        ++off;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(off, 0);
     }
 }
