@@ -73,29 +73,13 @@ public:
             app->KillBoard();
             app->ProcessSafeDeleteList();
         }
-        gl.reset();
+        renderer.gl.reset();
     }
 
     bool Open(benchmark::State& state)
     {
-        if (!window.Open())
-        {
-            state.SkipWithError("no OpenGL window can be made here");
+        if (!renderer.Open(state))
             return false;
-        }
-        gl = std::make_unique<Tavo::GLInterface>(&registry, window.window, 800, 600);
-        if (!gl->Init())
-        {
-            state.SkipWithError("OpenGL set-up failed");
-            return false;
-        }
-        mFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-        if (mFinish == nullptr)
-        {
-            state.SkipWithError("glFinish is missing");
-            return false;
-        }
-        gl->UpdateViewport();
         Populate();
         Record();
         int64_t vertices = 0, commands = 0;
@@ -117,17 +101,9 @@ public:
         return true;
     }
 
-    // Waits until GL has drawn everything submitted, then clears as the application does after
-    // presenting.
-    void Finish()
-    {
-        mFinish();
-        Tavo::gGL.Clear(Tavo::GL_COLOR_BUFFER_BIT);
-    }
+    void Finish() { renderer.Finish(); }
 
-    BenchGLWindow window;
-    Tavo::ImageRegistry registry;
-    std::unique_ptr<Tavo::GLInterface> gl;
+    BenchGLRenderer renderer;
     Board* board = nullptr;
     std::vector<RecordedSubmit> recording;
 
@@ -162,21 +138,19 @@ private:
     // A first frame uploads every texture the board draws; the second is the one recorded.
     void Record()
     {
-        Tavo::Graphics g(gl->GetScreenImage());
+        Tavo::Graphics g(renderer.gl->GetScreenImage());
         board->Draw(&g);
-        gl->FlushFrame();
+        renderer.gl->FlushFrame();
         Finish();
         gRecording = &recording;
         gRealBufferData = Tavo::gGL.BufferData;
         Tavo::gGL.BufferData = RecordingBufferData;
         board->Draw(&g);
-        gl->FlushFrame();
+        renderer.gl->FlushFrame();
         Tavo::gGL.BufferData = gRealBufferData;
         gRecording = nullptr;
         Finish();
     }
-
-    void (*mFinish)() = nullptr;
 };
 
 void ReportPerFrame(benchmark::State& state, int64_t drawCalls, int64_t submits, int64_t frames)
@@ -205,10 +179,10 @@ void BusyBoardFrameRendered(benchmark::State& state)
                 Tavo::GLCloseRun();
             }
         }
-        scene.gl->FlushFrame();
+        scene.renderer.gl->FlushFrame();
         scene.Finish();
-        drawCalls += scene.gl->lastFrameStats.drawCalls;
-        submits += scene.gl->lastFrameStats.submits;
+        drawCalls += scene.renderer.gl->lastFrameStats.drawCalls;
+        submits += scene.renderer.gl->lastFrameStats.submits;
         ++frames;
     }
     ReportPerFrame(state, drawCalls, submits, frames);

@@ -40,32 +40,16 @@ class Scene
 public:
     bool Open(benchmark::State& state)
     {
-        if (!mWindow.Open())
-        {
-            state.SkipWithError("no OpenGL window can be made here");
+        if (!mRenderer.Open(state))
             return false;
-        }
-        mGL = std::make_unique<Tavo::GLInterface>(&mRegistry, mWindow.window, 800, 600);
-        if (!mGL->Init())
-        {
-            state.SkipWithError("OpenGL set-up failed");
-            return false;
-        }
-        // Not in the table the renderer loads: only the benchmark waits for GL.
-        mFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-        if (mFinish == nullptr)
-        {
-            state.SkipWithError("glFinish is missing");
-            return false;
-        }
-        mGL->UpdateViewport();
-        mBackground = MakeImage(mGL.get(), 800, 600, 0);
-        mSprite = MakeImage(mGL.get(), 80, 80, 7);
-        mGlyphs = MakeImage(mGL.get(), 256, 256, 11);
-        mGL->EnsureTexture(mBackground.get());
-        mGL->EnsureTexture(mSprite.get());
-        mGL->EnsureTexture(mGlyphs.get());
-        mGL->FlushFrame();
+        Tavo::GLInterface* gl = mRenderer.gl.get();
+        mBackground = MakeImage(gl, 800, 600, 0);
+        mSprite = MakeImage(gl, 80, 80, 7);
+        mGlyphs = MakeImage(gl, 256, 256, 11);
+        gl->EnsureTexture(mBackground.get());
+        gl->EnsureTexture(mSprite.get());
+        gl->EnsureTexture(mGlyphs.get());
+        gl->FlushFrame();
         Finish();
         return true;
     }
@@ -75,13 +59,13 @@ public:
         mBackground.reset();
         mSprite.reset();
         mGlyphs.reset();
-        mGL.reset();
+        mRenderer.gl.reset();
     }
 
     // Queues the frame's drawing; nothing is submitted yet.
     void QueueFrame()
     {
-        Tavo::Graphics g(mGL->GetScreenImage());
+        Tavo::Graphics g(mRenderer.gl->GetScreenImage());
         g.DrawImage(mBackground.get(), 0, 0);
         for (int i = 0; i < 300; ++i)
             g.DrawImageF(mSprite.get(), float((i * 37) % 720), float((i * 53) % 520));
@@ -90,24 +74,15 @@ public:
                            Tavo::Rect{(i % 16) * 16, ((i / 16) % 16) * 16, 12, 16});
     }
 
-    // Waits until GL has drawn everything submitted, then clears for the next frame as the
-    // application does after presenting.
-    void Finish()
-    {
-        mFinish();
-        Tavo::gGL.Clear(Tavo::GL_COLOR_BUFFER_BIT);
-    }
+    void Finish() { mRenderer.Finish(); }
 
-    Tavo::GLInterface& GL() { return *mGL; }
+    Tavo::GLInterface& GL() { return *mRenderer.gl; }
 
 private:
-    BenchGLWindow mWindow;
-    Tavo::ImageRegistry mRegistry;
-    std::unique_ptr<Tavo::GLInterface> mGL;
+    BenchGLRenderer mRenderer;
     std::unique_ptr<Tavo::GLImage> mBackground;
     std::unique_ptr<Tavo::GLImage> mSprite;
     std::unique_ptr<Tavo::GLImage> mGlyphs;
-    void (*mFinish)() = nullptr;
 };
 
 void ReportPerFrame(benchmark::State& state, const Tavo::GLBatchStats& total, int frames)

@@ -3,10 +3,11 @@
 # the name "bob", the adventure's tombstone, then on the ziro a press on the first seed packet and one
 # on a cell of the middle row, a second packet and cell a while later, and a third pair. The program
 # logs the board's state hash every 1000 board updates while it records or plays a recording. Once
-# the level has run 7000 board updates Escape, the options' main menu and the leave dialog's yes leave it and the quit dialog ends the program. The
-# recording is then played back on an empty save folder without any input from outside; it must log
-# the same hashes at the same updates, end by itself with exit code 0 and not diverge. Every wait is
-# for a condition, with a bound that only catches a hang.
+# the level has run 7000 board updates Escape, the options' main menu and the leave dialog's yes
+# leave it and the quit dialog ends the program. The recording is then played back on an empty save
+# folder without any input from outside, once with the audio device and once with one that fails to
+# open; each must log the same hashes at the same updates, end by itself with exit code 0 and not
+# diverge. Every wait is for a condition, with a bound that only catches a hang.
 # Arguments: the program, the resource folder, the probe, the output folder for the screenshots.
 # shellcheck source=tests/yarv_run.sh
 . "$(dirname "$0")/yarv_run.sh"
@@ -35,3 +36,12 @@ quit_from_menu quit_dialog
 # The playback: no input but the recording's.
 savedata="$work/replay"
 play_back_same_hashes "$demo" 7000
+
+# The same recording on a machine whose audio device does not open plays the same game: a sound's
+# variation is not drawn from the game's generator.
+savedata="$work/replay_without_audio"
+SDL_AUDIO_DRIVER=no_such_driver
+export SDL_AUDIO_DRIVER
+play_back_same_hashes "$demo" 7000
+grep -q '^Failed to initialize SDL mixer\|^Failed to open SDL audio device' "$work/out.txt" \
+  || { echo "the audio device opened"; exit 1; }

@@ -7,8 +7,8 @@
 class Board;
 
 // How a level in progress is read from the player's saved-game files and written back. The
-// application resumes a level through one of these; until the saved-game formats exist it has none,
-// and a resumed start plays a new level and leaves the files alone.
+// application makes its one loader when it is built and resumes and saves every level through it;
+// without one, a resumed start plays a new level and leaves the files alone.
 class SavedGameLoader
 {
 public:

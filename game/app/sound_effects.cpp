@@ -172,7 +172,7 @@ void PlaySoundEffectIn(SoundEffectTable& table, const SoundEffectPlayer& player,
     }
     int32_t variation = 0;
     if (!candidates.empty())
-        variation = candidates[gRandom.NextRange(static_cast<uint32_t>(candidates.size()))];
+        variation = candidates[table.mVariationRandom.NextRange(static_cast<uint32_t>(candidates.size()))];
     row.mLastVariation = variation;
 
     if (player.mManager == nullptr || params->mSounds[variation] == nullptr)

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "framework/util/random.h"
+
 namespace Tavo
 {
 class SoundInstance;
@@ -185,6 +187,10 @@ struct SoundEffectTable
 {
     static constexpr int kRows = 110;
     std::array<SoundEffectRow, kRows> mRows;
+    // Picks the variations. Whether a variation is picked at all depends on the slots, which stay
+    // free when no audio device opened; drawn from gRandom, the game would play on differently
+    // with and without sound, and a recording would not replay on a machine without audio.
+    Tavo::MersenneTwister mVariationRandom{};
 };
 
 // Every in-use, unpaused slot whose instance no longer plays is released and freed.
@@ -215,7 +221,8 @@ struct SoundEffectPlayer
 };
 
 // Plays a kind into the table: limits how often and how many times it plays, picks a variation
-// and keeps the instance in a slot. Draws from gRandom: with no pitch given, the kind's random
-// pitch offset first, even when nothing plays then, and the variation.
+// and keeps the instance in a slot. Draws from gRandom only the kind's random pitch offset, when
+// no pitch is given, even when nothing plays then; the variation comes from the table's own
+// generator.
 void PlaySoundEffectIn(SoundEffectTable& table, const SoundEffectPlayer& player, int32_t kind,
                        const float* pitch = nullptr);

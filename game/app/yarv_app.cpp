@@ -148,6 +148,8 @@ void YarvApp::Init()
     mMusicPlayer = std::make_unique<MusicPlayer>(musicInterface.get(), &mMusicHost);
 
     mSoundEffects = std::make_unique<SoundEffectTable>();
+    // The run's seed, so that a replay picks the variations its recording played.
+    mSoundEffects->mVariationRandom.Seed(randomSeed);
     mEffectSystem = std::make_unique<EffectSystem>();
     mEffectSystem->Init();
 

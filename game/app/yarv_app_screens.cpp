@@ -104,8 +104,9 @@ void YarvApp::StartGame(GameMode mode, bool resume)
     {
         if (mSavedGameLoader == nullptr)
         {
-            // The saved files stay for the loader that will read them.
-            LogFormatted("StartGame: saved games cannot be loaded yet; a new level of mode {} starts", int32_t(mode));
+            // Only an application built without its loader gets here: the files stay untouched
+            // rather than be taken for unreadable.
+            LogFormatted("StartGame: no saved-game loader; a new level of mode {} starts", int32_t(mode));
         }
         else if (ResumeSavedGame())
         {

@@ -1,7 +1,9 @@
 #include "game/board/board_hash.h"
 
 #include <cstddef>
+#include <cstring>
 
+#include "effects/core/effect_lookup.h"
 #include "effects/core/effect_system.h"
 #include "effects/core/particle_system.h"
 #include "effects/core/reanimation.h"
@@ -10,14 +12,118 @@
 
 namespace
 {
-// A record's bytes after its two leading pointers. The pools zero every byte of a slot before it
-// is used, so the padding between fields is zero too.
-template <typename T>
-void AddRecordAfterPointers(StateHash& hash, const T& record)
+// Effects are hashed by slot, never by serial: the effect pools live as long as the program and
+// their serials go on from one board to the next, so a level played after another holds other ids
+// than the same level played first, with the same play. A reference keeps its slot and whether it
+// still finds its record; a slot-id word keeps its slot when live and its free-list link when free.
+constexpr uint32_t kLiveReference = Tavo::IdPool<Reanimation>::kFirstId;
+constexpr uint32_t kStaleReference = 2 * kLiveReference;
+
+uint32_t SlotWord(uint32_t word)
 {
-    constexpr size_t kPointers = 2 * sizeof(void*);
-    static_assert(sizeof(T) > kPointers);
-    hash.AddBytes(reinterpret_cast<const uint8_t*>(&record) + kPointers, sizeof(T) - kPointers);
+    return word >= kLiveReference ? kLiveReference | (word & 0xFFFF) : word;
+}
+
+template <typename Find>
+uint32_t EffectReference(uint32_t id, Find find)
+{
+    if (id == 0)
+        return 0;
+    return (find(id) != nullptr ? kLiveReference : kStaleReference) | (id & 0xFFFF);
+}
+
+uint32_t ParticleSystemReference(uint32_t id)
+{
+    return EffectReference(id, FindParticleSystemById);
+}
+
+uint32_t ReanimationReference(uint32_t id)
+{
+    return EffectReference(id, FindReanimationById);
+}
+
+uint32_t AttachmentReference(uint32_t id)
+{
+    return EffectReference(id, FindAttachmentById);
+}
+
+template <size_t N>
+void AddReanimationReferences(StateHash& hash, const uint32_t (&ids)[N])
+{
+    for (uint32_t id : ids)
+        hash.Add(ReanimationReference(id));
+}
+
+// A record's bytes as hashed: the bytes of its pool slot, each effect id among them replaced by its
+// reference. The pools zero every byte of a slot before it is used, so the padding between fields
+// is zero too; the image is taken from the slot byte for byte because a copy of the record would
+// not carry that padding (a compiler may copy field by field and leave whatever its stack held in
+// the gaps, and the two builds leave different bytes there).
+template <typename T>
+class RecordImage
+{
+public:
+    explicit RecordImage(const T& record) : mRecord(record) { std::memcpy(mBytes, &record, sizeof(T)); }
+
+    // The field of the record, read from the slot, holds the reference in the image.
+    void Replace(const uint32_t& field, uint32_t reference)
+    {
+        const size_t offset = size_t(reinterpret_cast<const uint8_t*>(&field) -
+                                     reinterpret_cast<const uint8_t*>(&mRecord));
+        std::memcpy(mBytes + offset, &reference, sizeof reference);
+    }
+
+    // The bytes after the record's two leading pointers.
+    void AddTo(StateHash& hash) const
+    {
+        constexpr size_t kPointers = 2 * sizeof(void*);
+        static_assert(sizeof(T) > kPointers);
+        hash.AddBytes(mBytes + kPointers, sizeof(T) - kPointers);
+    }
+
+private:
+    const T& mRecord;
+    alignas(T) uint8_t mBytes[sizeof(T)];
+};
+
+// The board's records' effect ids replaced by their references. Ids of the board's own pools stay,
+// since a new board makes new pools.
+void ReplaceEffectIds(RecordImage<Zombie>& image, const Zombie& zombie)
+{
+    image.Replace(zombie.mAttachmentId, AttachmentReference(zombie.mAttachmentId));
+    for (const uint32_t* id : {&zombie.mBodyReanimId, &zombie.mBossBallReanimId, &zombie.mSpecialReanimId,
+                               &zombie.mMoweredReanimId, &zombie.mMorbexHeadReanimId})
+        image.Replace(*id, ReanimationReference(*id));
+}
+
+void ReplaceEffectIds(RecordImage<Plant>& image, const Plant& plant)
+{
+    image.Replace(plant.mParticleId, ParticleSystemReference(plant.mParticleId));
+    for (const uint32_t* id : {&plant.mBodyReanimId, &plant.mHeadReanimId, &plant.mHeadReanimId2,
+                               &plant.mHeadReanimId3, &plant.mBlinkReanimId, &plant.mLightReanimId,
+                               &plant.mSleepReanimId})
+        image.Replace(*id, ReanimationReference(*id));
+}
+
+void ReplaceEffectIds(RecordImage<Projectile>& image, const Projectile& projectile)
+{
+    image.Replace(projectile.mAttachmentId, AttachmentReference(projectile.mAttachmentId));
+}
+
+void ReplaceEffectIds(RecordImage<Coin>& image, const Coin& coin)
+{
+    image.Replace(coin.mAttachmentId, AttachmentReference(coin.mAttachmentId));
+}
+
+void ReplaceEffectIds(RecordImage<ZiroMower>& image, const ZiroMower& mower)
+{
+    image.Replace(mower.mAnimationId, ReanimationReference(mower.mAnimationId));
+}
+
+void ReplaceEffectIds(RecordImage<GridItem>& image, const GridItem& item)
+{
+    image.Replace(item.mAnimationId, ReanimationReference(item.mAnimationId));
+    image.Replace(item.mParticleSystemId, ParticleSystemReference(item.mParticleSystemId));
 }
 
 template <typename T>
@@ -30,7 +136,11 @@ void AddPool(StateHash& hash, const Tavo::IdPool<T>& pool)
     for (uint32_t id : pool.SlotIds())
         hash.Add(id);
     for (const T& record : pool)
-        AddRecordAfterPointers(hash, record);
+    {
+        RecordImage<T> image(record);
+        ReplaceEffectIds(image, record);
+        image.AddTo(hash);
+    }
 }
 
 void AddGameObject(StateHash& hash, const GameObject& object)
@@ -98,7 +208,7 @@ void AddInterface(StateHash& hash, const Board& board, bool savedOnly)
     hash.Add(cursor.mGlovePlantId);
     hash.Add(cursor.mSpareId);
     hash.Add(cursor.mCobCannonPlantId);
-    hash.Add(cursor.mHammerAnimationId);
+    hash.Add(ReanimationReference(cursor.mHammerAnimationId));
     AddGameObject(hash, *board.mCursorPreview);
     hash.Add(board.mCursorPreview->mColumn);
     hash.Add(board.mCursorPreview->mRow);
@@ -107,7 +217,7 @@ void AddInterface(StateHash& hash, const Board& board, bool savedOnly)
     hash.Add(banner.mDuration);
     hash.Add(banner.mCountdown);
     hash.Add(banner.mStyle);
-    hash.AddArray(banner.mLetterIds);
+    AddReanimationReferences(hash, banner.mLetterIds);
     hash.AddArray(banner.mLetterOffsets);
     hash.Add(banner.mLetterCount);
     hash.Add(banner.mLetterAnimation);
@@ -138,8 +248,8 @@ void AddChallenge(StateHash& hash, const Challenge& c)
     hash.Add(c.mShowBowlingLine);
     hash.Add(c.mLastConveyorSeedType);
     hash.Add(c.mSlotMachineRollCount);
-    hash.Add(c.mReanimChallenge);
-    hash.AddArray(c.mReanimClouds);
+    hash.Add(ReanimationReference(c.mReanimChallenge));
+    AddReanimationReferences(hash, c.mReanimClouds);
     hash.AddArray(c.mCloudsCounter);
     hash.Add(c.mChallengeGridX);
     hash.Add(c.mChallengeGridY);
@@ -170,7 +280,8 @@ void AddBoardFields(StateHash& hash, const Board& b, bool savedOnly)
     hash.Add(b.mMowerRespawn);
     hash.AddArray(b.mIceX);
     hash.AddArray(b.mIceCountdown);
-    hash.AddArray(b.mIceSparkleId);
+    for (uint32_t id : b.mIceSparkleId)
+        hash.Add(ParticleSystemReference(id));
     for (const SmartRandomItem& item : b.mRowPick)
     {
         hash.Add(item.mItem);
@@ -202,7 +313,7 @@ void AddBoardFields(StateHash& hash, const Board& b, bool savedOnly)
     hash.Add(b.mCurrentWave);
     hash.Add(b.mWavesSpawned);
     hash.Add(b.mTutorialState);
-    hash.Add(b.mTutorialArrowId);
+    hash.Add(ParticleSystemReference(b.mTutorialArrowId));
     hash.Add(b.mTutorialCountdown);
     hash.Add(b.mReservedInt);
     hash.Add(b.mWaveHealthThreshold);
@@ -225,9 +336,9 @@ void AddBoardFields(StateHash& hash, const Board& b, bool savedOnly)
     hash.Add(b.mFlagRaiseCountdown);
     hash.Add(b.mPoolSparkleHold);
     hash.Add(b.mLevelSeed);
-    hash.Add(b.mPoolSparkleId);
+    hash.Add(ParticleSystemReference(b.mPoolSparkleId));
     for (const auto& row : b.mRowFireFlames)
-        hash.AddArray(row);
+        AddReanimationReferences(hash, row);
     hash.Add(b.mFlameOutCountdown);
     hash.Add(b.mFreezeCountdown);
     hash.Add(b.mLootGiftDropped);
@@ -270,7 +381,7 @@ void AddEffects(StateHash& hash, bool withShakeCache)
         const ParticlePools& particles = *effects->mParticleHolder;
         for (const ParticleSystem& system : particles.mParticleSystemPool)
         {
-            hash.Add(particles.mParticleSystemPool.IdOf(&system));
+            hash.Add(SlotWord(particles.mParticleSystemPool.IdOf(&system)));
             hash.Add(system.mParticleType);
             hash.Add(system.mDead);
             hash.Add(system.mAttached);
@@ -280,7 +391,7 @@ void AddEffects(StateHash& hash, bool withShakeCache)
         hash.Add(particles.mEmitterPool.LiveCount());
         for (uint32_t id : particles.mParticlePool.SlotIds())
         {
-            hash.Add(id);
+            hash.Add(SlotWord(id));
             const uint32_t slot = id & 0xFFFF;
             if (withShakeCache && particles.mShakeCache && particles.mParticlePool.IsLiveSlot(slot))
             {
@@ -296,7 +407,7 @@ void AddEffects(StateHash& hash, bool withShakeCache)
     {
         for (const Reanimation& reanimation : *effects->mReanimationHolder)
         {
-            hash.Add(effects->mReanimationHolder->IdOf(&reanimation));
+            hash.Add(SlotWord(effects->mReanimationHolder->IdOf(&reanimation)));
             hash.Add(reanimation.mReanimationType);
             hash.Add(reanimation.mAnimTime);
             hash.Add(reanimation.mAnimRate);
@@ -311,12 +422,12 @@ void AddEffects(StateHash& hash, bool withShakeCache)
     if (effects->mTrailHolder)
     {
         for (uint32_t id : effects->mTrailHolder->SlotIds())
-            hash.Add(id);
+            hash.Add(SlotWord(id));
     }
     if (effects->mAttachmentHolder)
     {
         for (uint32_t id : effects->mAttachmentHolder->SlotIds())
-            hash.Add(id);
+            hash.Add(SlotWord(id));
     }
 }
 

@@ -58,8 +58,9 @@ private:
 
 // The game state of a board, the same in every run and build that played the same: the board's
 // fields (but pointers, and the frame-rate and clock fields that depend on the machine), every
-// record of its pools, its owned objects, the effect pools by ids and types, and the game's
-// random generator.
+// record of its pools, its owned objects, the effects by slots and types (an effect id by its slot
+// and whether it still finds its record, since the effect pools' serials outlive a board), and the
+// game's random generator.
 uint64_t BoardStateHash(const Board& board);
 // The same less what a saved game does not keep: the board's update count, the intro's state, the
 // particles' shake cache and the game's random generator.

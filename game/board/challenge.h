@@ -103,8 +103,7 @@ public:
     void SpawnLevelAward(int32_t col, int32_t row);
     void SetChallengeState(ChallengeState state);
 
-    // The rules of the modes, each in its own concern. Until they come they do nothing, and a
-    // query answers as if the rule did not apply.
+    // The rules of the modes, each in its own concern.
     // The belt glides its packets left and, when its countdown runs out, delivers one packet drawn
     // from the level's table.
     void UpdateConveyorBelt();

@@ -252,6 +252,26 @@ int YarvDialog::LinesHeight(int dialogWidth) const
                                 linesFont->GetLineSpacing() + lineSpacingOffset);
 }
 
+int YarvDialog::LinesTop() const
+{
+    int top = backgroundInsets.top + contentInsets.top + kHeaderBand;
+    if (!header.empty() && headerFont != nullptr)
+        top += headerFont->GetHeight() - headerFont->GetAscentPadding() + spaceAfterHeader;
+    if (mCenterLines)
+    {
+        top += (height - contentInsets.bottom - backgroundInsets.bottom - buttonHeight - top -
+                (mTallBottom ? kTallBottomRoom : kBottomRoom) - LinesHeight(width)) /
+               2;
+    }
+    return top;
+}
+
+Tavo::Rect YarvDialog::LinesRect() const
+{
+    return Tavo::Rect{backgroundInsets.left + contentInsets.left + kBodyMargin, LinesTop(), BodyWidth(width),
+                      LinesHeight(width)};
+}
+
 void YarvDialog::CalcSize(int extraWidth, int extraHeight)
 {
     const int leftInsets = contentInsets.left + backgroundInsets.left;
@@ -361,25 +381,18 @@ void YarvDialog::Draw(Tavo::Graphics* g)
     if (IMAGE_DIALOG_HEADER != nullptr)
         g->DrawImage(IMAGE_DIALOG_HEADER, (width - IMAGE_DIALOG_HEADER->GetWidth()) / 2 - kHeaderPlateShift, 0);
 
-    int textY = backgroundInsets.top + contentInsets.top + kHeaderBand;
     if (!header.empty() && headerFont != nullptr)
     {
-        const int baseline = textY - headerFont->GetAscentPadding() + headerFont->GetAscent();
+        const int baseline =
+            backgroundInsets.top + contentInsets.top + kHeaderBand - headerFont->GetAscentPadding() + headerFont->GetAscent();
         g->font = headerFont.get();
         g->color = colors[Tavo::DIALOGCOLOR_HEADER];
         WriteCenteredLine(g, baseline, header);
-        textY = baseline + spaceAfterHeader - headerFont->GetAscent() + headerFont->GetHeight();
     }
 
     if (linesFont == nullptr)
         return;
-    Tavo::Rect body{backgroundInsets.left + contentInsets.left + kBodyMargin, textY, BodyWidth(width), 0};
-    if (mCenterLines)
-    {
-        body.y += (height - contentInsets.bottom - backgroundInsets.bottom - buttonHeight - textY -
-                   (mTallBottom ? kTallBottomRoom : kBottomRoom) - LinesHeight(width)) /
-                  2;
-    }
+    const Tavo::Rect body{backgroundInsets.left + contentInsets.left + kBodyMargin, LinesTop(), BodyWidth(width), 0};
     g->font = linesFont.get();
     g->color = colors[Tavo::DIALOGCOLOR_LINES];
     WriteWordWrapped(g, body, lines, linesFont->GetLineSpacing() + lineSpacingOffset, linesJustification);

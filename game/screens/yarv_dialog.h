@@ -40,6 +40,9 @@ public:
     void CalcSize(int extraWidth, int extraHeight);
     // Moves the dialog to the middle of the 800 by 600 screen, keeping its size.
     void CenterOnScreen();
+    // Where Draw writes the body text, in the dialog's own coordinates: below the header, centred
+    // in the room above the buttons when mCenterLines is set, as tall as the wrapped lines.
+    Tavo::Rect LinesRect() const;
 
     YarvApp* mApp;
     // Updates after creation during which the stone buttons do not react; -1 none.
@@ -67,4 +70,6 @@ private:
     int BodyWidth(int dialogWidth) const;
     // The height the body text takes when wrapped in a dialog of that width.
     int LinesHeight(int dialogWidth) const;
+    // The top of the body text at the dialog's current size.
+    int LinesTop() const;
 };

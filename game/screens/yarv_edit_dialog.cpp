@@ -1,5 +1,7 @@
 #include "game/screens/yarv_edit_dialog.h"
 
+#include <algorithm>
+
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/widgets/widget_manager.h"
@@ -15,6 +17,10 @@ constexpr int kCaretBlinkUpdates = 14;
 constexpr int kFieldLeftInset = 12;
 constexpr int kFieldBottomOffset = 155;
 constexpr int kFieldHeight = 28;
+// The edit box is drawn this far outside the field above and below it.
+constexpr int kBoxBorder = 4;
+// Room kept between the prompt and the top of the edit box.
+constexpr int kPromptGap = 6;
 } // namespace
 
 YarvEditDialog::YarvEditDialog(YarvApp* app, int dialogId, const std::string& headerText,
@@ -41,7 +47,12 @@ void YarvEditDialog::Resize(int newX, int newY, int newWidth, int newHeight)
     // The base constructor lays the dialog out before the field exists.
     if (mEditWidget == nullptr)
         return;
-    mEditWidget->Resize(backgroundInsets.left + kFieldLeftInset, newHeight - kFieldBottomOffset,
+    // The field hangs a fixed distance above the bottom edge, which suits a frame with tall pieces;
+    // in a dialog sized for its text that would put the box over the prompt, so then the field
+    // goes just below the prompt instead.
+    const Tavo::Rect prompt = LinesRect();
+    const int fieldY = std::max(newHeight - kFieldBottomOffset, prompt.y + prompt.height + kPromptGap + kBoxBorder);
+    mEditWidget->Resize(backgroundInsets.left + kFieldLeftInset, fieldY,
                         newWidth - backgroundInsets.left - backgroundInsets.right - 2 * kFieldLeftInset,
                         kFieldHeight);
 }
@@ -66,7 +77,8 @@ void YarvEditDialog::Draw(Tavo::Graphics* g)
         return;
     const YarvEditWidget& field = *mEditWidget;
     g->DrawImageBox(Tavo::Rect{0, 0, IMAGE_EDITBOX->GetWidth(), IMAGE_EDITBOX->GetHeight()},
-                    Tavo::Rect{field.x - 8, field.y - 4, field.width + 16, field.height + 8}, IMAGE_EDITBOX);
+                    Tavo::Rect{field.x - 8, field.y - kBoxBorder, field.width + 16, field.height + 2 * kBoxBorder},
+                    IMAGE_EDITBOX);
 }
 
 void YarvEditDialog::EditWidgetText(int, std::string_view)

@@ -244,7 +244,6 @@ TEST_F(SoundEffectsTest, PitchIsDrawnFirstEvenWhenNothingPlaysAndAGivenPitchDraw
     const float expected = RandomFloat(10.0f);
     Tavo::MersenneTwister reference(4357);
     reference.Next();          // the first pitch
-    reference.NextRange(1);    // the variation, one candidate
     reference.Next();          // the second pitch, drawn though the recent start holds the sound back
     SeedRandom(4357);
     Play(SFX_POINTS, 0);
@@ -260,9 +259,72 @@ TEST_F(SoundEffectsTest, PitchIsDrawnFirstEvenWhenNothingPlaysAndAGivenPitchDraw
     SeedRandom(4357);
     Play(SFX_POINTS, 0, &pitch);
     EXPECT_EQ(manager.log[0], Call(SFX_POINTS, "pitch 2.500"));
-    Tavo::MersenneTwister variationOnly(4357);
-    variationOnly.NextRange(1);
-    EXPECT_EQ(gRandom.Next(), variationOnly.Next());
+    Tavo::MersenneTwister untouched(4357);
+    EXPECT_EQ(gRandom.Next(), untouched.Next());
+}
+
+TEST_F(SoundEffectsTest, TheVariationComesFromTheTablesOwnGenerator)
+{
+    table.mVariationRandom.Seed(99);
+    Tavo::MersenneTwister reference(99);
+    for (int32_t i = 0; i < 20; ++i)
+    {
+        Play(SFX_GROAN, i * 10, nullptr);
+        EXPECT_EQ(table.mRows[SFX_GROAN].mLastVariation, int32_t(reference.NextRange(6))) << i;
+        manager.instances.back().playing = false;
+    }
+}
+
+// A machine without audio must play the game as one with it: with no device every slot stays free,
+// so every request reaches the variation, while a playing device holds requests back.
+TEST_F(SoundEffectsTest, TheGamesGeneratorAdvancesAlikeWithAndWithoutAnAudioDevice)
+{
+    // Recent starts, full slots, a shared loop and a no-repeat kind, some with a given pitch.
+    struct Request
+    {
+        int32_t kind;
+        int32_t now;
+        bool pitched;
+    };
+    std::vector<Request> requests;
+    for (int32_t i = 0; i < 12; ++i)
+    {
+        requests.push_back({SFX_GROAN, i * 10, false});
+        requests.push_back({SFX_GROAN, i * 10 + 3, false});
+        requests.push_back({SFX_SPLAT, i * 10, i % 2 == 0});
+        requests.push_back({SFX_DIGGER_ZOMBIE, i * 10, false});
+        requests.push_back({SFX_VUZARAZEZSHORT, i * 11, false});
+        requests.push_back({SFX_THROW, i, false});
+    }
+    enum class Device
+    {
+        kPlaying,
+        kNoInstances,
+        kNone,
+    };
+    auto run = [&](Device device) {
+        table = SoundEffectTable{};
+        manager.instances.clear();
+        manager.giveInstances = device == Device::kPlaying;
+        SeedRandom(4357);
+        const float pitch = 1.5f;
+        for (const Request& request : requests)
+        {
+            Tavo::SoundManager* soundManager = device == Device::kNone ? nullptr : &manager;
+            PlaySoundEffectIn(table, SoundEffectPlayer{soundManager, request.now, mMusicVolume, mSfxVolume},
+                              request.kind, request.pitched ? &pitch : nullptr);
+        }
+        std::vector<uint32_t> next;
+        for (int i = 0; i < 4; ++i)
+            next.push_back(gRandom.Next());
+        return next;
+    };
+    const std::vector<uint32_t> withSound = run(Device::kPlaying);
+    // The device held requests back: the test compares runs that took other paths in the table.
+    EXPECT_GT(InUse(SFX_THROW), 0);
+    EXPECT_EQ(run(Device::kNoInstances), withSound);
+    EXPECT_EQ(InUse(SFX_THROW), 0);
+    EXPECT_EQ(run(Device::kNone), withSound);
 }
 
 TEST_F(SoundEffectsTest, MusicVolumeKindsPlayAtTheMusicsLoudness)

@@ -141,7 +141,7 @@ TEST_F(BoardBossTest, TheBossKeysDriveTheFightToTheWin)
         others += !zombie.mDead && &zombie != &boss ? 1 : 0;
     EXPECT_EQ(others, 0);
     // The whole board after the fight, in both builds.
-    EXPECT_EQ(StateHash(), 10255261751872488473u);
+    EXPECT_EQ(StateHash(), 13663697537029533463u);
 }
 
 // A boss saved with its ball rolling and its trail of puffs behind it comes back with every field

@@ -68,6 +68,33 @@ TEST_F(BoardHashTest, TheFrameRateAndClockFieldsDoNotCount)
     EXPECT_NE(StateHash(), before);
 }
 
+// Fills the stack below the caller with one byte, so that whatever the next call leaves
+// unwritten in its frame holds that byte.
+[[gnu::noinline]] void FillStack(uint8_t value)
+{
+    volatile uint8_t bytes[64 * 1024];
+    for (volatile uint8_t& byte : bytes)
+        byte = value;
+}
+
+// A record holds padding between its fields (a mower's two flags before its kind), zero in the
+// pool's slot. A copy of a record need not copy its padding, so a hash that read a copy's bytes
+// read whatever the stack held there before: another record's copy, or here what the filler left.
+TEST_F(BoardHashTest, WhatTheStackHeldBeforeDoesNotCount)
+{
+    Board& board = NewAdventureBoard(3);
+    BeginPlay();
+    board.mZiroMowers.Alloc()->mPosX = -160.0f;
+    for (const uint8_t value : {0x5A, 0xFF})
+    {
+        SCOPED_TRACE(int(value));
+        FillStack(0x00);
+        const uint64_t overZeros = StateHash();
+        FillStack(value);
+        EXPECT_EQ(StateHash(), overZeros);
+    }
+}
+
 TEST_F(BoardHashTest, FnvOfKnownBytes)
 {
     ::StateHash empty;

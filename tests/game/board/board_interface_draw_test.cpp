@@ -465,4 +465,89 @@ TEST_F(BoardInterfaceDrawTest, CoinBankShowsThePlayersMoney)
     EXPECT_EQ(font.calls[0].color.alpha, 170);
 }
 
+// The garden's bar: each tool used up one at a time shows its count as "x{count}" in white, ending
+// 64 pixels into its slot, 65 down; with none left its picture is grey (fertilizer a darker grey).
+// The tree's food is grey too while the tree cannot be fed, whatever is left.
+TEST_F(BoardInterfaceDrawTest, GardenToolsShowTheirCountsAndGreyWhenNoneAreLeft)
+{
+    TestSupport::TestFont font(10, 8, 12);
+    FONT_GRIMHALL16 = &font;
+    constexpr uint32_t kWhite = 0xFFFFFFFF;
+    for (Tavo::MemoryImage** tool : {&IMAGE_FERTILIZER, &IMAGE_BUG_SPRAY, &IMAGE_CHOCOLATE, &IMAGE_TREEFOOD})
+        MakeImage(*tool, 40, 40, kWhite);
+    struct Tool
+    {
+        int32_t probeX;
+        int32_t probeY;
+        const char* text;
+        int32_t slotX;
+        uint32_t colour;
+    };
+    struct Case
+    {
+        const char* name;
+        GameMode mode;
+        int32_t fertilizer;
+        int32_t bugSpray;
+        int32_t chocolate;
+        int32_t treeFood;
+        bool foodAtWork;
+        std::vector<Tool> tools;
+    };
+    // Slots from x 30: the can, then fertilizer at 100 (picture at x - 6, y - 7), bug spray at 170
+    // (x, y - 1), chocolate at 240 (x + 6, y + 4); the tree's food at 30 (x - 6, y - 7).
+    const Case cases[] = {
+        {"three of each", GAMEMODE_ZEN_GARDEN, 1003, 1003, 1003, 0, false,
+         {{114, 10, "x3", 100, kWhite}, {190, 10, "x3", 170, kWhite}, {266, 20, "x3", 240, kWhite}}},
+        {"none left", GAMEMODE_ZEN_GARDEN, 1000, 1000, 1, 0, false,
+         {{114, 10, "x0", 100, 0xFF606060}, {190, 10, "x0", 170, 0xFF808080}, {266, 20, "x0", 240, 0xFF808080}}},
+        {"twelve fertilizers", GAMEMODE_ZEN_GARDEN, 1012, 0, 0, 0, false, {{114, 10, "x12", 100, kWhite}}},
+        {"tree food", GAMEMODE_TREE_OF_WISDOM, 0, 0, 0, 1002, false, {{44, 10, "x2", 30, kWhite}}},
+        {"tree food while food is at work", GAMEMODE_TREE_OF_WISDOM, 0, 0, 0, 1002, true,
+         {{44, 10, "x2", 30, 0xFF808080}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::fill(std::begin(profile->mPurchases), std::end(profile->mPurchases), 0);
+        profile->mPurchases[14] = c.fertilizer;
+        profile->mPurchases[15] = c.bugSpray;
+        profile->mPurchases[26] = c.chocolate;
+        profile->mPurchases[28] = c.treeFood;
+        SetProgress(1, 0);
+        Board& board = PlayMode(c.mode);
+        if (c.foodAtWork)
+        {
+            GridItem* food = board.mGridItems.Alloc();
+            ASSERT_NE(food, nullptr);
+            food->mType = GRIDITEM_ZEN_TOOL;
+        }
+        Clear();
+        font.calls.clear();
+        Tavo::Graphics g(&screen);
+        board.DrawZenToolBar(&g);
+        std::string shot = std::string("zen_tools_") + c.name;
+        std::replace(shot.begin(), shot.end(), ' ', '_');
+        Keep(shot);
+        ASSERT_EQ(font.calls.size(), c.tools.size());
+        for (size_t i = 0; i < c.tools.size(); ++i)
+        {
+            const Tool& tool = c.tools[i];
+            SCOPED_TRACE(tool.slotX);
+            // Tinting white by the grey rounds each channel down by up to two.
+            EXPECT_TRUE(Near(Pixel(tool.probeX, tool.probeY), tool.colour, 2))
+                << std::hex << Pixel(tool.probeX, tool.probeY);
+            EXPECT_EQ(font.calls[i].text, tool.text);
+            EXPECT_EQ(font.calls[i].x + 10 * int(font.calls[i].text.size()), tool.slotX + 64);
+            EXPECT_EQ(font.calls[i].y, 65);
+            EXPECT_EQ(font.calls[i].color.red, 255);
+            EXPECT_EQ(font.calls[i].color.green, 255);
+            EXPECT_EQ(font.calls[i].color.blue, 255);
+            EXPECT_EQ(font.calls[i].color.alpha, 255);
+        }
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
 } // namespace

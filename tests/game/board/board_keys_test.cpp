@@ -436,7 +436,7 @@ TEST_F(BoardKeysTest, SunAndMoneyKeys)
 // reaches the recorded state in the plain and the sanitized build alike.
 TEST_F(BoardKeysTest, TheFillUpKeyOnTheRoofPlaysToTheRecordedHash)
 {
-    constexpr uint64_t kRecorded = 0xef54ed80ec735099ull;
+    constexpr uint64_t kRecorded = 0xfec3ed498c0207eeull;
     Board& board = PlayAdventure(41, 1);
     ASSERT_EQ(board.mBackground, BACKGROUND_ROOF);
     TypeCheat(board, "q");

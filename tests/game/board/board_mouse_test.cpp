@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -167,6 +168,104 @@ TEST_F(BoardMouseTest, HitTestTakesTheFirstThingInItsOrder)
         EXPECT_EQ(hit.mObject, c.object);
     }
     (void)hidden;
+}
+
+// The garden's tool buttons stand side by side from x 30 (0 once the whole set is owned), one slot
+// wide each, only for the tools the player has, in their order; the next-garden button at 564. The
+// tree's food button is not there while the tree cannot be fed.
+TEST_F(BoardMouseTest, GardenToolButtonsStandSideBySideForTheToolsOwned)
+{
+    struct Button
+    {
+        HitKind kind;
+        int32_t left;
+    };
+    struct Case
+    {
+        const char* name;
+        GameMode mode;
+        std::vector<int32_t> purchases;
+        int32_t finished;
+        bool toolAtWork;
+        std::vector<Button> buttons;
+    };
+    constexpr int32_t kFertilizer = 14;
+    constexpr int32_t kBugSpray = 15;
+    constexpr int32_t kPhonograph = 16;
+    constexpr int32_t kGlove = 17;
+    constexpr int32_t kMushroomGarden = 18;
+    constexpr int32_t kWheelbarrow = 19;
+    constexpr int32_t kChocolate = 26;
+    const std::vector<int32_t> wholeSet = {kFertilizer, kBugSpray, kPhonograph, kChocolate, kGlove, kWheelbarrow};
+    std::vector<int32_t> wholeSetAndGarden = wholeSet;
+    wholeSetAndGarden.push_back(kMushroomGarden);
+    const Case cases[] = {
+        {"the can alone", GAMEMODE_ZEN_GARDEN, {}, 0, false, {{HIT_WATERING_CAN, 30}}},
+        {"the can, fertilizer and glove", GAMEMODE_ZEN_GARDEN, {kFertilizer, kGlove}, 0, false,
+         {{HIT_WATERING_CAN, 30}, {HIT_FERTILIZER, 100}, {HIT_GLOVE, 170}}},
+        {"the sign after the adventure", GAMEMODE_ZEN_GARDEN, {kBugSpray}, 1, false,
+         {{HIT_WATERING_CAN, 30}, {HIT_BUG_SPRAY, 100}, {HIT_MONEY_SIGN, 170}}},
+        {"the whole set, unfinished", GAMEMODE_ZEN_GARDEN, wholeSet, 0, false,
+         {{HIT_WATERING_CAN, 30},
+          {HIT_FERTILIZER, 100},
+          {HIT_BUG_SPRAY, 170},
+          {HIT_PHONOGRAPH, 240},
+          {HIT_CHOCOLATE, 310},
+          {HIT_GLOVE, 380},
+          {HIT_WHEELBARROW, 450}}},
+        {"the whole set and another garden", GAMEMODE_ZEN_GARDEN, wholeSetAndGarden, 1, false,
+         {{HIT_WATERING_CAN, 0},
+          {HIT_FERTILIZER, 70},
+          {HIT_BUG_SPRAY, 140},
+          {HIT_PHONOGRAPH, 210},
+          {HIT_CHOCOLATE, 280},
+          {HIT_GLOVE, 350},
+          {HIT_MONEY_SIGN, 420},
+          {HIT_WHEELBARROW, 490},
+          {HIT_NEXT_GARDEN, 564}}},
+        {"the tree", GAMEMODE_TREE_OF_WISDOM, wholeSet, 1, false, {{HIT_TREE_FOOD, 30}, {HIT_NEXT_GARDEN, 564}}},
+        {"the tree while food is at work", GAMEMODE_TREE_OF_WISDOM, {}, 1, true, {{HIT_NEXT_GARDEN, 564}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::fill(std::begin(profile->mPurchases), std::end(profile->mPurchases), 0);
+        for (int32_t item : c.purchases)
+            profile->mPurchases[item] = 1001;
+        SetProgress(1, c.finished);
+        Board& board = Settle(PlayMode(c.mode));
+        if (c.toolAtWork)
+        {
+            GridItem* food = board.mGridItems.Alloc();
+            ASSERT_NE(food, nullptr);
+            food->mType = GRIDITEM_ZEN_TOOL;
+        }
+        std::vector<int32_t> covered(800, HIT_NONE);
+        for (const Button& button : c.buttons)
+        {
+            SCOPED_TRACE(button.kind);
+            EXPECT_EQ(HitAt(board, button.left, 0).mKind, button.kind);
+            EXPECT_EQ(HitAt(board, button.left + 69, 71).mKind, button.kind);
+            EXPECT_NE(HitAt(board, button.left + 30, 72).mKind, button.kind);
+            for (int32_t x = button.left; x < button.left + 70; ++x)
+                covered[size_t(x)] = button.kind;
+        }
+        // Between and beside the buttons no tool answers.
+        for (int32_t x = 0; x < 800; ++x)
+        {
+            const HitKind kind = HitAt(board, x, 36).mKind;
+            if (kind >= HIT_WATERING_CAN && kind <= HIT_NEXT_GARDEN)
+            {
+                EXPECT_EQ(kind, covered[size_t(x)]) << "x " << x;
+            }
+            else
+            {
+                EXPECT_EQ(covered[size_t(x)], HIT_NONE) << "x " << x;
+            }
+        }
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
 }
 
 TEST_F(BoardMouseTest, ShovelSlotMovesRightWithTheBankWidth)

@@ -121,8 +121,17 @@ TEST_F(BoardPlantingRuleTest, TheGardenAsksForAFreeSpotBeforeTheAquariumsRule)
         {"aquarium, taken, water plant", BACKGROUND_AQUARIUM, true, SEA_SHROOM, PLANT_REFUSED},
         {"aquarium, free, land plant", BACKGROUND_AQUARIUM, false, MARIGOLD, PLANT_ON_WATER},
         {"aquarium, free, water plant", BACKGROUND_AQUARIUM, false, SEA_SHROOM, PLANT_OK},
+        {"aquarium, free, lily pad", BACKGROUND_AQUARIUM, false, LILY_PAD, PLANT_OK},
+        {"aquarium, free, tangle kelp", BACKGROUND_AQUARIUM, false, TANGLE_KELP, PLANT_OK},
+        {"aquarium, free, cattail", BACKGROUND_AQUARIUM, false, CATTAIL, PLANT_OK},
+        {"aquarium, free, a pot", BACKGROUND_AQUARIUM, false, FLOWER_POT, PLANT_ON_WATER},
         {"greenhouse, taken", BACKGROUND_GREENHOUSE, true, MARIGOLD, PLANT_REFUSED},
         {"greenhouse, free", BACKGROUND_GREENHOUSE, false, MARIGOLD, PLANT_OK},
+        // The garden holds any plant on a free spot: no water, ground, roof or base rules there.
+        {"greenhouse, free, a water plant", BACKGROUND_GREENHOUSE, false, SEA_SHROOM, PLANT_OK},
+        {"greenhouse, free, an upgrade", BACKGROUND_GREENHOUSE, false, GATLING_PEA, PLANT_OK},
+        {"mushroom garden, free", BACKGROUND_MUSHROOM_GARDEN, false, PUFF_SHROOM, PLANT_OK},
+        {"mushroom garden, taken", BACKGROUND_MUSHROOM_GARDEN, true, PUFF_SHROOM, PLANT_REFUSED},
     };
     for (const Case& c : cases)
     {
@@ -132,6 +141,74 @@ TEST_F(BoardPlantingRuleTest, TheGardenAsksForAFreeSpotBeforeTheAquariumsRule)
         if (c.taken)
             PutPlant(board, {TANGLE_KELP, 2, 1});
         EXPECT_EQ(board.CanPlantAt(2, 1, c.seedType), c.expected);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+// Ice left by a zomboni refuses every cell of its row from the column just ahead of the ice's left
+// edge (12 pixels in) to the right end, while the ice lasts and once it has come within 750 pixels.
+// Graves, craters and the coffee bean's rule decide before the ice.
+TEST_F(BoardPlantingRuleTest, IceRefusesItsRowFromTheIceRightwards)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t iceX;
+        int32_t countdown;
+        int32_t firstRefused;
+    };
+    const Case cases[] = {
+        {"ice reaching column 3", 268, 3000, 3},
+        {"one pixel further left", 267, 3000, 2},
+        {"ice from the left edge", 0, 3000, 0},
+        {"ice at 750", 750, 3000, 8},
+        {"ice beyond 750", 751, 3000, kMaxGridSizeX},
+        {"melted ice", 268, 0, kMaxGridSizeX},
+    };
+    constexpr int32_t kRow = 2;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
+        board.mIceX[kRow] = c.iceX;
+        board.mIceCountdown[kRow] = c.countdown;
+        for (int32_t col = 0; col < kMaxGridSizeX; ++col)
+        {
+            EXPECT_EQ(board.CanPlantAt(col, kRow, PEASHOOTER), col >= c.firstRefused ? PLANT_REFUSED : PLANT_OK)
+                << "column " << col;
+            EXPECT_EQ(board.CanPlantAt(col, kRow + 1, PEASHOOTER), PLANT_OK) << "the next row, column " << col;
+        }
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+
+    struct OrderCase
+    {
+        const char* name;
+        std::vector<CellPlant> plants;
+        std::vector<CellItem> items;
+        int32_t seedType;
+        PlantingReason expected;
+    };
+    const std::vector<OrderCase> order = {
+        {"a grave on the ice", {}, {{GRIDITEM_GRAVESTONE, 5, kRow}}, PEASHOOTER, PLANT_ON_GRAVE},
+        {"a grave buster on the ice", {}, {{GRIDITEM_GRAVESTONE, 5, kRow}}, GRAVE_BUSTER, PLANT_OK},
+        {"a crater on the ice", {}, {{GRIDITEM_CRATER, 5, kRow}}, PEASHOOTER, PLANT_ON_CRATER},
+        {"a coffee bean on a sleeper on the ice", {{PUFF_SHROOM, 5, kRow, true}}, {}, COFFEE_BEAN, PLANT_OK},
+        {"a pumpkin on the ice", {{PEASHOOTER, 5, kRow}}, {}, PUMPKIN, PLANT_REFUSED},
+    };
+    for (const OrderCase& c : order)
+    {
+        SCOPED_TRACE(c.name);
+        Board& board = PlayMode(GAMEMODE_SURVIVAL_DAY_NORMAL);
+        board.mIceX[kRow] = 300;
+        board.mIceCountdown[kRow] = 3000;
+        for (const CellPlant& plant : c.plants)
+            PutPlant(board, plant);
+        for (const CellItem& item : c.items)
+            PutGridItem(board, item);
+        EXPECT_EQ(board.CanPlantAt(5, kRow, c.seedType), c.expected);
         app.KillBoard();
         app.ProcessSafeDeleteList();
     }
@@ -149,9 +226,15 @@ TEST_F(BoardPlantingRuleTest, ACoffeeBeanSnapsToASleepingMainPlantNearby)
         bool onTurningImitaterPot;
         int32_t pointerY;
         int32_t expected;
+        int32_t alsoAsleepRow = -1;
     };
     const Case cases[] = {
         {"nothing near", -1, false, false, 160, 0},
+        {"asleep under the pointer and below", 0, true, false, 160, 0, 1},
+        {"asleep below, just within 30", 1, true, false, 135, 1},
+        {"asleep below, just beyond 30", 1, true, false, 134, 0},
+        {"asleep above, just within 50", 0, true, false, 214, 0},
+        {"asleep above, just beyond 50", 0, true, false, 215, 1},
         {"asleep below", 1, true, false, 160, 1},
         {"awake below", 1, false, false, 160, 0},
         {"asleep below, too far", 1, true, false, 130, 0},
@@ -170,6 +253,8 @@ TEST_F(BoardPlantingRuleTest, ACoffeeBeanSnapsToASleepingMainPlantNearby)
         }
         if (c.row >= 0)
             PutPlant(board, {PUFF_SHROOM, 2, c.row, c.asleep});
+        if (c.alsoAsleepRow >= 0)
+            PutPlant(board, {PUFF_SHROOM, 2, c.alsoAsleepRow, true});
         const int32_t x = CellX(board, 2, 0);
         EXPECT_EQ(board.PlantingPixelToGridY(x, c.pointerY, COFFEE_BEAN), c.expected);
         app.KillBoard();

@@ -176,7 +176,7 @@ protected:
 
 TEST_F(BoardPlayHashTest, SixThousandUpdatesGiveTheRecordedHashTwice)
 {
-    constexpr uint64_t kRecorded = 0x998f0073a853a7e5ull;
+    constexpr uint64_t kRecorded = 0x34955564459ad411ull;
     const uint64_t first = Run();
     EXPECT_EQ(Run(), first);
     EXPECT_EQ(first, kRecorded) << std::hex << first;

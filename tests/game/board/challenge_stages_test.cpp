@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/board/board.h"
 #include "game/board/challenge.h"
 #include "game/board/message_banner.h"
+#include "game/board/zen_garden.h"
 #include "game/data/resource_globals.h"
 #include "tests/game/board/challenge_rules_fixture.h"
 
@@ -79,7 +81,7 @@ protected:
 };
 
 // The reward's kind follows the one draw and the player's belongings: the plant present needs a
-// finished adventure and room in the garden (still waiting for the garden, which counts as full), the
+// finished adventure and room in the garden (before the garden is made it counts as full), the
 // chocolate the snail and fewer than ten chocolates.
 TEST_F(ChallengeStagesTest, TheEndlessRewardsKindFollowsTheDrawAndThePlayer)
 {
@@ -92,16 +94,36 @@ TEST_F(ChallengeStagesTest, TheEndlessRewardsKindFollowsTheDrawAndThePlayer)
         int32_t chocolates;
         int32_t below15;
         int32_t below30;
+        // The main garden's stored plants; -1 for no garden made yet.
+        int32_t gardenPlants = -1;
     };
     const Case cases[] = {
         {"a new player without the snail", true, 0, 0, 0, COIN_AWARD_MONEY_BAG, COIN_AWARD_MONEY_BAG},
         {"a finished player with the snail", true, 1, 1, 1005, COIN_AWARD_MONEY_BAG, COIN_AWARD_CHOCOLATE},
         {"the snail and ten chocolates", true, 1, 1, 1010, COIN_AWARD_MONEY_BAG, COIN_AWARD_MONEY_BAG},
         {"no player", false, 0, 0, 0, COIN_AWARD_MONEY_BAG, COIN_AWARD_MONEY_BAG},
+        {"a finished player with room in the garden", true, 1, 0, 0, COIN_AWARD_PRESENT, COIN_AWARD_MONEY_BAG, 3},
+        {"one spot left", true, 1, 1, 1000, COIN_AWARD_PRESENT, COIN_AWARD_CHOCOLATE, ZenGarden::kMainSpots - 1},
+        {"a full garden", true, 1, 0, 0, COIN_AWARD_MONEY_BAG, COIN_AWARD_MONEY_BAG, ZenGarden::kMainSpots},
+        {"room, but the adventure unfinished", true, 0, 0, 0, COIN_AWARD_MONEY_BAG, COIN_AWARD_MONEY_BAG, 0},
+        {"room, but no player", false, 1, 0, 0, COIN_AWARD_MONEY_BAG, COIN_AWARD_MONEY_BAG, 0},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        profile->mNumPottedPlants = 0;
+        for (int32_t i = 0; i < c.gardenPlants; ++i)
+        {
+            PottedPlant& plant = profile->mPottedPlants[profile->mNumPottedPlants++];
+            plant = {};
+            plant.mWhichZenGarden = GARDEN_MAIN;
+            plant.mX = i % ZenGarden::kMainColumns;
+            plant.mY = i / ZenGarden::kMainColumns;
+        }
+        if (c.gardenPlants < 0)
+            app.mZenGarden.reset();
+        else
+            app.mZenGarden = std::make_unique<ZenGarden>(app.GetBoardHost());
         Board& board = Play(GAMEMODE_SPOOKY_POTS_ENDLESS);
         SetProgress(1, c.finished);
         profile->mPurchases[20] = c.snail;

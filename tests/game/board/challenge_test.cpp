@@ -823,10 +823,10 @@ TEST_F(ChallengePlayHashTest, SpecialLevelsGiveTheRecordedHashTwice)
         uint64_t recorded;
     };
     const Case cases[] = {
-        {GAMEMODE_ZOMBIES_ON_SPEED, 2000, 4000, 1, 0x12f71d79a2b4676cull},
-        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0x961e7c90c8bf53eeull},
-        {GAMEMODE_WALL_NUT_BOWLING, 2500, 2500, 1, 0x0838129e38de01dfull},
-        {GAMEMODE_LAST_STAND, 500, 500, 0, 0xdedbb995d579d7f4ull},
+        {GAMEMODE_ZOMBIES_ON_SPEED, 2000, 4000, 1, 0xaf04164d92eb9fe8ull},
+        {GAMEMODE_FISHCRYPT, 500, 500, 0, 0xa58d4f501e7e06cbull},
+        {GAMEMODE_WALL_NUT_BOWLING, 2500, 2500, 1, 0x1af71e5dc74ea647ull},
+        {GAMEMODE_LAST_STAND, 500, 500, 0, 0xaed41c8bf28347c8ull},
     };
     for (const Case& c : cases)
     {

@@ -66,11 +66,11 @@ TEST_F(ChallengeSaveTest, WeatherAndWhackLevelsGiveTheRecordedHashTwice)
         uint64_t recorded;
     };
     const Case cases[] = {
-        {GAMEMODE_WHACK_A_ZOMBIE, 0, 2500, 0x7f40c0166c6f12e5ull},
-        {GAMEMODE_ADVENTURE, 15, 2500, 0xed61ddf186caab99ull},
-        {GAMEMODE_DARK_STORMY_NIGHT, 0, 1500, 0x5699e52e6207738dull},
-        {GAMEMODE_ADVENTURE, 40, 1500, 0x1f4ffc3d8c5b45a5ull},
-        {GAMEMODE_ITS_RAINING_SEEDS, 0, 1500, 0x7122d74021227752ull},
+        {GAMEMODE_WHACK_A_ZOMBIE, 0, 2500, 0x0742afe3c5f8e3d7ull},
+        {GAMEMODE_ADVENTURE, 15, 2500, 0x217844b7fcd3e183ull},
+        {GAMEMODE_DARK_STORMY_NIGHT, 0, 1500, 0xd715997ca329b489ull},
+        {GAMEMODE_ADVENTURE, 40, 1500, 0x5bb2bc057b47f892ull},
+        {GAMEMODE_ITS_RAINING_SEEDS, 0, 1500, 0x2b293f4b04f205d7ull},
     };
     for (const Case& c : cases)
     {

@@ -217,7 +217,7 @@ TEST_F(CutSceneIntroModeTest, RunsItsScriptByTimeAndHandsOverToLevelOne)
     EXPECT_EQ(at(10890).fadeCounter, 249);
 
     // The scene played the same in every build up to its last update.
-    EXPECT_EQ(lastHash, 5021986730422473102u);
+    EXPECT_EQ(lastHash, 455099061318915430u);
 
     // At 13890 the adventure's first level starts afresh on a new board, in its intro.
     EXPECT_EQ(at(13880).mode, GAMEMODE_INTRO);

@@ -139,17 +139,33 @@ protected:
             bank.mSeedPackets[i].SetPacketType(chosen[i], SEED_NONE);
     }
 
+    // How a level's run begins: the program started for it, or the level follows the one played
+    // before in the same program.
+    enum class Start
+    {
+        kNewProgram,
+        kAfterLevel,
+    };
+
     // The program started when the player stood at the start level (its loading preloaded for
-    // that), and the player has since come to the level.
-    Played Play(int32_t level, int32_t finished, int32_t playUpdates, int32_t startLevel)
+    // that), and the player has since come to the level. A level after another keeps what the
+    // program holds (its effect system, the animations loaded); either way the run starts from the
+    // same player and the same seed.
+    Played Play(int32_t level, int32_t finished, int32_t playUpdates, int32_t startLevel,
+                Start start = Start::kNewProgram)
     {
         Played played;
         app.KillBoard();
         app.ProcessSafeDeleteList();
-        // Each run starts as the program does, with no animation loaded.
-        app.mEffectSystem->FreeAll();
-        FreeReanimDefinitions();
-        InitReanimDefinitions();
+        if (start == Start::kNewProgram)
+        {
+            // As the program starts, with no animation loaded.
+            app.mEffectSystem->FreeAll();
+            FreeReanimDefinitions();
+            InitReanimDefinitions();
+            app.mEffectSystem = std::make_unique<EffectSystem>();
+            app.mEffectSystem->Init();
+        }
         // Each run starts from the same player: an earlier run's coins and kills are not kept.
         if (!mStartProfile)
             mStartProfile = *profile;
@@ -157,11 +173,10 @@ protected:
         std::fill(std::begin(gZombieTypesKilled), std::end(gZombieTypesKilled), false);
         SeedRandom(kSeed);
         mNextCell = 0;
-        app.mEffectSystem = std::make_unique<EffectSystem>();
-        app.mEffectSystem->Init();
         SetProgress(startLevel, finished);
         // What the loading thread preloads at start for this player.
-        app.PreloadReanimations();
+        if (start == Start::kNewProgram)
+            app.PreloadReanimations();
         SetProgress(level, finished);
         Board& board = NewAdventureBoard(level, finished);
         Tavo::Graphics g(&screen);
@@ -258,10 +273,31 @@ TEST_F(CutScenePreloadTest, NothingLoadsDuringPlay)
         {
             EXPECT_GT(played.coinsTaken, 0);
         }
-        // The same level played twice more in a row hashes alike. (A run that follows another level
-        // can differ from one that follows the same level: some state outlives a board.)
-        const uint64_t again = Play(c.level, c.finished, kPlayUpdates, startLevel).hash;
-        EXPECT_EQ(Play(c.level, c.finished, kPlayUpdates, startLevel).hash, again);
+        // The same level played again from a new program hashes alike.
+        EXPECT_EQ(Play(c.level, c.finished, kPlayUpdates, startLevel).hash, played.hash);
+    }
+}
+
+TEST_F(CutScenePreloadTest, ALevelAfterAnotherPlaysAsItDoesInANewProgram)
+{
+    struct Case
+    {
+        int32_t first;
+        int32_t then;
+        int32_t finished;
+    };
+    // Levels whose effects (the pool's sparkle, the fog and graves of the night, the roof) are
+    // still alive when the board goes, followed by levels of other backdrops.
+    const Case cases[] = {{22, 1, 1}, {14, 33, 1}, {41, 2, 1}};
+    constexpr int32_t kPlayUpdates = 3000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("level " + std::to_string(c.then) + " after level " + std::to_string(c.first));
+        const Played alone = Play(c.then, c.finished, kPlayUpdates, c.then);
+        Play(c.first, c.finished, kPlayUpdates, c.first);
+        const Played after = Play(c.then, c.finished, kPlayUpdates, c.then, Start::kAfterLevel);
+        EXPECT_GT(after.zombiesMet, 0);
+        EXPECT_EQ(after.hash, alone.hash);
     }
 }
 

@@ -239,4 +239,74 @@ TEST_F(CutSceneTimelineTest, KeysAndClicksNeverSkipTheIntro)
     EXPECT_EQ(Time(board), 510);
 }
 
+// Only a survival mode's later stage, while its intro runs, is a repick.
+TEST_F(CutSceneTimelineTest, ARepickIsASurvivalStageAfterTheFirstInItsIntro)
+{
+    struct Case
+    {
+        GameMode mode;
+        int32_t stage;
+        GameScene scene;
+        bool repick;
+    };
+    const Case cases[] = {
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, 1, SCENE_LEVEL_INTRO, true},
+        {GAMEMODE_SURVIVAL_ROOF_ENDLESS, 3, SCENE_LEVEL_INTRO, true},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, 0, SCENE_LEVEL_INTRO, false},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, 1, SCENE_PLAYING, false},
+        {GAMEMODE_WAR_AND_PEAS, 1, SCENE_LEVEL_INTRO, false},
+        {GAMEMODE_LAST_STAND, 1, SCENE_LEVEL_INTRO, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " stage " << c.stage << " scene " << c.scene);
+        Board& board = NewBoard(c.mode);
+        board.mChallenge->mSurvivalStage = c.stage;
+        app.mGameScene = c.scene;
+        EXPECT_EQ(board.mCutScene->IsSurvivalRepick(), c.repick);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
+
+// The intro of a repick stays on the ziro (no pan to the house), brings no mowers and raises no
+// graves; on the fog it waits the longer for the fog instead, so the intro lasts as long as the first.
+TEST_F(CutSceneTimelineTest, ARepickIntroSkipsTheHouseTheMowersAndTheGraves)
+{
+    struct Case
+    {
+        GameMode mode;
+        int32_t stage;
+        int boardX;
+        int32_t mowerTime;
+        int32_t graveTime;
+        int32_t fogTime;
+        int32_t endTime;
+    };
+    const Case cases[] = {
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, 0, 220, 550, 0, 0, 8380},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, 1, 0, 0, 0, 0, 7830},
+        {GAMEMODE_SURVIVAL_NIGHT_NORMAL, 0, 220, 550, 1000, 0, 9380},
+        {GAMEMODE_SURVIVAL_NIGHT_NORMAL, 1, 0, 0, 0, 0, 7830},
+        {GAMEMODE_SURVIVAL_FOG_NORMAL, 0, 220, 550, 0, 1400, 9780},
+        {GAMEMODE_SURVIVAL_FOG_NORMAL, 2, 0, 0, 0, 1950, 9780},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " stage " << c.stage);
+        Board& board = NewBoard(c.mode);
+        // A stage ends in play with the ziro in view; the next stage's intro starts from there.
+        board.Move(0, 0);
+        board.mChallenge->mSurvivalStage = c.stage;
+        ASSERT_EQ(app.mGameScene, SCENE_LEVEL_INTRO);
+        board.mCutScene->StartLevelIntro();
+        EXPECT_EQ(board.x, c.boardX);
+        EXPECT_EQ(board.mCutScene->mZiroMowerTime, c.mowerTime);
+        EXPECT_EQ(board.mCutScene->mGraveStoneTime, c.graveTime);
+        EXPECT_EQ(board.mCutScene->mFogTime, c.fogTime);
+        EXPECT_EQ(board.mCutScene->IntroEndTime(), c.endTime);
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
+    }
+}
 } // namespace

@@ -200,7 +200,7 @@ TEST_F(LevelOnePlayTest, WithPeashootersTheLevelIsWonAndTheNextOneOpens)
     EXPECT_EQ(second.hashes, first.hashes);
     EXPECT_EQ(second.updates, first.updates);
     // The value both builds reach.
-    constexpr uint64_t kRecorded = 0x49dc052997a30f6cull;
+    constexpr uint64_t kRecorded = 0xb85a7e058d2e6868ull;
     EXPECT_EQ(Fold(first.hashes), kRecorded) << std::hex << Fold(first.hashes) << std::dec << " over "
                                              << first.hashes.size();
 }
@@ -225,7 +225,7 @@ TEST_F(LevelOnePlayTest, WithoutPlantsTheMowerMowsAndThenTheZombiesWin)
     const PlayLog second = play();
     EXPECT_EQ(second.hashes, first.hashes);
     EXPECT_EQ(second.updates, first.updates);
-    constexpr uint64_t kRecorded = 0xb4b89e88227727c7ull;
+    constexpr uint64_t kRecorded = 0x46c640dddfbcc426ull;
     EXPECT_EQ(Fold(first.hashes), kRecorded) << std::hex << Fold(first.hashes) << std::dec << " over "
                                              << first.hashes.size();
 }

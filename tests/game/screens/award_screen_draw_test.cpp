@@ -2,6 +2,7 @@
 // their pieces land and saves the screens, so that their layout can be checked by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,65 @@ TEST_F(AwardScreenDrawTest, TheSilverTrophyStandsScaledAboutItsCentre)
     EXPECT_EQ(name->x, 400 - nameFont.StringWidth(name->text) / 2);
     EXPECT_EQ(name->y, 326);
     EXPECT_EQ(name->color, (Tavo::Color{255, 255, 255, 255}));
+}
+
+// A trophy won outside the adventure says what it opened: on the survival page by the trophies held
+// there (up to 7 a new survival level, 10 the endless one, 8, 9 and 11 on more to earn), a vase
+// level or an I-zombie level for the puzzles, on the mini-game page a new challenge up to 17 trophies
+// and more to earn after. With every trophy held the gold sunflower shows instead.
+TEST_F(AwardScreenDrawTest, TheTrophysDescriptionSaysWhatItOpened)
+{
+    struct Case
+    {
+        GameMode mode;
+        int32_t survivalTrophies;
+        int32_t miniGameTrophies;
+        bool all;
+        const char* title;
+        const char* name;
+        const char* description;
+    };
+    const char* got = "[GOT_TROPHY]";
+    const char* trophy = "[TROPHY]";
+    const Case cases[] = {
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, 1, 0, false, got, trophy, "[YOU_UNLOCKED_A_SURVIVAL]"},
+        {GAMEMODE_SURVIVAL_POOL_HARD, 7, 0, false, got, trophy, "[YOU_UNLOCKED_A_SURVIVAL]"},
+        {GAMEMODE_SURVIVAL_POOL_HARD, 8, 0, false, got, trophy, "[EARN_MORE_TROPHIES_FOR_ENDLESS_SURVIVAL]"},
+        {GAMEMODE_SURVIVAL_POOL_HARD, 9, 0, false, got, trophy, "[EARN_MORE_TROPHIES_FOR_ENDLESS_SURVIVAL]"},
+        {GAMEMODE_SURVIVAL_POOL_HARD, 10, 0, false, got, trophy, "[YOU_UNLOCKED_ENDLESS_SURVIVAL]"},
+        {GAMEMODE_SURVIVAL_POOL_HARD, 11, 0, false, got, trophy, "[EARN_MORE_TROPHIES_FOR_ENDLESS_SURVIVAL]"},
+        {GAMEMODE_SPOOKY_POTS_1, 0, 30, false, got, trophy, "[UNLOCKED_ZOZIRUVORIR_LEVEL]"},
+        {GAMEMODE_I_ZOMBIE_1, 0, 30, false, got, trophy, "[UNLOCKED_I_ZOMBIE_LEVEL]"},
+        {GAMEMODE_SLOT_MACHINE, 10, 17, false, got, trophy, "[CHALLENGE_UNLOCKED]"},
+        {GAMEMODE_SLOT_MACHINE, 10, 18, false, got, trophy, "[GET_MORE_TROPHIES]"},
+        {GAMEMODE_SLOT_MACHINE, 10, 18, true, "[BEAT_GAME_MESSAGE1]", "[GOLD_SUNFLOWER_TROPHY]",
+         "[BEAT_GAME_MESSAGE2]"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " trophies " << c.survivalTrophies << "/"
+                                        << c.miniGameTrophies << (c.all ? " all" : ""));
+        host.trophies = {c.survivalTrophies, c.miniGameTrophies, 0, 0};
+        host.allTrophies = c.all;
+        auto award = MakeScreen(AWARD_KIND_LEVEL, c.mode, 30, 1);
+        for (TestFont* font : {&titleFont, &nameFont, &bodyFont})
+            font->calls.clear();
+        Updates(*award, 180);
+        Tavo::Graphics g(&screen);
+        award->Draw(&g);
+        EXPECT_NE(Find(titleFont, LookupText(c.title)), nullptr);
+        EXPECT_NE(Find(nameFont, LookupText(c.name)), nullptr);
+        // The description is wrapped into its box, a long word broken where it must: its lines, spaces
+        // aside, read it whole.
+        const auto withoutSpaces = [](std::string text) {
+            text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+            return text;
+        };
+        std::string description;
+        for (const TestFont::DrawCall& call : bodyFont.calls)
+            description += call.text;
+        EXPECT_EQ(withoutSpaces(description), withoutSpaces(LookupText(c.description)));
+    }
 }
 
 TEST_F(AwardScreenDrawTest, TheNewPlantsPacketIsDrawnLargeUnderItsTitle)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,9 +18,13 @@
 #include "game/save/player_profile.h"
 #include "game/screens/challenge_screen_host.h"
 #include "game/screens/tool_tip.h"
+#include "effects/text/text_table.h"
+#include "framework/graphics/graphics.h"
+#include "game/data/resource_globals.h"
 #include "tests/support/board_fixture.h"
 #include "tests/support/pointer_script.h"
 #include "tests/support/recording_widget.h"
+#include "tests/support/test_font.h"
 
 namespace
 {
@@ -447,4 +454,186 @@ TEST(ChallengeNameTest, NamesFromTheThresholdOnBreakAtTheFirstSpaceFromTheSplitP
     }
 }
 
+} // namespace
+
+namespace
+{
+constexpr uint32_t kScreenBlack = 0xFF000000;
+constexpr uint32_t kBlankCard = 0xFF405060;
+constexpr uint32_t kThumb = 0xFFFFFFFF;
+constexpr uint32_t kLockColour = 0xFF20C0C0;
+constexpr uint32_t kTrophyColour = 0xFFE0B020;
+
+// Cards drawn into memory with flat pictures and recording fonts, one row at a time.
+class ChallengeCardDrawTest : public ChallengeScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ChallengeScreenTest::SetUp();
+        // Texts of the player's own, spaces and all, so the wrapping has words to work on.
+        ASSERT_TRUE(ParseStringFile("[LONGEST_STREAK]\nLongest streak: {STREAK}\n[ONE_FLAG]\n1 Flag\n"
+                                    "[COUNT_FLAGS]\n{COUNT} Flags\n"));
+        MakeImage(IMAGE_CHALLENGE_BLANK, 104, 115, kBlankCard);
+        MakeImage(IMAGE_SURVIVAL_THUMBNAILS, 780, 600, kThumb, 10);
+        IMAGE_SURVIVAL_THUMBNAILS->celRows = 10;
+        MakeImage(IMAGE_CHALLENGE_THUMBNAILS, 780, 600, kThumb, 10);
+        IMAGE_CHALLENGE_THUMBNAILS->celRows = 10;
+        MakeImage(IMAGE_LOCK, 40, 40, kLockColour);
+        MakeImage(IMAGE_MINIGAME_TROPHY, 30, 30, kTrophyColour);
+        FONT_FENWABEX12 = &nameFont;
+        FONT_KELVARBOLD14 = &boldFont;
+        FONT_KELVARBOLD14OUTLINE = &outlineFont;
+        picture.Create(800, 600);
+    }
+
+    // Draws the mode's card on a black screen; its button's corner.
+    std::pair<int, int> DrawCard(ChallengeScreen& screen, int32_t mode)
+    {
+        uint32_t* bits = picture.GetBits();
+        std::fill(bits, bits + 800 * 600, kScreenBlack);
+        picture.BitsChanged();
+        for (TestSupport::TestFont* font : {&nameFont, &boldFont, &outlineFont})
+            font->calls.clear();
+        Tavo::Graphics g(&picture);
+        const int32_t row = RowOf(mode);
+        screen.DrawButton(&g, row);
+        const Tavo::ButtonWidget& button = *screen.mButtons[size_t(row)];
+        return {button.x, button.y};
+    }
+
+    uint32_t Pixel(int x, int y) { return picture.GetBits()[y * 800 + x]; }
+
+    static bool Near(uint32_t a, uint32_t b)
+    {
+        for (int shift : {0, 8, 16, 24})
+        {
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3)
+                return false;
+        }
+        return true;
+    }
+
+    TestSupport::TestFont nameFont{10, 8, 12};
+    TestSupport::TestFont boldFont{10, 8, 12};
+    TestSupport::TestFont outlineFont{10, 8, 12};
+    Tavo::MemoryImage picture;
+};
+
+// The survival page for a new player: a held trophy over the first card, no overlay for a record
+// below the trophy, the next card in line grey with "?" and the lock, the rest blank; and later the
+// endless pool's longest streak in red over white.
+TEST_F(ChallengeCardDrawTest, SurvivalCardsShowTrophyLockBlankOrStreak)
+{
+    SetRecords({{1, 5}, {2, 3}, {11, 7}}, 0);
+    auto screen = Make(CHALLENGE_PAGE_SURVIVAL);
+
+    auto [x, y] = DrawCard(*screen, 1);
+    EXPECT_TRUE(Near(Pixel(x, y + 10), kTrophyColour)) << std::hex << Pixel(x, y + 10);
+    EXPECT_TRUE(Near(Pixel(x + 60, y + 40), kThumb));
+    for (const auto& call : nameFont.calls)
+        EXPECT_TRUE(call.color.red == 42 && call.color.green == 42 && call.color.blue == 90) << call.text;
+
+    std::tie(x, y) = DrawCard(*screen, 2);
+    EXPECT_TRUE(Near(Pixel(x, y + 10), kScreenBlack)) << "no trophy below its record";
+    EXPECT_TRUE(Near(Pixel(x + 38, y + 23), kThumb)) << "and no lock on an open card";
+    EXPECT_TRUE(boldFont.calls.empty());
+
+    std::tie(x, y) = DrawCard(*screen, 4);
+    EXPECT_TRUE(Near(Pixel(x + 80, y + 50), 0xFF5C5C5C)) << std::hex << Pixel(x + 80, y + 50);
+    // The lock scaled 0.7 from (x + 24, y + 9): 28 pixels square.
+    EXPECT_TRUE(Near(Pixel(x + 38, y + 23), kLockColour));
+    EXPECT_TRUE(Near(Pixel(x + 24 + 30, y + 23), 0xFF5C5C5C));
+    ASSERT_EQ(nameFont.calls.size(), 1u);
+    EXPECT_EQ(nameFont.calls[0].text, "?");
+    EXPECT_EQ(nameFont.calls[0].x, x + 52 - 5);
+    EXPECT_EQ(nameFont.calls[0].y, y + 96);
+
+    std::tie(x, y) = DrawCard(*screen, 5);
+    EXPECT_TRUE(Near(Pixel(x + 1, y + 1), kBlankCard));
+    EXPECT_TRUE(Near(Pixel(x + 103, y + 114), kBlankCard));
+    EXPECT_TRUE(Near(Pixel(x + 104, y + 50), kScreenBlack));
+    EXPECT_TRUE(nameFont.calls.empty());
+
+    // The endless pool, open after ten survival trophies and the adventure.
+    std::vector<std::pair<int32_t, int32_t>> survival;
+    for (int32_t mode = 1; mode <= 10; ++mode)
+        survival.push_back({mode, mode <= 5 ? 5 : 10});
+    survival.push_back({GAMEMODE_SURVIVAL_POOL_ENDLESS, 7});
+    SetRecords(survival, 1);
+    auto endless = Make(CHALLENGE_PAGE_SURVIVAL);
+    ASSERT_EQ(endless->ShownTrophiesNeeded(RowOf(GAMEMODE_SURVIVAL_POOL_ENDLESS)), 0);
+    std::tie(x, y) = DrawCard(*endless, GAMEMODE_SURVIVAL_POOL_ENDLESS);
+    EXPECT_TRUE(Near(Pixel(x, y + 10), kScreenBlack)) << "no trophy for an endless survival";
+    const std::string streak = TranslateWithInt("[LONGEST_STREAK]", "{STREAK}", 7);
+    std::string bold;
+    for (const auto& call : boldFont.calls)
+    {
+        bold += call.text;
+        EXPECT_TRUE(call.color.red == 255 && call.color.green == 0 && call.color.blue == 0);
+        EXPECT_GE(call.y, y + 15);
+    }
+    std::string outline;
+    for (const auto& call : outlineFont.calls)
+    {
+        outline += call.text;
+        EXPECT_TRUE(call.color.red == 255 && call.color.green == 255 && call.color.blue == 255);
+    }
+    const auto withoutSpaces = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        return text;
+    };
+    EXPECT_EQ(withoutSpaces(bold), withoutSpaces(streak));
+    EXPECT_EQ(withoutSpaces(outline), withoutSpaces(streak));
+}
+
+// A mini-game's trophy stands over its card; the endless vase and I-zombie cards count their flags,
+// "[ONE_FLAG]" for one, centred on x + 48 at y + 48, white under red.
+TEST_F(ChallengeCardDrawTest, MiniGameTrophiesAndEndlessPuzzleFlags)
+{
+    SetRecords({{16, 1}}, 1);
+    auto miniGames = Make(CHALLENGE_PAGE_CHALLENGE);
+    auto [x, y] = DrawCard(*miniGames, 16);
+    EXPECT_TRUE(Near(Pixel(x, y + 10), kTrophyColour));
+
+    struct Case
+    {
+        int32_t mode;
+        int32_t record;
+        std::string text;
+    };
+    const Case cases[] = {
+        {GAMEMODE_SPOOKY_POTS_ENDLESS, 1, LookupText("[ONE_FLAG]")},
+        {GAMEMODE_SPOOKY_POTS_ENDLESS, 12, TranslateWithInt("[COUNT_FLAGS]", "{COUNT}", 12)},
+        {GAMEMODE_I_ZOMBIE_ENDLESS, 3, TranslateWithInt("[COUNT_FLAGS]", "{COUNT}", 3)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.record);
+        std::vector<std::pair<int32_t, int32_t>> records;
+        for (int32_t mode = GAMEMODE_SPOOKY_POTS_1; mode <= GAMEMODE_I_ZOMBIE_ENDLESS; ++mode)
+        {
+            if (mode != GAMEMODE_SPOOKY_POTS_ENDLESS && mode != GAMEMODE_I_ZOMBIE_ENDLESS)
+                records.push_back({mode, 1});
+        }
+        records.push_back({c.mode, c.record});
+        SetRecords(records, 1);
+        auto puzzles = Make(CHALLENGE_PAGE_PUZZLE);
+        ASSERT_LE(puzzles->ShownTrophiesNeeded(RowOf(c.mode)), 1);
+        std::tie(x, y) = DrawCard(*puzzles, c.mode);
+        EXPECT_TRUE(Near(Pixel(x, y + 10), kScreenBlack)) << "no trophy";
+        ASSERT_EQ(outlineFont.calls.size(), 1u);
+        ASSERT_EQ(boldFont.calls.size(), 1u);
+        for (const TestSupport::TestFont* font : {&outlineFont, &boldFont})
+        {
+            const auto& call = font->calls[0];
+            EXPECT_EQ(call.text, c.text);
+            EXPECT_EQ(call.x, x + 48 - 10 * TestSupport::CountCodePoints(c.text) / 2);
+            EXPECT_EQ(call.y, y + 48);
+        }
+        EXPECT_EQ(outlineFont.calls[0].color.green, 255);
+        EXPECT_EQ(boldFont.calls[0].color.red, 255);
+        EXPECT_EQ(boldFont.calls[0].color.green, 0);
+    }
+}
 } // namespace

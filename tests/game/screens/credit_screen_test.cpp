@@ -459,3 +459,61 @@ TEST_F(CreditScreenTest, TheRollFadesInOverTheButtons)
 }
 
 } // namespace
+
+namespace
+{
+// Parts 1 and 2 fire their own events at their frames: the zombie-head wipe at 120 in both; in part
+// 1 the strobes (111.5 to 127.5, then every 4 frames from 131.5 to 243.5, and 342), the fog at 188
+// and the melon at 332.75; in part 2 the dolphin's sound at 65 and its own strobes.
+TEST_F(CreditScreenTest, PartsOneAndTwoFireTheirEventsAtTheirFrames)
+{
+    struct Case
+    {
+        const char* name;
+        int part;
+        float from;
+        std::vector<int32_t> particles;
+        std::vector<int32_t> sounds;
+    };
+    const std::vector<Case> cases = {
+        {"part 1, the first strobe", 1, 111.0f, {PARTICLE_CREDITS_STROBE}, {}},
+        {"part 1, after it", 1, 112.0f, {}, {}},
+        {"part 1, the head wipe", 1, 119.8f, {PARTICLE_CREDITS_ZOMBIE_HEAD_WIPE}, {}},
+        {"part 1, a beat of four", 1, 135.0f, {PARTICLE_CREDITS_STROBE}, {}},
+        {"part 1, between beats", 1, 133.0f, {}, {}},
+        {"part 1, the last beat", 1, 243.0f, {PARTICLE_CREDITS_STROBE}, {}},
+        {"part 1, no beat after it", 1, 247.0f, {}, {}},
+        {"part 1, the fog", 1, 187.8f, {PARTICLE_CREDITS_FOG}, {}},
+        {"part 1, the melon", 1, 332.5f, {PARTICLE_MELON_IMPACT}, {}},
+        {"part 1, the late strobe", 1, 341.5f, {PARTICLE_CREDITS_STROBE}, {}},
+        {"part 2, the dolphin", 2, 64.5f, {}, {SFX_DOLPHIN_APPEARS}},
+        {"part 2, the head wipe", 2, 119.5f, {PARTICLE_CREDITS_ZOMBIE_HEAD_WIPE}, {}},
+        {"part 2, a strobe", 2, 218.5f, {PARTICLE_CREDITS_STROBE}, {}},
+        {"part 2, between strobes", 2, 216.5f, {}, {}},
+        {"part 2, no melon", 2, 332.5f, {}, {}},
+    };
+    const int frames[] = {kPart0Frames, kPart1Frames, kPart2Frames};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StartedScreen();
+        host.demo = true;
+        // Each part is played through to reach the next.
+        for (int part = 0; part < c.part; ++part)
+        {
+            Main().mAnimTime = 0.9999f;
+            screen->Update();
+        }
+        ASSERT_EQ(screen->mCreditsStage, c.part);
+        host.particles.clear();
+        host.sounds.clear();
+        Reanimation& reanim = Main();
+        reanim.mAnimTime = F(c.from);
+        reanim.mAnimRate = float(reanim.mFrameCount) / float(frames[c.part] - 1) * 100.0f;
+        screen->Update();
+        EXPECT_EQ(host.particles, c.particles);
+        EXPECT_EQ(host.sounds, c.sounds);
+        screen.reset();
+    }
+}
+} // namespace

@@ -1021,3 +1021,98 @@ TEST_F(GameSelectorTest, SyncProfile_ForgetsTheZombieKindsKilled)
     EXPECT_EQ(std::count(std::begin(gZombieTypesKilled), std::end(gZombieTypesKilled), true), 0);
 }
 } // namespace
+
+namespace
+{
+// Each of the six clouds plays its own clip (clouds 1, 2 and 4 to 7). It starts waiting up to 2000
+// updates, or, for a draw below zero, already part-way across the sky at rate 0.5.
+TEST_F(GameSelectorTest, Clouds_StartWaitingOrPartWayAcrossTheSky)
+{
+    bool sawWaiting = false;
+    bool sawMoving = false;
+    AddPlayer("Sol", 3);
+    for (uint32_t seed : {1u, 2u, 3u, 4u})
+    {
+        SCOPED_TRACE(seed);
+        SeedRandom(seed);
+        ShowMenu();
+        for (size_t i = 0; i < GameSelector::kNumClouds; ++i)
+        {
+            SCOPED_TRACE(i);
+            const Reanimation* cloud = app.FindReanimation(menu->mCloudReanimIds[i]);
+            ASSERT_NE(cloud, nullptr);
+            EXPECT_EQ(cloud->mFrameStart, 8 + 2 * int32_t(i));
+            EXPECT_EQ(cloud->mFrameCount, 2);
+            const int32_t timer = menu->mCloudCounters[i];
+            if (cloud->mAnimRate == 0.0f)
+            {
+                sawWaiting = true;
+                EXPECT_GE(timer, 0);
+                EXPECT_LE(timer, 1999);
+                EXPECT_EQ(cloud->mAnimTime, 0.0f);
+            }
+            else
+            {
+                sawMoving = true;
+                EXPECT_EQ(cloud->mAnimRate, 0.5f);
+                EXPECT_EQ(timer, 0);
+                EXPECT_GT(cloud->mAnimTime, 0.0f);
+                EXPECT_LE(cloud->mAnimTime, 1.0f);
+            }
+        }
+        app.KillGameSelector();
+        app.ProcessSafeDeleteList();
+        menu = nullptr;
+    }
+    EXPECT_TRUE(sawWaiting && sawMoving);
+}
+
+// A waiting cloud counts its timer down and sets off from the start of its clip when it runs out; a
+// cloud that has crossed once rests 2000 to 3999 updates; one that has not crossed yet keeps going.
+TEST_F(GameSelectorTest, Clouds_CrossThenRestTwentyToFortySeconds)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t timer;
+        int32_t loops;
+        int32_t timerLo;
+        int32_t timerHi;
+        bool setsOff;
+    };
+    const Case cases[] = {
+        {"waiting", 5, 0, 4, 4, false},
+        {"the wait runs out", 1, 1, 0, 0, true},
+        {"crossed, resting", 0, 1, 2000, 3999, false},
+        {"crossed, below zero", -3, 1, 2000, 3999, false},
+        {"still crossing", 0, 0, 0, 0, false},
+    };
+    AddPlayer("Sol", 3);
+    ShowMenu();
+    UpdateUntilOpen();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reanimation* cloud = app.FindReanimation(menu->mCloudReanimIds[2]);
+        ASSERT_NE(cloud, nullptr);
+        menu->mCloudCounters[2] = c.timer;
+        cloud->mLoopCount = c.loops;
+        cloud->mAnimTime = 0.7f;
+        cloud->mAnimRate = 0.0f;
+        Update(1);
+        EXPECT_GE(menu->mCloudCounters[2], c.timerLo);
+        EXPECT_LE(menu->mCloudCounters[2], c.timerHi);
+        if (c.setsOff)
+        {
+            EXPECT_EQ(cloud->mAnimRate, 0.5f);
+            EXPECT_EQ(cloud->mLoopCount, 0);
+            EXPECT_LT(cloud->mAnimTime, 0.1f);
+        }
+        else
+        {
+            EXPECT_EQ(cloud->mAnimRate, 0.0f);
+            EXPECT_EQ(cloud->mAnimTime, 0.7f);
+        }
+    }
+}
+} // namespace

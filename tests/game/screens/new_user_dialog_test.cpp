@@ -159,13 +159,71 @@ TEST_F(NewUserDialogTest, FieldSitsAboveTheButtonsAndLeavesWithTheDialog)
     NewUserDialog* dialog = Open(false);
     const YarvEditWidget& field = *dialog->mEditWidget;
     EXPECT_EQ(field.x, dialog->backgroundInsets.left + 12);
-    EXPECT_EQ(field.y, dialog->height - 155);
+    EXPECT_LE(field.y + field.height + 4, dialog->mYesButton->y);
     EXPECT_EQ(field.width, dialog->width - dialog->backgroundInsets.left - dialog->backgroundInsets.right - 24);
     EXPECT_EQ(field.height, 28);
     EXPECT_EQ(field.parent, dialog);
 
     app.KillDialogById(30);
     EXPECT_EQ(field.parent, nullptr);
+}
+
+// The prompt as drawn (the lines font's glyph boxes) and the edit box as drawn: the box lies below
+// the prompt and above the buttons. With frame rows tall enough the field keeps its place 155 pixels
+// above the bottom edge; in a shorter dialog that place would be over the prompt, so the box starts
+// just below it.
+TEST_F(NewUserDialogTest, PromptShowsAboveTheEditBox)
+{
+    struct Case
+    {
+        const char* name;
+        bool rename;
+        int rowHeight;
+        bool fixedOffset;
+    };
+    const Case cases[] = {
+        {"new player, short rows", false, 20, false},
+        {"rename, short rows", true, 20, false},
+        {"new player, 32-pixel rows", false, 32, false},
+        {"new player, rows taller than the prompt needs", false, 230, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pieces.Set(IMAGE_DIALOG_CENTERLEFT, 40, c.rowHeight, TestSupport::DialogImages::kCentre);
+        NewUserDialog* dialog = Open(c.rename);
+        const YarvEditWidget& field = *dialog->mEditWidget;
+        TestSupport::RecordingImage target(800, 600);
+        Tavo::Graphics onTarget(&target);
+        auto* linesFont = static_cast<TestSupport::TestFont*>(dialog->linesFont.get());
+        dialog->Draw(&onTarget);
+
+        // Measuring writes through the same font without a destination; the prompt is one line,
+        // and the last write is the drawn one.
+        ASSERT_FALSE(linesFont->calls.empty());
+        const TestSupport::TestFont::DrawCall& prompt = linesFont->calls.back();
+        EXPECT_EQ(prompt.text, "Please enter your name:");
+        const int promptTop = prompt.y - linesFont->GetAscent();
+        const int promptBottom = promptTop + linesFont->GetHeight();
+
+        int boxTop = 10000, boxBottom = -10000;
+        for (const auto& call : target.calls)
+        {
+            if (call.source != IMAGE_EDITBOX)
+                continue;
+            boxTop = std::min(boxTop, call.rect.y);
+            boxBottom = std::max(boxBottom, call.rect.y + call.rect.height);
+        }
+        ASSERT_LT(boxTop, boxBottom);
+        EXPECT_GT(promptTop, 0);
+        EXPECT_LE(promptBottom, boxTop);
+        EXPECT_LE(boxBottom, dialog->mYesButton->y);
+        if (c.fixedOffset)
+            EXPECT_EQ(field.y, dialog->height - 155);
+        else
+            EXPECT_EQ(boxTop, promptBottom + 6);
+        app.KillDialogById(dialog->id);
+    }
 }
 
 TEST_F(NewUserDialogTest, DrawsTheEditBoxAroundTheField)

@@ -44,7 +44,7 @@ TEST_F(PlantDieTest, SeventyFiveBitesEndAPeashooterAndFreeItsEffects)
     EXPECT_EQ(zombie.FindPlantTarget(0), nullptr);
     board.RemoveDeadObjects();
     EXPECT_EQ(board.mPlants.LiveCount(), 0u);
-    EXPECT_EQ(StateHash(), 3926265251418791156u);
+    EXPECT_EQ(StateHash(), 14091369299847283330u);
 }
 
 TEST_F(PlantDieTest, APumpkinIsEatenBeforeThePlantInside)

@@ -325,7 +325,7 @@ TEST_F(PlantInitTest, SetUpDrawsMatchTheRecording)
     for (int32_t seedType = 0; seedType < kNumPlantTypes; ++seedType)
         AddPlant(board, seedType % 9, (seedType / 9) % 5, seedType);
     EXPECT_EQ(gRandom.NextRange(1000000), 451245u);
-    EXPECT_EQ(StateHash(), 16172077025071664097u);
+    EXPECT_EQ(StateHash(), 17955816456763393640u);
 }
 
 } // namespace

@@ -395,6 +395,6 @@ TEST_F(PlantMagnetShroomTest, ABoardOfMagnetsAndMetalZombiesEndsOnItsRecordedHas
         SCOPED_TRACE(testing::Message() << "magnet " << plant.mColumn << ", " << plant.mRow);
         EXPECT_EQ(CountItems(plant), 1);
     }
-    EXPECT_EQ(StateHash(), 7119723547589780214u);
+    EXPECT_EQ(StateHash(), 18138308807720498843u);
 }
 } // namespace

@@ -524,7 +524,7 @@ TEST_F(PlantShootTest, ASleepingShooterDoesNotShoot)
 // build.
 TEST_F(PlantShootTest, ShootersAtWalkingZombiesGiveTheRecordedHashTwice)
 {
-    constexpr uint64_t kRecorded = 0x861fe43b95ef96dfull;
+    constexpr uint64_t kRecorded = 0x892a6b2e4b5da1bfull;
     const auto run = [this]
     {
         app.KillBoard();

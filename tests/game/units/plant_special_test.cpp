@@ -414,4 +414,76 @@ TEST_F(PlantSpecialTest, ASnowPeaThawsAtOneTorchwoodAndCatchesFireAtTheNext)
     EXPECT_EQ(kinds, (std::vector<int32_t>{PROJECTILE_SNOWPEA, PROJECTILE_PEA, PROJECTILE_FIREPEA}));
     EXPECT_EQ(pea->mLastTorchwoodColumn, 5);
 }
+// A zomboni or catapult over spikes takes 1800 instead of 20 and wrecks them: the spikeweed dies,
+// the spikerock loses 50 health as under a gargantuar's blow (its big spikes going at 300 and 150,
+// the rock itself at 0 with a chomp). Without the spikes flag a vehicle is hurt as any zombie.
+TEST_F(PlantSpecialTest, VehiclesOverSpikesTakeHeavyDamageAndWreckThem)
+{
+    struct Case
+    {
+        const char* mName;
+        int32_t mZombieType;
+        int32_t mSeedType;
+        int32_t mSpikesHealth;
+        uint32_t mFlags;
+        int32_t mDamage;
+        bool mSpikesDie;
+        int32_t mHealthAfter;
+        bool mThirdSpikeGone;
+        bool mSecondSpikeGone;
+    };
+    const uint32_t spikes = DAMAGE_SKIP_SHIELD | DAMAGE_SPIKES;
+    const Case cases[] = {
+        {"zomboni over spikeweed", ZOMBONI, SPIKEWEED, 300, spikes, 1800, true, 300, false, false},
+        {"catapult over spikeweed", CATAPULT_ZOMBIE, SPIKEWEED, 300, spikes, 1800, true, 300, false, false},
+        {"zomboni over a whole spikerock", ZOMBONI, SPIKEROCK, 450, spikes, 1800, false, 400, false, false},
+        {"catapult down to 300", CATAPULT_ZOMBIE, SPIKEROCK, 350, spikes, 1800, false, 300, true, false},
+        {"zomboni down to 150", ZOMBONI, SPIKEROCK, 200, spikes, 1800, false, 150, true, true},
+        {"the last of a spikerock", CATAPULT_ZOMBIE, SPIKEROCK, 50, spikes, 1800, true, 0, false, false},
+        {"a walker over spikeweed", ZOMBIE, SPIKEWEED, 300, spikes, 20, false, 300, false, false},
+        {"a walker over a spikerock", FOOTBALL_ZOMBIE, SPIKEROCK, 450, spikes, 20, false, 450, false, false},
+        {"a zomboni hurt without the spikes flag", ZOMBONI, SPIKEWEED, 300, DAMAGE_SPLASH, 20, false, 300, false,
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Board& board = PlayingBoard();
+        Plant& plant = AddPlant(board, 3, 2, c.mSeedType);
+        plant.mHealth = c.mSpikesHealth;
+        Zombie& zombie = ZombieAt(board, c.mZombieType, 2, plant.mX + 30);
+        // Health enough that the blow is counted whole, with nothing to lose on the way.
+        zombie.mBodyHealth = zombie.mBodyMaxHealth = 5000;
+        zombie.mHelmHealth = zombie.mShieldHealth = 0;
+        app.sounds.clear();
+        plant.HurtZombiesInRange(c.mFlags);
+        EXPECT_EQ(5000 - zombie.mBodyHealth, c.mDamage);
+        EXPECT_EQ(plant.mDead, c.mSpikesDie);
+        EXPECT_EQ(CountSound(SFX_SPLAT), 1);
+        if (c.mSeedType == SPIKEROCK && c.mDamage == 1800)
+        {
+            EXPECT_EQ(plant.mHealth, c.mHealthAfter);
+            EXPECT_EQ(plant.mState, PLANT_STATE_SPIKES_ATTACK);
+            EXPECT_EQ(CountSound(SFX_CHOMP_B), c.mSpikesDie ? 1 : 0);
+            // A dead rock's body is gone with it.
+            const Reanimation* body = plant.BodyReanim();
+            ASSERT_EQ(body == nullptr, c.mSpikesDie);
+            if (body == nullptr)
+            {
+                app.KillBoard();
+                continue;
+            }
+            const auto hidden = [&](const char* track) {
+                return body->mTrackInstances[body->TrackIndexByName(track)].mRenderGroup == kPlantRenderGroupHidden;
+            };
+            EXPECT_EQ(hidden("bigspike3"), c.mThirdSpikeGone);
+            EXPECT_EQ(hidden("bigspike2"), c.mSecondSpikeGone);
+        }
+        else
+        {
+            EXPECT_EQ(plant.mHealth, c.mHealthAfter);
+        }
+        app.KillBoard();
+    }
+}
 } // namespace

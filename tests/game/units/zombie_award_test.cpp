@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "framework/util/random.h"
+#include "game/app/sound_effects.h"
 #include "game/board/board_records.h"
+#include "game/board/zen_garden.h"
 #include "game/units/zombie.h"
 #include "tests/game/units/zombie_fixture.h"
 #include "tests/support/log_capture.h"
@@ -41,6 +45,48 @@ protected:
                 types.push_back(coin.mType);
         }
         return types;
+    }
+
+    // The coins the call added to the board, in pool order.
+    template <typename Call>
+    static std::vector<const Coin*> CoinsAddedBy(Board& board, Call call)
+    {
+        std::vector<uint32_t> before;
+        for (const Coin& coin : board.mCoins)
+            before.push_back(board.mCoins.IdOf(&coin));
+        call();
+        std::vector<const Coin*> added;
+        for (const Coin& coin : board.mCoins)
+        {
+            if (!coin.mDead && std::find(before.begin(), before.end(), board.mCoins.IdOf(&coin)) == before.end())
+                added.push_back(&coin);
+        }
+        return added;
+    }
+
+    static std::vector<int32_t> TypesOf(const std::vector<const Coin*>& coins)
+    {
+        std::vector<int32_t> types;
+        for (const Coin* coin : coins)
+            types.push_back(coin->mType);
+        return types;
+    }
+
+    // Seeds the generator so that the drop's roll out of 30000 lands in lo .. hi - 1; the roll.
+    static int32_t SeedLootRoll(int32_t lo, int32_t hi)
+    {
+        for (uint32_t seed = 1; seed < 200000; ++seed)
+        {
+            Tavo::MersenneTwister peek(seed);
+            const int32_t roll = int32_t(peek.NextRange(30000));
+            if (roll >= lo && roll < hi)
+            {
+                SeedRandom(seed);
+                return roll;
+            }
+        }
+        ADD_FAILURE() << "no seed rolls " << lo << " .. " << hi - 1;
+        return -1;
     }
 
     static std::vector<const Coin*> AwardCoins(const Board& board)
@@ -345,5 +391,201 @@ TEST_F(ZombieAwardTest, EarlyLevelsOfTheFirstPlayDropNoLoot)
     zombie.TakeDamage(200, 0);
     EXPECT_FALSE(zombie.mDroppedLoot);
     EXPECT_TRUE(CoinTypes(board).empty());
+}
+
+// The presents that open the mini-game and puzzle pages: the first play-through only, on level 22
+// (mini-games) and 36 (puzzles) once wave 5 has passed, while the page is locked and no such present
+// still lies on the board. One takes the place of any other loot and lands where the zombie died.
+TEST_F(ZombieAwardTest, PagePresentsDropOnLevelsTwentyTwoAndThirtySix)
+{
+    struct Case
+    {
+        const char* mName;
+        int32_t mLevel;
+        int32_t mWave;
+        int32_t mFinished;
+        bool mUnlocked;
+        int32_t mLying;
+        int32_t mPresent;
+    };
+    const Case cases[] = {
+        {"mini-games after wave 5", 22, 6, 0, false, 0, COIN_PRESENT_MINIGAMES},
+        {"mini-games at wave 5", 22, 5, 0, false, 0, 0},
+        {"mini-games on a replay", 22, 6, 1, false, 0, 0},
+        {"mini-games unlocked already", 22, 6, 0, true, 0, 0},
+        {"mini-games present still lying", 22, 6, 0, false, COIN_PRESENT_MINIGAMES, 0},
+        {"puzzles after wave 5", 36, 9, 0, false, 0, COIN_PRESENT_PUZZLE},
+        {"puzzles with the other present lying", 36, 6, 0, false, COIN_PRESENT_MINIGAMES, COIN_PRESENT_PUZZLE},
+        {"puzzle present still lying", 36, 6, 0, false, COIN_PRESENT_PUZZLE, 0},
+        {"another level", 23, 6, 0, false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        profile->mMiniGamesUnlocked = c.mUnlocked ? 1 : 0;
+        profile->mPuzzlesUnlocked = c.mUnlocked ? 1 : 0;
+        Board& board = NewAdventureBoard(c.mLevel, c.mFinished);
+        BeginPlay();
+        board.mCurrentWave = c.mWave;
+        if (c.mLying != 0)
+        {
+            ASSERT_NE(board.AddCoin(100, 100, c.mLying, COIN_MOTION_DROP), nullptr);
+        }
+        app.sounds.clear();
+        const std::vector<const Coin*> added = CoinsAddedBy(board, [&] { board.DropLoot(300, 320, 1); });
+        const std::vector<int32_t> types = TypesOf(added);
+        if (c.mPresent == 0)
+        {
+            for (int32_t present : {COIN_PRESENT_MINIGAMES, COIN_PRESENT_PUZZLE})
+                EXPECT_EQ(std::count(types.begin(), types.end(), present), 0);
+            EXPECT_EQ(std::count(app.sounds.begin(), app.sounds.end(), SFX_DIAMOND), 0);
+            continue;
+        }
+        ASSERT_EQ(types, std::vector<int32_t>{c.mPresent});
+        EXPECT_EQ(added[0]->mPosX, 300.0f);
+        EXPECT_EQ(added[0]->mMotion, COIN_MOTION_DROP);
+        // The present's own chime follows; the thrown-loot sound does not play.
+        EXPECT_EQ(app.sounds, (std::vector<int32_t>{SFX_DIAMOND, SFX_CHIME}));
+    }
+}
+
+// Whack-a-zombie levels turn part of the money band into three suns, the band reaching further the
+// less sun the player holds: up to 2800, 3100, 3700 or 5000 rolls per value point above 500, 350 and
+// 200 sun and at or below 200. The suns are decided before the cut at 70 waves.
+TEST_F(ZombieAwardTest, WhackAZombieSunBandsWidenAsTheSunRunsLow)
+{
+    struct Case
+    {
+        GameMode mMode;
+        int32_t mSun;
+        int32_t mValue;
+        int32_t mRollLo;
+        int32_t mRollHi;
+        bool mSuns;
+        int32_t mWavesSpawned = 0;
+    };
+    const Case cases[] = {
+        {GAMEMODE_WHACK_A_ZOMBIE, 501, 1, 2500, 2501, true},
+        {GAMEMODE_WHACK_A_ZOMBIE, 501, 1, 2800, 2801, true},
+        {GAMEMODE_WHACK_A_ZOMBIE, 501, 1, 2801, 3101, false},
+        {GAMEMODE_WHACK_A_ZOMBIE, 500, 1, 2801, 3101, true},
+        {GAMEMODE_WHACK_A_ZOMBIE, 351, 1, 3101, 3701, false},
+        {GAMEMODE_WHACK_A_ZOMBIE, 350, 1, 3101, 3701, true},
+        {GAMEMODE_WHACK_A_ZOMBIE, 201, 1, 3701, 5001, false},
+        {GAMEMODE_WHACK_A_ZOMBIE, 200, 1, 3701, 5001, true},
+        {GAMEMODE_WHACK_A_ZOMBIE, 0, 1, 5001, 30000, false},
+        {GAMEMODE_WHACK_A_ZOMBIE, 0, 1, 0, 2500, false},
+        {GAMEMODE_WHACK_A_ZOMBIE, 501, 2, 5000, 5601, true},
+        {GAMEMODE_WHACK_A_ZOMBIE, 501, 2, 4000, 5000, false},
+        {GAMEMODE_WHACK_A_ZOMBIE, 501, 1, 2500, 2801, true, 71},
+        {GAMEMODE_ADVENTURE, 200, 1, 3701, 5001, true},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, 200, 1, 2500, 5001, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mMode << " sun " << c.mSun << " value " << c.mValue
+                                        << " rolls " << c.mRollLo << " .. " << c.mRollHi - 1 << " waves "
+                                        << c.mWavesSpawned);
+        Board& board = c.mMode == GAMEMODE_ADVENTURE ? NewAdventureBoard(15, 1) : NewBoard(c.mMode);
+        BeginPlay();
+        board.mSun = c.mSun;
+        board.mWavesSpawned = c.mWavesSpawned;
+        app.sounds.clear();
+        SeedLootRoll(c.mRollLo, c.mRollHi);
+        const std::vector<const Coin*> added = CoinsAddedBy(board, [&] { board.DropLoot(300, 320, c.mValue); });
+        std::vector<float> sunX;
+        for (const Coin* coin : added)
+        {
+            if (coin->mType == COIN_SUN)
+                sunX.push_back(coin->mPosX);
+        }
+        if (!c.mSuns)
+        {
+            EXPECT_TRUE(sunX.empty());
+            continue;
+        }
+        EXPECT_EQ(TypesOf(added), (std::vector<int32_t>{COIN_SUN, COIN_SUN, COIN_SUN}));
+        EXPECT_EQ(sunX, (std::vector<float>{280.0f, 260.0f, 240.0f}));
+        EXPECT_EQ(app.sounds, std::vector<int32_t>{SFX_THROW_B});
+    }
+}
+
+// The plant present's weight in the roll: none before the adventure was finished or while the garden
+// is full (outside the garden only the stored plants count), 3 per value point in the endless
+// survival modes, 24 in the adventure and 12 elsewhere, where the column mode rolls five times as far.
+// A roll just inside the band gives the present, one value point less the gold above it.
+TEST_F(ZombieAwardTest, ThePlantPresentsWeightFollowsTheModeAndTheGarden)
+{
+    enum Garden
+    {
+        kNoGarden,
+        kRoom,
+        kFull,
+        kOneSpotAndAPresentLying,
+    };
+    struct Case
+    {
+        const char* mName;
+        GameMode mMode;
+        int32_t mFinished;
+        Garden mGarden;
+        int32_t mWeight;
+        int32_t mRollScale = 1;
+    };
+    const Case cases[] = {
+        {"adventure", GAMEMODE_ADVENTURE, 1, kRoom, 24},
+        {"adventure, first play", GAMEMODE_ADVENTURE, 0, kRoom, 0},
+        {"adventure, full garden", GAMEMODE_ADVENTURE, 1, kFull, 0},
+        {"adventure, no garden yet", GAMEMODE_ADVENTURE, 1, kNoGarden, 0},
+        {"adventure, a present lying", GAMEMODE_ADVENTURE, 1, kOneSpotAndAPresentLying, 24},
+        {"endless survival", GAMEMODE_SURVIVAL_DAY_ENDLESS, 1, kRoom, 3},
+        {"survival", GAMEMODE_SURVIVAL_DAY_NORMAL, 1, kRoom, 12},
+        {"survival, not finished", GAMEMODE_SURVIVAL_DAY_NORMAL, 0, kRoom, 0},
+        {"column mode", GAMEMODE_COLUMN_AS_YOU_SEE_EM, 1, kRoom, 12, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        profile->mNumPottedPlants = 0;
+        const int32_t stored = c.mGarden == kFull ? ZenGarden::kMainSpots
+                               : c.mGarden == kOneSpotAndAPresentLying ? ZenGarden::kMainSpots - 1
+                                                                       : 3;
+        for (int32_t i = 0; i < stored; ++i)
+        {
+            PottedPlant& plant = profile->mPottedPlants[profile->mNumPottedPlants++];
+            plant = {};
+            plant.mWhichZenGarden = GARDEN_MAIN;
+            plant.mX = i % ZenGarden::kMainColumns;
+            plant.mY = i / ZenGarden::kMainColumns;
+        }
+        if (c.mGarden == kNoGarden)
+            app.mZenGarden.reset();
+        else
+            app.mZenGarden = std::make_unique<ZenGarden>(app.GetBoardHost());
+        SetProgress(12, c.mFinished);
+        Board& board = c.mMode == GAMEMODE_ADVENTURE ? NewAdventureBoard(12, c.mFinished) : NewBoard(c.mMode);
+        BeginPlay();
+        if (c.mGarden == kOneSpotAndAPresentLying)
+        {
+            ASSERT_NE(board.AddCoin(100, 100, COIN_PRESENT_PLANT, COIN_MOTION_DROP), nullptr);
+        }
+
+        const int32_t roll = SeedLootRoll(3000, 6000);
+        const int32_t e = roll * c.mRollScale;
+        if (c.mWeight == 0)
+        {
+            // A zombie worth 30000 would take any present band there is.
+            const std::vector<const Coin*> added = CoinsAddedBy(board, [&] { board.DropLoot(300, 320, 30000); });
+            EXPECT_EQ(TypesOf(added), std::vector<int32_t>{COIN_GOLD});
+            continue;
+        }
+        const int32_t inside = e / c.mWeight + 1;
+        std::vector<const Coin*> added = CoinsAddedBy(board, [&] { board.DropLoot(300, 320, inside); });
+        EXPECT_EQ(TypesOf(added), std::vector<int32_t>{COIN_PRESENT_PLANT}) << "value " << inside;
+        SeedLootRoll(roll, roll + 1);
+        added = CoinsAddedBy(board, [&] { board.DropLoot(300, 320, inside - 1); });
+        EXPECT_EQ(TypesOf(added), std::vector<int32_t>{COIN_GOLD}) << "value " << inside - 1;
+    }
+    profile->mNumPottedPlants = 0;
 }
 } // namespace

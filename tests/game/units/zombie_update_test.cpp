@@ -363,7 +363,7 @@ TEST_F(ZombieUpdateTest, GroanComesWhenTheCountdownEndsAndTheZombieIsDrawn)
 // Two runs of a level whose waves walk in give the same board, in every build.
 TEST_F(ZombieUpdateTest, WalkingWavesGiveTheRecordedHashTwice)
 {
-    constexpr uint64_t kRecorded = 0x4ffd735b83149a12ull;
+    constexpr uint64_t kRecorded = 0x0a3345b0d665579full;
     const auto run = [this]
     {
         app.KillBoard();
