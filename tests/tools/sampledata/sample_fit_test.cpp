@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+#include <algorithm>
 
 #include "effects/text/text_table.h"
 #include "framework/imagelib/image_decoders.h"
@@ -40,6 +42,21 @@ int AdvanceOf(const std::string& fontId)
     const std::string marker = "Define Widths (";
     const size_t at = file->data.find(marker);
     return at == std::string::npos ? 0 : std::stoi(file->data.substr(at + marker.size()));
+}
+
+// The height of a font's cels, its lines' spacing, from its description ("Rects (0 0 1140 20)").
+int CelHeightOf(const std::string& fontId)
+{
+    const ResourceIdEntry* entry = FindId(fontId);
+    const SampleFile* file = entry != nullptr ? FindSampleFile(ManifestPath(*entry)) : nullptr;
+    if (file == nullptr)
+        return 0;
+    const std::string marker = "Rects (0 0 ";
+    const size_t at = file->data.find(marker);
+    if (at == std::string::npos)
+        return 0;
+    const size_t height = file->data.find(' ', at + marker.size());
+    return height == std::string::npos ? 0 : std::stoi(file->data.substr(height + 1));
 }
 
 class SampleFit : public ::testing::Test
@@ -100,6 +117,58 @@ TEST_F(SampleFit, StoreBackButtonHoldsItsCaption)
         ASSERT_NE(FindId(state), nullptr);
         EXPECT_EQ(FindId(state)->width, button->width);
         EXPECT_EQ(FindId(state)->height, button->height);
+    }
+}
+
+// The avatar editor writes its intro centred in a rectangle 500 pixels wide from 175 left of the
+// editor background's middle, at 185 from its top, over the inner panel it draws at (152, 125): the
+// game wraps the text at the rectangle's width and at each line feed, and every line stands on the
+// panel, clear of its frame.
+TEST_F(SampleFit, AvatarEditorIntroStandsOnItsPanel)
+{
+    constexpr int kPanelX = 152;
+    constexpr int kPanelY = 125;
+    constexpr int kTextTop = 185;
+    constexpr int kTextWidth = 500;
+    constexpr int kFrame = 2;
+    const ResourceIdEntry* background = FindId("IMAGE_MORBEX_WIDGET_BG");
+    const ResourceIdEntry* panel = FindId("IMAGE_MORBEX_WIDGET_INNER_BG");
+    ASSERT_TRUE(background != nullptr && panel != nullptr);
+    const int advance = AdvanceOf("FONT_DERADAVOZIRIDIZ15");
+    ASSERT_GT(advance, 0);
+    const int middle = background->width / 2 - 175 + kTextWidth / 2;
+    std::string text;
+    ASSERT_TRUE(TryLookupText("[MORBEX_START_TEXT]", text));
+    // Greedy wrapping at spaces, as the game's wrapper breaks a monospaced text.
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= text.size();)
+    {
+        const size_t feed = std::min(text.find('\n', start), text.size());
+        std::string line;
+        for (size_t word = start; word < feed;)
+        {
+            const size_t space = std::min(text.find(' ', word), feed);
+            const std::string next = text.substr(word, space - word);
+            if (!line.empty() && int(line.size() + 1 + next.size()) * advance > kTextWidth)
+            {
+                lines.push_back(line);
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + next;
+            word = space + 1;
+        }
+        lines.push_back(line);
+        start = feed + 1;
+    }
+    const int lineHeight = CelHeightOf("FONT_DERADAVOZIRIDIZ15");
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_LE(kTextTop + int(lines.size()) * lineHeight, kPanelY + panel->height - kFrame);
+    for (const std::string& line : lines)
+    {
+        SCOPED_TRACE(line);
+        const int width = int(line.size()) * advance;
+        EXPECT_GE(middle - width / 2, kPanelX + kFrame);
+        EXPECT_LE(middle + (width + 1) / 2, kPanelX + panel->width - kFrame);
     }
 }
 
