@@ -33,10 +33,10 @@ crater="783C00:385:345:50:35"
 # The plants show the pictures the sample set names for their animations (found by file): each
 # kind its own flat colour, which no other plant of the grid shares.
 # The one move of the match-three: the starfruits of column 1 in rows 0, 1 and 3 line up when the
-# plants of rows 2 and 3 change places; the hint lights them up (their pink pictures lit by added
+# plants of rows 2 and 3 change places; the hint lights them up (their red pictures lit by added
 # white, some 3000 pixels each), and nothing else does.
 hint="lit:$resources/reanim/STARFRUIT.png:100:80:160:420:2000"
-# The peashooter of column 1 in row 2: a repeater shows its own magenta picture, which a peashooter
+# The peashooter of column 1 in row 2: a repeater shows its own pink picture, which a peashooter
 # (blue) has not.
 repeater_head="$resources/reanim/PEASHOOTER.png:100:250:180:170:500"
 # The advices that no move is left and that the sun would fill the crater: one line of the banner's

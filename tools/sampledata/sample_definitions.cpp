@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <numbers>
 #include <string>
@@ -78,6 +79,58 @@ std::vector<std::string> TrackImages(const std::vector<ResourceIdEntry>& ids, co
     return named;
 }
 
+constexpr int kOwnPictureColours = 5000;
+// The next colour number an own picture may take when its first is too near another's.
+constexpr int kOwnPictureColourStep = 1000;
+// The animations of the plants the match-three grid mixes and of the upgrades that replace them, by
+// type: the peashooter, the snow pea, the repeater, the tall-nut, the fume-shroom, the puff-shroom,
+// the starfruit and the magnet-shroom. A run tells them apart by colour within a tolerance of 24 a
+// channel, so their own pictures keep more than twice that from each other and from the wall-nut's
+// body, which the manifest colours.
+constexpr int kGridPlantReanims[] = {4, 13, 14, 16, 17, 18, 53, 73};
+constexpr int kGridPlantColourGap = 48;
+constexpr const char* kGridWallnutImage = "IMAGE_REANIM_WALLNUT_BODY";
+
+bool FarApart(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kGridPlantColourGap)
+            return true;
+    return false;
+}
+
+// The colour number of an animation's own picture: the type's own, except that the grid's plants
+// take, in the order of the list, the first of theirs far from the ones taken before them.
+int OwnPictureColour(const std::vector<ResourceIdEntry>& ids, int type)
+{
+    const int* end = std::end(kGridPlantReanims);
+    if (std::find(std::begin(kGridPlantReanims), end, type) == end)
+        return kOwnPictureColours + type;
+    std::vector<uint32_t> taken;
+    for (const ResourceIdEntry& entry : ids)
+        if (entry.name == kGridWallnutImage)
+            taken.push_back(PlaceholderColour(entry.id));
+    int chosen = kOwnPictureColours + type;
+    for (int grid : kGridPlantReanims)
+    {
+        // Past a hundred tries the last stands: the palette has room for far more than eight.
+        int number = kOwnPictureColours + grid;
+        for (int tries = 0; tries < 100; ++tries, number += kOwnPictureColourStep)
+        {
+            const uint32_t colour = PlaceholderColour(number);
+            if (std::all_of(taken.begin(), taken.end(), [&](uint32_t other) { return FarApart(colour, other); }))
+                break;
+        }
+        taken.push_back(PlaceholderColour(number));
+        if (grid == type)
+        {
+            chosen = number;
+            break;
+        }
+    }
+    return chosen;
+}
+
 // The picture named for an animation that has none in the manifest: a placeholder with the
 // animation's name, of a plant's size (walkers a zombie's), found by file. Its colour follows the
 // animation type, apart from the manifest's.
@@ -86,9 +139,8 @@ void AddOwnPicture(const std::vector<ResourceIdEntry>& ids, const std::string& i
 {
     if (std::any_of(ids.begin(), ids.end(), [&](const ResourceIdEntry& entry) { return entry.name == image; }))
         return;
-    constexpr int kOwnPictureColours = 5000;
     const bool walker = name.starts_with("Zombie");
-    AddReanimPicture(image, walker ? 72 : 64, walker ? 112 : 64, kOwnPictureColours + type, files);
+    AddReanimPicture(image, walker ? 72 : 64, walker ? 112 : 64, OwnPictureColour(ids, type), files);
 }
 
 // A picture that bobs up and down once per loop, each track a little out of step with the one before.

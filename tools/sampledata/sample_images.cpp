@@ -253,6 +253,11 @@ bool HasAlphaCompanion(const ResourceIdEntry& entry)
 }
 } // namespace
 
+uint32_t PlaceholderColour(int id)
+{
+    return FlatColour(id);
+}
+
 std::string PlaceholderPng(const ResourceIdEntry& entry)
 {
     const Canvas canvas = DrawPlaceholder(entry);

@@ -69,6 +69,10 @@ inline bool CarriesCaption(std::string_view name)
            name.starts_with("IMAGE_STORE_MAINMENUBUTTON");
 }
 
+// The fill colour of the placeholder drawn for a colour number (an image id, or the number an own
+// picture is drawn with), 0xAARRGGBB.
+uint32_t PlaceholderColour(int id);
+
 // A placeholder picture as the set draws one for an image id: its colour follows entry.id, the
 // name and cel numbers are written on it.
 std::string PlaceholderPng(const ResourceIdEntry& entry);

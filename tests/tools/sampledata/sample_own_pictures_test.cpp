@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <memory>
 #include <set>
 #include <span>
@@ -119,4 +121,55 @@ TEST(SampleOwnPictures, BlankPictureIsClear)
     ASSERT_GT(blank->width * blank->height, 0);
     for (int i = 0; i < blank->width * blank->height; ++i)
         ASSERT_EQ(blank->pixels[size_t(i)] >> 24, 0u) << "pixel " << i;
+}
+
+namespace
+{
+// The middle pixel of the first picture an animation's tracks name: its own file or the manifest's.
+uint32_t FirstPictureColour(int reanimType)
+{
+    const SampleFile* file = FindSampleFile(gReanimFileTable[reanimType].mFileName);
+    if (file == nullptr)
+        return 0;
+    const std::vector<std::string> pictures = PicturesOf(file->data);
+    if (pictures.empty())
+        return 0;
+    const std::string& id = pictures.front();
+    std::unique_ptr<ImageLib::Image> image =
+        DecodeFile("reanim/" + id.substr(std::string("IMAGE_REANIM_").size()) + ".png");
+    if (image == nullptr)
+        image = DecodeFile("images/" + Tavo::AsciiLowered(id) + ".png");
+    if (image == nullptr)
+        return 0;
+    return image->pixels[size_t(image->height / 2) * size_t(image->width) + size_t(image->width / 2)];
+}
+} // namespace
+
+// The match-three grid mixes these plants and the upgrades that replace them; a run tells them
+// apart by colour within 24 a channel, so every two differ by more than twice that in a channel.
+TEST(SampleOwnPictures, MatchThreePlantsDifferClearlyInColour)
+{
+    constexpr int kGap = 48;
+    const int seeds[] = {PEASHOOTER, SNOW_PEA, REPEATER, TALL_NUT, FUME_SHROOM,
+                         PUFF_SHROOM, STARFRUIT, MAGNET_SHROOM, WALL_NUT};
+    std::vector<std::pair<int, uint32_t>> colours;
+    for (int seed : seeds)
+    {
+        const uint32_t colour = FirstPictureColour(gPlantDefs[size_t(seed)].mReanimType);
+        ASSERT_NE(colour >> 24, 0u) << gPlantDefs[size_t(seed)].mPlantName;
+        colours.emplace_back(seed, colour);
+    }
+    for (size_t i = 0; i < colours.size(); ++i)
+    {
+        for (size_t j = i + 1; j < colours.size(); ++j)
+        {
+            SCOPED_TRACE(std::string(gPlantDefs[size_t(colours[i].first)].mPlantName) + " and " +
+                         gPlantDefs[size_t(colours[j].first)].mPlantName);
+            int gap = 0;
+            for (int shift : {0, 8, 16})
+                gap = std::max(gap, std::abs(int((colours[i].second >> shift) & 0xFF) -
+                                             int((colours[j].second >> shift) & 0xFF)));
+            EXPECT_GT(gap, kGap);
+        }
+    }
 }
