@@ -286,3 +286,79 @@ TEST(SampleFitCaptions, CaptionedPicturesHaveAPlainFace)
         EXPECT_EQ(off, 0);
     }
 }
+
+namespace
+{
+struct Rectangle
+{
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// A picture as a screen draws it, at its own size, and what it must leave in sight.
+struct Placement
+{
+    std::string what;
+    const char* picture;
+    int x;
+    int y;
+    Rectangle keptClear;
+};
+
+// The pixels of the picture drawn at (x, y) that are not clear and fall inside the rectangle.
+int OpaquePixelsInside(const ImageLib::Image& image, int x, int y, const Rectangle& rect)
+{
+    int count = 0;
+    const int left = std::max(x, rect.x);
+    const int right = std::min(x + image.width, rect.x + rect.width);
+    const int top = std::max(y, rect.y);
+    const int bottom = std::min(y + image.height, rect.y + rect.height);
+    for (int py = top; py < bottom; ++py)
+        for (int px = left; px < right; ++px)
+            if ((image.pixels[size_t(py - y) * size_t(image.width) + size_t(px - x)] >> 24) != 0)
+                ++count;
+    return count;
+}
+
+// The challenge screen's layout: the cards of the bottom row of the grid and the page buttons
+// below them, which stand partly over those cards; only a revealed limbo page shows its button, on
+// every page, and the button draws the blank picture as its face.
+std::vector<Placement> ChallengeScreenPlacements()
+{
+    constexpr int kCardX = 38;
+    constexpr int kCardPitchX = 155;
+    constexpr int kBottomCardY = 93 + 3 * 119;
+    constexpr int kCardWidth = 104;
+    constexpr int kCardHeight = 115;
+    constexpr int kPageButtonX = 200;
+    constexpr int kPageButtonPitch = 100;
+    constexpr int kPageButtonY = 540;
+    constexpr int kPages = 4;
+    constexpr int kColumns = 5;
+    std::vector<Placement> placements;
+    for (int page = 0; page < kPages; ++page)
+        for (int column = 0; column < kColumns; ++column)
+            placements.push_back({"page button " + std::to_string(page) + " over card " + std::to_string(column),
+                                  "IMAGE_BLANK", kPageButtonX + kPageButtonPitch * page, kPageButtonY,
+                                  Rectangle{kCardX + kCardPitchX * column, kBottomCardY, kCardWidth, kCardHeight}});
+    return placements;
+}
+} // namespace
+
+// The pictures the screens draw where something else stands leave it in sight: no pixel of them
+// that is not clear falls on it.
+TEST(SampleFitLayout, PicturesLeaveWhatTheyStandOverInSight)
+{
+    for (const Placement& placement : ChallengeScreenPlacements())
+    {
+        SCOPED_TRACE(placement.what);
+        const ResourceIdEntry* entry = FindId(placement.picture);
+        ASSERT_NE(entry, nullptr);
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
+        ASSERT_NE(image, nullptr) << error;
+        EXPECT_EQ(OpaquePixelsInside(*image, placement.x, placement.y, placement.keptClear), 0) << placement.picture;
+    }
+}
