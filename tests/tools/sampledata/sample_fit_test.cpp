@@ -362,3 +362,43 @@ TEST(SampleFitLayout, PicturesLeaveWhatTheyStandOverInSight)
         EXPECT_EQ(OpaquePixelsInside(*image, placement.x, placement.y, placement.keptClear), 0) << placement.picture;
     }
 }
+
+// The award screen writes its title in gold centred on the baseline 58 (its glyphs 21 pixels high),
+// the new plant's name in white centred on the baseline 326 (the glyphs of its font stand 14
+// pixels above it) and the description in dark blue in the rectangle
+// (285, 360, 230, 90), both over its background: the picture behind each contrasts with its colour
+// (3 to 1 at least; JPEG moves a channel some steps, which the margin holds).
+TEST(SampleFitContrast, AwardTextsReadOnTheirBackground)
+{
+    constexpr uint32_t kTitleColour = 0xD59F2B;
+    constexpr uint32_t kNameColour = 0xFFFFFF;
+    constexpr uint32_t kDescriptionColour = 0x28325A;
+    const ResourceIdEntry* entry = FindId("IMAGE_AWARDSCREEN_BACK");
+    ASSERT_NE(entry, nullptr);
+    std::string error;
+    const std::unique_ptr<ImageLib::Image> back = DecodeColourPicture(*entry, error);
+    ASSERT_NE(back, nullptr) << error;
+    const auto fill = [&](int x, int y) { return back->pixels[size_t(y) * size_t(back->width) + size_t(x)] & 0xFFFFFF; };
+    const struct
+    {
+        const char* what;
+        uint32_t colour;
+        int x;
+        int y;
+        int width;
+        int height;
+    } kTexts[] = {
+        {"title", kTitleColour, 250, 37, 300, 21},
+        {"name", kNameColour, 320, 312, 160, 14},
+        {"description", kDescriptionColour, 285, 360, 230, 90},
+    };
+    for (const auto& text : kTexts)
+    {
+        SCOPED_TRACE(text.what);
+        int unreadable = 0;
+        for (int y = text.y; y < text.y + text.height; y += 2)
+            for (int x = text.x; x < text.x + text.width; x += 2)
+                unreadable += Contrast(fill(x, y), text.colour) < 3.0 ? 1 : 0;
+        EXPECT_EQ(unreadable, 0);
+    }
+}
