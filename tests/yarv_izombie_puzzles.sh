@@ -55,25 +55,25 @@ packets() {
   [ "$1" -lt 6 ] && echo "tint:$(picture image_seedbank):$(( left + 62 )):10:44:66:2500"
 }
 
-# The cut-out plants: a picture that the sample set's animation of each kind shows, in its colour
-# under the cut-out's light brown, by the cell (column, row) of the ziro where its plant stands
-# (column c's left at 80 c + 40, row r's top at 100 r + 80), or in an area. Where another kind of
-# the puzzle shares the picture (the squash the tall-nut's), it never stands there.
+# The cut-out plants: a picture that the sample set's animation of each kind shows (its own one,
+# named for the animation, where the manifest has none for it), in its colour under the cut-out's
+# light brown, by the cell (column, row) of the ziro where its plant stands (column c's left at
+# 80 c + 40, row r's top at 100 r + 80), or in an area.
 cut_out="FFC9A0"
-plant_in() { # picture, x, y, width, height, least pixels
-  echo "tinted:$(picture "$1"):$cut_out:$2:$3:$4:$5:$6"
+plant_in() { # picture file, x, y, width, height, least pixels
+  echo "tinted:$1:$cut_out:$2:$3:$4:$5:$6"
 }
-plant_at() { # picture, column, row
+plant_at() { # picture file, column, row
   plant_in "$1" $(( 80 * $2 + 40 )) $(( 100 * $3 + 80 )) 100 100 1000
 }
-spikeweed=image_reanim_zombie_digger_outerarm_upper2
-potato_mine=image_reanim_zombie_football_helmet
-torchwood=image_reanim_zombie_cone2
-wall_nut=image_reanim_wallnut_body
-cactus=image_reanim_zombie_gargantuar_head2
-garlic=image_reanim_garlic_body2
-chomper=image_reanim_zombie_imp_arm2
-tall_nut=image_reanim_tallnut_cracked1
+spikeweed="$resources/reanim/CALTROP.png"
+potato_mine="$resources/reanim/POTATOMINE.png"
+torchwood="$resources/reanim/TORCHWOOD.png"
+wall_nut=$(picture image_reanim_wallnut_body)
+cactus="$resources/reanim/CACTUS.png"
+garlic=$(picture image_reanim_garlic_body2)
+chomper="$resources/reanim/CHOMPER.png"
+tall_nut="$resources/reanim/TALLNUT.png"
 
 # What puzzle $1 shows: the line, its packets and the plants that tell it from the others.
 layout() {

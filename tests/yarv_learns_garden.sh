@@ -21,9 +21,10 @@ demo="$work/lesson.dmo"
 garden="colour:C5D6C5:788:70:12:490:4000 colour:C5D6C5:0:70:12:490:4000"
 # The guide's speech bubble over the garden.
 bubble="tint:$(picture image_store_speechbubble2):290:25:280:170:20000"
-# The sample sprout shows the picture of a red-eyed head: one tint per spot where the lesson may put
-# it (columns 2 to 7 of rows 1 to 3, clear of the guide), each the spot's own area.
-sprout=$(picture image_reanim_zombie_gargantuar_head2_redeye)
+# The sample sprout shows the picture named for it, which its animation finds by file: one tint per
+# spot where the lesson may put it (columns 2 to 7 of rows 1 to 3, clear of the guide), each the
+# spot's own area.
+sprout="$resources/reanim/ZENGARDEN_SPROUT.png"
 lesson_spots="232,170 314,175 416,173 497,170 578,164 660,168 219,260 310,266 416,267 504,261 594,265 684,269
 211,368 302,369 425,375 512,368 602,365 691,368"
 # The tool buttons along the top: the watering can first, the fertilizer once bought next to it.

@@ -20,8 +20,9 @@ noguide="notint:$resources/reanim/VUZARAZEZ_BODY.png:0:0:800:600:2000"
 # and 6 of rows 1, 2 and 3).
 shovel="tint:$(picture image_shovel):400:0:400:90:100"
 peashooters="480,245 640,330 560,415"
-# The board's menu button at the top right, a stone button, shown once the intro has ended.
-menu_button="tint:$(picture image_button_middle):681:0:117:36:300"
+# The board's menu button at the top right, a stone button, shown once the intro has ended: its left
+# cap, a plain piece (the middle pieces carry the caption over their colour).
+menu_button="tint:$(picture image_button_left):681:0:117:36:300"
 menu_button_at="740 15"
 
 "$maker" "$savedata" Bob 5 || fail "could not write the player"

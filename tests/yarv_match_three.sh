@@ -30,23 +30,26 @@ crater_packet="357 40"
 
 # The crater at column 4 of row 2: the dark earth of its hole, between the plants around it.
 crater="783C00:385:345:50:35"
+# The plants show the pictures the sample set names for their animations (found by file): each
+# kind its own flat colour, which no other plant of the grid shares.
 # The one move of the match-three: the starfruits of column 1 in rows 0, 1 and 3 line up when the
-# plants of rows 2 and 3 change places; the hint lights them up (their pink gem pictures lit by
-# added white, some 3000 pixels each), and nothing else does.
-hint="lit:$(picture image_reanim_diamond):100:80:160:420:2000"
-# The peashooter of column 1 in row 2: a repeater has a green head it has not.
-repeater_head="$(picture image_reanim_zombie_snorkle_head):100:250:180:170:500"
+# plants of rows 2 and 3 change places; the hint lights them up (their red pictures lit by added
+# white, some 3000 pixels each), and nothing else does.
+hint="lit:$resources/reanim/STARFRUIT.png:100:80:160:420:2000"
+# The peashooter of column 1 in row 2: a repeater shows its own pink picture, which a peashooter
+# (blue) has not.
+repeater_head="$resources/reanim/PEASHOOTER.png:100:250:180:170:500"
 # The advices that no move is left and that the sun would fill the crater: one line of the banner's
 # pale yellow letters, none near its left end (the advices to drag or turn plants, in two longer
 # lines, start there).
 banner_text="F9F2AC"
 one_line_advice="colour:$banner_text:150:530:480:35:800 nocolour:$banner_text:0:520:60:70:20"
-# The twist's grid with no move: puff-shrooms (a blue hand picture) in columns 0 and 2 of rows 0, 3
+# The twist's grid with no move: puff-shrooms (their green picture) in columns 0 and 2 of rows 0, 3
 # and 2, a wall-nut (its magenta body) in column 0 of row 2. A shuffled grid has another plant in
 # one of them at least, or none yet while the new plants fall.
-yeti="$(picture image_reanim_zombie_yeti_outerarm_hand)"
+puff="$resources/reanim/PUFFSHROOM.png"
 nut="$(picture image_reanim_wallnut_body)"
-reshuffled="notint:$yeti:45:95:80:45:1000|notint:$yeti:45:395:80:45:1000|notint:$nut:45:290:80:40:1000|notint:$yeti:210:295:80:40:1000"
+reshuffled="notint:$puff:45:95:80:45:1000|notint:$puff:45:395:80:45:1000|notint:$nut:45:290:80:40:1000|notint:$puff:210:295:80:40:1000"
 
 "$player_maker" "$savedata" Bob 50 finished minigames || fail "could not write the player"
 "$scene_maker" "$resources" "$savedata" Bob 50 1 mode=20 onemove crater=4,2 shop sun=2000 ||

@@ -349,4 +349,6 @@ wait_for_exit() {
   cat "$work/out.txt"
   [ "$code" -eq 0 ] || { echo "exit code $code"; exit 1; }
   grep -q '^Update Count  = ' "$work/out.txt" || { echo "no run summary"; exit 1; }
+  # A text key without a text shows as "<Missing KEY>", which the program logs once per key.
+  if grep -q '<Missing ' "$work/out.txt"; then echo "a text the program showed had no text"; exit 1; fi
 }

@@ -37,9 +37,12 @@ Canvas AwardBack(int width, int height)
     Canvas canvas(width, height, kWood);
     for (int y = 0; y < height; y += 24)
         canvas.FillRect(0, y, width, 2, kWoodDark);
-    canvas.FillRect(180, 40, 440, 40, kPanel);
-    canvas.Frame(180, 40, 440, 40, 3, kWoodDark);
+    // The title's gold letters (21 pixels above their baseline at 58) stand on dark wood, framed light.
+    canvas.FillRect(180, 30, 440, 54, kWoodDark);
+    canvas.Frame(180, 30, 440, 54, 3, kPanelShade);
     canvas.FillRect(260, 310, 280, 150, kPanel);
+    // The screen writes the plant's name in white across the panel's top: a dark band holds it.
+    canvas.FillRect(260, 310, 280, 36, kWood);
     canvas.FillRect(270, 350, 260, 100, kPanelShade);
     canvas.Frame(260, 310, 280, 150, 3, kWoodDark);
     return canvas;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <numbers>
 #include <string>
@@ -50,59 +51,96 @@ bool IsTrackImage(const ResourceIdEntry& entry)
            entry.width <= kLargestTrackImage && entry.height <= kLargestTrackImage;
 }
 
-// Animations that show a picture of their own, named after them, where others without pictures in
-// the manifest borrow two: the last level puts the jalapeno, its row of fire and the ice-shroom on
-// its belt, and a borrowed zombie part there reads as a zombie kind the level does not send.
-struct OwnPicture
+// Pictures the game puts on a track itself once a plant or zombie is hurt (a cracked nut, a
+// dented pumpkin): as tracks of their own they would show from the start, over the whole body.
+bool IsDamagePicture(std::string_view name)
 {
-    const char* mAnimation;
-    int mWidth;
-    int mHeight;
-};
-constexpr OwnPicture kOwnPictures[] = {
-    {"Jalapeno", 60, 60},
-    {"fire", 60, 60},
-    {"IceShroom", 60, 60},
-};
-constexpr int kFirstOwnPictureColour = 2700;
-
-const OwnPicture* FindOwnPicture(const std::string& animation)
-{
-    for (const OwnPicture& picture : kOwnPictures)
-    {
-        if (animation == picture.mAnimation)
-            return &picture;
-    }
-    return nullptr;
-}
-
-std::string OwnPictureId(const char* animation)
-{
-    return std::string(kReanimImagePrefix) + Tavo::AsciiUppered(animation);
+    return name.find("CRACKED") != std::string_view::npos || name.find("DAMAGE") != std::string_view::npos;
 }
 
 // The animation pictures of the manifest named after the animation (IMAGE_REANIM_WALLNUT_BODY for
-// "Wallnut"); an animation without any shows two of the others, chosen by its type.
-std::vector<std::string> TrackImages(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name)
+// "Wallnut"), damage pictures left out; an animation without any shows one picture of its own
+// name, which AddOwnPicture writes.
+std::vector<std::string> TrackImages(const std::vector<ResourceIdEntry>& ids, const std::string& name)
 {
     const std::string stem = Tavo::AsciiUppered(name);
-    std::vector<std::string> all;
     std::vector<std::string> named;
     for (const ResourceIdEntry& entry : ids)
     {
         if (!IsTrackImage(entry))
             continue;
-        all.push_back(entry.name);
         const std::string_view rest = std::string_view(entry.name).substr(kReanimImagePrefix.size());
-        if (int(named.size()) < kMostTrackImages &&
+        if (int(named.size()) < kMostTrackImages && !IsDamagePicture(rest) &&
             (rest == stem || (rest.starts_with(stem) && rest.size() > stem.size() && rest[stem.size()] == '_')))
             named.push_back(entry.name);
     }
-    if (!named.empty() || all.empty())
-        return named;
-    if (FindOwnPicture(name) != nullptr)
-        return {OwnPictureId(name.c_str())};
-    return {all[size_t(type * 37) % all.size()], all[size_t(type * 37 + 11) % all.size()]};
+    if (named.empty())
+        named.push_back(std::string(kReanimImagePrefix) + stem);
+    return named;
+}
+
+constexpr int kOwnPictureColours = 5000;
+// The next colour number an own picture may take when its first is too near another's.
+constexpr int kOwnPictureColourStep = 1000;
+// The animations of the plants the match-three grid mixes and of the upgrades that replace them, by
+// type: the peashooter, the snow pea, the repeater, the tall-nut, the fume-shroom, the puff-shroom,
+// the starfruit and the magnet-shroom. A run tells them apart by colour within a tolerance of 24 a
+// channel, so their own pictures keep more than twice that from each other and from the wall-nut's
+// body, which the manifest colours.
+constexpr int kGridPlantReanims[] = {4, 13, 14, 16, 17, 18, 53, 73};
+constexpr int kGridPlantColourGap = 48;
+constexpr const char* kGridWallnutImage = "IMAGE_REANIM_WALLNUT_BODY";
+
+bool FarApart(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kGridPlantColourGap)
+            return true;
+    return false;
+}
+
+// The colour number of an animation's own picture: the type's own, except that the grid's plants
+// take, in the order of the list, the first of theirs far from the ones taken before them.
+int OwnPictureColour(const std::vector<ResourceIdEntry>& ids, int type)
+{
+    const int* end = std::end(kGridPlantReanims);
+    if (std::find(std::begin(kGridPlantReanims), end, type) == end)
+        return kOwnPictureColours + type;
+    std::vector<uint32_t> taken;
+    for (const ResourceIdEntry& entry : ids)
+        if (entry.name == kGridWallnutImage)
+            taken.push_back(PlaceholderColour(entry.id));
+    int chosen = kOwnPictureColours + type;
+    for (int grid : kGridPlantReanims)
+    {
+        // Past a hundred tries the last stands: the palette has room for far more than eight.
+        int number = kOwnPictureColours + grid;
+        for (int tries = 0; tries < 100; ++tries, number += kOwnPictureColourStep)
+        {
+            const uint32_t colour = PlaceholderColour(number);
+            if (std::all_of(taken.begin(), taken.end(), [&](uint32_t other) { return FarApart(colour, other); }))
+                break;
+        }
+        taken.push_back(PlaceholderColour(number));
+        if (grid == type)
+        {
+            chosen = number;
+            break;
+        }
+    }
+    return chosen;
+}
+
+// The picture named for an animation that has none in the manifest: a placeholder with the
+// animation's name, of a plant's size (walkers a zombie's), found by file. Its colour follows the
+// animation type, apart from the manifest's.
+void AddOwnPicture(const std::vector<ResourceIdEntry>& ids, const std::string& image, const std::string& name,
+                   int type, std::vector<SampleFile>& files)
+{
+    if (std::any_of(ids.begin(), ids.end(), [&](const ResourceIdEntry& entry) { return entry.name == image; }))
+        return;
+    const bool walker = name.starts_with("Zombie");
+    AddReanimPicture(image, walker ? 72 : 64, walker ? 112 : 64, OwnPictureColour(ids, type), files);
 }
 
 // A picture that bobs up and down once per loop, each track a little out of step with the one before.
@@ -123,7 +161,8 @@ SampleTrack ImageTrack(const std::string& image, int index, int frames)
 
 // Every animation loops one clip over its frames and shows its pictures; walkers also have an
 // eating clip and a ground track that moves a pixel and a half a frame, as their walking speed.
-std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name)
+std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, const std::string& name,
+                          std::vector<SampleFile>& files)
 {
     std::vector<SampleTrack> tracks;
     if (name == "ZiroMoweredZombie")
@@ -165,9 +204,12 @@ std::string GenericReanim(const std::vector<ResourceIdEntry>& ids, int type, con
     std::move(mowerClips.begin(), mowerClips.end(), std::back_inserter(tracks));
     if (!HasOwnZombiePictures(name) && !HasOwnGardenPictures(name))
     {
-        const std::vector<std::string> images = TrackImages(ids, type, name);
+        const std::vector<std::string> images = TrackImages(ids, name);
         for (size_t i = 0; i < images.size(); ++i)
+        {
+            AddOwnPicture(ids, images[i], name, type, files);
             tracks.push_back(ImageTrack(images[i], int(i), kReanimFrames));
+        }
     }
     std::vector<SampleTrack> topTracks = PlantTopTracks(type, kReanimFrames);
     std::move(topTracks.begin(), topTracks.end(), std::back_inserter(tracks));
@@ -289,7 +331,9 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
             scene = MiniGameReanim(name);
         if (scene.empty())
             scene = GardenReanim(name);
-        files.push_back({fileName, scene.empty() ? GenericReanim(ids, type, name) : std::move(scene)});
+        if (scene.empty())
+            scene = GenericReanim(ids, type, name, files);
+        files.push_back({fileName, std::move(scene)});
     }
     for (int type = 0; type < kParticleTypeCount; ++type)
         files.push_back({ParticleFileName(type), ParticleXml(type)});
@@ -305,12 +349,6 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     AddCreditsPictures(files);
     AddMiniGamePictures(files);
     AddGardenPictures(files);
-    for (size_t i = 0; i < std::size(kOwnPictures); ++i)
-    {
-        const OwnPicture& picture = kOwnPictures[i];
-        AddReanimPicture(OwnPictureId(picture.mAnimation), picture.mWidth, picture.mHeight,
-                         kFirstOwnPictureColour + int(i), files);
-    }
 }
 
 } // namespace SampleData

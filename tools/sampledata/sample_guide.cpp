@@ -215,6 +215,21 @@ std::string GuideStrings()
         // The last level's talk, which ends as the guide is grabbed.
         {"ZIZID_VURI_2300", "{SHAKE}{PLAYER_NAME}! Something huge comes down the street!"},
         {"ZIZID_VURI_2301", "Plant on the roof, fast. The belt brings you pots and pults.{MOUTH_SMALL_OH}"},
+        // The other levels' opening words, one line each: the night, the fog, the pool and the
+        // roof, the bowling level played again, the second seed-slot offer's greeting (a line,
+        // so that the talk ends before the offer, as the runs expect) and the first puzzles.
+        {"ZIZID_VURI_201", "Night falls, {PLAYER_NAME}. Mushrooms like the dark."},
+        {"ZIZID_VURI_501", "Your backyard has a pool. Some plants float."},
+        {"ZIZID_VURI_701", "Fog rolls in. Watch the lanes closely!{MOUTH_SMALL_OH}"},
+        {"ZIZID_VURI_801", "We are on the roof now. Plants need pots up here."},
+        {"ZIZID_VURI_1201", "The roof slopes: lobbed shots fly over it."},
+        {"ZIZID_VURI_1401", "Graves hide in the lawn tonight. Zombies may rise from them."},
+        {"ZIZID_VURI_1551", "{PLAYER_NAME}, you saved up again!"},
+        {"ZIZID_VURI_1560", "Enjoy the extra slot!"},
+        {"ZIZID_VURI_1570", "It will wait for you."},
+        {"ZIZID_VURI_2200", "Now you send the zombies. Eat the brains on the left!"},
+        {"ZIZID_VURI_2411", "Bowl them over again!{MOUTH_BIG_SMILE}"},
+        {"ZIZID_VURI_3000", "Break the vases to see what hides inside."},
     };
     std::string text;
     for (const auto& [key, value] : kMessages)

@@ -58,6 +58,13 @@ uint32_t Darker(uint32_t colour)
     return 0xFF000000u | ((colour >> 1) & 0x7F7F7F);
 }
 
+// A quarter of the colour: dark enough for white and for bright coloured text.
+uint32_t Dimmed(uint32_t colour)
+{
+    const auto quarter = [colour](int shift) { return ((colour >> shift) & 0xFF) / 4 << shift; };
+    return 0xFF000000u | quarter(16) | quarter(8) | quarter(0);
+}
+
 uint32_t TextColour(uint32_t background)
 {
     const int luma = int((background >> 16) & 0xFF) * 3 + int((background >> 8) & 0xFF) * 6 + int(background & 0xFF);
@@ -139,6 +146,10 @@ Canvas DrawCraters(const ResourceIdEntry& entry)
 
 Canvas DrawPlaceholder(const ResourceIdEntry& entry)
 {
+    // The game draws the blank picture where nothing is to show (a button's face that its label
+    // covers, a hidden head): it stays clear.
+    if (entry.name == kBlankImageId)
+        return Canvas(entry.width, entry.height, 0);
     if (entry.name == "IMAGE_POOL_CAUSTIC_EFFECT")
         return DrawCausticMap(entry);
     if (entry.name == kRainImageId)
@@ -147,7 +158,7 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         return *ground;
     if (std::optional<Canvas> need = DrawGardenNeedPicture(entry))
         return *need;
-    const uint32_t fill = FlatColour(entry.id);
+    const uint32_t fill = IsTextBackdrop(entry.name) ? Dimmed(FlatColour(entry.id)) : FlatColour(entry.id);
     const uint32_t ink = TextColour(fill);
     Canvas canvas(entry.width, entry.height, fill);
     const int celWidth = entry.width / entry.cols;
@@ -165,8 +176,8 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
             canvas.clipBottom = y + celHeight - kBorder;
             const int index = row * entry.cols + col;
             // A cel too narrow for the name shows its number alone, as a sheet of digits would; a
-            // single small picture is a piece that tiles, left plain.
-            if (celWidth >= kSmallestLabelledCel)
+            // single small picture is a piece that tiles, left plain, and so is a captioned one.
+            if (celWidth >= kSmallestLabelledCel && !CarriesCaption(entry.name))
             {
                 int lineY = y + kMargin;
                 for (const std::string& line : WrapName(entry.name, celWidth - 2 * kMargin))
@@ -241,6 +252,11 @@ bool HasAlphaCompanion(const ResourceIdEntry& entry)
            !IsGardenNeedPicture(entry.name);
 }
 } // namespace
+
+uint32_t PlaceholderColour(int id)
+{
+    return FlatColour(id);
+}
 
 std::string PlaceholderPng(const ResourceIdEntry& entry)
 {

@@ -219,7 +219,9 @@ std::string MorbexStrings()
 {
     static constexpr const char* kTexts[][2] = {
         {"MORBEX_TOS_HEADER", "Zombie Avatar Terms"},
-        {"MORBEX_START_TEXT", "Make your own zombie! Pick a skin colour, then dress it up with the buttons on the left."},
+        // The editor centres it on its inner panel, in a rectangle wider than the panel: the line
+        // feeds keep each line on the panel.
+        {"MORBEX_START_TEXT", "Make your own zombie! Pick a\nskin colour, then dress it up\nwith the buttons on the left."},
         {"MORBEX_COLOR_ITEM_NOT_CHOSEN", "Choose an item to pick its colour."},
         {"MORBEX_COLOR_NOT_APPLICABLE", "This item comes in one colour only."},
         {"MORBEX_FINISHED_WARNING_HEADER", "All done?"},

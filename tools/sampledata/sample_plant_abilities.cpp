@@ -28,7 +28,7 @@ const std::vector<AbilityClips>& AbilityClipTable()
         {24, {"anim_attack"}, {}},                                                         // spikeweed
         {25, {"anim_attack"}, {"bigspike2", "bigspike3"}},                                 // spikerock
         {33, {"anim_explode"}, {}},                                                        // jalapeno
-        {34, {"anim_flame"}, {}},                                                          // row fire
+        {34, {"anim_flame", "anim_done"}, {}},                                             // row fire
         {42, {"anim_scared", "anim_scaredidle", "anim_grow"}, {}},                         // scaredy-shroom
         {48, {"anim_blow", "anim_loop"}, {}},                                              // blover
         {52, {"anim_grab"}, {}},                                                           // tangle kelp

@@ -66,7 +66,7 @@ std::string EmptyProperties()
 
 // The program's texts, shown through "[KEY]" lookups: the title screen's, the main menu's and the
 // dialogs' texts and buttons. The texts the program asks for by a bare key with a built-in default
-// ("LEAVE_GAME_HEADER", "WHO_ARE_YOU", "BUTTON_OK", "CLICK_TO_CONTINUE" ...) are left out on purpose:
+// ("LEAVE_GAME_HEADER", "WHO_ARE_YOU", "BUTTON_OK" ...) are left out on purpose:
 // the table shares its name space with the string properties, and an entry here would replace
 // those defaults.
 std::string GameStrings()
@@ -139,6 +139,60 @@ std::string GameStrings()
         {"ADVICE_CANT_PLANT_THERE", "You can't plant there."},
         {"ADVICE_PLANT_NOT_ON_WATER", "That plant can't go on water."},
         {"ADVICE_PLANTING_NEEDS_GROUND", "That plant needs ground to grow in."},
+        // The lessons that follow: more sunflowers, the first wave, the shovel, a lost peashooter.
+        {"ADVICE_PLANT_SUNFLOWER2", "Sunflowers make the sun you need. Plant at least three!"},
+        {"ADVICE_PLANT_SUNFLOWER3", "More sunflowers mean more plants later!"},
+        {"ADVICE_PLANT_SUNFLOWER4", "Plant sunflowers early to have sun to spare!"},
+        {"ADVICE_PLANT_SUNFLOWER5", "Don't forget your sunflowers!"},
+        {"ADVICE_ZOMBIE_ONSLAUGHT", "Here come the zombies!"},
+        {"ADVICE_PEASHOOTER_DIED", "A zombie ate your peashooter! Plant more to hold the lawn."},
+        {"ADVICE_CLICK_SHOVEL", "Click on the shovel to pick it up!"},
+        {"ADVICE_CLICK_PLANT", "Click on a plant to dig it up!"},
+        {"ADVICE_KEEP_DIGGING", "Keep digging until the marked plants are gone!"},
+        {"ADVICE_FOUND_CHOCOLATE", "You found chocolate! Give it to a plant in your garden."},
+        // Every refused planting: the place, the plant under it, or the rule of the level.
+        {"ADVICE_PLANT_NOT_ON_GRAVE", "You can't plant on a grave."},
+        {"ADVICE_PLANT_NOT_ON_CRATER", "You can't plant on a crater."},
+        {"ADVICE_GRAVEBUSTERS_ON_GRAVES", "Grave busters only go on graves."},
+        {"ADVICE_LILYPAD_ON_WATER", "Lily pads only go on water."},
+        {"ADVICE_SEASHROOM_ON_WATER", "Sea-shrooms only go on water."},
+        {"ADVICE_TANGLEKELP_ON_WATER", "Tangle kelp only goes on water."},
+        {"ADVICE_POTATO_MINE_ON_LILY", "Potato mines need ground, not a lily pad."},
+        {"ADVICE_PLANT_NEED_POT1", "Plant a flower pot first: every plant on the roof needs one."},
+        {"ADVICE_PLANT_NEED_POT2", "That plant needs a flower pot on the roof."},
+        {"ADVICE_PLANTING_NEED_SLEEPING", "Coffee beans go on sleeping mushrooms."},
+        {"ADVICE_WRONG_ART_TYPE", "That plant doesn't fit the picture there."},
+        {"ADVICE_NOT_PASSED_LINE", "Place zombies right of the red line."},
+        {"ADVICE_FILL_IN_SPACES", "Fill in the marked spaces!"},
+        {"ADVICE_FILL_IN_WALLNUTS", "Fill in the marked spaces with wall-nuts!"},
+        {"ADVICE_FILL_IN_STARFRUIT", "Fill in the marked spaces with starfruit!"},
+        {"ADVICE_ONLY_ON_REPEATERS", "Gatling peas only go on repeaters."},
+        {"ADVICE_ONLY_ON_SUNFLOWER", "Twin sunflowers only go on sunflowers."},
+        {"ADVICE_ONLY_ON_FUMESHROOM", "Gloom-shrooms only go on fume-shrooms."},
+        {"ADVICE_ONLY_ON_LILYPAD", "Cattails only go on lily pads."},
+        {"ADVICE_ONLY_ON_MELONPULT", "Winter melons only go on melon-pults."},
+        {"ADVICE_ONLY_ON_MAGNETSHROOM", "Gold magnets only go on magnet-shrooms."},
+        {"ADVICE_ONLY_ON_SPIKEWEED", "Spikerocks only go on spikeweeds."},
+        {"ADVICE_ONLY_ON_KERNELPULT", "Cob cannons go on two kernel-pults side by side."},
+        {"ADVICE_PLANT_NEEDS_REPEATER", "Plant a repeater first: this one goes on top of it."},
+        {"ADVICE_PLANT_NEEDS_SUNFLOWER", "Plant a sunflower first: this one goes on top of it."},
+        {"ADVICE_PLANT_NEEDS_FUMESHROOM", "Plant a fume-shroom first: this one goes on top of it."},
+        {"ADVICE_PLANT_NEEDS_LILYPAD", "Plant a lily pad first: this one goes on top of it."},
+        {"ADVICE_PLANT_NEEDS_MELONPULT", "Plant a melon-pult first: this one goes on top of it."},
+        {"ADVICE_PLANT_NEEDS_MAGNETSHROOM", "Plant a magnet-shroom first: this one goes on top of it."},
+        {"ADVICE_PLANT_NEEDS_SPIKEWEED", "Plant a spikeweed first: this one goes on top of it."},
+        {"ADVICE_PLANT_NEEDS_KERNELPULT", "Plant two kernel-pults side by side first."},
+        // The zombie puzzles' next stage, the last stand's end, a refused cheat code and the
+        // presents that open a mode.
+        {"ADVICE_MORE_IZOMBIE", "Streak: {STREAK}. Keep going!"},
+        {"LAST_STAND_DEATH_MESSAGE", "You held out for {FLAGS}!"},
+        {"CANT_USE_CODE", "That code can't be used here."},
+        {"UNLOCKED_MINIGAMES", "You unlocked the mini-games!"},
+        {"UNLOCKED_PUZZLE_MODE", "You unlocked the puzzles!"},
+        {"UNLOCKED_SURVIVAL_MODE", "You unlocked survival!"},
+        // The chooser's view of the ziro asks for a click to come back. The guide asks for the
+        // same key by its bare name with this same default wording, so the entry changes nothing there.
+        {"CLICK_TO_CONTINUE", "click to continue"},
         // The seed chooser, its warnings and the imitater's dialog.
         {"CHOOSE_YOUR_PLANTS", "Choose your plants!"},
         {"LETS_ROCK_BUTTON", "Let's Rock!"},

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "effects/definitions/particle_definitions.h"
@@ -49,7 +50,28 @@ std::string ParticleFileName(int type);
 // middle of this colour, which no placeholder shows: theirs keep their least channel above a third
 // of their greatest.
 inline constexpr const char* kCraterImageId = "IMAGE_CRATER";
+// The picture the game draws where nothing shall show: every pixel clear.
+inline constexpr const char* kBlankImageId = "IMAGE_BLANK";
 inline constexpr uint32_t kCraterHoleColour = 0xFF783C00;
+
+// The pictures the game writes light text on (the achievements page's white descriptions and green
+// names): their fill is dimmed so that the text reads.
+inline bool IsTextBackdrop(std::string_view name)
+{
+    return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE";
+}
+
+// Pictures the game writes a caption on (the stone buttons' pieces, the chooser's and the store's
+// buttons): they carry no id label, which the caption would stand over.
+inline bool CarriesCaption(std::string_view name)
+{
+    return name.starts_with("IMAGE_BUTTON_") || name.starts_with("IMAGE_SEEDCHOOSER_BUTTON") ||
+           name.starts_with("IMAGE_STORE_MAINMENUBUTTON");
+}
+
+// The fill colour of the placeholder drawn for a colour number (an image id, or the number an own
+// picture is drawn with), 0xAARRGGBB.
+uint32_t PlaceholderColour(int id);
 
 // A placeholder picture as the set draws one for an image id: its colour follows entry.id, the
 // name and cel numbers are written on it.

@@ -4,6 +4,10 @@
 
 #include "framework/app/tavo_app_base.h"
 #include "tests/effects/text/text_test_host.h"
+#include "tests/support/log_capture.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -40,6 +44,24 @@ TEST(LookupText, ResolvesBracketedKeysAndLeavesOtherTextsAlone)
         EXPECT_EQ(TryLookupText(c.text, out), c.found);
         EXPECT_EQ(out, c.found ? c.looked : "untouched");
     }
+}
+
+// A missing key is logged once with the text the screen shows, however often it is looked up; a
+// found key and a non-key text log nothing.
+TEST(LookupText, MissingKeyIsLoggedOnceWithTheShownText)
+{
+    TextTest::StringHost host;
+    host.mStrings.SetString("LOGGED_FOUND", "here");
+    TestSupport::LogCapture log;
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(LookupText("[LOGGED_MISSING_ONCE]"), "<Missing LOGGED_MISSING_ONCE>");
+        LookupText("[LOGGED_FOUND]");
+        LookupText("plain text");
+    }
+    LookupText("[LOGGED_MISSING_OTHER]");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Text key without text: <Missing LOGGED_MISSING_ONCE>",
+                                                      "Text key without text: <Missing LOGGED_MISSING_OTHER>"}));
 }
 
 TEST(LookupText, MissingTextsStayValidAfterLaterLookupsAndReplacements)

@@ -197,12 +197,12 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
               "Zombie_body", "Zombie_tie", "anim_death", "Zombie_outerarm_upper"}},
         {54, {"anim_run", "anim_death", "Zombie_polevaulter_outerarm_lower", "Zombie_polevaulter_pole", "anim_jump"}},
         {96, {"anim_mowered", "anim_idle"}},
-        {30, {"anim_walk_nopaper", "anim_eat_nopaper", "Zombie_paper_paper", "Zombie_paper_hands", "Zombie_paper_leftarm_lower"}},
+        {30, {"anim_walk_nopaper", "anim_eat_nopaper", "anim_gasp", "Zombie_paper_paper", "Zombie_paper_hands", "Zombie_paper_leftarm_lower"}},
         {51, {"anim_moonwalk", "anim_armraise", "anim_point"}},
         {62, {"anim_armraise"}},
         {65, {"Zombie_snorkle_whitewater", "Zombie_snorkle_whitewater2", "anim_jumpinpool", "anim_swim", "anim_uptoeat",
               "anim_aquarium_swim", "anim_aquarium_bite", "anim_aquarium_death"}},
-        {31, {"anim_drive"}},
+        {31, {"anim_drive", "anim_wheelie1", "anim_wheelie2"}},
         {63, {"anim_jump", "anim_push"}},
         {60, {"anim_walkdolphin", "zombie_dolphinrider_whitewater", "zombie_dolphinrider_dolphininwater",
               "anim_jumpinpool", "anim_ride", "anim_dolphinjump"}},
@@ -213,7 +213,7 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
         {66, {"anim_drop", "anim_raise", "anim_grab", "Zombie_bungi_body", "Zombie_bungi_rightarm_lower2",
               "Zombie_bungi_leftarm_hand2"}},
         {68, {"anim_ladderwalk", "anim_laddereat", "Zombie_ladder_1", "anim_placeladder"}},
-        {67, {"anim_shoot", "Zombie_catapult_pole", "Zombie_catapult_basketball", "Zombie_catapult_basketball2",
+        {67, {"anim_shoot", "anim_bounce", "Zombie_catapult_pole", "Zombie_catapult_basketball", "Zombie_catapult_basketball2",
               "Zombie_catapult_basketball3", "Zombie_catapult_basketball4"}},
         {56, {"anim_smash", "anim_throw", "Zombie_gargantuar_telephonepole", "anim_head1", "Zombie_imp_body",
               "Zombie_gargantuar_whiterope"}},
@@ -504,7 +504,12 @@ TEST_F(SampleDefinitions, TheMowersAndTheBannerLettersHaveTheirClips)
         SCOPED_TRACE(mower.type);
         EnsureReanimDefinitionLoaded(ReanimType(mower.type), true);
         const ReanimDefinition& definition = g_reanimDefinitions[mower.type];
-        ASSERT_GT(definition.mTracks.mCount, 2);
+        // A clip and a picture at least, whose track shows it.
+        ASSERT_GE(definition.mTracks.mCount, 2);
+        const std::span<const ReanimTrack> tracks(definition.mTracks.mItems, size_t(definition.mTracks.mCount));
+        EXPECT_TRUE(std::any_of(tracks.begin(), tracks.end(), [](const ReanimTrack& track) {
+            return track.mTransforms.mCount > 0 && track.mTransforms.mItems[0].mImage != nullptr;
+        }));
         for (const char* clip : mower.clips)
         {
             SCOPED_TRACE(clip);

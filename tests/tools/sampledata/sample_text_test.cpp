@@ -170,7 +170,7 @@ TEST_F(SampleText, BareDialogKeysStayAbsentSoTheBuiltInDefaultsApply)
         "PLEASE_ENTER_NAME",
         // The dialog base's button labels, the continue dialog, the guide and the award list.
         "BUTTON_YES", "BUTTON_NO", "BUTTON_OK", "BUTTON_CANCEL", "CONTINUE_GAME_HEADER", "CONTINUE_GAME_OR_RESTART",
-        "CONTINUE_GAME", "NEW_GAME_HEADER", "NEW_GAME", "CLICK_TO_CONTINUE", "ACHIEVEMENTS_TITLE"};
+        "CONTINUE_GAME", "NEW_GAME_HEADER", "NEW_GAME", "ACHIEVEMENTS_TITLE"};
     const std::string unset = "<built-in default>";
     for (const char* key : bareKeys)
     {
@@ -179,4 +179,16 @@ TEST_F(SampleText, BareDialogKeysStayAbsentSoTheBuiltInDefaultsApply)
         EXPECT_FALSE(TryLookupText(std::string("[") + key + "]", text)) << text;
         EXPECT_EQ(app.GetString(key, unset), unset);
     }
+}
+
+// The seed chooser shows "[CLICK_TO_CONTINUE]" over the ziro, and the guide asks for the same key by
+// its bare name with a built-in default: the table's text is that default's wording, so the guide
+// reads as before and the chooser shows no raw key.
+TEST_F(SampleText, ClickToContinueHasTheGuidesDefaultWording)
+{
+    ASSERT_TRUE(Write({kStringsPath}));
+    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    std::string text;
+    ASSERT_TRUE(TryLookupText("[CLICK_TO_CONTINUE]", text));
+    EXPECT_EQ(text, "click to continue");
 }

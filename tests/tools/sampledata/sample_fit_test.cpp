@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+#include <algorithm>
+
+#include "effects/text/text_table.h"
+#include "framework/imagelib/image_decoders.h"
+#include "tests/support/scoped_state.h"
+#include "tests/support/temp_folder.h"
+#include "tests/tools/sampledata/sample_fixture.h"
+
+using namespace SampleData;
+using namespace TestSupport;
+
+namespace
+{
+const ResourceIdEntry* FindId(const std::string& name)
+{
+    for (const ResourceIdEntry& entry : ProjectResourceIds())
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
+}
+
+// The advance of every glyph of a font of the set, from its description ("Define Widths (12 12 ...").
+int AdvanceOf(const std::string& fontId)
+{
+    const ResourceIdEntry* entry = FindId(fontId);
+    if (entry == nullptr)
+        return 0;
+    const SampleFile* file = FindSampleFile(ManifestPath(*entry));
+    if (file == nullptr)
+        return 0;
+    const std::string marker = "Define Widths (";
+    const size_t at = file->data.find(marker);
+    return at == std::string::npos ? 0 : std::stoi(file->data.substr(at + marker.size()));
+}
+
+// The height of a font's cels, its lines' spacing, from its description ("Rects (0 0 1140 20)").
+int CelHeightOf(const std::string& fontId)
+{
+    const ResourceIdEntry* entry = FindId(fontId);
+    const SampleFile* file = entry != nullptr ? FindSampleFile(ManifestPath(*entry)) : nullptr;
+    if (file == nullptr)
+        return 0;
+    const std::string marker = "Rects (0 0 ";
+    const size_t at = file->data.find(marker);
+    if (at == std::string::npos)
+        return 0;
+    const size_t height = file->data.find(' ', at + marker.size());
+    return height == std::string::npos ? 0 : std::stoi(file->data.substr(height + 1));
+}
+
+class SampleFit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const SampleFile* file = FindSampleFile(kStringsPath);
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(folder.Write(kStringsPath, file->data));
+        ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    }
+
+    // The width of a key's text in a font of the set.
+    static int TextWidth(const char* key, const char* fontId)
+    {
+        std::string text;
+        EXPECT_TRUE(TryLookupText(key, text)) << key;
+        return int(text.size()) * AdvanceOf(fontId);
+    }
+
+    TempFolder folder;
+    ScopedResourceFolder resources{folder.Path() + "/"};
+    ScopedPakInterface pak;
+};
+} // namespace
+
+// The continue dialog's two buttons are three middle pieces and the two caps wide; each of their
+// captions fits inside, in the stone buttons' font.
+TEST_F(SampleFit, ContinueDialogButtonsHoldTheirCaptions)
+{
+    const ResourceIdEntry* left = FindId("IMAGE_BUTTON_LEFT");
+    const ResourceIdEntry* middle = FindId("IMAGE_BUTTON_MIDDLE");
+    const ResourceIdEntry* right = FindId("IMAGE_BUTTON_RIGHT");
+    ASSERT_TRUE(left != nullptr && middle != nullptr && right != nullptr);
+    const int buttonWidth = 3 * middle->width + left->width + right->width;
+    for (const char* key : {"[CONTINUE_BUTTON]", "[RESTART_LEVEL]", "[NEW_GAME_BUTTON]"})
+    {
+        SCOPED_TRACE(key);
+        EXPECT_LE(TextWidth(key, "FONT_DERADAVOZIRIDIZ18GREENINSET"), buttonWidth);
+    }
+}
+
+// The store's back button is as large as its picture and reads "Back To Game" when the store was
+// opened from a level, in its font and shifted by its label offset of 7 pixels.
+TEST_F(SampleFit, StoreBackButtonHoldsItsCaption)
+{
+    const ResourceIdEntry* button = FindId("IMAGE_STORE_MAINMENUBUTTON");
+    ASSERT_NE(button, nullptr);
+    for (const char* key : {"[STORE_BACK_TO_GAME]", "[STORE_MAIN_MENU_BUTTON]"})
+    {
+        SCOPED_TRACE(key);
+        EXPECT_LE(TextWidth(key, "FONT_GRIMHALL20") + 2 * 7, button->width);
+    }
+    for (const char* state : {"IMAGE_STORE_MAINMENUBUTTONDOWN", "IMAGE_STORE_MAINMENUBUTTONHIGHLIGHT"})
+    {
+        SCOPED_TRACE(state);
+        ASSERT_NE(FindId(state), nullptr);
+        EXPECT_EQ(FindId(state)->width, button->width);
+        EXPECT_EQ(FindId(state)->height, button->height);
+    }
+}
+
+// The avatar editor writes its intro centred in a rectangle 500 pixels wide from 175 left of the
+// editor background's middle, at 185 from its top, over the inner panel it draws at (152, 125): the
+// game wraps the text at the rectangle's width and at each line feed, and every line stands on the
+// panel, clear of its frame.
+TEST_F(SampleFit, AvatarEditorIntroStandsOnItsPanel)
+{
+    constexpr int kPanelX = 152;
+    constexpr int kPanelY = 125;
+    constexpr int kTextTop = 185;
+    constexpr int kTextWidth = 500;
+    constexpr int kFrame = 2;
+    const ResourceIdEntry* background = FindId("IMAGE_MORBEX_WIDGET_BG");
+    const ResourceIdEntry* panel = FindId("IMAGE_MORBEX_WIDGET_INNER_BG");
+    ASSERT_TRUE(background != nullptr && panel != nullptr);
+    const int advance = AdvanceOf("FONT_DERADAVOZIRIDIZ15");
+    ASSERT_GT(advance, 0);
+    const int middle = background->width / 2 - 175 + kTextWidth / 2;
+    std::string text;
+    ASSERT_TRUE(TryLookupText("[MORBEX_START_TEXT]", text));
+    // Greedy wrapping at spaces, as the game's wrapper breaks a monospaced text.
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= text.size();)
+    {
+        const size_t feed = std::min(text.find('\n', start), text.size());
+        std::string line;
+        for (size_t word = start; word < feed;)
+        {
+            const size_t space = std::min(text.find(' ', word), feed);
+            const std::string next = text.substr(word, space - word);
+            if (!line.empty() && int(line.size() + 1 + next.size()) * advance > kTextWidth)
+            {
+                lines.push_back(line);
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + next;
+            word = space + 1;
+        }
+        lines.push_back(line);
+        start = feed + 1;
+    }
+    const int lineHeight = CelHeightOf("FONT_DERADAVOZIRIDIZ15");
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_LE(kTextTop + int(lines.size()) * lineHeight, kPanelY + panel->height - kFrame);
+    for (const std::string& line : lines)
+    {
+        SCOPED_TRACE(line);
+        const int width = int(line.size()) * advance;
+        EXPECT_GE(middle - width / 2, kPanelX + kFrame);
+        EXPECT_LE(middle + (width + 1) / 2, kPanelX + panel->width - kFrame);
+    }
+}
+
+// The menu draws level 10's "1" and "0" nine pixels apart: a digit cel wider than that covers the
+// "1" with the "0"'s cel.
+TEST(SampleFitDigits, MenuLevelDigitsDoNotCoverEachOther)
+{
+    const ResourceIdEntry* digits = FindId("IMAGE_SELECTORSCREEN_LEVELNUMBERS");
+    ASSERT_NE(digits, nullptr);
+    ASSERT_EQ(digits->cols, 10);
+    EXPECT_LE(digits->width / digits->cols, 518 - 509);
+}
+
+namespace
+{
+// The relative luminance of an sRGB colour (0xRRGGBB), and the contrast ratio of two colours.
+double Luminance(uint32_t rgb)
+{
+    const auto linear = [](uint32_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+
+double Contrast(uint32_t a, uint32_t b)
+{
+    const double la = Luminance(a) + 0.05;
+    const double lb = Luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+} // namespace
+
+// Where the achievements page writes its white descriptions and green names on its background and
+// its tiles, the pictures' fill contrasts with both colours (3 to 1 at least, large text's measure).
+TEST(SampleFitContrast, AchievementTextReadsOnItsPictures)
+{
+    constexpr uint32_t kDescriptionColour = 0xFFFFFF;
+    constexpr uint32_t kNameColour = 0x15AF00;
+    for (const char* id : {"IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG", "IMAGE_ACHEESEMENTS_HOLE_TILE"})
+    {
+        SCOPED_TRACE(id);
+        const ResourceIdEntry* entry = FindId(id);
+        ASSERT_NE(entry, nullptr);
+        const SampleFile* file = FindSampleFile(ManifestPath(*entry) + ".jpg");
+        ASSERT_NE(file, nullptr);
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> image = ImageLib::DecodeJPEGImage(bytes, error);
+        ASSERT_NE(image, nullptr) << error;
+        // Inside the frame, below the label, where the rows of text stand.
+        for (const auto& [x, y] : {std::pair{400, 300}, std::pair{200, 150}, std::pair{600, 450}})
+        {
+            const uint32_t fill = image->pixels[size_t(y) * size_t(image->width) + size_t(x)] & 0xFFFFFF;
+            EXPECT_GE(Contrast(fill, kDescriptionColour), 3.0) << x << "," << y;
+            EXPECT_GE(Contrast(fill, kNameColour), 3.0) << x << "," << y;
+        }
+    }
+}
+
+namespace
+{
+// The colour picture of an image id, PNG or JPEG, decoded.
+std::unique_ptr<ImageLib::Image> DecodeColourPicture(const ResourceIdEntry& entry, std::string& error)
+{
+    const std::string stem = ManifestPath(entry);
+    for (const char* extension : {".png", ".jpg"})
+    {
+        const SampleFile* file = FindSampleFile(stem + extension);
+        if (file == nullptr)
+            continue;
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
+        return std::string_view(extension) == ".png" ? ImageLib::DecodePNGImage(bytes, error)
+                                                     : ImageLib::DecodeJPEGImage(bytes, error);
+    }
+    error = "no picture for " + entry.name;
+    return nullptr;
+}
+} // namespace
+
+// The stone buttons' pieces, the chooser's buttons and the store's back button show their caption
+// over their face: inside the frame every pixel is the face's colour, with no id label for the
+// caption to stand over (JPEG moves a channel some steps near the frame; a letter is far off).
+TEST(SampleFitCaptions, CaptionedPicturesHaveAPlainFace)
+{
+    constexpr int kFrame = 3;
+    constexpr int kTolerance = 40;
+    for (const char* id : {"IMAGE_BUTTON_LEFT", "IMAGE_BUTTON_MIDDLE", "IMAGE_BUTTON_RIGHT", "IMAGE_BUTTON_DOWN_MIDDLE",
+                           "IMAGE_SEEDCHOOSER_BUTTON", "IMAGE_SEEDCHOOSER_BUTTON2", "IMAGE_STORE_MAINMENUBUTTON",
+                           "IMAGE_STORE_MAINMENUBUTTONHIGHLIGHT"})
+    {
+        SCOPED_TRACE(id);
+        const ResourceIdEntry* entry = FindId(id);
+        ASSERT_NE(entry, nullptr);
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
+        ASSERT_NE(image, nullptr) << error;
+        const uint32_t face = image->pixels[size_t(kFrame) * size_t(image->width) + size_t(kFrame)];
+        int off = 0;
+        for (int y = kFrame; y < image->height - kFrame; ++y)
+        {
+            for (int x = kFrame; x < image->width - kFrame; ++x)
+            {
+                const uint32_t pixel = image->pixels[size_t(y) * size_t(image->width) + size_t(x)];
+                for (int shift : {0, 8, 16})
+                {
+                    if (std::abs(int((pixel >> shift) & 0xFF) - int((face >> shift) & 0xFF)) > kTolerance)
+                    {
+                        ++off;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(off, 0);
+    }
+}
+
+namespace
+{
+struct Rectangle
+{
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// A picture as a screen draws it, at its own size, and what it must leave in sight.
+struct Placement
+{
+    std::string what;
+    const char* picture;
+    int x;
+    int y;
+    Rectangle keptClear;
+};
+
+// The pixels of the picture drawn at (x, y) that are not clear and fall inside the rectangle.
+int OpaquePixelsInside(const ImageLib::Image& image, int x, int y, const Rectangle& rect)
+{
+    int count = 0;
+    const int left = std::max(x, rect.x);
+    const int right = std::min(x + image.width, rect.x + rect.width);
+    const int top = std::max(y, rect.y);
+    const int bottom = std::min(y + image.height, rect.y + rect.height);
+    for (int py = top; py < bottom; ++py)
+        for (int px = left; px < right; ++px)
+            if ((image.pixels[size_t(py - y) * size_t(image.width) + size_t(px - x)] >> 24) != 0)
+                ++count;
+    return count;
+}
+
+// The challenge screen's layout: the cards of the bottom row of the grid and the page buttons
+// below them, which stand partly over those cards; only a revealed limbo page shows its button, on
+// every page, and the button draws the blank picture as its face.
+std::vector<Placement> ChallengeScreenPlacements()
+{
+    constexpr int kCardX = 38;
+    constexpr int kCardPitchX = 155;
+    constexpr int kBottomCardY = 93 + 3 * 119;
+    constexpr int kCardWidth = 104;
+    constexpr int kCardHeight = 115;
+    constexpr int kPageButtonX = 200;
+    constexpr int kPageButtonPitch = 100;
+    constexpr int kPageButtonY = 540;
+    constexpr int kPages = 4;
+    constexpr int kColumns = 5;
+    std::vector<Placement> placements;
+    for (int page = 0; page < kPages; ++page)
+        for (int column = 0; column < kColumns; ++column)
+            placements.push_back({"page button " + std::to_string(page) + " over card " + std::to_string(column),
+                                  "IMAGE_BLANK", kPageButtonX + kPageButtonPitch * page, kPageButtonY,
+                                  Rectangle{kCardX + kCardPitchX * column, kBottomCardY, kCardWidth, kCardHeight}});
+    return placements;
+}
+} // namespace
+
+// The pictures the screens draw where something else stands leave it in sight: no pixel of them
+// that is not clear falls on it.
+TEST(SampleFitLayout, PicturesLeaveWhatTheyStandOverInSight)
+{
+    for (const Placement& placement : ChallengeScreenPlacements())
+    {
+        SCOPED_TRACE(placement.what);
+        const ResourceIdEntry* entry = FindId(placement.picture);
+        ASSERT_NE(entry, nullptr);
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
+        ASSERT_NE(image, nullptr) << error;
+        EXPECT_EQ(OpaquePixelsInside(*image, placement.x, placement.y, placement.keptClear), 0) << placement.picture;
+    }
+}
+
+// The award screen writes its title in gold centred on the baseline 58 (its glyphs 21 pixels high),
+// the new plant's name in white centred on the baseline 326 (the glyphs of its font stand 14
+// pixels above it) and the description in dark blue in the rectangle
+// (285, 360, 230, 90), both over its background: the picture behind each contrasts with its colour
+// (3 to 1 at least; JPEG moves a channel some steps, which the margin holds).
+TEST(SampleFitContrast, AwardTextsReadOnTheirBackground)
+{
+    constexpr uint32_t kTitleColour = 0xD59F2B;
+    constexpr uint32_t kNameColour = 0xFFFFFF;
+    constexpr uint32_t kDescriptionColour = 0x28325A;
+    const ResourceIdEntry* entry = FindId("IMAGE_AWARDSCREEN_BACK");
+    ASSERT_NE(entry, nullptr);
+    std::string error;
+    const std::unique_ptr<ImageLib::Image> back = DecodeColourPicture(*entry, error);
+    ASSERT_NE(back, nullptr) << error;
+    const auto fill = [&](int x, int y) { return back->pixels[size_t(y) * size_t(back->width) + size_t(x)] & 0xFFFFFF; };
+    const struct
+    {
+        const char* what;
+        uint32_t colour;
+        int x;
+        int y;
+        int width;
+        int height;
+    } kTexts[] = {
+        {"title", kTitleColour, 250, 37, 300, 21},
+        {"name", kNameColour, 320, 312, 160, 14},
+        {"description", kDescriptionColour, 285, 360, 230, 90},
+    };
+    for (const auto& text : kTexts)
+    {
+        SCOPED_TRACE(text.what);
+        int unreadable = 0;
+        for (int y = text.y; y < text.y + text.height; y += 2)
+            for (int x = text.x; x < text.x + text.width; x += 2)
+                unreadable += Contrast(fill(x, y), text.colour) < 3.0 ? 1 : 0;
+        EXPECT_EQ(unreadable, 0);
+    }
+}
