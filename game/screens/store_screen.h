@@ -7,7 +7,7 @@
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/dialog.h"
 #include "game/board/board_records.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 class NewYarvButton;
 class StoreScreen;
