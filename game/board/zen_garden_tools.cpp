@@ -21,7 +21,7 @@
 #include "game/services/game_button.h"
 #include "framework/graphics/memory_image.h"
 #include "game/services/image_size.h"
-#include "game/screens/store_screen.h"
+#include "game/data/store_item.h"
 #include "game/units/plant.h"
 
 namespace

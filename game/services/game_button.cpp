@@ -6,9 +6,9 @@
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/yarv_app.h"
+#include "framework/app/tavo_app_base.h"
 
-GameButton::GameButton(int32_t id) : mApp(gYarvApp), mId(id)
+GameButton::GameButton(int32_t id) : mApp(gTavoAppBase), mId(id)
 {
     mColors = {Tavo::Color{0, 0, 0, 255},       Tavo::Color{0, 0, 0, 255},       Tavo::Color{0, 0, 0, 255},
                Tavo::Color{255, 255, 255, 255}, Tavo::Color{132, 132, 132, 255}, Tavo::Color{212, 212, 212, 255}};

@@ -10,9 +10,9 @@
 #include "framework/graphics/font.h"
 #include "framework/graphics/rect.h"
 
-class YarvApp;
 namespace Tavo
 {
+class TavoAppBase;
 class Graphics;
 class Image;
 class Widget;
@@ -33,7 +33,7 @@ public:
     void Update();
     void Draw(Tavo::Graphics* g);
 
-    YarvApp* mApp;
+    Tavo::TavoAppBase* mApp;
     // The widget the button is drawn in: its position turns the pointer into button coordinates,
     // and its focus lets the button react while dialogs are open. Null for none.
     Tavo::Widget* mParent = nullptr;
