@@ -6,7 +6,7 @@
 #include "effects/definitions/reanim_definitions.h"
 #include "framework/audio/sdl_sound_manager.h"
 #include "framework/resources/resource_manager.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 #include "tools/sampledata/sample_set.h"
 

@@ -9,7 +9,7 @@
 
 #include "bench/bench_sample_scene.h"
 #include "framework/graphics/graphics.h"
-#include "game/app/reanim_image_cache.h"
+#include "game/units/reanim_image_cache.h"
 #include "game/data/zombie_definitions.h"
 
 namespace

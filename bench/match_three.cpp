@@ -16,7 +16,7 @@
 #include "effects/core/attachment.h"
 #include "game/board/board.h"
 #include "game/board/challenge.h"
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "bench/timed_updates.h"
 #include "game/board/board.h"
 #include "game/board/challenge.h"
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 
 namespace
 {

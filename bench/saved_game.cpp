@@ -21,7 +21,7 @@
 #include "framework/graphics/memory_image.h"
 #include "game/data/resource_globals.h"
 #include "framework/util/random.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/save/saved_game.h"

@@ -17,7 +17,7 @@
 #include "bench/timed_updates.h"
 #include "effects/core/effect_system.h"
 #include "game/board/board.h"
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 #include "game/units/plant.h"
 
 namespace

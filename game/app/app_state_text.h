@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "game/app/game_scene.h"
-#include "game/modes/game_mode.h"
+#include "game/services/game_scene.h"
+#include "game/data/game_mode.h"
 
 // The level on the board, as the state text names it.
 struct LevelInPlay

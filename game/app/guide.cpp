@@ -12,10 +12,10 @@
 #include "framework/graphics/memory_image.h"
 #include "framework/util/log.h"
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/app/guide.h"
 #include "game/data/resource_globals.h"
 

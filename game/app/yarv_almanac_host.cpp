@@ -3,7 +3,7 @@
 #include "framework/resources/resource_manager.h"
 #include "framework/util/log.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/board/pool_effect.h"

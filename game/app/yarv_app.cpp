@@ -24,7 +24,7 @@
 #include "framework/util/paths.h"
 #include "framework/widgets/input_codes.h"
 #include "game/app/kerm_resource_manager.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_saved_game_loader.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"

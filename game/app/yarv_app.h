@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "framework/app/tavo_app.h"
-#include "game/app/dialog_id.h"
-#include "game/app/game_scene.h"
+#include "game/services/dialog_id.h"
+#include "game/services/game_scene.h"
 #include "game/app/guide.h"
-#include "game/app/reanim_image_cache.h"
-#include "game/app/saved_game_loader.h"
-#include "game/app/sound_effects.h"
+#include "game/units/reanim_image_cache.h"
+#include "game/save/saved_game_loader.h"
+#include "game/services/sound_effects.h"
 #include "game/app/typing_check.h"
 #include "game/app/url_launcher.h"
 #include "game/app/yarv_almanac_host.h"
@@ -27,9 +27,9 @@
 #include "game/app/yarv_seed_chooser_host.h"
 #include "game/app/yarv_store_host.h"
 #include "game/app/yarv_title_host.h"
-#include "game/modes/game_mode.h"
-#include "game/save/money_text.h"
-#include "game/save/profile_mgr.h"
+#include "game/data/game_mode.h"
+#include "game/player/money_text.h"
+#include "game/player/profile_mgr.h"
 #include "game/screens/yarv_dialog.h"
 
 class AlmanacDialog;

@@ -1,11 +1,11 @@
 #include "framework/util/log.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
 #include "game/data/challenge_table.h"
 #include "game/modes/challenge_records.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/screens/award_screen.h"
 
 namespace

@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "framework/util/log.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
-#include "game/save/player_files.h"
+#include "game/player/player_files.h"
 
 bool YarvApp::ResumeSavedGame()
 {

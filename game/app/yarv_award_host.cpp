@@ -2,7 +2,7 @@
 
 #include "framework/resources/resource_manager.h"
 #include "framework/util/log.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/zen_garden.h"
 #include "game/app/yarv_credit_screens.h"

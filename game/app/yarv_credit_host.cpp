@@ -2,7 +2,7 @@
 
 #include "effects/core/effect_system.h"
 #include "framework/resources/resource_manager.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/app/yarv_credit_screens.h"
 #include "game/board/pool_effect.h"

@@ -1,6 +1,6 @@
 #include "game/app/yarv_guide_host.h"
 
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/modes/mode_rules.h"

@@ -2,7 +2,7 @@
 
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/screens/game_selector.h"
 
 PlayerProfile* YarvMorbexHost::GetProfile() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/music_player_host.h"
+#include "game/services/music_player_host.h"
 
 class YarvApp;
 

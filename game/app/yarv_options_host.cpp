@@ -2,8 +2,8 @@
 
 #include "effects/text/text_table.h"
 #include "framework/widgets/dialog_button.h"
-#include "game/app/music_player.h"
-#include "game/app/sound_effects.h"
+#include "game/services/music_player.h"
+#include "game/services/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/screens/almanac_dialog.h"
 #include "game/board/board.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/saved_game_loader.h"
+#include "game/save/saved_game_loader.h"
 
 class YarvApp;
 

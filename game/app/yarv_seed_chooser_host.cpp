@@ -2,7 +2,7 @@
 
 #include "framework/util/log.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/screens/almanac_dialog.h"
 #include "game/screens/imitater_dialog.h"

@@ -2,7 +2,7 @@
 
 #include "effects/core/effect_system.h"
 #include "effects/definitions/reanim_definitions.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 
 bool YarvTitleHost::IsShuttingDown() const

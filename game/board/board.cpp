@@ -6,9 +6,9 @@
 #include "framework/widgets/widget_manager.h"
 #include "game/board/board_host.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/game_button.h"
-#include "game/screens/image_size.h"
-#include "game/screens/tool_tip.h"
+#include "game/services/game_button.h"
+#include "game/services/image_size.h"
+#include "game/services/tool_tip.h"
 
 namespace
 {

@@ -8,12 +8,12 @@
 #include "effects/core/particle_system.h"
 #include "effects/core/reanimation.h"
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/zen_garden.h"
 #include "game/modes/mode_rules.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

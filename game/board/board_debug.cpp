@@ -9,7 +9,7 @@
 #include "effects/core/particle_pools.h"
 #include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/ziro_mower.h"

@@ -11,7 +11,7 @@
 #include "framework/graphics/memory_image.h"
 #include "framework/graphics/image.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/cut_scene_host.h"

@@ -4,8 +4,8 @@
 #include "game/board/message_banner.h"
 #include "game/board/zen_garden.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
-#include "game/screens/store_screen.h"
+#include "game/player/player_profile.h"
+#include "game/data/store_item.h"
 #include "game/units/plant.h"
 
 namespace

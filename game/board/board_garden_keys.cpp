@@ -8,7 +8,7 @@
 #include "game/board/board_records.h"
 #include "game/board/zen_garden.h"
 #include "game/data/plant_definitions.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/units/plant.h"
 
 // The garden's developer keys: plants for the pots, stock for the tools, a tool used on the first

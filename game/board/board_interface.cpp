@@ -11,8 +11,8 @@
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
-#include "game/save/player_profile.h"
-#include "game/screens/image_size.h"
+#include "game/player/player_profile.h"
+#include "game/services/image_size.h"
 
 namespace
 {

@@ -17,11 +17,11 @@
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
-#include "game/save/money_text.h"
-#include "game/save/player_profile.h"
-#include "game/screens/game_button.h"
-#include "game/screens/image_size.h"
-#include "game/screens/tool_tip.h"
+#include "game/player/money_text.h"
+#include "game/player/player_profile.h"
+#include "game/services/game_button.h"
+#include "game/services/image_size.h"
+#include "game/services/tool_tip.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include "effects/core/reanimation.h"
 #include "framework/util/log.h"
 #include "framework/widgets/input_codes.h"
-#include "game/app/music_player.h"
-#include "game/app/sound_effects.h"
+#include "game/services/music_player.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/challenge.h"
@@ -17,7 +17,7 @@
 #include "game/board/ziro_mower.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/screens/seed_chooser.h"
 
 namespace

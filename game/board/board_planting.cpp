@@ -8,7 +8,7 @@
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/modes/mode_rules.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

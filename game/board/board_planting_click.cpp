@@ -9,7 +9,7 @@
 #include "game/board/challenge.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "framework/util/random.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/image_size.h"
+#include "game/services/image_size.h"
 
 namespace
 {

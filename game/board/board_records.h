@@ -5,10 +5,10 @@
 #include "framework/graphics/color.h"
 #include "framework/graphics/rect.h"
 #include "framework/util/id_pool.h"
-#include "game/board/board_types.h"
+#include "game/data/board_types.h"
 #include "game/board/game_object.h"
 #include "game/board/ziro_mower.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace Tavo
 {

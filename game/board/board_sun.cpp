@@ -4,7 +4,7 @@
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

@@ -11,11 +11,11 @@
 #include "game/board/cut_scene_host.h"
 #include "game/data/resource_globals.h"
 #include "game/data/zombie_definitions.h"
-#include "game/save/player_profile.h"
-#include "game/screens/game_button.h"
-#include "game/screens/image_size.h"
+#include "game/player/player_profile.h"
+#include "game/services/game_button.h"
+#include "game/services/image_size.h"
 #include "game/screens/seed_chooser.h"
-#include "game/screens/tool_tip.h"
+#include "game/services/tool_tip.h"
 
 namespace
 {

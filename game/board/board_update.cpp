@@ -18,8 +18,8 @@
 #include "game/board/pool_effect.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
-#include "game/save/player_profile.h"
-#include "game/screens/game_button.h"
+#include "game/player/player_profile.h"
+#include "game/services/game_button.h"
 
 bool gSunflowerAdviceShown = false;
 

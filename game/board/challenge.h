@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <optional>
 
-#include "game/board/board_types.h"
-#include "game/modes/game_mode.h"
+#include "game/data/board_types.h"
+#include "game/data/game_mode.h"
 
 class Board;
 class BoardHost;

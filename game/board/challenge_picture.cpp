@@ -1,7 +1,7 @@
 #include "effects/core/particle_pools.h"
 #include "effects/definitions/particle_definitions.h"
 #include "framework/graphics/graphics.h"
-#include "game/app/reanim_image_cache.h"
+#include "game/units/reanim_image_cache.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/challenge.h"

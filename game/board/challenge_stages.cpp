@@ -11,7 +11,7 @@
 #include "game/board/challenge.h"
 #include "game/board/message_banner.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

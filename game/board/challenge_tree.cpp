@@ -18,7 +18,7 @@
 #include "game/board/board_host.h"
 #include "game/board/challenge.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

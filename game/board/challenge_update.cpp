@@ -9,8 +9,8 @@
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 #include "game/modes/player_progress.h"
-#include "game/save/player_profile.h"
-#include "game/screens/game_button.h"
+#include "game/player/player_profile.h"
+#include "game/services/game_button.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "game/board/challenge.h"
 #include "game/data/mode_zombie_types.h"
 #include "game/modes/mode_rules.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "game/board/cut_scene_host.h"
 #include "game/modes/mode_rules.h"
 #include "game/modes/player_progress.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/units/plant.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include "game/board/cut_scene.h"
 #include "game/board/cut_scene_host.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
-#include "game/screens/game_button.h"
+#include "game/player/player_profile.h"
+#include "game/services/game_button.h"
 
 namespace
 {

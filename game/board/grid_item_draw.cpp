@@ -9,7 +9,7 @@
 #include "effects/draw/draw_helpers.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/reanim_image_cache.h"
+#include "game/units/reanim_image_cache.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/board_interface.h"

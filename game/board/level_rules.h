@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 
 // Rules of the seed bank that also hold without a board (the store asks them). boardLevel is the
 // board's level while a board exists and empty when there is none.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/board/board_types.h"
+#include "game/data/board_types.h"
 
 // One entry of the board's render list: what to draw, its render order, and a tie key that orders
 // entries of equal render order the same way in every run and build. The key puts the board's own

@@ -9,7 +9,7 @@
 #include "game/board/level_rules.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

@@ -17,7 +17,7 @@
 #include "game/board/level_rules.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/image_size.h"
+#include "game/services/image_size.h"
 #include "game/units/plant.h"
 
 namespace

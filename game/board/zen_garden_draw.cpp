@@ -1,7 +1,7 @@
 #include "framework/graphics/graphics.h"
 #include "game/board/zen_garden.h"
 #include "game/data/plant_definitions.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/units/plant.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "effects/core/reanimation.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/board_records.h"
@@ -18,10 +18,10 @@
 #include "game/board/board_interface.h"
 #include "game/board/message_banner.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "game/board/zen_garden.h"
 #include "game/data/plant_definitions.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/units/plant.h"
 
 namespace

@@ -14,8 +14,8 @@
 #include "game/board/message_banner.h"
 #include "game/board/zen_garden.h"
 #include "game/data/plant_definitions.h"
-#include "game/save/player_profile.h"
-#include "game/screens/store_screen.h"
+#include "game/player/player_profile.h"
+#include "game/data/store_item.h"
 #include "game/units/plant.h"
 
 namespace

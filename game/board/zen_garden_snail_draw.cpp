@@ -6,7 +6,7 @@
 #include "game/board/board_interface.h"
 #include "game/board/zen_garden.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 
 // The pages of the challenge screen.
 enum ChallengePage : int32_t

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/data/zombie_definitions.h"
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 
 // The zombie kinds the waves of a mode may use, outside the adventure's own table. A mode without
 // a row uses the last row's kinds. Adventure levels that borrow a mini-game use its mode's row.

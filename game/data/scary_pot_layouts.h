@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/board/board_types.h"
+#include "game/data/board_types.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/zombie_definitions.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/board/background_type.h"
+#include "game/data/background_type.h"
 #include "game/data/achievement_table.h"
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 
 class PlayerProfile;
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 
 // What the game asks about the level being played. boardLevel is the board's level while a board
 // exists and empty when there is none; some adventure levels play like a mode, and most answers hold

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/data/challenge_table.h"
-#include "game/modes/game_mode.h"
-#include "game/save/player_profile.h"
+#include "game/data/game_mode.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include "effects/core/id_list.h"
 #include "framework/util/matrix.h"
-#include "game/save/data_reader.h"
+#include "game/player/data_reader.h"
 
 class BlockPool;
 

@@ -10,7 +10,7 @@
 #include "framework/util/byte_writer.h"
 #include "effects/core/effect_system.h"
 #include "framework/util/log.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/save/saved_game_effects.h"

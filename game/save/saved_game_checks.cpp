@@ -16,7 +16,7 @@
 #include "effects/definitions/reanim_definitions.h"
 #include "effects/draw/filtered_images.h"
 #include "framework/util/log.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board.h"
 #include "game/board/board_interface.h"
 #include "game/board/board_records.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/util/utf8.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board.h"
 #include "game/board/board_interface.h"
 #include "game/board/challenge.h"

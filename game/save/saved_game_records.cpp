@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board_interface.h"
 #include "game/board/board_records.h"
 #include "game/board/challenge.h"

@@ -10,7 +10,7 @@
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/achievements_home.h"
-#include "game/screens/image_size.h"
+#include "game/services/image_size.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "game/data/achievement_table.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/achievements_widget.h"
-#include "game/screens/image_size.h"
+#include "game/services/image_size.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/reanim_image_cache.h"
+#include "game/units/reanim_image_cache.h"
 #include "game/board/board_interface.h"
 #include "game/board/pool_effect.h"
 #include "game/data/plant_definitions.h"

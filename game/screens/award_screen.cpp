@@ -3,13 +3,13 @@
 #include "framework/graphics/font.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/widgets/input_codes.h"
-#include "game/app/dialog_id.h"
-#include "game/app/music_player.h"
-#include "game/app/sound_effects.h"
+#include "game/services/dialog_id.h"
+#include "game/services/music_player.h"
+#include "game/services/sound_effects.h"
 #include "game/data/achievement_table.h"
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/screens/award_screen_host.h"
 
 namespace

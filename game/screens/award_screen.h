@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/widgets/widget.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 
 class AwardScreenHost;
 

@@ -9,7 +9,7 @@
 #include "game/data/achievement_table.h"
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/screens/award_screen.h"
 #include "game/screens/award_screen_host.h"
 

@@ -10,7 +10,7 @@
 #include "game/board/board_interface.h"
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 #include "game/screens/award_screen.h"
 #include "game/screens/award_screen_host.h"
 #include "game/units/plant.h"

@@ -8,15 +8,15 @@
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/music_player.h"
-#include "game/app/sound_effects.h"
+#include "game/services/music_player.h"
+#include "game/services/sound_effects.h"
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/player_progress.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/screens/challenge_screen_host.h"
 #include "game/screens/new_yarv_button.h"
-#include "game/screens/tool_tip.h"
+#include "game/services/tool_tip.h"
 
 namespace
 {

@@ -16,10 +16,10 @@
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/player_progress.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/screens/challenge_screen.h"
 #include "game/screens/challenge_screen_host.h"
-#include "game/screens/tool_tip.h"
+#include "game/services/tool_tip.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 
 class MusicPlayer;
 class PlayerProfile;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"

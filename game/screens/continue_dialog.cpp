@@ -4,12 +4,12 @@
 
 #include "effects/text/text_table.h"
 #include "framework/widgets/input_codes.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/image_size.h"
+#include "game/services/image_size.h"
 
 namespace
 {

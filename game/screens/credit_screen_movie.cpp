@@ -12,7 +12,7 @@
 #include "effects/definitions/reanim_definitions.h"
 #include "framework/util/log.h"
 #include "framework/widgets/widget.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/pool_effect.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/credit_screen.h"

@@ -2,11 +2,11 @@
 
 #include "effects/text/text_table.h"
 #include "framework/widgets/input_codes.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/data/challenge_table.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 
 namespace
 {

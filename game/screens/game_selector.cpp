@@ -15,7 +15,7 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
 #include "framework/util/random.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/app/yarv_morbex_host.h"
 #include "game/board/board.h"
@@ -24,10 +24,10 @@
 #include "game/modes/player_progress.h"
 #include "game/screens/achievements_home.h"
 #include "game/screens/achievements_widget.h"
-#include "game/screens/image_size.h"
+#include "game/services/image_size.h"
 #include "game/screens/morbex_widget.h"
 #include "game/screens/new_yarv_button.h"
-#include "game/screens/tool_tip.h"
+#include "game/services/tool_tip.h"
 
 namespace
 {

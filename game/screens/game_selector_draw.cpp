@@ -15,9 +15,9 @@
 #include "game/data/resource_globals.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/new_yarv_button.h"
-#include "game/screens/tool_tip.h"
+#include "game/services/tool_tip.h"
 #include "game/board/zen_garden.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

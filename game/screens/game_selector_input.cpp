@@ -11,12 +11,12 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_button.h"
 #include "framework/widgets/input_codes.h"
-#include "game/app/music_player.h"
-#include "game/app/sound_effects.h"
+#include "game/services/music_player.h"
+#include "game/services/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_files.h"
+#include "game/player/player_files.h"
 #include "game/screens/achievements_widget.h"
 #include "game/screens/almanac_dialog.h"
 #include "game/screens/award_screen.h"
@@ -26,7 +26,7 @@
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/user_dialog.h"
 #include "game/board/zen_garden.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

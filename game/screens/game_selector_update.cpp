@@ -13,13 +13,13 @@
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_files.h"
+#include "game/player/player_files.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/morbex_widget.h"
 #include "game/screens/achievements_widget.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/new_yarv_button.h"
-#include "game/screens/tool_tip.h"
+#include "game/services/tool_tip.h"
 #include "game/board/zen_garden.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "framework/graphics/memory_image.h"
 #include "game/data/morbex_items.h"
 #include "game/data/resource_globals.h"
-#include "game/save/morbex_record.h"
+#include "game/player/morbex_record.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace Tavo
 {

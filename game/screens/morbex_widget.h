@@ -7,7 +7,7 @@
 #include "framework/graphics/rect.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/widget.h"
-#include "game/save/morbex_record.h"
+#include "game/player/morbex_record.h"
 
 class MorbexWidgetHost;
 class NewYarvButton;

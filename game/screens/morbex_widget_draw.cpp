@@ -11,7 +11,7 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/image_size.h"
+#include "game/services/image_size.h"
 #include "game/screens/morbex_avatar_draw.h"
 #include "game/screens/morbex_widget.h"
 #include "game/screens/morbex_widget_host.h"

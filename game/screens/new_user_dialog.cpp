@@ -1,6 +1,6 @@
 #include "game/screens/new_user_dialog.h"
 
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/yarv_edit_widget.h"

@@ -4,15 +4,15 @@
 #include "framework/graphics/memory_image.h"
 #include "framework/graphics/rect.h"
 #include "framework/widgets/input_codes.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
-#include "game/modes/game_mode.h"
-#include "game/save/player_profile.h"
-#include "game/screens/game_button.h"
-#include "game/screens/image_size.h"
+#include "game/data/game_mode.h"
+#include "game/player/player_profile.h"
+#include "game/services/game_button.h"
+#include "game/services/image_size.h"
 #include "game/screens/seed_chooser_host.h"
-#include "game/screens/tool_tip.h"
+#include "game/services/tool_tip.h"
 
 namespace
 {

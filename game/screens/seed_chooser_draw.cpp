@@ -2,14 +2,14 @@
 #include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
-#include "game/screens/game_button.h"
+#include "game/player/player_profile.h"
+#include "game/services/game_button.h"
 #include "game/screens/seed_chooser.h"
 #include "game/screens/seed_chooser_host.h"
-#include "game/screens/tool_tip.h"
+#include "game/services/tool_tip.h"
 
 namespace
 {

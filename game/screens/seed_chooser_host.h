@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/app/game_scene.h"
-#include "game/modes/game_mode.h"
+#include "game/services/game_scene.h"
+#include "game/data/game_mode.h"
 
 class Board;
 class MusicPlayer;

@@ -7,46 +7,13 @@
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/dialog.h"
 #include "game/board/board_records.h"
-#include "game/save/player_profile.h"
+#include "game/data/store_item.h"
+#include "game/player/player_profile.h"
 
 class NewYarvButton;
 class StoreScreen;
 class StoreScreenHost;
 class YarvApp;
-
-// The store's item numbers: indices of the profile's purchases. 9 and 26 are not sold here.
-enum StoreItem : int32_t
-{
-    STORE_ITEM_NONE = -1,
-    STORE_ITEM_PLANT_GATLING_PEA = 0,
-    STORE_ITEM_PLANT_TWIN_SUNFLOWER = 1,
-    STORE_ITEM_PLANT_GLOOM_SHROOM = 2,
-    STORE_ITEM_PLANT_CATTAIL = 3,
-    STORE_ITEM_PLANT_WINTER_MELON = 4,
-    STORE_ITEM_PLANT_GOLD_MAGNET = 5,
-    STORE_ITEM_PLANT_SPIKEROCK = 6,
-    STORE_ITEM_PLANT_COB_CANNON = 7,
-    STORE_ITEM_PLANT_IMITATER = 8,
-    STORE_ITEM_POTTED_MARIGOLD_1 = 10,
-    STORE_ITEM_POTTED_MARIGOLD_2 = 11,
-    STORE_ITEM_POTTED_MARIGOLD_3 = 12,
-    STORE_ITEM_GOLD_WATERINGCAN = 13,
-    STORE_ITEM_FERTILIZER = 14,
-    STORE_ITEM_BUG_SPRAY = 15,
-    STORE_ITEM_PHONOGRAPH = 16,
-    STORE_ITEM_GARDENING_GLOVE = 17,
-    STORE_ITEM_MUSHROOM_GARDEN = 18,
-    STORE_ITEM_WHEEL_BARROW = 19,
-    STORE_ITEM_SNORVEL_THE_SNAIL = 20,
-    STORE_ITEM_PACKET_UPGRADE = 21,
-    STORE_ITEM_POOL_CLEANER = 22,
-    STORE_ITEM_ROOF_CLEANER = 23,
-    STORE_ITEM_RAKE = 24,
-    STORE_ITEM_AQUARIUM_GARDEN = 25,
-    STORE_ITEM_TREE_OF_WISDOM = 27,
-    STORE_ITEM_TREE_FOOD = 28,
-    STORE_ITEM_FIRSTAID = 29,
-};
 
 enum StoreButtonId : int32_t
 {

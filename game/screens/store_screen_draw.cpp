@@ -8,7 +8,7 @@
 #include "game/board/zen_garden.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
-#include "game/save/money_text.h"
+#include "game/player/money_text.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/store_screen.h"
 #include "game/screens/store_screen_host.h"

@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "game/app/day_number.h"
+#include "game/services/day_number.h"
 #include "game/board/zen_garden.h"
 #include "game/data/store_catalogue.h"
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 #include "game/screens/store_screen.h"
 #include "game/screens/store_screen_host.h"
 

@@ -9,9 +9,9 @@
 #include "framework/graphics/memory_image.h"
 #include "framework/util/log.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/image_size.h"
+#include "game/services/image_size.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "framework/graphics/memory_image.h"
 #include "framework/util/log.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/image_size.h"
+#include "game/services/image_size.h"
 #include "game/screens/title_screen.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "framework/widgets/list_widget.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/game_selector.h"

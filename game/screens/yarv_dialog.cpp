@@ -7,11 +7,11 @@
 #include "framework/widgets/dialog_listener.h"
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/image_size.h"
+#include "game/services/image_size.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "game/screens/yarv_stone_button.h"
 
 #include "effects/text/text_table.h"
-#include "game/screens/stone_look.h"
+#include "game/services/stone_look.h"
 
 namespace
 {

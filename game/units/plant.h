@@ -7,7 +7,7 @@
 #include "framework/util/id_pool.h"
 #include "game/board/game_object.h"
 #include "game/data/plant_definitions.h"
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 
 namespace Tavo
 {

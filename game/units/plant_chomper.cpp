@@ -1,5 +1,5 @@
 #include "effects/definitions/reanim_definitions.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board_host.h"
 #include "game/units/plant_abilities.h"
 #include "game/units/plant_internal.h"

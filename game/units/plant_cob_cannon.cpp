@@ -1,4 +1,4 @@
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board_host.h"
 #include "game/units/plant_abilities.h"
 

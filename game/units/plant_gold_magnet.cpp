@@ -2,7 +2,7 @@
 
 #include "effects/core/attachment.h"
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board_host.h"
 #include "game/board/board_records.h"
 #include "game/units/plant_abilities.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "game/board/background_type.h"
+#include "game/data/background_type.h"
 #include "game/units/plant.h"
 
 class Board;

@@ -16,7 +16,7 @@
 #include "game/data/resource_globals.h"
 #include "game/units/plant.h"
 #include "game/units/plant_internal.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "effects/core/particle_pools.h"
 #include "effects/definitions/particle_definitions.h"
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board_host.h"
 #include "game/units/plant_abilities.h"
 #include "game/units/plant_internal.h"

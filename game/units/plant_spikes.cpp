@@ -1,5 +1,5 @@
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board_host.h"
 #include "game/data/resource_globals.h"
 #include "game/units/plant_abilities.h"

@@ -1,7 +1,7 @@
 #include "effects/core/curves.h"
 #include "effects/core/particle_pools.h"
 #include "effects/definitions/particle_definitions.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board_host.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"

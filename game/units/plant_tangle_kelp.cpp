@@ -1,6 +1,6 @@
 #include "effects/core/particle_pools.h"
 #include "effects/definitions/particle_definitions.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board_host.h"
 #include "game/units/plant_abilities.h"
 

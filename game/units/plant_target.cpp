@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "effects/core/reanimation.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/units/plant.h"

@@ -4,10 +4,10 @@
 
 #include "framework/graphics/color.h"
 #include "framework/graphics/rect.h"
-#include "game/app/game_scene.h"
+#include "game/services/game_scene.h"
 #include "framework/util/id_pool.h"
 #include "game/board/game_object.h"
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 #include "game/data/zombie_definitions.h"
 
 // The state of a zombie's phase machine. 78 to 90 belong to the boss.

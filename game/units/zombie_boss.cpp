@@ -4,7 +4,7 @@
 #include "effects/core/reanimation.h"
 #include "effects/definitions/particle_definitions.h"
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/data/resource_globals.h"

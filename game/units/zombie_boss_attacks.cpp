@@ -11,7 +11,7 @@
 #include "effects/definitions/particle_definitions.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/ziro_mower.h"

@@ -4,7 +4,7 @@
 #include "effects/core/curves.h"
 #include "effects/core/reanimation.h"
 #include "effects/core/weighted_random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/challenge.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "effects/core/reanimation.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_records.h"
 #include "game/units/plant.h"

@@ -3,10 +3,10 @@
 
 #include "effects/core/reanimation.h"
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/challenge.h"
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 #include "game/modes/mode_rules.h"
 #include "game/units/plant.h"
 #include "game/units/plant_abilities.h"

@@ -12,7 +12,7 @@
 #include "game/board/board_host.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/units/zombie.h"
 #include "game/units/zombie_internal.h"
 

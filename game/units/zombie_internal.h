@@ -8,7 +8,7 @@
 
 #include "effects/core/effect_lookup.h"
 #include "effects/core/reanimation.h"
-#include "game/board/background_type.h"
+#include "game/data/background_type.h"
 #include "framework/util/log.h"
 
 // Sound-effect kinds of the application's table that zombies play.

@@ -3,7 +3,7 @@
 #include "effects/core/particle_pools.h"
 #include "effects/core/reanimation.h"
 #include "effects/definitions/particle_definitions.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/challenge.h"

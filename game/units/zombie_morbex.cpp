@@ -12,7 +12,7 @@
 #include "framework/util/matrix.h"
 #include "game/data/morbex_items.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/units/zombie.h"
 #include "game/units/zombie_internal.h"
 

@@ -1,7 +1,7 @@
 #include "effects/core/particle_pools.h"
 #include "effects/core/reanimation.h"
 #include "effects/definitions/particle_definitions.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/modes/mode_rules.h"
 #include "game/units/plant.h"

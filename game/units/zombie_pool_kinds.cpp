@@ -4,7 +4,7 @@
 #include "effects/core/particle_pools.h"
 #include "effects/core/reanimation.h"
 #include "effects/definitions/particle_definitions.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/units/plant.h"
 #include "game/units/zombie.h"
 #include "game/units/zombie_internal.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "game/board/board.h"
-#include "game/modes/game_mode.h"
+#include "game/data/game_mode.h"
 #include "game/units/zombie.h"
 #include "game/units/zombie_internal.h"
 

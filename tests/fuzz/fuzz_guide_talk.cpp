@@ -20,7 +20,7 @@
 #include "framework/util/paths.h"
 #include "game/app/guide.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "tests/fuzz/fuzz_definition_resources.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/test_font.h"

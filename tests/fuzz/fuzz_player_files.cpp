@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "effects/core/block_pool.h"
-#include "game/save/data_sync.h"
-#include "game/save/player_profile.h"
-#include "game/save/profile_mgr.h"
+#include "game/player/data_sync.h"
+#include "game/player/player_profile.h"
+#include "game/player/profile_mgr.h"
 #include "game/save/save_sync_context.h"
 #include "tests/fuzz/fuzz_support.h"
 

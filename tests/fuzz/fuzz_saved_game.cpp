@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/music_player.h"
-#include "game/app/saved_game_loader.h"
+#include "game/services/music_player.h"
+#include "game/save/saved_game_loader.h"
 #include "game/save/saved_game.h"
 #include "game/save/saved_game_format.h"
 #include "game/save/saved_game_legacy.h"

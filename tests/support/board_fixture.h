@@ -23,7 +23,7 @@
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "tests/game/data/resource_globals_guard.h"
 #include "tests/support/app_fixture.h"
 

@@ -18,8 +18,8 @@
 
 #include "framework/util/paths.h"
 #include "game/data/challenge_table.h"
-#include "game/save/player_profile.h"
-#include "game/save/profile_mgr.h"
+#include "game/player/player_profile.h"
+#include "game/player/profile_mgr.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "framework/util/paths.h"
-#include "game/save/player_profile.h"
-#include "game/save/profile_mgr.h"
+#include "game/player/player_profile.h"
+#include "game/player/profile_mgr.h"
 
 int main(int argc, char** argv)
 {

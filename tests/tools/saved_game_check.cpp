@@ -19,7 +19,7 @@
 #include "framework/graphics/memory_image.h"
 #include "framework/util/file_read.h"
 #include "framework/util/paths.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/save/saved_game.h"
 #include "tests/support/headless_board_app.h"
 

@@ -10,7 +10,7 @@
 #include "effects/core/reanimation.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "game/app/guide.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "tests/effects/definitions/definition_test_support.h"
 #include "tests/game/data/resource_globals_guard.h"
 

@@ -12,7 +12,7 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/util/random.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/data/resource_globals.h"
 #include "tests/game/app/guide_fixture.h"
 #include "tests/support/log_capture.h"

@@ -11,7 +11,7 @@
 #include "framework/widgets/list_widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
-#include "game/save/player_files.h"
+#include "game/player/player_files.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/user_dialog.h"

@@ -13,7 +13,7 @@
 #include "game/board/board.h"
 #include "game/board/challenge.h"
 #include "game/board/board_hash.h"
-#include "game/save/player_files.h"
+#include "game/player/player_files.h"
 #include "game/save/saved_game.h"
 #include "tests/game/units/zombie_fixture.h"
 #include "tests/support/legacy_save_writer.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/data/achievement_table.h"
 #include "tests/support/board_fixture.h"

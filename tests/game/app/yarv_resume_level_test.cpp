@@ -11,7 +11,7 @@
 #include "game/app/yarv_saved_game_loader.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
-#include "game/save/player_files.h"
+#include "game/player/player_files.h"
 #include "game/screens/continue_dialog.h"
 #include "tests/game/units/zombie_fixture.h"
 #include "tests/support/log_capture.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/saved_game_loader.h"
+#include "game/save/saved_game_loader.h"
 #include "game/board/board.h"
-#include "game/save/player_files.h"
+#include "game/player/player_files.h"
 #include "tests/support/board_fixture.h"
 #include "tests/support/log_capture.h"
 

@@ -6,7 +6,7 @@
 
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
 #include "tests/game/board/board_play_fixture.h"

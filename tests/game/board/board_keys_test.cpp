@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "framework/widgets/input_codes.h"
-#include "game/app/dialog_id.h"
-#include "game/app/music_player.h"
-#include "game/app/sound_effects.h"
+#include "game/services/dialog_id.h"
+#include "game/services/music_player.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/message_banner.h"
 #include "game/data/resource_globals.h"

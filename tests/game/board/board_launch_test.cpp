@@ -6,11 +6,11 @@
 
 #include "framework/widgets/input_codes.h"
 #include "game/app/app_state_text.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/app/yarv_music_host.h"
 #include "game/board/board.h"
 #include "game/screens/new_options_dialog.h"
-#include "game/save/player_files.h"
+#include "game/player/player_files.h"
 #include "game/screens/game_selector.h"
 #include "tests/support/board_fixture.h"
 #include "tests/support/log_capture.h"

@@ -6,7 +6,7 @@
 #include "effects/text/text_table.h"
 #include "game/board/board.h"
 #include "game/board/challenge.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "tests/game/board/board_play_fixture.h"
 #include "tests/support/log_capture.h"
 

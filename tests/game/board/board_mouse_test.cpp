@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "framework/widgets/widget_manager.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "tests/game/board/board_play_fixture.h"
 
 namespace

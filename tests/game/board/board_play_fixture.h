@@ -11,7 +11,7 @@
 
 #include "effects/core/effect_system.h"
 #include "effects/core/reanimation.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
 #include "tests/support/board_fixture.h"

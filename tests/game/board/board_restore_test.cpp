@@ -10,7 +10,7 @@
 #include "effects/core/effect_system.h"
 #include "effects/core/reanimation.h"
 #include "effects/definitions/reanim_definitions.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board.h"
 #include "game/board/message_banner.h"
 #include "game/data/resource_globals.h"

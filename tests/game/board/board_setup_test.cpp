@@ -7,7 +7,7 @@
 
 #include "game/board/board.h"
 #include "game/data/adventure_tables.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "tests/support/board_fixture.h"
 #include "tests/support/log_capture.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/board/board.h"
 #include "tests/game/board/board_play_fixture.h"
 

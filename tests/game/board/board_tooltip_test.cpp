@@ -7,9 +7,9 @@
 #include "framework/widgets/widget_manager.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "game/screens/seed_chooser.h"
-#include "game/screens/tool_tip.h"
+#include "game/services/tool_tip.h"
 #include "tests/game/screens/seed_chooser_fixture.h"
 #include "tests/support/test_font.h"
 

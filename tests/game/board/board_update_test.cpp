@@ -5,7 +5,7 @@
 
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "tests/game/board/board_play_fixture.h"
 #include "tests/support/log_capture.h"
 

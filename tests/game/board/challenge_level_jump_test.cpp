@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/board/board.h"
 #include "game/board/challenge.h"
 #include "game/screens/cheat_dialog.h"

@@ -8,7 +8,7 @@
 #include "effects/definitions/particle_definitions.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/reanim_image_cache.h"
+#include "game/units/reanim_image_cache.h"
 #include "game/board/board.h"
 #include "game/board/challenge.h"
 #include "game/board/planting_reason.h"

@@ -17,7 +17,7 @@
 #include "game/board/board.h"
 #include "game/board/challenge.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "tests/game/board/board_play_fixture.h"
 #include "tests/support/missing_reanims.h"
 #include "tests/support/scoped_state.h"

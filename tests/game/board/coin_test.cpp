@@ -5,7 +5,7 @@
 #include "framework/util/id_pool.h"
 #include "game/board/board.h"
 #include "game/board/board_host.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "tests/game/board/board_play_fixture.h"
 
 namespace

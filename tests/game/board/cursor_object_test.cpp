@@ -9,10 +9,10 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/reanim_image_cache.h"
+#include "game/units/reanim_image_cache.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "tests/game/board/board_planting_fixture.h"
 
 namespace

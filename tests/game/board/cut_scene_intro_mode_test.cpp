@@ -11,7 +11,7 @@
 #include "framework/graphics/memory_image.h"
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_music_host.h"
 #include "game/board/board.h"
 #include "game/board/cut_scene.h"

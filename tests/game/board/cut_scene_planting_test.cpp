@@ -8,7 +8,7 @@
 #include "game/board/board.h"
 #include "game/board/challenge.h"
 #include "game/board/cut_scene.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "tests/game/board/cut_scene_fixture.h"
 
 namespace

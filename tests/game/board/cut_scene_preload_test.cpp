@@ -17,7 +17,7 @@
 #include "game/board/board.h"
 #include "game/board/cut_scene.h"
 #include "game/modes/player_progress.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "game/units/zombie.h"
 #include "tests/game/board/cut_scene_fixture.h"
 #include "tests/support/choose_seeds.h"

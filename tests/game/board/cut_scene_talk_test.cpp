@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/widgets/dialog.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/board/board.h"
 #include "game/board/cut_scene.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "tests/game/board/cut_scene_fixture.h"
 
 namespace

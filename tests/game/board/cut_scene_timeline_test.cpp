@@ -3,7 +3,7 @@
 #include "effects/core/reanimation.h"
 #include "game/board/board.h"
 #include "game/board/cut_scene.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "game/screens/seed_chooser.h"
 #include "tests/game/board/cut_scene_fixture.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "effects/core/reanimation.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/board/board.h"
 #include "game/board/cut_scene.h"
 #include "game/data/challenge_table.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "game/screens/game_over_dialog.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "tests/game/board/cut_scene_fixture.h"

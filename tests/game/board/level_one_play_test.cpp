@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/widgets/widget_manager.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
 #include "game/data/plant_definitions.h"

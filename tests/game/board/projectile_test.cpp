@@ -8,7 +8,7 @@
 #include "effects/core/effect_lookup.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
 #include "tests/game/units/zombie_fixture.h"

@@ -6,7 +6,7 @@
 #include "game/board/board.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/image_size.h"
+#include "game/services/image_size.h"
 #include "tests/game/board/board_play_fixture.h"
 
 namespace

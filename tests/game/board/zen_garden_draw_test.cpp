@@ -7,14 +7,14 @@
 
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/reanim_image_cache.h"
+#include "game/units/reanim_image_cache.h"
 #include "game/board/board.h"
 #include "game/board/board_interface.h"
 #include "game/board/challenge.h"
 #include "game/data/resource_globals.h"
 #include "game/board/zen_garden.h"
 #include "game/data/plant_definitions.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "tests/game/units/plant_fixture.h"
 
 // Potted plants drawn off the board (the store's shelves, presents, the cursor) into a software

@@ -16,7 +16,7 @@
 #include "game/board/zen_garden.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "tests/support/board_fixture.h"

@@ -6,7 +6,7 @@
 #include "game/board/board.h"
 #include "game/board/zen_garden.h"
 #include "game/data/plant_definitions.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "tests/support/board_fixture.h"
 #include "tests/support/log_capture.h"
 

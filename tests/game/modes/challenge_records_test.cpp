@@ -7,7 +7,7 @@
 
 #include "game/modes/challenge_records.h"
 #include "game/modes/player_progress.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"

@@ -6,7 +6,7 @@
 
 #include "game/data/challenge_table.h"
 #include "game/modes/player_progress.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board.h"
 #include "game/board/board_interface.h"
 #include "game/board/board_records.h"

@@ -9,8 +9,8 @@
 
 #include "effects/core/effect_system.h"
 #include "effects/definitions/particle_definitions.h"
-#include "game/app/music_player.h"
-#include "game/app/saved_game_loader.h"
+#include "game/services/music_player.h"
+#include "game/save/saved_game_loader.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
 #include "game/data/resource_table.h"

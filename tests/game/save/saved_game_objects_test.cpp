@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board.h"
 #include "game/board/board_interface.h"
 #include "game/board/challenge.h"

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board_interface.h"
 #include "game/board/board_records.h"
 #include "game/board/challenge.h"
 #include "game/board/message_banner.h"
 #include "game/board/ziro_mower.h"
-#include "game/save/data_reader.h"
+#include "game/player/data_reader.h"
 #include "game/save/save_sync_context.h"
 #include "game/save/saved_game_records.h"
 #include "game/units/plant.h"

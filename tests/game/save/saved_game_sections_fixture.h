@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board.h"
-#include "game/save/data_reader.h"
+#include "game/player/data_reader.h"
 #include "game/save/save_sync_context.h"
 #include "game/save/saved_game_format.h"
 #include "tests/game/save/effect_definitions_fixture.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "framework/util/file_read.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/board/board.h"
 #include "game/board/board_hash.h"
-#include "game/save/player_files.h"
+#include "game/player/player_files.h"
 #include "game/save/saved_game.h"
 #include "game/save/saved_game_format.h"
 #include "tests/game/screens/no_board_music_host.h"

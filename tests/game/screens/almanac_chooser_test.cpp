@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/app/dialog_id.h"
-#include "game/app/music_player.h"
+#include "game/services/dialog_id.h"
+#include "game/services/music_player.h"
 #include "game/screens/almanac_dialog.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "game/screens/seed_chooser.h"
 #include "game/units/zombie.h"
 #include "tests/game/screens/almanac_fixture.h"

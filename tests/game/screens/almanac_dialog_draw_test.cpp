@@ -8,7 +8,7 @@
 #include "effects/text/text_style.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/reanim_image_cache.h"
+#include "game/units/reanim_image_cache.h"
 #include "game/board/pool_effect.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "framework/widgets/widget_manager.h"
-#include "game/app/dialog_id.h"
-#include "game/app/music_player.h"
+#include "game/services/dialog_id.h"
+#include "game/services/music_player.h"
 #include "game/screens/almanac_dialog.h"
 #include "game/units/zombie.h"
 #include "tests/game/screens/no_board_music_host.h"

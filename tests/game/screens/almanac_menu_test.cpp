@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/dialog_id.h"
-#include "game/app/music_player.h"
+#include "game/services/dialog_id.h"
+#include "game/services/music_player.h"
 #include "game/screens/almanac_dialog.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/new_yarv_button.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/screens/award_screen.h"
 #include "game/screens/award_screen_host.h"
 #include "tests/game/screens/no_board_music_host.h"

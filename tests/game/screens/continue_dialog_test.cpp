@@ -11,7 +11,7 @@
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/board/board.h"
-#include "game/save/player_files.h"
+#include "game/player/player_files.h"
 #include "game/screens/game_selector.h"
 #include "tests/game/screens/dialog_images.h"
 #include "tests/support/board_fixture.h"

@@ -10,7 +10,7 @@
 #include "effects/definitions/reanim_definitions.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/screens/credit_screen.h"
 #include "game/screens/credit_screen_host.h"
 #include "tests/game/screens/no_board_music_host.h"

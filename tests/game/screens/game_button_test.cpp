@@ -1,4 +1,4 @@
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 
 #include <gtest/gtest.h>
 

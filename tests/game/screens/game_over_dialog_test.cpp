@@ -9,10 +9,10 @@
 
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/saved_game_loader.h"
+#include "game/save/saved_game_loader.h"
 #include "game/board/board.h"
-#include "game/save/player_files.h"
-#include "game/screens/game_button.h"
+#include "game/player/player_files.h"
+#include "game/services/game_button.h"
 #include "tests/game/screens/dialog_images.h"
 #include "tests/support/board_fixture.h"
 

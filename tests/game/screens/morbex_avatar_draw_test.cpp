@@ -11,7 +11,7 @@
 #include "framework/graphics/memory_image.h"
 #include "game/data/morbex_items.h"
 #include "game/data/resource_globals.h"
-#include "game/save/morbex_record.h"
+#include "game/player/morbex_record.h"
 #include "game/screens/morbex_avatar_draw.h"
 #include "tests/game/data/resource_globals_guard.h"
 

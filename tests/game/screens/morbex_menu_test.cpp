@@ -11,7 +11,7 @@
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/slider.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/morbex_tos.h"
 #include "game/screens/morbex_widget.h"

@@ -13,7 +13,7 @@
 #include "framework/graphics/memory_image.h"
 #include "framework/widgets/input_codes.h"
 #include "game/data/resource_globals.h"
-#include "game/save/morbex_record.h"
+#include "game/player/morbex_record.h"
 #include "game/screens/morbex_widget.h"
 #include "game/screens/morbex_widget_host.h"
 #include "game/screens/new_yarv_button.h"

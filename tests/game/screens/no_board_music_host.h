@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 
 // The music player's view of a program with no level on: the menu and title screens' tunes.
 class NoBoardMusicHost final : public MusicPlayerHost

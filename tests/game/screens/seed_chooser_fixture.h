@@ -14,7 +14,7 @@
 
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/screens/seed_chooser.h"
 #include "tests/game/board/cut_scene_fixture.h"
 

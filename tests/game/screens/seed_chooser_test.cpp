@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/app/yarv_seed_chooser_host.h"
 #include "game/screens/imitater_dialog.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "game/screens/new_options_dialog.h"
 #include "game/screens/seed_chooser.h"
-#include "game/screens/tool_tip.h"
+#include "game/services/tool_tip.h"
 #include "tests/game/screens/no_board_music_host.h"
 #include "tests/game/screens/seed_chooser_fixture.h"
 #include "tests/support/recording_music.h"

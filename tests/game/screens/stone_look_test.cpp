@@ -1,4 +1,4 @@
-#include "game/screens/stone_look.h"
+#include "game/services/stone_look.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game/app/day_number.h"
-#include "game/app/dialog_id.h"
+#include "game/services/day_number.h"
+#include "game/services/dialog_id.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_profile.h"
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
 #include "tests/game/screens/store_screen_fixture.h"

@@ -9,7 +9,7 @@
 #include "effects/text/text_table.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/music_player.h"
+#include "game/services/music_player.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/title_screen.h"
 #include "framework/widgets/widget_manager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "tests/game/units/plant_ability_fixture.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/core/reanimation.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "tests/game/units/plant_ability_fixture.h"
 
 namespace

@@ -5,7 +5,7 @@
 
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/reanim_image_cache.h"
+#include "game/units/reanim_image_cache.h"
 #include "game/data/resource_globals.h"
 #include "game/units/plant.h"
 #include "tests/game/units/plant_fixture.h"

@@ -16,7 +16,7 @@
 #include "effects/definitions/definition_resources.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/reanim_image_cache.h"
+#include "game/units/reanim_image_cache.h"
 #include "game/data/plant_definitions.h"
 #include "game/units/plant.h"
 #include "tests/game/units/zombie_fixture.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board_hash.h"
 #include "game/board/board_records.h"
-#include "game/save/player_files.h"
-#include "game/save/player_profile.h"
+#include "game/player/player_files.h"
+#include "game/player/player_profile.h"
 #include "game/save/saved_game.h"
 #include "tests/game/units/magnet_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "effects/core/effect_lookup.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board_records.h"
 #include "tests/game/units/magnet_fixture.h"
 

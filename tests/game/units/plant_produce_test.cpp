@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "effects/core/reanimation.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/units/plant.h"
 #include "tests/game/units/shooter_fixture.h"

@@ -8,7 +8,7 @@
 #include "effects/core/particle_system.h"
 #include "effects/core/reanimation.h"
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/data/achievement_table.h"
 #include "tests/game/units/plant_ability_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board_records.h"
 #include "game/board/zen_garden.h"
 #include "game/units/zombie.h"

@@ -12,7 +12,7 @@
 #include "effects/core/particle_system.h"
 #include "effects/core/reanimation.h"
 #include "effects/definitions/particle_definitions.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/board/ziro_mower.h"
 #include "game/data/resource_globals.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "effects/core/reanimation.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
 #include "game/units/plant.h"

@@ -7,7 +7,7 @@
 
 #include "effects/core/reanimation.h"
 #include "framework/util/random.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/units/zombie.h"
 #include "tests/game/units/zombie_fixture.h"
 #include "tests/support/log_capture.h"

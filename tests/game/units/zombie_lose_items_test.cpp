@@ -4,7 +4,7 @@
 
 #include "effects/core/attachment.h"
 #include "effects/definitions/particle_definitions.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/data/resource_globals.h"
 #include "game/units/zombie.h"
 #include "tests/game/units/zombie_kinds_fixture.h"

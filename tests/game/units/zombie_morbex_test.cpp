@@ -13,11 +13,11 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/util/random.h"
-#include "game/app/dialog_id.h"
+#include "game/services/dialog_id.h"
 #include "game/board/board_hash.h"
 #include "game/data/morbex_items.h"
 #include "game/data/resource_globals.h"
-#include "game/save/morbex_record.h"
+#include "game/player/morbex_record.h"
 #include "game/units/zombie.h"
 #include "tests/game/units/zombie_fixture.h"
 

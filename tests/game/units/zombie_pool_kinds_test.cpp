@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "effects/definitions/particle_definitions.h"
-#include "game/app/sound_effects.h"
+#include "game/services/sound_effects.h"
 #include "game/board/board.h"
 #include "game/units/plant.h"
 #include "game/units/zombie.h"

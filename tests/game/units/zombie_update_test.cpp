@@ -7,7 +7,7 @@
 
 #include "effects/core/reanimation.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/game_button.h"
+#include "game/services/game_button.h"
 #include "game/units/zombie.h"
 #include "tests/game/units/zombie_fixture.h"
 
