@@ -3,6 +3,7 @@
 
 #include "effects/core/reanim_atlas.h"
 #include "effects/core/reanimation.h"
+#include "effects/core/reanimation_ground.h"
 #include "framework/graphics/font.h"
 #include "framework/graphics/image.h"
 #include "framework/util/log.h"
@@ -167,6 +168,20 @@ bool Reanimation::HasTrack(const char* name) const
     return false;
 }
 
+int32_t GroundTrack(const Reanimation& reanim)
+{
+    const int32_t known = GroundTrackOf(reanim.mDefinition);
+    if (known != kGroundTrackUnknown)
+        return known;
+    const int32_t tracks = reanim.TrackCount();
+    for (int32_t i = 0; i < tracks; ++i)
+    {
+        if (EqualIgnoringCase(reanim.mDefinition->mTracks.mItems[i].mName, "_ground"))
+            return i;
+    }
+    return -1;
+}
+
 void Reanimation::FindAnimRange(const char* name, int32_t& start, int32_t& count) const
 {
     start = 0;
@@ -231,7 +246,10 @@ bool Reanimation::CrossedTime(float t) const
 
 float Reanimation::GetGroundSpeed() const
 {
-    const int32_t track = TrackIndexByName("_ground");
+    int32_t track = ::GroundTrack(*this);
+    // Without the track the name search's fallback holds: its line and the first track.
+    if (track < 0)
+        track = TrackIndexByName("_ground");
     if (track < 0)
         return 0.0f;
     ReanimFramePos position;

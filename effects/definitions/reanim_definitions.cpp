@@ -10,6 +10,7 @@
 #include "effects/core/effects_host.h"
 #include "effects/core/reanimation.h"
 #include "effects/core/reanim_atlas.h"
+#include "effects/core/reanimation_ground.h"
 #include "effects/definitions/compiled_definition.h"
 #include "effects/definitions/definition_schema.h"
 #include "effects/definitions/error_box.h"
@@ -31,13 +32,36 @@ constexpr int64_t kLongReanimMilliseconds = 100;
 // with the definition. Every live animation asks for them on every update: a name comparison per
 // track there cost a few percent of a busy board's update.
 std::vector<uint8_t> gAttacherTracks[NUM_REANIM_TYPES];
+// The same for the "_ground" track, which every walking zombie looks up by name twice an update.
+int32_t gGroundTracks[NUM_REANIM_TYPES];
 
 void FillAttacherTracks(ReanimType type, const ReanimDefinition& definition)
 {
     std::vector<uint8_t>& flags = gAttacherTracks[type];
     flags.assign(size_t(definition.mTracks.mCount), 0);
+    gGroundTracks[type] = -1;
     for (int32_t i = 0; i < definition.mTracks.mCount; ++i)
-        flags[size_t(i)] = IsAttacherTrackName(definition.mTracks.mItems[i].mName) ? 1 : 0;
+    {
+        const char* name = definition.mTracks.mItems[i].mName;
+        flags[size_t(i)] = IsAttacherTrackName(name) ? 1 : 0;
+        if (gGroundTracks[type] < 0 && name != nullptr && Tavo::EqualsIgnoringCase(name, "_ground"))
+            gGroundTracks[type] = i;
+    }
+}
+
+// The table's type of a loaded definition; -1 for one outside the table or not loaded.
+int32_t LoadedTypeOf(const ReanimDefinition* definition)
+{
+    // Compared as addresses: a definition outside the table is no element of it.
+    const auto address = reinterpret_cast<uintptr_t>(definition);
+    const auto first = reinterpret_cast<uintptr_t>(g_reanimDefinitions);
+    if (g_reanimDefinitions == nullptr || address < first ||
+        address >= first + sizeof(ReanimDefinition) * NUM_REANIM_TYPES)
+        return -1;
+    const size_t type = (address - first) / sizeof(ReanimDefinition);
+    if (!gReanimLoaded[type].load(std::memory_order_acquire))
+        return -1;
+    return int32_t(type);
 }
 
 bool IsValidType(ReanimType type)
@@ -128,17 +152,19 @@ bool IsAttacherTrackName(const char* name)
 
 const uint8_t* AttacherTrackFlags(const ReanimDefinition* definition)
 {
-    // Compared as addresses: a definition outside the table is no element of it.
-    const auto address = reinterpret_cast<uintptr_t>(definition);
-    const auto first = reinterpret_cast<uintptr_t>(g_reanimDefinitions);
-    if (g_reanimDefinitions == nullptr || address < first ||
-        address >= first + sizeof(ReanimDefinition) * NUM_REANIM_TYPES)
-        return nullptr;
-    const size_t type = (address - first) / sizeof(ReanimDefinition);
-    if (!gReanimLoaded[type].load(std::memory_order_acquire))
+    const int32_t type = LoadedTypeOf(definition);
+    if (type < 0)
         return nullptr;
     const std::vector<uint8_t>& flags = gAttacherTracks[type];
     return flags.size() == size_t(definition->mTracks.mCount) ? flags.data() : nullptr;
+}
+
+int32_t GroundTrackOf(const ReanimDefinition* definition)
+{
+    const int32_t type = LoadedTypeOf(definition);
+    if (type < 0 || gAttacherTracks[type].size() != size_t(definition->mTracks.mCount))
+        return kGroundTrackUnknown;
+    return gGroundTracks[type];
 }
 
 void FillReanimKeyframes(ReanimDefinition& definition)

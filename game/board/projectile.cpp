@@ -17,6 +17,7 @@
 #include "game/data/resource_globals.h"
 #include "game/units/plant.h"
 #include "game/units/zombie.h"
+#include "game/units/zombie_hit_box.h"
 
 namespace
 {
@@ -60,10 +61,7 @@ int32_t SpanOverlap(int32_t left1, int32_t width1, int32_t left2, int32_t width2
 // walks backwards.
 void ZombieSpan(const Zombie& zombie, int32_t& left, int32_t& width)
 {
-    int32_t offset = zombie.mHitRect.x;
-    if (zombie.IsWalkingBackwards())
-        offset = zombie.mWidth - zombie.mHitRect.width - offset;
-    left = zombie.mX + offset;
+    left = HitRectLeft(zombie);
     width = zombie.mHitRect.width;
 }
 

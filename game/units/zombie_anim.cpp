@@ -3,6 +3,7 @@
 
 #include "effects/core/attachment.h"
 #include "effects/core/reanimation.h"
+#include "effects/core/reanimation_ground.h"
 #include "effects/draw/draw_helpers.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/util/random.h"
@@ -166,9 +167,9 @@ void Zombie::UpdateAnimSpeed()
     {
         // The walk's feet must keep pace with the ground: its "_ground" track gives the distance one
         // pass of the clip covers. Without that track the rate stays as it is.
-        if (!body->HasTrack("_ground") || body->mFrameCount <= 0)
+        const int32_t track = GroundTrack(*body);
+        if (track < 0 || body->mFrameCount <= 0)
             return;
-        const int32_t track = body->TrackIndexByName("_ground");
         const DefinitionArray<ReanimKeyframe>& frames = body->mDefinition->mTracks.mItems[track].mTransforms;
         const int32_t first = std::clamp(body->mFrameStart, 0, frames.mCount - 1);
         const int32_t last = std::clamp(body->mFrameStart + body->mFrameCount - 1, 0, frames.mCount - 1);

@@ -14,6 +14,7 @@
 #include "game/board/board_host.h"
 #include "game/data/resource_globals.h"
 #include "game/units/zombie.h"
+#include "game/units/zombie_hit_box.h"
 #include "game/units/zombie_internal.h"
 
 namespace
@@ -637,7 +638,7 @@ bool Zombie::IsHittableBy(uint32_t targetFlags) const
         return false;
     if (IsSpecialHitPhase(mPhase))
         return (targetFlags & TARGETFLAG_SPECIAL_PHASES) != 0;
-    if (mZombieType != ZOMBIE_BOBSLED_TEAM && GetHitRect().x > 800)
+    if (mZombieType != ZOMBIE_BOBSLED_TEAM && HitRectLeft(*this) > 800)
         return false;
     if (IsSubmergedSnorkel(*this))
         return (targetFlags & TARGETFLAG_SUBMERGED) != 0;

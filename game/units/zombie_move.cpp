@@ -1,5 +1,6 @@
 #include "effects/core/particle_pools.h"
 #include "effects/core/reanimation.h"
+#include "effects/core/reanimation_ground.h"
 #include "game/board/board.h"
 #include "game/units/zombie.h"
 #include "game/units/zombie_internal.h"
@@ -43,7 +44,7 @@ float Zombie::WalkStep(const Reanimation& body) const
         mPhase == PHASE_POLE_VAULTING || mPhase == PHASE_SNORKEL_INTO_POOL || IsBobsledTeamMember())
         return mSpeed;
     // The feet stay on the ground: the clip's "_ground" track says how far one update of it moves.
-    if (body.HasTrack("_ground"))
+    if (GroundTrack(body) >= 0)
         return body.GetGroundSpeed() * mScale;
     return mSpeed * chill;
 }

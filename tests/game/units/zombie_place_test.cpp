@@ -5,7 +5,9 @@
 #include "effects/core/attachment.h"
 #include "effects/core/effect_lookup.h"
 #include "effects/definitions/particle_definitions.h"
+#include "effects/core/reanimation_ground.h"
 #include "game/units/zombie.h"
+#include "game/units/zombie_hit_box.h"
 #include "tests/game/units/zombie_fixture.h"
 
 namespace
@@ -170,6 +172,26 @@ TEST_F(ZombiePlaceTest, AnimationRateFollowsTheGroundTrack)
     EXPECT_FLOAT_EQ(body->mAnimRate, 8.0f);
 }
 
+// The ground track, which the walk reads twice an update, is found once for the loaded definition
+// and is the track the name search finds; a body without one has none.
+TEST_F(ZombiePlaceTest, TheGroundTrackIsTheOneTheNameSearchFinds)
+{
+    Board& board = NewAdventureBoard(40, 1);
+    for (const int32_t type : {ZOMBIE, FOOTBALL_ZOMBIE, DIGGER_ZOMBIE, ZOMBONI, POGO_ZOMBIE})
+    {
+        SCOPED_TRACE(type);
+        Reanimation* body = AddZombie(board, type, 1).BodyReanim();
+        ASSERT_NE(body, nullptr);
+        if (body->HasTrack("_ground"))
+            EXPECT_EQ(GroundTrack(*body), body->TrackIndexByName("_ground"));
+        else
+            EXPECT_EQ(GroundTrack(*body), -1);
+    }
+    Reanimation* body = AddZombie(board, ZOMBIE, 1).BodyReanim();
+    ASSERT_NE(body, nullptr);
+    EXPECT_GE(GroundTrack(*body), 0);
+}
+
 TEST_F(ZombiePlaceTest, WalkingBackwardsAndStandingStill)
 {
     Board& board = NewAdventureBoard(40, 1);
@@ -201,6 +223,56 @@ TEST_F(ZombiePlaceTest, WalkingBackwardsAndStandingStill)
         zombie.mHasObject = test.hasObject;
         EXPECT_EQ(zombie.IsWalkingBackwards(), test.backwards);
         EXPECT_EQ(zombie.IsImmobilized(), test.immobile);
+    }
+}
+
+// The left edge of the hit box, asked of every zombie a shot passes, is GetHitRect's without its
+// draw position, with its quick answer for the plain walker, for kinds and states facing either way.
+TEST_F(ZombiePlaceTest, TheHitBoxLeftEdgeIsGetHitRectsWithoutTheDrawPosition)
+{
+    Board& board = NewAdventureBoard(40, 1);
+    struct Case
+    {
+        int32_t type;
+        int32_t phase;
+        bool hypnotised;
+        int32_t heightState;
+        float motion;
+        bool backwards;
+        bool keepsObject = true;
+    };
+    const Case cases[] = {
+        {ZOMBIE, PHASE_NORMAL, false, HEIGHT_NORMAL, 0.0f, false},
+        {ZOMBIE, PHASE_NORMAL, true, HEIGHT_NORMAL, 0.0f, true},
+        {ZOMBIE, PHASE_RISING, false, HEIGHT_NORMAL, 0.0f, false},
+        {FOOTBALL_ZOMBIE, PHASE_NORMAL, true, HEIGHT_NORMAL, 0.0f, true},
+        {POLE_VAULTING_ZOMBIE, PHASE_POLE_VAULTING, false, HEIGHT_NORMAL, 0.0f, false},
+        {DIGGER_ZOMBIE, PHASE_DIGGER_WALKING_RIGHT, false, HEIGHT_NORMAL, 0.0f, true},
+        {DIGGER_ZOMBIE, PHASE_DIGGER_WALKING, false, HEIGHT_NORMAL, 0.0f, false},
+        {ZOMBIE_YETI, PHASE_NORMAL, false, HEIGHT_NORMAL, 0.0f, false},
+        {ZOMBIE_YETI, PHASE_NORMAL, false, HEIGHT_NORMAL, 0.0f, true, false},
+        {ZOMBONI, PHASE_NORMAL, false, HEIGHT_NORMAL, 0.0f, false},
+        {ZOMBIE, PHASE_NORMAL, false, HEIGHT_AQUARIUM, 0.5f, true},
+        {ZOMBIE, PHASE_NORMAL, false, HEIGHT_AQUARIUM, 3.0f, false},
+        {ZOMBIE, PHASE_NORMAL, false, HEIGHT_UP_TO_HIGH_GROUND, 0.5f, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << test.type << " phase " << test.phase << " hypnotised "
+                                        << test.hypnotised << " height " << test.heightState);
+        Zombie& zombie = AddZombie(board, test.type, 1);
+        zombie.mPhase = test.phase;
+        zombie.mHypnotized = test.hypnotised;
+        zombie.mHeightState = test.heightState;
+        zombie.mMotionValue = test.motion;
+        if (!test.keepsObject)
+            zombie.mHasObject = false;
+        zombie.mAltitude = 12.0f;
+        zombie.mX = 430;
+        EXPECT_EQ(zombie.IsWalkingBackwards(), test.backwards);
+        EXPECT_EQ(HitRectLeft(zombie), zombie.GetHitRect().x);
+        const int32_t mirrored = zombie.mWidth - zombie.mHitRect.width - zombie.mHitRect.x;
+        EXPECT_EQ(HitRectLeft(zombie), 430 + (test.backwards ? mirrored : zombie.mHitRect.x));
     }
 }
 
