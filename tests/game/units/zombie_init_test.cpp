@@ -206,7 +206,9 @@ TEST_F(ZombieInitTest, KindsGetTheirFrameAndPhase)
         zombie->ZombieInitialize(2, test.type, true, nullptr, 0);
         ASSERT_FALSE(zombie->mDead);
         if (test.ticks != 0)
+        {
             EXPECT_EQ(zombie->mAnimTicksPerFrame, test.ticks);
+        }
         EXPECT_EQ(zombie->mAnimFrameCount, test.frames);
         EXPECT_EQ(zombie->mPhase, test.phase);
         EXPECT_EQ(zombie->mHasObject, test.hasObject);
@@ -218,7 +220,9 @@ TEST_F(ZombieInitTest, KindsGetTheirFrameAndPhase)
         EXPECT_EQ(zombie->mAttackRect, test.attack);
         EXPECT_EQ(zombie->mSpecialCounter, test.specialCounter);
         if (test.phaseCountdown >= 0)
+        {
             EXPECT_EQ(zombie->mPhaseCountdown, test.phaseCountdown);
+        }
     }
 }
 
