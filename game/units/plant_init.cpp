@@ -11,16 +11,12 @@
 #include "game/modes/mode_rules.h"
 #include "game/units/plant.h"
 #include "game/units/plant_internal.h"
+#include "game/units/plant_kind_setup.h"
 
 namespace
 {
 constexpr int32_t kDefaultHealth = 300;
-constexpr int32_t kNutHealth = 4000;
-constexpr int32_t kTallNutHealth = 8000;
-constexpr int32_t kGarlicHealth = 400;
-constexpr int32_t kSpikerockHealth = 450;
 constexpr int32_t kPotatoArmingTime = 1500;
-constexpr int32_t kSunShroomGrowTime = 12000;
 constexpr int32_t kPlantedCountdown = 100;
 constexpr int32_t kLanternShineOrder = 500001;
 constexpr int32_t kBowlingRenderBase = 305000;
@@ -254,6 +250,20 @@ void Plant::PlantInitialize(int32_t column, int32_t row, int32_t seedType, int32
             body->PlayAnim(clip, mode, 0, bodyRate);
     };
 
+    const PlantKindSetup& setup = kPlantKindSetups[size_t(seedType)];
+    mHealth = setup.mHealth;
+    mWidth = setup.mWidth;
+    mState = setup.mState;
+    mStateCountdown = setup.mStateCountdown;
+    mSpecialCountdown = setup.mSpecialCountdown;
+    if (setup.mBodyRate > 0.0f)
+        setBodyRate(setup.mBodyRate + (setup.mBodyRateRange > 0.0f ? RandomFloat(setup.mBodyRateRange) : 0.0f));
+    if (setup.mBlinkRange > 0)
+        mBlinkCountdown = setup.mBlink + int32_t(gRandom.NextRange(uint32_t(setup.mBlinkRange)));
+    if (setup.mKeepTracksShown && body != nullptr)
+        body->KeepTrackShownUntilHidden(nullptr);
+
+    // What the row cannot hold: heads, what only a plant in play does, effects and sounds.
     switch (seedType)
     {
     case PEASHOOTER:
@@ -261,7 +271,6 @@ void Plant::PlantInitialize(int32_t column, int32_t row, int32_t seedType, int32
     case REPEATER:
     case GATLING_PEA:
     case REPEATER_LEFT:
-        setBodyRate(15.0f + RandomFloat(5.0f));
         if (body != nullptr)
         {
             const char* track = body->HasTrack("anim_stem") ? "anim_stem" : "anim_idle";
@@ -269,7 +278,6 @@ void Plant::PlantInitialize(int32_t column, int32_t row, int32_t seedType, int32
         }
         break;
     case THREEPEATER:
-        setBodyRate(15.0f + RandomFloat(5.0f));
         if (body != nullptr)
         {
             mHeadReanimId = IdOfReanimation(AttachHead(body, mRenderOrder + 2, "anim_head_idle1", "anim_head1"));
@@ -278,7 +286,6 @@ void Plant::PlantInitialize(int32_t column, int32_t row, int32_t seedType, int32
         }
         break;
     case SPLIT_PEA:
-        setBodyRate(15.0f + RandomFloat(5.0f));
         if (body != nullptr)
         {
             mHeadReanimId = IdOfReanimation(AttachHead(body, mRenderOrder + 2, "anim_head_idle", "anim_idle"));
@@ -294,31 +301,15 @@ void Plant::PlantInitialize(int32_t column, int32_t row, int32_t seedType, int32
             sound(kSfxReverseExplosion);
         }
         break;
-    case WALL_NUT:
-    case GIANT_WALLNUT:
     case EXPLODE_O_NUT:
-    case TALL_NUT:
-        mHealth = seedType == TALL_NUT ? kTallNutHealth : kNutHealth;
-        mBlinkCountdown = 1000 + int32_t(gRandom.NextRange(1000));
-        if (seedType == EXPLODE_O_NUT && body != nullptr)
+        if (body != nullptr)
             body->mColorOverride = kExplodeONutColor;
         break;
     case PUMPKIN:
-        mHealth = kNutHealth;
-        mWidth = 120;
         if (body != nullptr && body->HasTrack("Pumpkin_back"))
             body->SetTrackRenderGroup("Pumpkin_back", kPlantRenderGroupPumpkinBack);
         break;
-    case GARLIC:
-        mHealth = kGarlicHealth;
-        if (body != nullptr)
-            body->KeepTrackShownUntilHidden(nullptr);
-        break;
-    case SPIKEROCK:
-        mHealth = kSpikerockHealth;
-        break;
     case POTATO_MINE:
-        setBodyRate(12.0f);
         if (inPlay)
         {
             if (body != nullptr && body->HasTrack("anim_glow"))
@@ -331,10 +322,6 @@ void Plant::PlantInitialize(int32_t column, int32_t row, int32_t seedType, int32
             mState = PLANT_STATE_POTATO_ARMED;
         }
         break;
-    case CHOMPER:
-    case SCAREDY_SHROOM:
-        mState = PLANT_STATE_READY;
-        break;
     case PUFF_SHROOM:
     case SEA_SHROOM:
         if (inPlay)
@@ -346,8 +333,6 @@ void Plant::PlantInitialize(int32_t column, int32_t row, int32_t seedType, int32
     case SUN_SHROOM:
         if (body != nullptr)
             body->mFrameBasePose = 6;
-        mState = PLANT_STATE_SUN_SHROOM_SMALL;
-        mStateCountdown = kSunShroomGrowTime;
         if (inPlay)
         {
             mX += int32_t(gRandom.NextRange(10)) - 5;
@@ -372,34 +357,17 @@ void Plant::PlantInitialize(int32_t column, int32_t row, int32_t seedType, int32
             mStateCountdown = kPlantedCountdown;
         }
         break;
-    case TANGLE_KELP:
-    case MAGNET_SHROOM:
-    case GOLD_MAGNET:
-        if (body != nullptr)
-            body->KeepTrackShownUntilHidden(nullptr);
-        break;
     case PLANTERN:
-        mStateCountdown = 50;
         if (mBoard == nullptr || CurrentMode() != GAMEMODE_ZEN_GARDEN)
             SetParticleEffect(mX + 40, mY + 40, kLanternShineOrder, PARTICLE_LANTERN_SHINE);
         if (inPlay && mBoard != nullptr)
             mBoard->mHost.PlaySample(int(SOUND_PLANTERN));
         break;
-    case CACTUS:
-        mState = PLANT_STATE_CACTUS_LOW;
-        break;
     case BLOVER:
-        mSpecialCountdown = 50;
         if (inPlay)
             playBody("anim_blow", LOOP_ONCE_THEN_HOLD, 20.0f);
         else
             playBody("anim_idle", LOOP_REPEAT, 10.0f);
-        break;
-    case COFFEE_BEAN:
-        mSpecialCountdown = 100;
-        break;
-    case MARIGOLD:
-        setBodyRate(15.0f + RandomFloat(5.0f));
         break;
     case COB_CANNON:
         if (inPlay)
@@ -408,10 +376,6 @@ void Plant::PlantInitialize(int32_t column, int32_t row, int32_t seedType, int32
             mStateCountdown = 500;
             playBody("anim_unarmed_idle", LOOP_REPEAT, 0.0f);
         }
-        break;
-    case IMITATER:
-        setBodyRate(25.0f + RandomFloat(5.0f));
-        mStateCountdown = 200;
         break;
     default:
         break;

@@ -182,6 +182,7 @@ inline constexpr int32_t kZombieFromWaveHouse = -4;
 struct Reanimation;
 struct ParticleSystem;
 struct MorbexRecord;
+struct ZombieKindSetup;
 struct Plant;
 
 // How a harm reaches a zombie's armour (a bit set passed with every damage).
@@ -465,6 +466,8 @@ struct Zombie : GameObject
 
     // Parts of the set-up and helpers of the zombie's own files.
     void SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& renderLayer, int32_t& renderBase);
+    // The fixed fields of the kind's row, its look and its shield; before anything the kind draws.
+    void ApplyKindSetup(const ZombieKindSetup& setup, int32_t& renderLayer, int32_t& renderBase);
     // Dresses the head with a saved avatar: the body's own head and hair go, an avatar head is
     // attached once, and its item tracks are shown in their layers and colours. Items and colours
     // out of range leave their layer hidden or white.

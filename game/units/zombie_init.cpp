@@ -15,12 +15,10 @@
 #include "game/player/player_profile.h"
 #include "game/units/zombie.h"
 #include "game/units/zombie_internal.h"
+#include "game/units/zombie_kind_setup.h"
 
 namespace
 {
-constexpr int32_t kDefaultRenderLayer = 4;
-constexpr int32_t kDefaultRenderBase = 303000;
-constexpr int32_t kBossRenderBase = 400000;
 constexpr int32_t kMaxFlagSpacing = 10;
 constexpr float kHeadAngle = 0.2f;
 
@@ -162,8 +160,8 @@ void Zombie::ZombieInitialize(int32_t row, int32_t zombieType, bool tongueVarian
 
     PickRandomSpeed();
     mBodyHealth = 270;
-    int32_t renderLayer = kDefaultRenderLayer;
-    int32_t renderBase = kDefaultRenderBase;
+    int32_t renderLayer = kZombieRenderLayer;
+    int32_t renderBase = kZombieRenderBase;
 
     if (EffectSystem* effects = g_effectSystem; effects != nullptr && effects->mReanimationHolder)
     {
@@ -266,23 +264,62 @@ void Zombie::StartLoopSound()
     }
 }
 
+void Zombie::ApplyKindSetup(const ZombieKindSetup& setup, int32_t& renderLayer, int32_t& renderBase)
+{
+    if (setup.mPosX != kKeepZombiePosX)
+        mPosX = setup.mPosXRange > 0 ? setup.mPosX + float(gRandom.NextRange(uint32_t(setup.mPosXRange))) : setup.mPosX;
+    mWidth = setup.mSize;
+    mHeight = setup.mSize;
+    mBodyHealth = setup.mBodyHealth;
+    mHelmType = setup.mHelmType;
+    mHelmHealth = setup.mHelmHealth;
+    mShieldType = setup.mShieldType;
+    mShieldHealth = setup.mShieldHealth;
+    mFlyingHealth = setup.mFlyingHealth;
+    if (setup.mAnimTicksPerFrame > 0)
+        mAnimTicksPerFrame = setup.mAnimTicksPerFrame;
+    mAnimFrameCount = setup.mAnimFrameCount;
+    mPhase = setup.mPhase;
+    mPhaseCountdown = setup.mPhaseCountdown;
+    mSpecialCounter = setup.mSpecialCounter;
+    mScale = setup.mScale;
+    mHasObject = setup.mHasObject;
+    if (setup.mTongueOff)
+        mTongueVariant = false;
+    mHitRect = setup.mHitRect;
+    mAttackRect = setup.mAttackRect;
+    renderLayer = setup.mRenderLayer;
+    renderBase = setup.mRenderBase;
+
+    if (setup.mDefaultLook)
+        SetupDefaultLook();
+    if (setup.mShowTracks != nullptr)
+        ShowTracks(setup.mShowTracks, true);
+    for (const char* track : setup.mHideTracks)
+    {
+        if (track != nullptr)
+            ShowTracks(track, false);
+    }
+    if (mShieldType != SHIELDTYPE_NONE)
+        AttachShield();
+}
+
 void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& renderLayer, int32_t& renderBase)
 {
+    if (mZombieType < 0 || mZombieType >= int32_t(kZombieKindSetups.size()))
+        return;
+    ApplyKindSetup(kZombieKindSetups[size_t(mZombieType)], renderLayer, renderBase);
+
     const GameMode mode = CurrentMode();
     const std::optional<int32_t> level = mBoard != nullptr ? std::optional<int32_t>(mBoard->mLevel) : std::nullopt;
     const bool display = IsDisplay();
     Reanimation* body = BodyReanim();
 
+    // What the row cannot hold: animations, attached parts, random draws and the choices between
+    // playing and display zombies, in the order the generator sees them.
     switch (mZombieType)
     {
-    case ZOMBIE:
-    case DUCKY_TUBE_ZOMBIE:
-        SetupDefaultLook();
-        break;
-
     case FLAG_ZOMBIE:
-        mHasObject = true;
-        SetupDefaultLook();
         if (Reanimation* flag = AttachToBodyTrack(body, kFlagPoleReanim, "Zombie_flag", 15.0f, "Zombie_flaghand", nullptr))
             mSpecialReanimId = ReanimIdInPool(flag);
         if (body != nullptr)
@@ -293,70 +330,19 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
             if (profile != nullptr && size_t(avatarIndex) < profile->mMorbexRecords.size())
                 ApplyMorbexLook(profile->mMorbexRecords[size_t(avatarIndex)]);
         }
-        mPosX = 800.0f;
-        break;
-
-    case CONEHEAD_ZOMBIE:
-        SetupDefaultLook();
-        ShowTracks("anim_cone", true);
-        ShowTracks("anim_hair", false);
-        mHelmType = HELMTYPE_TRAFFIC_CONE;
-        mHelmHealth = 370;
         break;
 
     case POLE_VAULTING_ZOMBIE:
-        mBodyHealth = 500;
-        mAnimTicksPerFrame = 6;
-        mPhase = PHASE_POLE_RUNNING;
-        mHasObject = true;
-        mTongueVariant = false;
-        mPosX = 870.0f + float(gRandom.NextRange(10));
         if (!display)
         {
             PlayZombieReanim("anim_run", LOOP_REPEAT, 0, 0.0f);
             PickRandomSpeed();
         }
-        mAttackRect = IsWallnutBowlingLevel(mode, level) ? Tavo::Rect{-229, 0, 270, 115} : Tavo::Rect{-29, 0, 70, 115};
-        break;
-
-    case BUCKETHEAD_ZOMBIE:
-        SetupDefaultLook();
-        ShowTracks("anim_bucket", true);
-        ShowTracks("anim_hair", false);
-        mHelmType = HELMTYPE_PAIL;
-        mHelmHealth = 1100;
-        break;
-
-    case NEWSPAPER_ZOMBIE:
-        mAttackRect = {20, 0, 50, 115};
-        mPhase = PHASE_NEWSPAPER_READING;
-        mShieldType = SHIELDTYPE_NEWSPAPER;
-        mShieldHealth = 150;
-        mTongueVariant = false;
-        AttachShield();
-        break;
-
-    case SCREEN_DOOR_ZOMBIE:
-        mShieldType = SHIELDTYPE_DOOR;
-        mShieldHealth = 1100;
-        SetupDefaultLook();
-        AttachShield();
-        break;
-
-    case FOOTBALL_ZOMBIE:
-        mHitRect = {50, 0, 57, 115};
-        ShowTracks("anim_hair", false);
-        mHelmType = HELMTYPE_FOOTBALL;
-        mHelmHealth = 1400;
-        mAnimTicksPerFrame = 6;
-        mTongueVariant = false;
+        if (IsWallnutBowlingLevel(mode, level))
+            mAttackRect = {-229, 0, 270, 115};
         break;
 
     case DANCING_ZOMBIE:
-        mScale = 0.8f;
-        mBodyHealth = 500;
-        mTongueVariant = false;
-        renderLayer = 8;
         if (!display)
         {
             mPhase = PHASE_DANCER_MOONWALK;
@@ -371,33 +357,17 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
         break;
 
     case BACKUP_DANCER:
-        mScale = 0.8f;
-        mPhase = PHASE_DANCE_WALK;
-        mTongueVariant = false;
-        renderLayer = 8;
         if (display)
             PlayZombieReanim("anim_armraise", LOOP_REPEAT, 0, 12.0f);
         break;
 
     case SNORKEL_ZOMBIE:
-        mHitRect = {12, 0, 62, 115};
-        mAttackRect = {-5, 0, 55, 115};
         SetTrackNoColors("Zombie_snorkle_whitewater");
         SetTrackNoColors("Zombie_snorkle_whitewater2");
-        mPhase = PHASE_SNORKEL_WALKING;
-        mTongueVariant = false;
         break;
 
     case ZOMBONI:
-        mBodyHealth = 1350;
-        mAnimTicksPerFrame = 8;
-        mAnimFrameCount = 2;
-        mPosX = 800.0f + float(gRandom.NextRange(10));
         PlayZombieReanim("anim_drive", LOOP_REPEAT, 0, 12.0f);
-        mHitRect = {0, -13, 153, 140};
-        mAttackRect = {10, -13, 133, 140};
-        mTongueVariant = false;
-        renderLayer = 8;
         break;
 
     case ZOMBIE_BOBSLED_TEAM:
@@ -405,10 +375,6 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
         break;
 
     case DOLPHIN_RIDER_ZOMBIE:
-        mBodyHealth = 500;
-        mAnimTicksPerFrame = 6;
-        mPhase = PHASE_DOLPHIN_WALKING;
-        mTongueVariant = false;
         if (!display)
         {
             PlayZombieReanim("anim_walkdolphin", LOOP_REPEAT, 0, 0.0f);
@@ -420,13 +386,10 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
 
     case JACK_IN_THE_BOX_ZOMBIE:
     {
-        mBodyHealth = 500;
-        mAnimTicksPerFrame = 6;
         int32_t distance = 450 + int32_t(gRandom.NextRange(300));
         if (gRandom.NextRange(20) == 0)
             distance /= 3;
         mPhaseCountdown = 2 * UpdatesToWalk(float(distance));
-        mAttackRect = {20, 0, 50, 115};
         if (IsSpookyPotsLevel(mode, level))
             mPhaseCountdown = 10;
         if (!display)
@@ -451,18 +414,9 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
         if (Reanimation* propeller = AttachToBodyTrack(body, ReanimType(gZombieDefs[BALLOON_ZOMBIE].mReanimType),
                                                        "Propeller", 0.0f, "hat", nullptr))
             propeller->mLoopType = LOOP_REPEAT_WHOLE_LAST_FRAME;
-        mFlyingHealth = 20;
-        mHitRect = {36, 30, 42, 115};
-        mAttackRect = {20, 30, 50, 115};
-        mTongueVariant = false;
         break;
 
     case DIGGER_ZOMBIE:
-        mHelmType = HELMTYPE_DIGGER;
-        mHelmHealth = 100;
-        mTongueVariant = false;
-        mHasObject = true;
-        mHitRect = {50, 0, 28, 115};
         if (body != nullptr)
             body->KeepTrackShownUntilHidden(nullptr);
         if (display)
@@ -482,27 +436,17 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
         break;
 
     case POGO_ZOMBIE:
-        mTongueVariant = false;
-        mPhase = PHASE_POGO_BOUNCING;
         mPhaseCountdown = 1 + int32_t(gRandom.NextRange(80));
-        mHasObject = true;
-        mBodyHealth = 500;
-        mAttackRect = {10, 0, 30, 115};
         PlayZombieReanim("anim_pogo", LOOP_ONCE_THEN_HOLD, 0, 40.0f);
         if (Reanimation* pogo = BodyReanim())
             pogo->mAnimTime = 1.0f;
         break;
 
     case ZOMBIE_YETI:
-        mBodyHealth = 1350;
         mPhaseCountdown = 1500 + int32_t(gRandom.NextRange(501));
-        mHasObject = true;
-        mAttackRect = {20, 0, 50, 115};
         break;
 
     case BUNGEE_ZOMBIE:
-        mBodyHealth = 450;
-        mAnimFrameCount = 4;
         mSpeed = 0.0f;
         mAltitude = 3000.0f + float(gRandom.NextRange(151));
         if (display)
@@ -529,50 +473,26 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
         mHitRect = {-20, 22, 110, 94};
         mAttackRect = {0, 0, 0, 0};
         mTongueVariant = false;
-        renderLayer = 7;
-        renderBase = 301000;
         break;
 
     case LADDER_ZOMBIE:
-        mBodyHealth = 500;
-        mShieldType = SHIELDTYPE_LADDER;
-        mShieldHealth = 500;
-        mAttackRect = {10, 0, 50, 115};
         if (!display)
         {
             mPhase = PHASE_LADDER_CARRYING;
             StartWalkAnim(0);
         }
-        AttachShield();
         break;
 
     case CATAPULT_ZOMBIE:
-        mBodyHealth = 850;
-        mSpecialCounter = 20;
-        mPosX = 825.0f + float(gRandom.NextRange(10));
         if (display)
             PlayZombieReanim("anim_idle", LOOP_REPEAT, 0, 8.0f);
         else
             PlayZombieReanim("anim_walk", LOOP_REPEAT, 0, 5.5f);
-        mHitRect = {0, -13, 153, 140};
-        mAttackRect = {10, -13, 133, 140};
-        mTongueVariant = false;
         break;
 
     case GARGANTUAR:
     case REDEYED_GARGANTUAR:
     {
-        mWidth = 180;
-        mHeight = 180;
-        mAnimTicksPerFrame = 8;
-        mAnimFrameCount = 24;
-        mBodyHealth = 3000;
-        mPosX = 845.0f + float(gRandom.NextRange(10));
-        mHitRect = {-17, -38, 125, 154};
-        mAttackRect = {-30, -38, 89, 154};
-        mTongueVariant = false;
-        mHasObject = true;
-        renderLayer = 8;
         const int32_t weapon = int32_t(gRandom.NextRange(100));
         const bool lastGargantuarLevel = mode == GAMEMODE_ADVENTURE && level == 48;
         if (body != nullptr && !display && !lastGargantuarLevel)
@@ -582,12 +502,8 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
             else if (weapon < 35)
                 body->SetTrackImage("Zombie_gargantuar_telephonepole", IMAGE_REANIM_ZOMBIE_GARGANTUAR_DUCKXING);
         }
-        if (mZombieType == REDEYED_GARGANTUAR)
-        {
-            if (body != nullptr)
-                body->SetTrackImage("anim_head1", IMAGE_REANIM_ZOMBIE_GARGANTUAR_HEAD_REDEYE);
-            mBodyHealth = 6000;
-        }
+        if (mZombieType == REDEYED_GARGANTUAR && body != nullptr)
+            body->SetTrackImage("anim_head1", IMAGE_REANIM_ZOMBIE_GARGANTUAR_HEAD_REDEYE);
         break;
     }
 
@@ -599,12 +515,9 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
         break;
 
     case BOSS:
-        mPosX = 0.0f;
         mPosY = 0.0f;
-        mHitRect = {700, 80, 90, 430};
-        mAttackRect = {0, 0, 0, 0};
-        mBodyHealth = mode == GAMEMODE_ADVENTURE ? 40000 : 60000;
-        renderBase = kBossRenderBase;
+        if (mode != GAMEMODE_ADVENTURE)
+            mBodyHealth = 60000;
         if (display)
         {
             PlayZombieReanim("anim_head_idle", LOOP_REPEAT, 0, 12.0f);
@@ -622,9 +535,6 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
     case PEASHOOTER_ZOMBIE:
     case GATLING_PEA_ZOMBIE:
     case SQUASH_ZOMBIE:
-        SetupDefaultLook();
-        ShowTracks("anim_hair", false);
-        ShowTracks("anim_head2", false);
         if (body != nullptr)
         {
             if (!display)
@@ -632,37 +542,16 @@ void Zombie::SetupKind(Zombie* parentZombie, int32_t avatarIndex, int32_t& rende
             body->SetTrackImage("anim_head1", IMAGE_BLANK);
         }
         AttachPlantHead();
-        mPhaseCountdown = 150;
-        mTongueVariant = false;
-        if (mZombieType == SQUASH_ZOMBIE)
-            mPhase = PHASE_SQUASH_WALKING;
         break;
 
     case WALL_NUT_ZOMBIE:
     case JALAPENO_ZOMBIE:
     case TALL_NUT_ZOMBIE:
-        SetupDefaultLook();
-        ShowTracks("anim_hair", false);
-        ShowTracks("anim_head", false);
-        ShowTracks("Zombie_tie", false);
         AttachPlantHead();
-        mTongueVariant = false;
-        if (mZombieType == WALL_NUT_ZOMBIE)
-        {
-            mHelmType = HELMTYPE_WALLNUT;
-            mHelmHealth = 1100;
-        }
-        else if (mZombieType == JALAPENO_ZOMBIE)
-        {
-            mBodyHealth = 500;
+        if (mZombieType == JALAPENO_ZOMBIE)
             mPhaseCountdown = 2 * UpdatesToWalk(float(275 + int32_t(gRandom.NextRange(175))));
-        }
-        else
-        {
-            mHelmType = HELMTYPE_TALLNUT;
-            mHelmHealth = 2200;
+        else if (mZombieType == TALL_NUT_ZOMBIE)
             mPosX += 30.0f;
-        }
         break;
 
     default:
@@ -734,9 +623,6 @@ void Zombie::SetupBobsled(Zombie* parentZombie, int32_t& renderLayer)
         }
     }
     mSpeed = 0.6f;
-    mPhase = PHASE_BOBSLED_SLIDING;
-    mPhaseCountdown = 500;
-    mTongueVariant = false;
     if (mFromWave == kZombieFromWaveStreet)
     {
         PlayZombieReanim("anim_jump", LOOP_ONCE_THEN_HOLD, 0, 20.0f);

@@ -44,6 +44,46 @@ TEST_F(PlantInitTest, TypesStartWithTheirHealthAndSize)
     }
 }
 
+TEST_F(PlantInitTest, TypesStartWithTheirStateCountdownsAndBlink)
+{
+    struct Case
+    {
+        int32_t seedType;
+        int32_t state;
+        int32_t stateCountdown;
+        int32_t specialCountdown;
+        int32_t blinkLow;
+        int32_t blinkHigh;
+    };
+    const Case cases[] = {
+        {PEASHOOTER, PLANT_STATE_IDLE, 0, 0, 400, 799},
+        {SCAREDY_SHROOM, PLANT_STATE_READY, 0, 0, 400, 799},
+        {SUN_SHROOM, PLANT_STATE_SUN_SHROOM_SMALL, 12000, 0, 400, 799},
+        {PLANTERN, PLANT_STATE_IDLE, 50, 0, 400, 799},
+        {BLOVER, PLANT_STATE_IDLE, 0, 50, 400, 799},
+        {COFFEE_BEAN, PLANT_STATE_IDLE, 0, 100, 400, 799},
+        {IMITATER, PLANT_STATE_IDLE, 200, 0, 400, 799},
+        {WALL_NUT, PLANT_STATE_IDLE, 0, 0, 1000, 1999},
+        {TALL_NUT, PLANT_STATE_IDLE, 0, 0, 1000, 1999},
+        {EXPLODE_O_NUT, PLANT_STATE_IDLE, 0, 0, 1000, 1999},
+    };
+    // A night ziro: no mushroom falls asleep, which would stop its blink.
+    Board& board = NewAdventureBoard(20, 1);
+    board.mBackground = BACKGROUND_NIGHT;
+    int32_t column = 0;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "seed type " << test.seedType);
+        const Plant& plant = AddPlant(board, column % 9, column / 9, test.seedType);
+        ++column;
+        EXPECT_EQ(plant.mState, test.state);
+        EXPECT_EQ(plant.mStateCountdown, test.stateCountdown);
+        EXPECT_EQ(plant.mSpecialCountdown, test.specialCountdown);
+        EXPECT_GE(plant.mBlinkCountdown, test.blinkLow);
+        EXPECT_LE(plant.mBlinkCountdown, test.blinkHigh);
+    }
+}
+
 TEST_F(PlantInitTest, BigTimeDoublesTheHealthOfItsThreeTypes)
 {
     Board& board = NewBoard(GAMEMODE_BIG_TIME);

@@ -147,6 +147,85 @@ TEST_F(ZombieInitTest, KindsGetTheirHealthAndArmour)
     }
 }
 
+TEST_F(ZombieInitTest, KindsGetTheirFrameAndPhase)
+{
+    struct Case
+    {
+        int32_t type;
+        // 0: the speed draw chooses.
+        int32_t ticks;
+        int32_t frames;
+        int32_t phase;
+        bool hasObject;
+        bool tongue;
+        float scale;
+        int32_t size;
+        Tavo::Rect hit;
+        Tavo::Rect attack;
+        int32_t specialCounter;
+        // -1: drawn at random.
+        int32_t phaseCountdown;
+    };
+    constexpr Tavo::Rect kHit{36, 0, 42, 115};
+    constexpr Tavo::Rect kAttack{50, 0, 20, 115};
+    constexpr Tavo::Rect kLookAttack{20, 0, 50, 115};
+    // Every zombie starts with the tongue asked for; most kinds turn it off.
+    const Case cases[] = {
+        {ZOMBIE, 0, 12, PHASE_NORMAL, false, true, 1.0f, 120, kHit, kLookAttack, 0, 0},
+        {FLAG_ZOMBIE, 0, 12, PHASE_NORMAL, true, true, 1.0f, 120, kHit, kLookAttack, 0, 0},
+        {CONEHEAD_ZOMBIE, 0, 12, PHASE_NORMAL, false, true, 1.0f, 120, kHit, kLookAttack, 0, 0},
+        {POLE_VAULTING_ZOMBIE, 6, 12, PHASE_POLE_RUNNING, true, false, 1.0f, 120, kHit, {-29, 0, 70, 115}, 0, 0},
+        {NEWSPAPER_ZOMBIE, 0, 12, PHASE_NEWSPAPER_READING, false, false, 1.0f, 120, kHit, kLookAttack, 0, 0},
+        {FOOTBALL_ZOMBIE, 6, 12, PHASE_NORMAL, false, false, 1.0f, 120, {50, 0, 57, 115}, kAttack, 0, 0},
+        {DANCING_ZOMBIE, 0, 12, PHASE_DANCER_MOONWALK, false, false, 0.8f, 120, kHit, kAttack, 0, -1},
+        {BACKUP_DANCER, 0, 12, PHASE_DANCE_WALK, false, false, 0.8f, 120, kHit, kAttack, 0, 0},
+        {SNORKEL_ZOMBIE, 0, 12, PHASE_SNORKEL_WALKING, false, false, 1.0f, 120, {12, 0, 62, 115}, {-5, 0, 55, 115}, 0, 0},
+        {ZOMBONI, 8, 2, PHASE_NORMAL, false, false, 1.0f, 120, {0, -13, 153, 140}, {10, -13, 133, 140}, 0, 0},
+        {DOLPHIN_RIDER_ZOMBIE, 6, 12, PHASE_DOLPHIN_WALKING, false, false, 1.0f, 120, kHit, kAttack, 0, 0},
+        {JACK_IN_THE_BOX_ZOMBIE, 6, 12, PHASE_JACK_RUNNING, false, true, 1.0f, 120, kHit, kLookAttack, 0, -1},
+        {BALLOON_ZOMBIE, 0, 12, PHASE_BALLOON_FLYING, false, false, 1.0f, 120, {36, 30, 42, 115}, {20, 30, 50, 115}, 0, 0},
+        {DIGGER_ZOMBIE, 0, 12, PHASE_DIGGER_TUNNELING, true, false, 1.0f, 120, {50, 0, 28, 115}, kAttack, 0, 0},
+        {POGO_ZOMBIE, 0, 12, PHASE_POGO_BOUNCING, true, false, 1.0f, 120, kHit, {10, 0, 30, 115}, 0, -1},
+        {ZOMBIE_YETI, 0, 12, PHASE_NORMAL, true, true, 1.0f, 120, kHit, kLookAttack, 0, -1},
+        {BUNGEE_ZOMBIE, 0, 4, PHASE_BUNGEE_DIVING, false, false, 1.0f, 120, {-20, 22, 110, 94}, {0, 0, 0, 0}, 0, 0},
+        {LADDER_ZOMBIE, 0, 12, PHASE_LADDER_CARRYING, false, true, 1.0f, 120, kHit, {10, 0, 50, 115}, 0, 0},
+        {CATAPULT_ZOMBIE, 0, 12, PHASE_NORMAL, false, false, 1.0f, 120, {0, -13, 153, 140}, {10, -13, 133, 140}, 20, 0},
+        {GARGANTUAR, 8, 24, PHASE_NORMAL, true, false, 1.0f, 180, {-17, -38, 125, 154}, {-30, -38, 89, 154}, 0, 0},
+        {IMP, 0, 12, PHASE_NORMAL, false, true, 1.0f, 120, kHit, kAttack, 0, 0},
+        {BOSS, 0, 12, PHASE_BOSS_ARRIVING, false, true, 1.0f, 120, {700, 80, 90, 430}, {0, 0, 0, 0}, 500, 0},
+        {PEASHOOTER_ZOMBIE, 0, 12, PHASE_NORMAL, false, false, 1.0f, 120, kHit, kLookAttack, 0, 150},
+        {SQUASH_ZOMBIE, 0, 12, PHASE_SQUASH_WALKING, false, false, 1.0f, 120, kHit, kLookAttack, 0, 150},
+        {TALL_NUT_ZOMBIE, 0, 12, PHASE_NORMAL, false, false, 1.0f, 120, kHit, kLookAttack, 0, 0},
+    };
+    Board& board = NewAdventureBoard(20, 1);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << test.type);
+        Zombie* zombie = board.mZombies.Alloc();
+        ASSERT_NE(zombie, nullptr);
+        zombie->ZombieInitialize(2, test.type, true, nullptr, 0);
+        ASSERT_FALSE(zombie->mDead);
+        if (test.ticks != 0)
+        {
+            EXPECT_EQ(zombie->mAnimTicksPerFrame, test.ticks);
+        }
+        EXPECT_EQ(zombie->mAnimFrameCount, test.frames);
+        EXPECT_EQ(zombie->mPhase, test.phase);
+        EXPECT_EQ(zombie->mHasObject, test.hasObject);
+        EXPECT_EQ(zombie->mTongueVariant, test.tongue);
+        EXPECT_FLOAT_EQ(zombie->mScale, test.scale);
+        EXPECT_EQ(zombie->mWidth, test.size);
+        EXPECT_EQ(zombie->mHeight, test.size);
+        EXPECT_EQ(zombie->mHitRect, test.hit);
+        EXPECT_EQ(zombie->mAttackRect, test.attack);
+        EXPECT_EQ(zombie->mSpecialCounter, test.specialCounter);
+        if (test.phaseCountdown >= 0)
+        {
+            EXPECT_EQ(zombie->mPhaseCountdown, test.phaseCountdown);
+        }
+    }
+}
+
 TEST_F(ZombieInitTest, LittleTroubleShrinksPlayingZombiesOnly)
 {
     struct Case
