@@ -16,9 +16,9 @@ maker="$5"
 reader="$6"
 demo="$work/lesson.dmo"
 
-# The greenhouse's glass frame down both sides, under its overlay, where no plant, tool, guide or
-# banner stands.
-garden="colour:C5D6C5:788:70:12:490:4000 colour:C5D6C5:0:70:12:490:4000"
+# The greenhouse's floor down both sides, under its glass (which adds almost nothing there), where
+# no plant, tool, guide or banner stands.
+garden="colour:8C7A5A:788:70:12:490:4000 colour:8C7A5A:0:70:12:490:4000"
 # The guide's speech bubble over the garden.
 bubble="tint:$(picture image_store_speechbubble2):290:25:280:170:20000"
 # The sample sprout shows the picture named for it, which its animation finds by file: one tint per

@@ -351,4 +351,7 @@ wait_for_exit() {
   grep -q '^Update Count  = ' "$work/out.txt" || { echo "no run summary"; exit 1; }
   # A text key without a text shows as "<Missing KEY>", which the program logs once per key.
   if grep -q '<Missing ' "$work/out.txt"; then echo "a text the program showed had no text"; exit 1; fi
+  # An animation asked for a track or clip its definition lacks: the program logs it and plays the
+  # definition's first track instead, which draws the wrong picture or none.
+  if grep -q "Can't find track" "$work/out.txt"; then echo "an animation lacked a track the program named"; exit 1; fi
 }

@@ -22,12 +22,12 @@ reader="$6"
 demo="$work/garden.dmo"
 chocolate_item=26
 
-# The greenhouse's glass frame down both sides, under its overlay.
-greenhouse="colour:C5D6C5:788:70:12:490:4000 colour:C5D6C5:0:70:12:490:4000"
-# The mushroom garden's floor over most of the screen; the aquarium's frame down both sides, under
-# the same overlay as the greenhouse's.
+# The greenhouse's floor down both sides, under its glass, which adds almost nothing there.
+greenhouse="colour:8C7A5A:788:70:12:490:4000 colour:8C7A5A:0:70:12:490:4000"
+# The mushroom garden's floor over most of the screen; the aquarium's floor down both sides, under
+# the same glass as the greenhouse's.
 mushrooms="colour:2E3A2A:0:0:800:600:100000"
-aquarium="colour:62CAFF:788:70:12:490:4000 colour:62CAFF:0:70:12:490:4000"
+aquarium="colour:2A6E9A:788:70:12:490:4000 colour:2A6E9A:0:70:12:490:4000"
 tree_bg="$resources/reanim/TREEOFWISDOM_BG.png"
 tree="match:$tree_bg:0:0:200:380 match:$tree_bg:0:0:600:380"
 # The menu's garden button with the bubble and drop of the hint beside it, which cover one of the

@@ -33,6 +33,10 @@ constexpr const char* kParticleImages[] = {
     "IMAGE_STAR_PARTICLES",  "IMAGE_PEA_PARTICLES",       "IMAGE_SNOWPEA_PARTICLES",     "IMAGE_POTATOMINE_PARTICLES",
     "IMAGE_ICECARTSMOKE",    "IMAGE_DIRTSMALL",
 };
+// The chips a bitten nut sheds: their pictures are a chip's size (see the id list), a few pixels
+// against the nut's body, so that a spray of them leaves the lawn in sight.
+constexpr const char* kWallnutChipsSmall = "IMAGE_WALLNUTPARTICLESSMALL";
+constexpr const char* kWallnutChipsLarge = "IMAGE_WALLNUTPARTICLESLARGE";
 constexpr const char* kTrailImage = "IMAGE_ICE";
 constexpr const char* kPowImage = "IMAGE_STAR_SPLATS";
 constexpr const char* kVaseChunksImage = "IMAGE_VASE_CHUNKS";
@@ -251,7 +255,11 @@ std::string ParticleXml(int type)
     static constexpr const char* kEmitterTypes[] = {"Circle", "Box", "CircleEvenSpacing"};
     const int kind = type % 3;
     std::string emitter = XmlElement("Name", "Main");
-    emitter += XmlElement("Image", kParticleImages[size_t(type) % std::size(kParticleImages)]);
+    // A nut chipped by bites sheds chips of its own, the larger kind once it cracks.
+    const char* image = type == PARTICLE_WALLNUT_EAT_SMALL   ? kWallnutChipsSmall
+                        : type == PARTICLE_WALLNUT_EAT_LARGE ? kWallnutChipsLarge
+                                                             : kParticleImages[size_t(type) % std::size(kParticleImages)];
+    emitter += XmlElement("Image", image);
     emitter += XmlElement("EmitterType", kEmitterTypes[kind]);
     if (kind == 1)
         emitter += XmlElement("EmitterBoxX", "[-20 20]") + XmlElement("EmitterBoxY", "[-10 10]");

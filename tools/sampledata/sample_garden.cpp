@@ -413,8 +413,25 @@ std::optional<std::string> GardenParticleXml(int type)
     return "<Emitter>\n" + glow + "</Emitter>\n";
 }
 
+// The greenhouse's glass: the game adds it over the whole screen, stretched, so black adds nothing
+// and only the faint frame of the panes lightens the floor, the plants and the label under it.
+Canvas GreenhouseGlass(int width, int height)
+{
+    constexpr uint32_t kPaneFrame = 0xFF141414u;
+    constexpr int kPanes = 4;
+    Canvas canvas(width, height, 0xFF000000u);
+    for (int pane = 1; pane < kPanes; ++pane)
+    {
+        canvas.FillRect(width * pane / kPanes, 0, 1, height, kPaneFrame);
+        canvas.FillRect(0, height * pane / kPanes, width, 1, kPaneFrame);
+    }
+    return canvas;
+}
+
 std::optional<Canvas> DrawGardenGround(const ResourceIdEntry& entry)
 {
+    if (entry.name == "IMAGE_BACKGROUND_GREENHOUSE_OVERLAY")
+        return GreenhouseGlass(entry.width, entry.height);
     if (entry.name == "IMAGE_BACKGROUND_GREENHOUSE")
         return Ground(entry.width, entry.height, 0xFF8C7A5Au, 0xFFBFD8E0u, 0xFF6B5434u, kGreenhouseSpots,
                       "Greenhouse");

@@ -55,10 +55,12 @@ inline constexpr const char* kBlankImageId = "IMAGE_BLANK";
 inline constexpr uint32_t kCraterHoleColour = 0xFF783C00;
 
 // The pictures the game writes light text on (the achievements page's white descriptions and green
-// names): their fill is dimmed so that the text reads.
+// names; the gold and yellow captions of the award screen's, the chooser's and the almanac's big
+// button): their fill is dimmed so that the text reads.
 inline bool IsTextBackdrop(std::string_view name)
 {
-    return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE";
+    return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE" ||
+           name == "IMAGE_SEEDCHOOSER_BUTTON";
 }
 
 // Pictures the game writes a caption on (the stone buttons' pieces, the chooser's and the store's

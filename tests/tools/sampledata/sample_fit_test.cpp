@@ -11,6 +11,7 @@
 #include <vector>
 #include <algorithm>
 
+#include "effects/definitions/particle_definitions.h"
 #include "effects/text/text_table.h"
 #include "framework/imagelib/image_decoders.h"
 #include "tests/support/scoped_state.h"
@@ -363,6 +364,62 @@ TEST(SampleFitLayout, PicturesLeaveWhatTheyStandOverInSight)
     }
 }
 
+// The award screen's main button ("Next Level", "Continue", ...) writes its caption in gold on the
+// chooser's big button, whose face contrasts with it (3 to 1 at least) inside the frame.
+TEST(SampleFitContrast, AwardButtonCaptionReadsOnItsFace)
+{
+    constexpr uint32_t kCaptionColour = 0xD59F2B;
+    constexpr int kFrame = 3;
+    const ResourceIdEntry* entry = FindId("IMAGE_SEEDCHOOSER_BUTTON");
+    ASSERT_NE(entry, nullptr);
+    std::string error;
+    const std::unique_ptr<ImageLib::Image> face = DecodeColourPicture(*entry, error);
+    ASSERT_NE(face, nullptr) << error;
+    int unreadable = 0;
+    for (int y = kFrame; y < face->height - kFrame; ++y)
+        for (int x = kFrame; x < face->width - kFrame; ++x)
+            unreadable += Contrast(face->pixels[size_t(y) * size_t(face->width) + size_t(x)] & 0xFFFFFF,
+                                   kCaptionColour) < 3.0
+                              ? 1
+                              : 0;
+    EXPECT_EQ(unreadable, 0);
+}
+
+// The greenhouse writes its white label into the floor's bottom left corner, and the game adds its
+// glass over the whole screen, stretched: the floor round the label, with the glass added (each
+// channel clamped), still contrasts with the label (3 to 1 at least).
+TEST(SampleFitContrast, GreenhouseLabelReadsUnderItsGlass)
+{
+    constexpr uint32_t kLabelColour = 0xFFFFFF;
+    const ResourceIdEntry* groundEntry = FindId("IMAGE_BACKGROUND_GREENHOUSE");
+    const ResourceIdEntry* glassEntry = FindId("IMAGE_BACKGROUND_GREENHOUSE_OVERLAY");
+    ASSERT_TRUE(groundEntry != nullptr && glassEntry != nullptr);
+    std::string error;
+    const std::unique_ptr<ImageLib::Image> ground = DecodeColourPicture(*groundEntry, error);
+    ASSERT_NE(ground, nullptr) << error;
+    const std::unique_ptr<ImageLib::Image> glass = DecodeColourPicture(*glassEntry, error);
+    ASSERT_NE(glass, nullptr) << error;
+    const auto seen = [&](int x, int y) {
+        const uint32_t floor = ground->pixels[size_t(y) * size_t(ground->width) + size_t(x)];
+        const int gx = x * glass->width / ground->width;
+        const int gy = y * glass->height / ground->height;
+        const uint32_t pane = glass->pixels[size_t(gy) * size_t(glass->width) + size_t(gx)];
+        uint32_t sum = 0;
+        for (int shift : {0, 8, 16})
+            sum |= uint32_t(std::min(255, int((floor >> shift) & 0xFF) + int((pane >> shift) & 0xFF))) << shift;
+        return sum;
+    };
+    // Left of the label and below its line (it stands 20 pixels above the bottom, from x 10).
+    int unreadable = 0;
+    for (int y = ground->height - 24; y < ground->height; y += 2)
+        for (int x = 0; x < 8; x += 2)
+            unreadable += Contrast(seen(x, y), kLabelColour) < 3.0 ? 1 : 0;
+    for (int y = ground->height - 6; y < ground->height; y += 2)
+        for (int x = 0; x < 200; x += 2)
+            unreadable += Contrast(seen(x, y), kLabelColour) < 3.0 ? 1 : 0;
+    EXPECT_EQ(unreadable, 0);
+}
+
 // The award screen writes its title in gold centred on the baseline 58 (its glyphs 21 pixels high),
 // the new plant's name in white centred on the baseline 326 (the glyphs of its font stand 14
 // pixels above it) and the description in dark blue in the rectangle
@@ -400,5 +457,37 @@ TEST(SampleFitContrast, AwardTextsReadOnTheirBackground)
             for (int x = text.x; x < text.x + text.width; x += 2)
                 unreadable += Contrast(fill(x, y), text.colour) < 3.0 ? 1 : 0;
         EXPECT_EQ(unreadable, 0);
+    }
+}
+
+// A bitten wall-nut sheds chips (its small ones while it shakes, its large ones as it cracks), a
+// spray of up to a dozen at once over the lawn: each chip is its own picture, drawn whole, and
+// stays within a quarter of a lawn cell (80 by 85) each way so that the lawn shows between them.
+TEST(SampleFitParticles, NutChipsAreChipSized)
+{
+    constexpr int kCellWidth = 80;
+    constexpr int kCellHeight = 85;
+    const struct
+    {
+        int type;
+        const char* picture;
+    } kChips[] = {{PARTICLE_WALLNUT_EAT_SMALL, "IMAGE_WALLNUTPARTICLESSMALL"},
+                  {PARTICLE_WALLNUT_EAT_LARGE, "IMAGE_WALLNUTPARTICLESLARGE"}};
+    for (const auto& chip : kChips)
+    {
+        SCOPED_TRACE(chip.picture);
+        const SampleFile* particle = FindSampleFile(ParticleFileName(chip.type));
+        ASSERT_NE(particle, nullptr);
+        EXPECT_NE(particle->data.find(std::string("<Image>") + chip.picture + "</Image>"), std::string::npos)
+            << particle->data;
+        const ResourceIdEntry* entry = FindId(chip.picture);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_LE(entry->width, kCellWidth / 4);
+        EXPECT_LE(entry->height, kCellHeight / 4);
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
+        ASSERT_NE(image, nullptr) << error;
+        EXPECT_EQ(image->width, entry->width);
+        EXPECT_EQ(image->height, entry->height);
     }
 }
