@@ -143,6 +143,15 @@ void AddOwnPicture(const std::vector<ResourceIdEntry>& ids, const std::string& i
 {
     if (std::any_of(ids.begin(), ids.end(), [&](const ResourceIdEntry& entry) { return entry.name == image; }))
         return;
+    // The title screen's load bar pops small sprouts and a zombie's head up on its top edge, above
+    // the caption it writes across the bar: a plant's size would stand over the caption.
+    if (name == "LoadBar_sprout" || name == "LoadBar_Zombiehead")
+    {
+        const bool head = name == "LoadBar_Zombiehead";
+        AddReanimPicture(image, head ? kLoadBarHeadSize : kLoadBarSproutWidth,
+                         head ? kLoadBarHeadSize : kLoadBarSproutHeight, OwnPictureColour(ids, type), files);
+        return;
+    }
     const bool walker = name.starts_with("Zombie");
     AddReanimPicture(image, walker ? 72 : 64, walker ? 112 : 64, OwnPictureColour(ids, type), files);
 }

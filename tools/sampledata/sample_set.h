@@ -54,13 +54,20 @@ inline constexpr const char* kCraterImageId = "IMAGE_CRATER";
 inline constexpr const char* kBlankImageId = "IMAGE_BLANK";
 inline constexpr uint32_t kCraterHoleColour = 0xFF783C00;
 
+// The load bar's pop-up pictures on the title screen: they stand from the bar's top edge (y 511)
+// and stay above the caption the bar carries (its glyphs start near y 546).
+inline constexpr int kLoadBarSproutWidth = 24;
+inline constexpr int kLoadBarSproutHeight = 28;
+inline constexpr int kLoadBarHeadSize = 30;
+
 // The pictures the game writes light text on (the achievements page's white descriptions and green
 // names; the gold and yellow captions of the award screen's, the chooser's and the almanac's big
-// button): their fill is dimmed so that the text reads.
+// button; the title screen's gold "Loading..." across its load bar): their fill is dimmed so that
+// the text reads.
 inline bool IsTextBackdrop(std::string_view name)
 {
     return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE" ||
-           name == "IMAGE_SEEDCHOOSER_BUTTON";
+           name == "IMAGE_SEEDCHOOSER_BUTTON" || name == "IMAGE_LOADBAR_DIRT" || name == "IMAGE_LOADBAR_GRASS";
 }
 
 // Pictures the game writes a caption on (the stone buttons' pieces, the chooser's and the store's
@@ -68,6 +75,7 @@ inline bool IsTextBackdrop(std::string_view name)
 inline bool CarriesCaption(std::string_view name)
 {
     return name.starts_with("IMAGE_BUTTON_") || name.starts_with("IMAGE_SEEDCHOOSER_BUTTON") ||
+           name.starts_with("IMAGE_LOADBAR_") ||
            name.starts_with("IMAGE_STORE_MAINMENUBUTTON");
 }
 

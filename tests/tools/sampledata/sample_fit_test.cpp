@@ -491,3 +491,51 @@ TEST(SampleFitParticles, NutChipsAreChipSized)
         EXPECT_EQ(image->height, entry->height);
     }
 }
+
+// The title screen writes "Loading..." and then "Click to start!" in gold (orange under the pointer)
+// across its load bar, centred in the link's 50 rows from y 529, so its glyphs stand from about
+// y 546 to 562 over the grass (drawn from y 512) and the dirt (from y 530): both pictures contrast
+// with both colours there. The sprouts and the zombie's head that pop up from the bar's top edge
+// (y 511, bobbing 4 pixels) end above the glyphs instead of standing over them.
+TEST(SampleFitContrast, TheTitleScreensCaptionReadsOnItsLoadBar)
+{
+    constexpr uint32_t kLinkColour = 0xDAB821;
+    constexpr uint32_t kOverColour = 0xFA5A0F;
+    constexpr int kGlyphsTop = 546;
+    constexpr int kGlyphsBottom = 562;
+    const struct
+    {
+        const char* id;
+        int top;
+    } kBar[] = {{"IMAGE_LOADBAR_GRASS", 512}, {"IMAGE_LOADBAR_DIRT", 530}};
+    for (const auto& piece : kBar)
+    {
+        SCOPED_TRACE(piece.id);
+        const ResourceIdEntry* entry = FindId(piece.id);
+        ASSERT_NE(entry, nullptr);
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
+        ASSERT_NE(image, nullptr) << error;
+        int unreadable = 0;
+        for (int y = std::max(kGlyphsTop, piece.top); y < std::min(kGlyphsBottom, piece.top + image->height); ++y)
+        {
+            for (int x = 0; x < image->width; x += 2)
+            {
+                const uint32_t fill = image->pixels[size_t(y - piece.top) * size_t(image->width) + size_t(x)] & 0xFFFFFF;
+                unreadable += Contrast(fill, kLinkColour) < 3.0 || Contrast(fill, kOverColour) < 3.0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(unreadable, 0);
+    }
+    for (const char* file : {"reanim/LOADBAR_SPROUT.png", "reanim/LOADBAR_ZOMBIEHEAD.png"})
+    {
+        SCOPED_TRACE(file);
+        const SampleFile* picture = FindSampleFile(file);
+        ASSERT_NE(picture, nullptr);
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(picture->data.data()), picture->data.size());
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> image = ImageLib::DecodePNGImage(bytes, error);
+        ASSERT_NE(image, nullptr) << error;
+        EXPECT_LE(511 + 4 + image->height, kGlyphsTop);
+    }
+}
