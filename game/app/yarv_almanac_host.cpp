@@ -82,7 +82,7 @@ void YarvAlmanacHost::CloseAlmanac()
 AlmanacDialog* YarvApp::DoAlmanacDialog(int32_t, int32_t zombieType)
 {
     const uint32_t start = clock->GetTicks();
-    auto* dialog = new AlmanacDialog(this, *mAlmanacHost);
+    auto* dialog = new AlmanacDialog(&mDialogHost, *mAlmanacHost);
     const uint32_t took = clock->GetTicks() - start;
     AddDialogById(DIALOG_ALMANAC, dialog);
     widgetManager->SetFocus(dialog);

@@ -57,7 +57,7 @@ void YarvApp::FocusNameField(int dialogId)
 YarvDialog* YarvApp::NewDialog(int dialogId, bool isModal, const std::string& header, const std::string& lines,
                                const std::string& footer, int buttonMode)
 {
-    auto* dialog = new YarvDialog(this, dialogId, isModal, header, lines, footer, buttonMode);
+    auto* dialog = new YarvDialog(&mDialogHost, dialogId, isModal, header, lines, footer, buttonMode);
     dialog->CenterOnScreen();
     return dialog;
 }
@@ -254,7 +254,7 @@ bool YarvApp::CloseOptionsDialog()
 
 void YarvApp::DoContinueDialog()
 {
-    auto* dialog = new ContinueDialog(this);
+    auto* dialog = new ContinueDialog(&mDialogHost);
     dialog->CenterOnScreen();
     AddDialogById(DIALOG_CONTINUE, dialog);
     widgetManager->SetFocus(dialog);

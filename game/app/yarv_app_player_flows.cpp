@@ -78,7 +78,7 @@ void YarvApp::PlayerChanged(uint32_t previousId)
 
 void YarvApp::DoNewUserDialog()
 {
-    ShowNewUserDialog(this, false);
+    ShowNewUserDialog(&mDialogHost, false);
 }
 
 void YarvApp::DoUserDialog(bool ok)

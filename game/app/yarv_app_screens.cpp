@@ -36,7 +36,7 @@ void YarvApp::ShowGameSelector()
     // button read the mode, and no level is played on the menu.
     mGameMode = GAMEMODE_ADVENTURE;
     mGameScene = SCENE_MENU;
-    mGameSelector = new GameSelector(this);
+    mGameSelector = new GameSelector(mGameSelectorHost);
     mGameSelector->Resize(0, 0, width, height);
     widgetManager->AddWidget(mGameSelector);
     // Behind the dialogs that are already open.

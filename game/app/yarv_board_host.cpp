@@ -307,6 +307,11 @@ PoolEffect* YarvBoardHost::GetPoolEffect()
     return mApp.mPoolEffect.get();
 }
 
+EffectSystem* YarvBoardHost::GetEffectSystem()
+{
+    return mApp.mEffectSystem.get();
+}
+
 bool YarvBoardHost::IsGuideOnScreen() const
 {
     return mApp.mGuide.mGuideState != GUIDE_ABSENT;
@@ -415,7 +420,7 @@ MusicPlayer* YarvBoardHost::GetMusicPlayer()
 
 void YarvBoardHost::ShowLevelJumpDialog()
 {
-    ShowCheatDialog(&mApp);
+    ShowCheatDialog(&mApp.mDialogHost);
 }
 
 ZenGarden* YarvBoardHost::GetZenGarden()

@@ -59,6 +59,7 @@ public:
     int32_t GetUpdateCount() const override;
     ReanimImageCache* GetReanimImageCache() override;
     PoolEffect* GetPoolEffect() override;
+    EffectSystem* GetEffectSystem() override;
     bool IsGuideOnScreen() const override;
     int32_t GetDialogCount() const override;
     void SetCursorSlot(int32_t slot) override;

@@ -7,6 +7,7 @@
 #include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/screens/game_over_dialog.h"
+#include "game/screens/seed_chooser.h"
 
 namespace
 {
@@ -99,7 +100,7 @@ int32_t YarvCutSceneHost::AskUpgradeOffer(int32_t price, const std::string& body
 
 void YarvCutSceneHost::ShowGameOverDialog(const std::string& message, bool showModeName)
 {
-    auto* dialog = new GameOverDialog(&mApp, message, showModeName);
+    auto* dialog = new GameOverDialog(&mApp.mDialogHost, message, showModeName);
     mApp.AddDialogById(DIALOG_GAME_OVER, dialog);
     mApp.widgetManager->SetFocus(dialog);
 }
@@ -124,7 +125,7 @@ bool YarvCutSceneHost::HasSeedType(int32_t seedType) const
     return mApp.HasSeedType(seedType);
 }
 
-SeedChooserScreen* YarvCutSceneHost::GetSeedChooser() const
+SeedChooserView* YarvCutSceneHost::GetSeedChooser() const
 {
     return mApp.mSeedChooserScreen;
 }

@@ -28,7 +28,7 @@ public:
     bool SaveProfile() override;
     void SetSoundEffectsMuted(bool muted) override;
     bool HasSeedType(int32_t seedType) const override;
-    SeedChooserScreen* GetSeedChooser() const override;
+    SeedChooserView* GetSeedChooser() const override;
     void KillSeedChooser() override;
     bool IsGuideReanim(uint32_t reanimId) const override;
     void StartGame(GameMode mode, bool resume) override;

@@ -98,7 +98,7 @@ int32_t YarvSeedChooserHost::DoModalMessage(int32_t dialogId, const std::string&
 
 void YarvSeedChooserHost::OpenImitaterDialog(SeedChooserScreen& chooser)
 {
-    auto* dialog = new ImitaterDialog(&mApp, *this);
+    auto* dialog = new ImitaterDialog(&mApp.mDialogHost, *this);
     mApp.AddDialogById(DIALOG_IMITATER, dialog);
     dialog->Resize((chooser.width - dialog->width) / 2, (chooser.height - dialog->height) / 2, dialog->width,
                    dialog->height);

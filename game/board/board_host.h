@@ -13,6 +13,7 @@ namespace Tavo
 class Image;
 }
 class CutSceneHost;
+class EffectSystem;
 class MusicPlayer;
 class PlayerProfile;
 class ReanimImageCache;
@@ -110,6 +111,9 @@ public:
     virtual ReanimImageCache* GetReanimImageCache() = 0;
     // The pool's water, shared with the almanac; null until the loading has made it.
     virtual PoolEffect* GetPoolEffect() = 0;
+    // The application's effect system, which outlives boards (a saved game keeps its pools); null
+    // without one.
+    virtual EffectSystem* GetEffectSystem() = 0;
 
     // Mouse input: the guide character is on screen; the dialogs open; the application's cursor
     // slot (0 the pointer, 1 the hand, 2 dragging, 11 hidden), applied at once; the widget

@@ -15,10 +15,10 @@
 #include "game/board/cut_scene_host.h"
 #include "game/board/message_banner.h"
 #include "game/board/ziro_mower.h"
+#include "game/board/seed_chooser_view.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 #include "game/player/player_profile.h"
-#include "game/screens/seed_chooser.h"
 
 namespace
 {
@@ -348,8 +348,8 @@ void Board::KeyDown(int key)
 bool Board::CanPauseByKey() const
 {
     const CutSceneHost* cutSceneHost = mHost.GetCutSceneHost();
-    const SeedChooserScreen* chooser = cutSceneHost != nullptr ? cutSceneHost->GetSeedChooser() : nullptr;
-    if (chooser != nullptr && chooser->visible)
+    const SeedChooserView* chooser = cutSceneHost != nullptr ? cutSceneHost->GetSeedChooser() : nullptr;
+    if (chooser != nullptr && chooser->IsChooserVisible())
         return false;
     return mLevelEndCountdown < 0 && !mHost.IsGuideOnScreen() && mHost.GetDialogCount() == 0;
 }

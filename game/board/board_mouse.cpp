@@ -8,12 +8,12 @@
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/cut_scene_host.h"
+#include "game/board/seed_chooser_view.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 #include "game/player/player_profile.h"
 #include "game/services/game_button.h"
 #include "game/services/image_size.h"
-#include "game/screens/seed_chooser.h"
 
 namespace
 {
@@ -364,8 +364,9 @@ void Board::UpdateCursor(const HitResult* given)
 {
     // The chooser over the pointer keeps its own cursor.
     const CutSceneHost* cutSceneHost = mHost.GetCutSceneHost();
-    const SeedChooserScreen* chooser = cutSceneHost != nullptr ? cutSceneHost->GetSeedChooser() : nullptr;
-    if (mHost.GetDialogCount() >= 1 || (chooser != nullptr && chooser->Contains(mHost.GetMouseX(), mHost.GetMouseY())))
+    const SeedChooserView* chooser = cutSceneHost != nullptr ? cutSceneHost->GetSeedChooser() : nullptr;
+    if (mHost.GetDialogCount() >= 1 ||
+        (chooser != nullptr && chooser->ChooserContains(mHost.GetMouseX(), mHost.GetMouseY())))
         return;
     int32_t slot = kPointerSlot;
     const GameScene scene = mHost.GetGameScene();
@@ -689,7 +690,7 @@ void Board::MouseDownDispatch(int x, int y, int clickCode)
         // A press while the player looks at the ziro brings the chooser back up.
         if (CutSceneHost* cutSceneHost = mHost.GetCutSceneHost(); cutSceneHost != nullptr)
         {
-            if (SeedChooserScreen* chooser = cutSceneHost->GetSeedChooser())
+            if (SeedChooserView* chooser = cutSceneHost->GetSeedChooser())
                 chooser->EndViewZiroHold();
         }
         if (mCutScene->IsGuideTalkRunning())

@@ -9,12 +9,12 @@
 #include "game/board/board.h"
 #include "game/board/board_host.h"
 #include "game/board/cut_scene_host.h"
+#include "game/board/seed_chooser_view.h"
 #include "game/data/resource_globals.h"
 #include "game/data/zombie_definitions.h"
 #include "game/player/player_profile.h"
 #include "game/services/game_button.h"
 #include "game/services/image_size.h"
-#include "game/screens/seed_chooser.h"
 #include "game/services/tool_tip.h"
 
 namespace
@@ -270,7 +270,7 @@ void Board::UpdateStreetZombieToolTip()
     ToolTip& tip = *mToolTip;
     tip.mVisible = false;
     CutSceneHost* cutSceneHost = mHost.GetCutSceneHost();
-    const SeedChooserScreen* chooser = cutSceneHost != nullptr ? cutSceneHost->GetSeedChooser() : nullptr;
+    const SeedChooserView* chooser = cutSceneHost != nullptr ? cutSceneHost->GetSeedChooser() : nullptr;
     if (!mCutScene->mSeedChoosing || chooser == nullptr)
         return;
     // The bank is drawn in the board's coordinates, where the mouse is compared with it.
@@ -279,8 +279,7 @@ void Board::UpdateStreetZombieToolTip()
     const SeedBank& bank = *mSeedBank;
     if (InRect(Tavo::Rect{bank.mX, bank.mY, bank.mWidth, bank.mHeight}, mouseX, mouseY))
         return;
-    if (chooser->mStoreButton->IsMouseOver() || chooser->mAlmanacButton->IsMouseOver() ||
-        chooser->mImitaterButton->IsMouseOver())
+    if (chooser->IsMouseOverSideButton())
         return;
     const Zombie* zombie = ZombieHitTest(mouseX, mouseY);
     if (zombie == nullptr || zombie->mFromWave != kZombieFromWaveStreet || zombie->mZombieType < 0 ||
@@ -300,9 +299,8 @@ void Board::UpdateStreetZombieToolTip()
     tip.mVisible = true;
     tip.mCenter = true;
     tip.mMinLeft = ImageWidth(IMAGE_SEEDCHOOSER_BACKGROUND);
-    tip.mMaxBottom =
-        chooser->mStoreButton->mHidden && chooser->mAlmanacButton->mHidden ? Tavo::kScreenHeight : kAboveChooserButtons;
-    if (!chooser->mImitaterButton->mHidden)
+    tip.mMaxBottom = chooser->HasStoreOrAlmanacButton() ? kAboveChooserButtons : Tavo::kScreenHeight;
+    if (chooser->HasImitaterButton())
     {
         tip.CalculateSize();
         if (x + tip.mX - tip.mWidth / 2 < kImitaterLeft)

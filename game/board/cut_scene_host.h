@@ -9,7 +9,7 @@ namespace Tavo
 {
 class Graphics;
 }
-class SeedChooserScreen;
+class SeedChooserView;
 
 // What the level's intro and the zombies-won sequence ask of the application beyond the board's
 // own host: the guide character, the tunes, the dialogs they open and the sound mute. Main thread
@@ -57,7 +57,7 @@ public:
     // The player may use the plant type.
     virtual bool HasSeedType(int32_t seedType) const = 0;
     // The level's seed chooser, null when there is none.
-    virtual SeedChooserScreen* GetSeedChooser() const = 0;
+    virtual SeedChooserView* GetSeedChooser() const = 0;
     // The intro is over: the chooser leaves the widget tree and is deleted later.
     virtual void KillSeedChooser() = 0;
     // One of the guide's two animations (his body, his blink): they outlive a cleared board.

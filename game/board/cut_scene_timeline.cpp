@@ -12,13 +12,13 @@
 #include "game/board/board_host.h"
 #include "game/board/cut_scene.h"
 #include "game/board/cut_scene_host.h"
+#include "game/board/seed_chooser_view.h"
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
 #include "game/player/player_profile.h"
 #include "game/services/game_button.h"
 #include "game/services/image_size.h"
-#include "game/screens/seed_chooser.h"
 
 namespace
 {
@@ -101,11 +101,11 @@ void CutScene::StartLevelIntro()
     board.mSeedBank->mX = 0;
     board.mSeedBank->mY = -ImageHeight(IMAGE_SEEDBANK);
     board.mMenuButton->mHidden = true;
-    if (SeedChooserScreen* chooser = mHost != nullptr ? mHost->GetSeedChooser() : nullptr)
+    if (SeedChooserView* chooser = mHost != nullptr ? mHost->GetSeedChooser() : nullptr)
     {
-        chooser->mouseVisible = false;
-        chooser->Move(0, SeedChooserScreen::kHiddenY);
-        chooser->mMenuButton->mHidden = true;
+        chooser->SetChooserMouseVisible(false);
+        chooser->MoveChooserTo(SeedChooserView::kHiddenY);
+        chooser->GetChooserMenuButton().mHidden = true;
     }
     board.mMenuButtonShown = false;
     board.mSeedBank->mIntroBrightness = 255;
@@ -317,13 +317,13 @@ void CutScene::Update()
         const int32_t old = mCutsceneTime;
         mCutsceneTime += 10;
         // The chooser is up: the time holds at G + 4250 until the player starts the level.
-        SeedChooserScreen* chooser = mHost != nullptr ? mHost->GetSeedChooser() : nullptr;
+        SeedChooserView* chooser = mHost != nullptr ? mHost->GetSeedChooser() : nullptr;
         if (old == mGuideTime + 4240 && chooser != nullptr && board.ChooseSeedsOnThisLevel())
         {
-            chooser->mouseVisible = true;
+            chooser->SetChooserMouseVisible(true);
             mSeedChoosing = true;
             if (board.widgetManager != nullptr)
-                board.widgetManager->SetFocus(chooser);
+                chooser->FocusChooser(*board.widgetManager);
         }
     }
     if (mCutsceneTime < IntroEndTime())
@@ -387,17 +387,20 @@ void CutScene::UpdateIntroTimeline()
         board.Move(-CurveAnimateInt(g + 1500, g + 3500, t, houseView ? -kHouseX : 0, kStreetWidth - kScreenWidth,
                                     CURVE_EASE_IN_OUT),
                    0);
-    SeedChooserScreen* seedChooser = mHost != nullptr ? mHost->GetSeedChooser() : nullptr;
+    SeedChooserView* seedChooser = mHost != nullptr ? mHost->GetSeedChooser() : nullptr;
     if (seedChooser != nullptr && t > g + 4000 && t <= g + 4250 && chooser)
     {
-        seedChooser->Move(0, CurveAnimateInt(g + 4000, g + 4250, t, SeedChooserScreen::kHiddenY, 0, CURVE_EASE_IN_OUT));
-        seedChooser->mMenuButton->mY = CurveAnimateInt(g + 4000, g + 4250, t, -50, -10, CURVE_EASE_IN_OUT);
-        seedChooser->mMenuButton->mHidden = false;
+        seedChooser->MoveChooserTo(
+            CurveAnimateInt(g + 4000, g + 4250, t, SeedChooserView::kHiddenY, 0, CURVE_EASE_IN_OUT));
+        GameButton& menuButton = seedChooser->GetChooserMenuButton();
+        menuButton.mY = CurveAnimateInt(g + 4000, g + 4250, t, -50, -10, CURVE_EASE_IN_OUT);
+        menuButton.mHidden = false;
     }
     if (seedChooser != nullptr && t > g + 4500 && t <= g + 4750 && chooser)
     {
-        seedChooser->Move(0, CurveAnimateInt(g + 4500, g + 4750, t, 0, SeedChooserScreen::kHiddenY, CURVE_EASE_IN_OUT));
-        seedChooser->mMenuButton->mDisabled = true;
+        seedChooser->MoveChooserTo(
+            CurveAnimateInt(g + 4500, g + 4750, t, 0, SeedChooserView::kHiddenY, CURVE_EASE_IN_OUT));
+        seedChooser->GetChooserMenuButton().mDisabled = true;
     }
     if (t > g + 4500)
         board.Move(-CurveAnimateInt(g + 4500, g + 6000, t, kStreetWidth - kScreenWidth, 0, CURVE_EASE_IN_OUT), 0);
@@ -448,8 +451,8 @@ void CutScene::UpdateIntroTimeline()
     }
     if (t == streetEnd + 4000 && mReadySetPlantTime == 0 && !IsFinalBossLevel())
         board.mHost.FadeOutMusic(kNoReadySetPlantFade);
-    if (seedChooser != nullptr && seedChooser->parent != nullptr)
-        seedChooser->parent->BringToFront(seedChooser);
+    if (seedChooser != nullptr)
+        seedChooser->BringChooserToFront();
 }
 
 void CutScene::RollSod()

@@ -11,10 +11,10 @@
 #include "effects/core/effect_system.h"
 #include "framework/util/log.h"
 #include "game/services/music_player.h"
-#include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/save/saved_game_effects.h"
 #include "game/save/saved_game_format.h"
+#include "game/save/saved_game_host.h"
 
 namespace
 {
@@ -273,32 +273,32 @@ bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* mus
     return true;
 }
 
-bool SaveGameV4(YarvApp& app, Board& board, const std::string& path)
+bool SaveGameV4(SavedGameHost& host, Board& board, const std::string& path)
 {
     std::vector<uint8_t> file;
-    if (!BuildSavedGame(board, app.mMusicPlayer.get(), file))
+    if (!BuildSavedGame(board, host.GetSavedGameMusic(), file))
     {
         LogFormatted("Couldn't save the game to '{}': a part of the level could not be written", path);
         return false;
     }
-    return app.WriteBufferToFile(path, file.data(), static_cast<int64_t>(file.size()));
+    return host.WriteSavedGameFile(path, file);
 }
 
-bool LoadGameV4(YarvApp& app, Board& board, const std::string& path, std::string& failure)
+bool LoadGameV4(SavedGameHost& host, Board& board, const std::string& path, std::string& failure)
 {
     std::vector<uint8_t> file;
-    if (app.ReadDiskFileRecorded(path, file) != Tavo::FileReadResult::kOk)
+    if (!host.ReadSavedGameFile(path, file))
         return false;
-    if (!LoadSavedGame(board, file, app.mMusicPlayer.get(), failure))
+    if (!LoadSavedGame(board, file, host.GetSavedGameMusic(), failure))
         return false;
-    app.mGameScene = SCENE_PLAYING;
+    host.StartPlayingLoadedGame();
     return true;
 }
 
-bool LoadGameV4(YarvApp& app, Board& board, const std::string& path)
+bool LoadGameV4(SavedGameHost& host, Board& board, const std::string& path)
 {
     std::string failure;
-    if (LoadGameV4(app, board, path, failure))
+    if (LoadGameV4(host, board, path, failure))
         return true;
     if (!failure.empty())
         LogFormatted("Saved game '{}' was not loaded: {}", path, failure);

@@ -7,7 +7,7 @@
 
 class Board;
 class MusicPlayer;
-class YarvApp;
+class SavedGameHost;
 
 // Writing and reading the saved game of a level in progress (the layout is in saved_game_format.h).
 
@@ -30,11 +30,11 @@ bool CheckLoadedValues(const Board& board, const MusicPlayer& music);
 
 // Writes the board's saved game to the file (a full path), atomically; a failed write logs one line
 // and keeps the old file.
-bool SaveGameV4(YarvApp& app, Board& board, const std::string& path);
+bool SaveGameV4(SavedGameHost& host, Board& board, const std::string& path);
 // Reads the file from the disk (recorded and replayed with the input) into the board the caller has
 // just made; on success the scene becomes playing. A rejected file leaves the board as it was made
 // and failure says why (empty for a file that cannot be read), unlogged: the caller may still read
 // it in the older format.
-bool LoadGameV4(YarvApp& app, Board& board, const std::string& path, std::string& failure);
+bool LoadGameV4(SavedGameHost& host, Board& board, const std::string& path, std::string& failure);
 // The same, logging one line for a rejected file.
-bool LoadGameV4(YarvApp& app, Board& board, const std::string& path);
+bool LoadGameV4(SavedGameHost& host, Board& board, const std::string& path);

@@ -13,8 +13,8 @@
 #include "effects/core/trail.h"
 #include "effects/definitions/particle_definitions.h"
 #include "effects/definitions/reanim_definitions.h"
-#include "game/app/yarv_app.h"
 #include "game/board/board.h"
+#include "game/board/board_host.h"
 #include "game/board/challenge.h"
 #include "game/save/image_resource_refs.h"
 #include "game/save/saved_game_format.h"
@@ -460,7 +460,7 @@ void ForEachEffectPool(EffectSystem& effects, Visit visit)
 
 EffectSystem* SavedGameEffects(const Board& board)
 {
-    return board.mApp != nullptr ? board.mApp->mEffectSystem.get() : nullptr;
+    return board.mHost.GetEffectSystem();
 }
 
 void DropMachineMadeWithTheBoard(Board& board)

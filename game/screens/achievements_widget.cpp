@@ -7,9 +7,9 @@
 #include "framework/graphics/screen_size.h"
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/achievements_home.h"
+#include "game/screens/achievements_widget_host.h"
 #include "game/services/image_size.h"
 
 namespace
@@ -32,8 +32,8 @@ using Tavo::kKeyUp;
 using Tavo::kKeyDown;
 } // namespace
 
-AchievementsWidget::AchievementsWidget(YarvApp* app, std::unique_ptr<AchievementsHome> home)
-    : mApp(app), mHome(std::move(home))
+AchievementsWidget::AchievementsWidget(AchievementsWidgetHost* host, std::unique_ptr<AchievementsHome> home)
+    : mHost(host), mHome(std::move(home))
 {
     const Tavo::Image* rock = IMAGE_ACHEESEMENTS_MORE_ROCK;
     mMoreButtonRect = Tavo::Rect{kMoreButtonX, kMoreButtonY, ImageWidth(rock) - kMoreButtonTrimWidth,
@@ -46,7 +46,7 @@ AchievementsWidget::~AchievementsWidget() = default;
 
 int32_t AchievementsWidget::GetLowestY() const
 {
-    return 2 * mApp->height + kLowestYMargin - height;
+    return 2 * mHost->GetAppHeight() + kLowestYMargin - height;
 }
 
 void AchievementsWidget::Update()
@@ -106,7 +106,7 @@ void AchievementsWidget::MouseWheel(int delta)
 void AchievementsWidget::MouseDownDispatch(int mouseX, int mouseY, int)
 {
     if (gAchievementsBackRect.Contains(mouseX, mouseY) || mMoreButtonRect.Contains(mouseX, mouseY))
-        mApp->PlaySample(static_cast<int>(SOUND_GRAVEBUTTON));
+        mHost->PlaySample(static_cast<int>(SOUND_GRAVEBUTTON));
 }
 
 void AchievementsWidget::MouseUpDispatch(int mouseX, int mouseY, int)
@@ -129,11 +129,12 @@ void AchievementsWidget::LeavePage()
     // A slide already under way (the one that brought the page up, say) runs on to its end.
     if (mHome->GetSlideCounter() <= 0)
         mHome->StartSlide(kSlideHomeUpdates, 0, 0);
-    mApp->widgetManager->SetFocus(mHome->GetHomeWidget());
+    mHost->SetFocus(mHome->GetHomeWidget());
 }
 
 Tavo::Point AchievementsWidget::PointerPosition() const
 {
     const Tavo::Point origin = GetAbsPos();
-    return Tavo::Point{mApp->widgetManager->lastMouseX - origin.x, mApp->widgetManager->lastMouseY - origin.y};
+    const Tavo::Point mouse = mHost->GetLastMousePosition();
+    return Tavo::Point{mouse.x - origin.x, mouse.y - origin.y};
 }

@@ -7,7 +7,7 @@
 #include "framework/widgets/widget.h"
 #include "game/screens/achievements_home.h"
 
-class YarvApp;
+class AchievementsWidgetHost;
 
 // The back button's hit rectangle, in page coordinates.
 inline constexpr Tavo::Rect gAchievementsBackRect{120, 35, 130, 80};
@@ -21,7 +21,7 @@ class AchievementsWidget : public Tavo::Widget
 public:
     // Sized 800 wide and as tall as its pictures make it; its owner places it. The main menu passes
     // a GameSelectorHome of itself. Without a home leaving does nothing.
-    AchievementsWidget(YarvApp* app, std::unique_ptr<AchievementsHome> home);
+    AchievementsWidget(AchievementsWidgetHost* host, std::unique_ptr<AchievementsHome> home);
     ~AchievementsWidget() override;
 
     void Update() override;
@@ -34,7 +34,7 @@ public:
     // The lowest y the page scrolls to: the bottom of its last picture meets the bottom of the screen.
     int32_t GetLowestY() const;
 
-    YarvApp* mApp;
+    AchievementsWidgetHost* mHost;
     std::unique_ptr<AchievementsHome> mHome;
     // +1 moves the page down, back toward its top; -1 moves it up, toward its bottom.
     int32_t mScrollDirection = -1;

@@ -3,9 +3,10 @@
 #include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
-#include "game/app/yarv_app.h"
 #include "game/data/achievement_table.h"
 #include "game/data/resource_globals.h"
+#include "game/player/player_profile.h"
+#include "game/screens/achievements_widget_host.h"
 #include "game/screens/achievements_widget.h"
 #include "game/services/image_size.h"
 
@@ -82,7 +83,8 @@ void AchievementsWidget::DrawAchievement(Tavo::Graphics* g, int32_t id)
 {
     const int row = id / 2;
     const int column = id % 2;
-    const bool earned = mApp->mProfile != nullptr && mApp->mProfile->mAchievements[id];
+    const PlayerProfile* profile = mHost->GetProfile();
+    const bool earned = profile != nullptr && profile->mAchievements[id];
 
     // The cels are 70 pixels square whatever cel grid the sheet declares.
     const Tavo::Rect cel{(id % kIconsPerSheetRow) * kIconCel, (id / kIconsPerSheetRow) * kIconCel, kIconCel, kIconCel};
@@ -98,13 +100,13 @@ void AchievementsWidget::DrawAchievement(Tavo::Graphics* g, int32_t id)
     const std::string englishDescription(definition.mDescription);
     if (FONT_DERADAVOZIRIDIZ15 != nullptr)
         FONT_DERADAVOZIRIDIZ15->DrawString(g, kTextX[column], kRowPitch * row + kNameY,
-                                           mApp->GetString(englishName, englishName), kNameColor);
+                                           mHost->GetString(englishName, englishName), kNameColor);
     if (FONT_DERADAVOZIRIDIZ12 != nullptr)
     {
         g->font = FONT_DERADAVOZIRIDIZ12;
         g->color = Tavo::kColorWhite;
         g->WriteWordWrapped(Tavo::Rect{kTextX[column], kRowPitch * row + kDescriptionY, kDescriptionWidth,
                                        kDescriptionHeight},
-                            mApp->GetString(englishDescription, englishDescription), kDescriptionLineSpacing, -1);
+                            mHost->GetString(englishDescription, englishDescription), kDescriptionLineSpacing, -1);
     }
 }

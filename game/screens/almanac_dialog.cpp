@@ -88,8 +88,8 @@ void SetFontCopy(GameButton& button, Tavo::_Font* font)
 }
 } // namespace
 
-AlmanacDialog::AlmanacDialog(YarvApp* app, AlmanacDialogHost& host)
-    : YarvDialog(app, DIALOG_ALMANAC, true, host.GetString("ALMANAC_HEADER", "Almanac"), "", "", kNoButtons),
+AlmanacDialog::AlmanacDialog(GameDialogHost* dialogHost, AlmanacDialogHost& host)
+    : YarvDialog(dialogHost, DIALOG_ALMANAC, true, host.GetString("ALMANAC_HEADER", "Almanac"), "", "", kNoButtons),
       mHost(host)
 {
     mDrawFrame = false;

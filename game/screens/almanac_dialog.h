@@ -38,7 +38,7 @@ public:
     // Zombie kinds with a card; the plant-headed kinds and the red-eyed giant have none.
     static constexpr int32_t kNumAlmanacZombies = 26;
 
-    AlmanacDialog(YarvApp* app, AlmanacDialogHost& host);
+    AlmanacDialog(GameDialogHost* dialogHost, AlmanacDialogHost& host);
     ~AlmanacDialog() override;
 
     void SetPage(AlmanacPage page);

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "game/services/dialog_id.h"
-#include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
+#include "game/player/player_profile.h"
+#include "game/screens/game_dialog_host.h"
 #include "game/screens/yarv_edit_widget.h"
 
 namespace
@@ -76,13 +77,14 @@ std::optional<LevelJump> ParseLevelText(const std::string& text)
     return LevelJump{false, *number, finished};
 }
 
-std::string InitialText(const YarvApp& app)
+std::string InitialText(const GameDialogHost& host)
 {
     // Built by appending: g++ 12 warns falsely on a literal added to a temporary string.
-    const PlayerProfile* profile = app.mProfile;
+    const PlayerProfile* profile = host.GetProfile();
+    const GameMode mode = host.GetGameMode();
     std::string text;
-    if (app.mGameMode != GAMEMODE_ADVENTURE)
-        text.append("C").append(std::to_string(int32_t(app.mGameMode)));
+    if (mode != GAMEMODE_ADVENTURE)
+        text.append("C").append(std::to_string(int32_t(mode)));
     else if (profile != nullptr && profile->HasFinishedAdventure())
         text.append("F").append(FormatStageNumber(profile->mLevel));
     else
@@ -91,19 +93,20 @@ std::string InitialText(const YarvApp& app)
 }
 } // namespace
 
-CheatDialog::CheatDialog(YarvApp* app) : YarvEditDialog(app, DIALOG_CHEAT, "CHEAT", "Enter New Level:", FONT_FENWABEX12)
+CheatDialog::CheatDialog(GameDialogHost* host)
+    : YarvEditDialog(host, DIALOG_CHEAT, "CHEAT", "Enter New Level:", FONT_FENWABEX12)
 {
     // Set whole and selected, so that typing replaces it.
-    mEditWidget->SetText(InitialText(*app));
+    mEditWidget->SetText(InitialText(*host));
     CalcSize(110, 40);
 }
 
-CheatDialog* ShowCheatDialog(YarvApp* app)
+CheatDialog* ShowCheatDialog(GameDialogHost* host)
 {
-    app->KillDialogById(DIALOG_CHEAT);
-    auto* dialog = new CheatDialog(app);
+    host->KillDialogById(DIALOG_CHEAT);
+    auto* dialog = new CheatDialog(host);
     dialog->CenterOnScreen();
-    app->AddDialogById(DIALOG_CHEAT, dialog);
+    host->AddDialogById(DIALOG_CHEAT, dialog);
     return dialog;
 }
 
@@ -116,26 +119,26 @@ bool CheatDialog::AllowChar(int, int codePoint)
 bool CheatDialog::ApplyLevelText()
 {
     const std::optional<LevelJump> jump = ParseLevelText(mEditWidget->text);
-    PlayerProfile* profile = mApp->mProfile;
+    PlayerProfile* profile = mDialogHost->GetProfile();
     if (jump && jump->isMode)
     {
         const int64_t mode = std::clamp<int64_t>(jump->value, GAMEMODE_ADVENTURE, GAMEMODE_INTRO);
         if (mode != kNotAMode)
         {
-            mApp->mGameMode = GameMode(mode);
+            mDialogHost->SetGameMode(GameMode(mode));
             return true;
         }
     }
     else if (jump && profile != nullptr && jump->value >= kFirstJumpLevel && jump->value <= kLastJumpLevel)
     {
-        mApp->mGameMode = GAMEMODE_ADVENTURE;
+        mDialogHost->SetGameMode(GAMEMODE_ADVENTURE);
         profile->mLevel = int32_t(jump->value);
         profile->FinishedAdventure() = jump->finished ? 1 : 0;
         profile->SaveDetails();
         return true;
     }
-    mApp->DoDialog(DIALOG_CHEAT_ERROR, true, "Enter Level",
-                   "Invalid Level. Do 'number' or 'area-subarea' or 'Cnumber' or 'Farea-subarea'.",
-                   "[DIALOG_BUTTON_OK]", Tavo::BUTTONS_FOOTER);
+    mDialogHost->DoDialog(DIALOG_CHEAT_ERROR, true, "Enter Level",
+                          "Invalid Level. Do 'number' or 'area-subarea' or 'Cnumber' or 'Farea-subarea'.",
+                          "[DIALOG_BUTTON_OK]", Tavo::BUTTONS_FOOTER);
     return false;
 }

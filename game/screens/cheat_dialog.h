@@ -2,14 +2,14 @@
 
 #include "game/screens/yarv_edit_dialog.h"
 
-class YarvApp;
+class GameDialogHost;
 
 // The developer's level jump (dialog 35): an adventure level ("4-2", "32"), the same marked as a
 // finished adventure ("F4-2", "f32") or a game mode ("C13") is typed, and OK starts it.
 class CheatDialog : public YarvEditDialog
 {
 public:
-    explicit CheatDialog(YarvApp* app);
+    explicit CheatDialog(GameDialogHost* host);
 
     // Digits, '-' and the letters of the three forms.
     bool AllowChar(int id, int codePoint) override;
@@ -22,4 +22,4 @@ public:
 };
 
 // Closes an open level jump and opens a new one in the middle of the screen.
-CheatDialog* ShowCheatDialog(YarvApp* app);
+CheatDialog* ShowCheatDialog(GameDialogHost* host);

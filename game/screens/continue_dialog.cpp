@@ -3,12 +3,13 @@
 #include <string>
 
 #include "effects/text/text_table.h"
+#include "framework/graphics/memory_image.h"
 #include "framework/widgets/input_codes.h"
 #include "game/services/dialog_id.h"
-#include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
+#include "game/screens/game_dialog_host.h"
 #include "game/services/image_size.h"
 
 namespace
@@ -19,38 +20,39 @@ constexpr int32_t kStormyAdventureLevel = 40;
 constexpr int kButtonOverhang = 20;
 constexpr int kButtonMiddlePieces = 3;
 
-bool IsAdventure(const YarvApp& app)
+bool IsAdventure(const GameDialogHost& host)
 {
-    return app.mGameMode == GAMEMODE_ADVENTURE;
+    return host.GetGameMode() == GAMEMODE_ADVENTURE;
 }
 
-std::string Lines(const YarvApp& app)
+std::string Lines(const GameDialogHost& host)
 {
-    if (IsAdventure(app))
-        return app.GetString("CONTINUE_GAME_OR_RESTART",
+    if (IsAdventure(host))
+        return host.GetString("CONTINUE_GAME_OR_RESTART",
                              "Do you want to continue your current game or restart the level?");
-    return app.GetString("CONTINUE_GAME", "Do you want to continue your current game or start a new game?");
+    return host.GetString("CONTINUE_GAME", "Do you want to continue your current game or start a new game?");
 }
 
 // The levels whose rain plays as a looping sound.
-bool HasRain(const YarvApp& app)
+bool HasRain(const GameDialogHost& host)
 {
-    if (app.mGameMode == GAMEMODE_ITS_RAINING_SEEDS)
+    if (host.GetGameMode() == GAMEMODE_ITS_RAINING_SEEDS)
         return true;
-    if (app.mBoard == nullptr)
+    const Board* board = host.GetBoard();
+    if (board == nullptr)
         return false;
-    return app.mGameMode == GAMEMODE_DARK_STORMY_NIGHT ||
-           (IsAdventure(app) && app.mBoard->mLevel == kStormyAdventureLevel);
+    return host.GetGameMode() == GAMEMODE_DARK_STORMY_NIGHT ||
+           (IsAdventure(host) && board->mLevel == kStormyAdventureLevel);
 }
 } // namespace
 
-ContinueDialog::ContinueDialog(YarvApp* app)
-    : YarvDialog(app, DIALOG_CONTINUE, true, app->GetString("CONTINUE_GAME_HEADER", "CONTINUE GAME?"), Lines(*app),
+ContinueDialog::ContinueDialog(GameDialogHost* host)
+    : YarvDialog(host, DIALOG_CONTINUE, true, host->GetString("CONTINUE_GAME_HEADER", "CONTINUE GAME?"), Lines(*host),
                  "[DIALOG_BUTTON_CANCEL]", Tavo::BUTTONS_FOOTER)
 {
     mContinueButton = MakeStoneButton(kContinueButtonId, this, "[CONTINUE_BUTTON]");
     mRestartButton =
-        MakeStoneButton(kRestartButtonId, this, IsAdventure(*app) ? "[RESTART_LEVEL]" : "[NEW_GAME_BUTTON]");
+        MakeStoneButton(kRestartButtonId, this, IsAdventure(*host) ? "[RESTART_LEVEL]" : "[NEW_GAME_BUTTON]");
     mTallBottom = true;
     CalcSize(10, 60);
 }
@@ -108,38 +110,38 @@ void ContinueDialog::KeyDown(int key)
 
 void ContinueDialog::ButtonDepress(int buttonId)
 {
-    YarvApp* app = mApp;
+    GameDialogHost* host = mDialogHost;
     if (buttonId == kContinueButtonId)
     {
-        if (HasRain(*app))
-            app->PlaySoundEffect(kRainSoundKind);
+        if (HasRain(*host))
+            host->PlaySoundEffect(kRainSoundKind);
         // Closing the last dialog over the board lets the loaded level play on.
-        app->KillDialogById(DIALOG_CONTINUE);
+        host->KillDialogById(DIALOG_CONTINUE);
         return;
     }
     if (buttonId == kRestartButtonId)
     {
         // The answer comes to the application: yes (2039) starts the mode anew, no closes only the
         // question.
-        const bool adventure = IsAdventure(*app);
-        YarvDialog* question = app->DoDialog(
+        const bool adventure = IsAdventure(*host);
+        YarvDialog* question = host->DoDialog(
             DIALOG_RESTART_LEVEL_CONFIRM, true,
-            adventure ? "[RESTART_LEVEL_HEADER]" : app->GetString("NEW_GAME_HEADER", "New Game?"),
+            adventure ? "[RESTART_LEVEL_HEADER]" : host->GetString("NEW_GAME_HEADER", "New Game?"),
             adventure ? "[RESTART_LEVEL_BODY]"
-                      : app->GetString("NEW_GAME", "Are you sure that you want to start a new game?"),
+                      : host->GetString("NEW_GAME", "Are you sure that you want to start a new game?"),
             std::string(), Tavo::BUTTONS_OK_CANCEL);
         if (question->mYesButton)
             question->mYesButton->label = LookupText(adventure ? "[RESTART_BUTTON]" : "[NEW_GAME_BUTTON]");
         return;
     }
     // This dialog goes to the deferred delete here; nothing below reads it.
-    app->KillDialogById(DIALOG_CONTINUE);
-    app->mBoardResult = BOARDRESULT_QUIT;
-    if (IsAdventure(*app))
+    host->KillDialogById(DIALOG_CONTINUE);
+    host->SetBoardResult(BOARDRESULT_QUIT);
+    if (IsAdventure(*host))
     {
-        app->ShowGameSelector();
+        host->ShowGameSelector();
         return;
     }
-    app->KillBoard();
-    app->ShowChallengeScreen(ReturnPageOfMode(app->mGameMode));
+    host->KillBoard();
+    host->ShowChallengeScreen(ReturnPageOfMode(host->GetGameMode()));
 }

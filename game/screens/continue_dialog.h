@@ -4,7 +4,7 @@
 
 #include "game/screens/yarv_dialog.h"
 
-class YarvApp;
+class GameDialogHost;
 
 // Asked over a level resumed from its saved game (dialog 37): continue it (button 0, Enter or
 // Space), start it anew after a confirmation (button 1), or leave (the footer button or Escape).
@@ -14,7 +14,7 @@ public:
     static constexpr int kContinueButtonId = 0;
     static constexpr int kRestartButtonId = 1;
 
-    explicit ContinueDialog(YarvApp* app);
+    explicit ContinueDialog(GameDialogHost* host);
     ~ContinueDialog() override;
 
     void AddedToManager(Tavo::WidgetManager* manager) override;

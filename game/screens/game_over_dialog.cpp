@@ -3,9 +3,9 @@
 #include "effects/text/text_table.h"
 #include "framework/widgets/input_codes.h"
 #include "game/services/dialog_id.h"
-#include "game/app/yarv_app.h"
 #include "game/board/board.h"
 #include "game/data/challenge_table.h"
+#include "game/screens/game_dialog_host.h"
 #include "game/services/game_button.h"
 
 namespace
@@ -27,13 +27,13 @@ std::string ModeNameHeader(GameMode mode)
 }
 } // namespace
 
-GameOverDialog::GameOverDialog(YarvApp* app, const std::string& message, bool showModeName)
-    : YarvDialog(app, DIALOG_GAME_OVER, true, "[GAME_OVER]", message, std::string(), Tavo::BUTTONS_FOOTER)
+GameOverDialog::GameOverDialog(GameDialogHost* host, const std::string& message, bool showModeName)
+    : YarvDialog(host, DIALOG_GAME_OVER, true, "[GAME_OVER]", message, std::string(), Tavo::BUTTONS_FOOTER)
 {
     if (mYesButton)
         mYesButton->label = LookupText("[TRY_AGAIN]");
     if (showModeName)
-        header = ModeNameHeader(app != nullptr ? app->mGameMode : GAMEMODE_ADVENTURE);
+        header = ModeNameHeader(host != nullptr ? host->GetGameMode() : GAMEMODE_ADVENTURE);
     if (message.empty())
         contentInsets.top += kNoMessageExtraTop;
     CalcSize(0, 0);
@@ -42,11 +42,11 @@ GameOverDialog::GameOverDialog(YarvApp* app, const std::string& message, bool sh
     clip = false;
     mMenuButton = MakeStoneButton(kMenuButtonId, this, "[MAIN_MENU_BUTTON]");
     PlaceMenuButton();
-    if (app != nullptr && app->mBoard != nullptr)
+    if (Board* board = host != nullptr ? host->GetBoard() : nullptr)
     {
-        app->mBoard->mMenuButtonShown = false;
-        if (app->mBoard->mMenuButton)
-            app->mBoard->mMenuButton->mHidden = true;
+        board->mMenuButtonShown = false;
+        if (board->mMenuButton)
+            board->mMenuButton->mHidden = true;
     }
 }
 
@@ -94,21 +94,21 @@ void GameOverDialog::MouseDrag(int mouseX, int mouseY)
 
 void GameOverDialog::ButtonDepress(int buttonId)
 {
-    YarvApp* app = mApp;
-    if (app == nullptr || (buttonId != kMenuButtonId && buttonId != Tavo::DIALOGBUTTON_YES))
+    GameDialogHost* host = mDialogHost;
+    if (host == nullptr || (buttonId != kMenuButtonId && buttonId != Tavo::DIALOGBUTTON_YES))
         return;
     // This dialog goes to the deferred delete here; nothing below reads it.
-    app->KillDialogById(DIALOG_GAME_OVER);
-    app->KillBoard();
+    host->KillDialogById(DIALOG_GAME_OVER);
+    host->KillBoard();
     if (buttonId == Tavo::DIALOGBUTTON_YES)
     {
         // The level starts over: no saved game is looked for.
-        app->StartLevelIntro();
+        host->StartLevelIntro();
         return;
     }
-    const GameMode mode = app->mGameMode;
+    const GameMode mode = host->GetGameMode();
     if (mode == GAMEMODE_ADVENTURE)
-        app->ShowGameSelector();
+        host->ShowGameSelector();
     else
-        app->ShowChallengeScreen(ReturnPageOfMode(mode));
+        host->ShowChallengeScreen(ReturnPageOfMode(mode));
 }

@@ -14,7 +14,7 @@ class GameOverDialog : public YarvDialog
 public:
     static constexpr int kMenuButtonId = 1;
 
-    GameOverDialog(YarvApp* app, const std::string& message, bool showModeName);
+    GameOverDialog(GameDialogHost* host, const std::string& message, bool showModeName);
     ~GameOverDialog() override;
 
     void AddedToManager(Tavo::WidgetManager* manager) override;

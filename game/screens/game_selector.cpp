@@ -16,14 +16,15 @@
 #include "framework/widgets/widget_manager.h"
 #include "framework/util/random.h"
 #include "game/services/music_player.h"
-#include "game/app/yarv_app.h"
-#include "game/app/yarv_morbex_host.h"
 #include "game/board/board.h"
 #include "game/data/achievement_table.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/player_progress.h"
 #include "game/screens/achievements_home.h"
 #include "game/screens/achievements_widget.h"
+#include "game/screens/game_selector_host.h"
+#include "game/screens/morbex_widget_host.h"
+#include "game/services/dialog_id.h"
 #include "game/services/image_size.h"
 #include "game/screens/morbex_widget.h"
 #include "game/screens/new_yarv_button.h"
@@ -82,18 +83,19 @@ void SetTrackColor(Reanimation& reanim, const char* trackName, const Tavo::Color
     reanim.mTrackInstances[reanim.TrackIndexByName(trackName)].mTrackColor = color;
 }
 
-Reanimation* AllocSelectorPart(YarvApp* app, float x, float y, ReanimType type)
+Reanimation* AllocSelectorPart(GameSelectorHost& host, float x, float y, ReanimType type)
 {
-    if (!app->mEffectSystem || !app->mEffectSystem->mReanimationHolder)
+    EffectSystem* effects = host.GetEffectSystem();
+    if (effects == nullptr || !effects->mReanimationHolder)
         return nullptr;
-    return AllocReanimation(app->mEffectSystem->mReanimationHolder.get(), x, y, 0, type);
+    return AllocReanimation(effects->mReanimationHolder.get(), x, y, 0, type);
 }
 
-uint32_t IdOf(YarvApp* app, const Reanimation* reanim)
+uint32_t IdOf(GameSelectorHost& host, const Reanimation* reanim)
 {
     if (reanim == nullptr)
         return 0;
-    return app->mEffectSystem->mReanimationHolder->IdOf(reanim);
+    return host.GetEffectSystem()->mReanimationHolder->IdOf(reanim);
 }
 } // namespace
 
@@ -126,26 +128,26 @@ void GameSelectorOverlay::Draw(Tavo::Graphics* g)
     mParent->DrawOverlay(g);
 }
 
-GameSelector::GameSelector(YarvApp* app) : mApp(app)
+GameSelector::GameSelector(GameSelectorHost& host) : mHost(host)
 {
     for (const char* group : kDelayLoadGroups)
-        Tavo::LoadResourceGroupTimed(mApp->resourceManager.get(), group);
+        mHost.LoadResourceGroup(group);
 
     mToolTip = MakeToolTip();
 
     MakeButtons();
     StartMenuMusic();
 
-    Reanimation* selector = AllocSelectorPart(mApp, 0.5f, 0.5f, kSelectorReanimType);
+    Reanimation* selector = AllocSelectorPart(mHost, 0.5f, 0.5f, kSelectorReanimType);
     if (selector != nullptr)
     {
         StartSelectorOpening(*selector);
-        mSelectorReanimId = IdOf(mApp, selector);
+        mSelectorReanimId = IdOf(mHost, selector);
     }
 
     for (int i = 0; i < kNumClouds; ++i)
     {
-        Reanimation* cloud = AllocSelectorPart(mApp, 0.5f, 0.5f, kSelectorReanimType);
+        Reanimation* cloud = AllocSelectorPart(mHost, 0.5f, 0.5f, kSelectorReanimType);
         int32_t timer = int32_t(gRandom.NextRange(kCloudStartRange)) - kCloudStartOffset;
         if (cloud != nullptr)
         {
@@ -162,13 +164,13 @@ GameSelector::GameSelector(YarvApp* app) : mApp(app)
                 timer = 0;
             }
         }
-        mCloudReanimIds[size_t(i)] = IdOf(mApp, cloud);
+        mCloudReanimIds[size_t(i)] = IdOf(mHost, cloud);
         mCloudCounters[size_t(i)] = timer;
     }
 
     for (int j = 0; j < kNumFlowers; ++j)
     {
-        Reanimation* flower = AllocSelectorPart(mApp, 0.5f, 0.5f, kSelectorReanimType);
+        Reanimation* flower = AllocSelectorPart(mHost, 0.5f, 0.5f, kSelectorReanimType);
         if (flower != nullptr)
         {
             flower->mLoopType = LOOP_ONCE_THEN_HOLD;
@@ -178,25 +180,26 @@ GameSelector::GameSelector(YarvApp* app) : mApp(app)
                 AttachReanimToTrack(flower, selector, "SelectorScreen_BG_Right");
             flower->mManualUpdate = false;
         }
-        mFlowerReanimIds[size_t(j)] = IdOf(mApp, flower);
+        mFlowerReanimIds[size_t(j)] = IdOf(mHost, flower);
     }
 
-    Reanimation* grass = AllocSelectorPart(mApp, 0.5f, 0.5f, kSelectorReanimType);
+    Reanimation* grass = AllocSelectorPart(mHost, 0.5f, 0.5f, kSelectorReanimType);
     if (grass != nullptr)
     {
         grass->mLoopType = LOOP_REPEAT;
         grass->mAnimRate = 0.0f;
         grass->PlayAnimRange("anim_grass");
     }
-    mLeafReanimId = IdOf(mApp, grass);
+    mLeafReanimId = IdOf(mHost, grass);
     mLeafCounter = kFirstGrassTimer;
 
     SyncProfile(false);
-    mApp->PlaySample(SOUND_ROLL_IN);
+    mHost.PlaySample(SOUND_ROLL_IN);
 
-    mMorbexWidget = std::make_unique<MorbexWidget>(std::make_unique<YarvMorbexHost>(*mApp, *this));
-    mAchievementsWidget = std::make_unique<AchievementsWidget>(mApp, std::make_unique<GameSelectorHome>(this));
-    mAchievementsWidget->Move(0, mApp->height);
+    mMorbexWidget = std::make_unique<MorbexWidget>(mHost.MakeMorbexHost(*this));
+    mAchievementsWidget =
+        std::make_unique<AchievementsWidget>(mHost.GetAchievementsHost(), std::make_unique<GameSelectorHome>(this));
+    mAchievementsWidget->Move(0, mHost.GetAppHeight());
 
     AddWidget(mAchievementButton.get());
     AddWidget(mMorbexButton.get());
@@ -230,21 +233,21 @@ GameSelector::~GameSelector()
 
 void GameSelector::KillEffects()
 {
-    if (!mApp->mEffectSystem)
+    if (mHost.GetEffectSystem() == nullptr)
         return;
-    mApp->KillReanimation(mSelectorReanimId);
+    mHost.KillReanimation(mSelectorReanimId);
     for (uint32_t& id : mCloudReanimIds)
     {
-        mApp->KillReanimation(id);
+        mHost.KillReanimation(id);
         id = 0;
     }
     for (uint32_t& id : mFlowerReanimIds)
     {
-        mApp->KillReanimation(id);
+        mHost.KillReanimation(id);
         id = 0;
     }
-    mApp->KillReanimation(mLeafReanimId);
-    mApp->KillReanimation(mHandReanimId);
+    mHost.KillReanimation(mLeafReanimId);
+    mHost.KillReanimation(mHandReanimId);
     mSelectorReanimId = mLeafReanimId = mHandReanimId = 0;
     if (ParticleSystem* sparkle = FindTrophySparkle())
         sparkle->Die();
@@ -253,9 +256,10 @@ void GameSelector::KillEffects()
 
 ParticleSystem* GameSelector::FindTrophySparkle() const
 {
-    if (mTrophyParticleId == 0 || !mApp->mEffectSystem || !mApp->mEffectSystem->mParticleHolder)
+    EffectSystem* effects = mHost.GetEffectSystem();
+    if (mTrophyParticleId == 0 || effects == nullptr || !effects->mParticleHolder)
         return nullptr;
-    return mApp->mEffectSystem->mParticleHolder->mParticleSystemPool.Find(mTrophyParticleId);
+    return effects->mParticleHolder->mParticleSystemPool.Find(mTrophyParticleId);
 }
 
 void GameSelector::SetTrackImageIfPresent(Reanimation& reanim, const char* trackName, Tavo::Image* image)
@@ -293,7 +297,7 @@ void GameSelector::MakeButtons()
     Tavo::Image* pedestal = IMAGE_SELECTORSCREEN_ACHIEVEMENTS_PEDESTAL;
     mAchievementButton = MakeSelectorButton(SELECTOR_BUTTON_ACHIEVEMENTS, this, pedestal,
                                             IMAGE_SELECTORSCREEN_ACHIEVEMENTS_PEDESTAL_PRESS);
-    mAchievementButton->Resize(20, mApp->height - ImageHeight(pedestal) - 35, ImageWidth(pedestal), ImageHeight(pedestal));
+    mAchievementButton->Resize(20, mHost.GetAppHeight() - ImageHeight(pedestal) - 35, ImageWidth(pedestal), ImageHeight(pedestal));
 
     mZenGardenButton = MakeSelectorButton(SELECTOR_BUTTON_ZEN_GARDEN, this, IMAGE_SELECTORSCREEN_ZENGARDEN,
                                           IMAGE_SELECTORSCREEN_ZENGARDENHIGHLIGHT);
@@ -358,13 +362,13 @@ std::array<NewYarvButton*, GameSelector::kNumButtons> GameSelector::Buttons() co
 
 Reanimation* GameSelector::FindSelectorReanim() const
 {
-    return mApp->FindReanimation(mSelectorReanimId);
+    return mHost.FindReanimation(mSelectorReanimId);
 }
 
 void GameSelector::StartMenuMusic()
 {
     // The menu tune goes on unless it already plays; a song that failed to load keeps it off.
-    if (MusicPlayer* music = mApp->mMusicPlayer.get())
+    if (MusicPlayer* music = mHost.GetMusicPlayer())
         music->StartTune(MUSIC_TUNE_TITLE_AND_MENU, GetTuneStartOrder(MUSIC_TUNE_TITLE_AND_MENU));
 }
 
@@ -401,14 +405,14 @@ void GameSelector::OrderInManagerChanged()
 
 void GameSelector::SyncProfile(bool showLoading)
 {
-    PlayerProfile* profile = mApp->mProfile;
+    PlayerProfile* profile = mHost.GetProfile();
     if (showLoading)
     {
         mLoading = true;
-        mApp->DoDialog(DIALOG_MESSAGE, true, "Loading...", "", "", Tavo::BUTTONS_NONE);
-        mApp->Redraw();
-        mApp->PreloadReanimations();
-        mApp->KillDialogById(DIALOG_MESSAGE);
+        mHost.DoDialog(DIALOG_MESSAGE, true, "Loading...", "", "", Tavo::BUTTONS_NONE);
+        mHost.Redraw();
+        mHost.PreloadReanimations();
+        mHost.KillDialogById(DIALOG_MESSAGE);
         mLoading = false;
     }
 
@@ -448,17 +452,17 @@ void GameSelector::SyncProfile(bool showLoading)
     std::copy(std::begin(profile->mAchievements), std::end(profile->mAchievements), earnedBefore);
     const bool finished = profile->HasFinishedAdventure();
     if (finished)
-        mApp->GrantAchievement(ACHIEVEMENT_HOME_SECURITY, true);
-    const int32_t trophies = mApp->CountTrophiesOnPage(0) + mApp->CountTrophiesOnPage(1) + mApp->CountTrophiesOnPage(3);
+        mHost.GrantAchievement(ACHIEVEMENT_HOME_SECURITY, true);
+    const int32_t trophies = mHost.CountTrophiesOnPage(0) + mHost.CountTrophiesOnPage(1) + mHost.CountTrophiesOnPage(3);
     if (finished && trophies >= kTrophiesForNovelPeasPrize)
-        mApp->GrantAchievement(ACHIEVEMENT_NOBEL_PEAS_PRIZE, true);
+        mHost.GrantAchievement(ACHIEVEMENT_NOBEL_PEAS_PRIZE, true);
     if (uint32_t(profile->FinishedAdventure()) >= 2 || (finished && mLevel >= 40))
-        mApp->GrantAchievement(ACHIEVEMENT_ZOMBOLOGIST, true);
+        mHost.GrantAchievement(ACHIEVEMENT_ZOMBOLOGIST, true);
     if (uint32_t(profile->mChallengeRecords[GAMEMODE_TREE_OF_WISDOM]) >= uint32_t(kTreeHeightForSmartyBranches))
-        mApp->GrantAchievement(ACHIEVEMENT_TREE_OF_WISDOM, true);
+        mHost.GrantAchievement(ACHIEVEMENT_TREE_OF_WISDOM, true);
     // Every plant counts, not only the purchasable ones.
-    if (mApp->HasAllPlants())
-        mApp->GrantAchievement(ACHIEVEMENT_MORTICULTURALIST, true);
+    if (mHost.HasAllPlants())
+        mHost.GrantAchievement(ACHIEVEMENT_MORTICULTURALIST, true);
     // The player's file is read again whenever the player is chosen: what was earned here must be
     // in it.
     if (!std::equal(std::begin(earnedBefore), std::end(earnedBefore), std::begin(profile->mAchievements)))
@@ -467,7 +471,7 @@ void GameSelector::SyncProfile(bool showLoading)
 
 void GameSelector::StartTrophySparkle()
 {
-    ParticleSystem* sparkle = mApp->AddParticleSystem(kTrophySparkleX, kTrophySparkleY, kTrophySparkleRenderOrder,
+    ParticleSystem* sparkle = mHost.AddParticleSystem(kTrophySparkleX, kTrophySparkleY, kTrophySparkleRenderOrder,
                                                       PARTICLE_TROPHY_SPARKLE);
     mTrophyParticleId = sparkle != nullptr ? sparkle->mHolder->mParticleSystemPool.IdOf(sparkle) : 0;
 }
@@ -489,7 +493,7 @@ bool GameSelector::IsLocked(int id) const
 
 void GameSelector::UpdateButtonStates()
 {
-    const PlayerProfile* profile = mApp->mProfile;
+    const PlayerProfile* profile = mHost.GetProfile();
     const bool finished = profile != nullptr && profile->HasFinishedAdventure();
     const auto unlockedAt = [&](int32_t level) { return profile != nullptr && (finished || mLevel >= level); };
 

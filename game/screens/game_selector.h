@@ -7,7 +7,7 @@
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/widget.h"
 
-class YarvApp;
+class GameSelectorHost;
 class GameSelector;
 class NewYarvButton;
 class AchievementsWidget;
@@ -68,7 +68,7 @@ public:
     static constexpr float kSelectorFps = 30.0f;
     static constexpr float kCloudRate = 0.5f;
 
-    explicit GameSelector(YarvApp* app);
+    explicit GameSelector(GameSelectorHost& host);
     ~GameSelector() override;
 
     void SyncProfile(bool showLoading);
@@ -99,7 +99,7 @@ public:
     std::array<NewYarvButton*, kNumButtons> Buttons() const;
     Reanimation* FindSelectorReanim() const;
 
-    YarvApp* mApp;
+    GameSelectorHost& mHost;
     std::unique_ptr<NewYarvButton> mAdventureButton;
     std::unique_ptr<NewYarvButton> mMinigameButton;
     std::unique_ptr<NewYarvButton> mPuzzleButton;

@@ -11,7 +11,8 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image.h"
 #include "framework/graphics/screen_size.h"
-#include "game/app/yarv_app.h"
+#include "game/screens/game_selector_host.h"
+#include "game/services/dialog_id.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/game_selector.h"
 #include "game/screens/new_yarv_button.h"
@@ -45,7 +46,7 @@ void DrawButtonImageAt(Tavo::Graphics* g, const NewYarvButton& button, float fra
 void GameSelector::Draw(Tavo::Graphics* g)
 {
     // The store and the almanac cover the whole screen.
-    if (mApp->GetDialog(DIALOG_STORE) != nullptr || mApp->GetDialog(DIALOG_ALMANAC) != nullptr)
+    if (mHost.IsDialogOpen(DIALOG_STORE) || mHost.IsDialogOpen(DIALOG_ALMANAC))
         return;
     g->linearFilter = true;
 
@@ -54,7 +55,7 @@ void GameSelector::Draw(Tavo::Graphics* g)
         selector->DrawRenderGroup(g, 1);
     for (uint32_t id : mCloudReanimIds)
     {
-        if (Reanimation* cloud = mApp->FindReanimation(id))
+        if (Reanimation* cloud = mHost.FindReanimation(id))
             cloud->DrawRenderGroup(g, 0);
     }
     if (selector == nullptr)
@@ -71,7 +72,7 @@ void GameSelector::Draw(Tavo::Graphics* g)
             DrawButtonImageAt(g, *button, fractionX, fractionY);
     }
 
-    const PlayerProfile* profile = mApp->mProfile;
+    const PlayerProfile* profile = mHost.GetProfile();
     if (profile == nullptr || profile->mName.empty() || mSelectorState == SELECTOR_OPEN ||
         mSelectorState == SELECTOR_NEW_USER || !selector->HasTrack("woodsign1"))
         return;
@@ -126,7 +127,7 @@ void GameSelector::DrawLevelNumber(Tavo::Graphics* g, const Reanimation& selecto
 
 void GameSelector::DrawOverlay(Tavo::Graphics* g)
 {
-    if (mApp->mProfile == nullptr)
+    if (mHost.GetProfile() == nullptr)
         return;
     g->linearFilter = true;
     Reanimation* selector = FindSelectorReanim();
@@ -135,7 +136,7 @@ void GameSelector::DrawOverlay(Tavo::Graphics* g)
 
     DrawGardenHint(g);
 
-    if (Reanimation* hand = mApp->FindReanimation(mHandReanimId))
+    if (Reanimation* hand = mHost.FindReanimation(mHandReanimId))
     {
         g->PushState();
         Tavo::GraphicsStateGuard guard(g);
@@ -143,11 +144,11 @@ void GameSelector::DrawOverlay(Tavo::Graphics* g)
         hand->DrawRenderGroup(g, 0);
     }
 
-    if (Reanimation* grass = mApp->FindReanimation(mLeafReanimId))
+    if (Reanimation* grass = mHost.FindReanimation(mLeafReanimId))
         grass->DrawRenderGroup(g, 0);
     for (uint32_t id : mFlowerReanimIds)
     {
-        if (Reanimation* flower = mApp->FindReanimation(id))
+        if (Reanimation* flower = mHost.FindReanimation(id))
             flower->DrawRenderGroup(g, 0);
     }
 
@@ -157,7 +158,7 @@ void GameSelector::DrawOverlay(Tavo::Graphics* g)
         if (mHasTrophy)
         {
             g->DrawImageCel(IMAGE_SUNFLOWER_TROPHY, int(left.mX + 12.0f), int(left.mY + 345.0f),
-                            mApp->HasAllTrophies() ? 1 : 0, 0);
+                            mHost.HasAllTrophies() ? 1 : 0, 0);
             if (ParticleSystem* sparkle = FindTrophySparkle())
                 sparkle->Draw(g);
         }
@@ -168,8 +169,8 @@ void GameSelector::DrawOverlay(Tavo::Graphics* g)
 
 void GameSelector::DrawGardenHint(Tavo::Graphics* g) const
 {
-    const PlayerProfile* profile = mApp->mProfile;
-    const ZenGarden* garden = mApp->mZenGarden.get();
+    const PlayerProfile* profile = mHost.GetProfile();
+    const ZenGarden* garden = mHost.GetZenGarden();
     if (profile == nullptr || garden == nullptr || !mZenGardenButton || !mZenGardenButton->visible)
         return;
     const int32_t count = std::min(profile->mNumPottedPlants, PlayerProfile::kMaxPottedPlants);

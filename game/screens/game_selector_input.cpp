@@ -11,9 +11,11 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_button.h"
 #include "framework/widgets/input_codes.h"
+#include "framework/widgets/widget_manager.h"
 #include "game/services/music_player.h"
 #include "game/services/sound_effects.h"
-#include "game/app/yarv_app.h"
+#include "game/screens/game_selector_host.h"
+#include "game/services/dialog_id.h"
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
 #include "game/player/player_files.h"
@@ -71,10 +73,10 @@ void GameSelector::ButtonPress(int id)
     case SELECTOR_BUTTON_PUZZLE:
     case SELECTOR_BUTTON_SURVIVAL:
     case SELECTOR_BUTTON_MORBEX:
-        mApp->PlaySample(SOUND_GRAVEBUTTON);
+        mHost.PlaySample(SOUND_GRAVEBUTTON);
         break;
     default:
-        mApp->PlaySample(SOUND_TAP);
+        mHost.PlaySample(SOUND_TAP);
         break;
     }
 }
@@ -82,7 +84,7 @@ void GameSelector::ButtonPress(int id)
 void GameSelector::ButtonMouseEnter(int id)
 {
     if (!IsLocked(id))
-        mApp->PlaySoundEffect(SFX_BLEEP);
+        mHost.PlaySoundEffect(SFX_BLEEP);
 }
 
 void GameSelector::ShowLockedMessage(int id)
@@ -90,12 +92,12 @@ void GameSelector::ShowLockedMessage(int id)
     const char* text = id == SELECTOR_BUTTON_MINIGAMES ? "[MINIGAME_LOCKED_MESSAGE]"
                        : id == SELECTOR_BUTTON_PUZZLE  ? "[PUZZLE_LOCKED_MESSAGE]"
                                                        : "[SURVIVAL_LOCKED_MESSAGE]";
-    mApp->DoModalMessage(DIALOG_MESSAGE, "[MODE_LOCKED]", text, "[DIALOG_BUTTON_OK]", "", Tavo::BUTTONS_FOOTER);
+    mHost.DoModalMessage(DIALOG_MESSAGE, "[MODE_LOCKED]", text, "[DIALOG_BUTTON_OK]", "", Tavo::BUTTONS_FOOTER);
 }
 
 void GameSelector::ShowQuitDialog()
 {
-    YarvDialog* dialog = mApp->DoDialog(DIALOG_QUIT, true, "[QUIT_HEADER]", "[QUIT_MESSAGE]", "",
+    YarvDialog* dialog = mHost.DoDialog(DIALOG_QUIT, true, "[QUIT_HEADER]", "[QUIT_MESSAGE]", "",
                                         Tavo::BUTTONS_OK_CANCEL);
     if (dialog == nullptr)
         return;
@@ -120,72 +122,72 @@ void GameSelector::ButtonDepress(int id)
         ClickedAdventure();
         break;
     case SELECTOR_BUTTON_MINIGAMES:
-        mApp->KillGameSelector();
-        mApp->ShowChallengeScreen(CHALLENGE_PAGE_CHALLENGE);
+        mHost.KillGameSelector();
+        mHost.ShowChallengeScreen(CHALLENGE_PAGE_CHALLENGE);
         break;
     case SELECTOR_BUTTON_PUZZLE:
-        mApp->KillGameSelector();
-        mApp->ShowChallengeScreen(CHALLENGE_PAGE_PUZZLE);
+        mHost.KillGameSelector();
+        mHost.ShowChallengeScreen(CHALLENGE_PAGE_PUZZLE);
         break;
     case SELECTOR_BUTTON_SURVIVAL:
-        mApp->KillGameSelector();
-        mApp->ShowChallengeScreen(CHALLENGE_PAGE_SURVIVAL);
+        mHost.KillGameSelector();
+        mHost.ShowChallengeScreen(CHALLENGE_PAGE_SURVIVAL);
         break;
     case SELECTOR_BUTTON_OPTIONS:
-        mApp->DoOptionsDialog(true);
+        mHost.DoOptionsDialog(true);
         break;
     case SELECTOR_BUTTON_HELP:
-        mApp->KillGameSelector();
-        mApp->ShowAwardScreen(AWARD_KIND_HELP, false);
+        mHost.KillGameSelector();
+        mHost.ShowAwardScreen(AWARD_KIND_HELP, false);
         break;
     case SELECTOR_BUTTON_QUIT:
         ShowQuitDialog();
         break;
     case SELECTOR_BUTTON_CHANGE_USER:
     {
-        mApp->KillDialogById(DIALOG_USER);
-        auto* dialog = new UserDialog(mApp);
+        mHost.KillDialogById(DIALOG_USER);
+        auto* dialog = new UserDialog(mHost.GetDialogHost());
         dialog->Resize((kScreenWidth - dialog->width) / 2, (kScreenHeight - dialog->height) / 2, dialog->width,
                        dialog->height);
-        mApp->AddDialogById(DIALOG_USER, dialog);
-        mApp->widgetManager->SetFocus(dialog);
+        mHost.AddDialogById(DIALOG_USER, dialog);
+        mHost.SetFocus(dialog);
         break;
     }
     case SELECTOR_BUTTON_STORE:
     {
-        const bool toTree = mApp->WaitForStore(-1, false);
+        const bool toTree = mHost.WaitForStore(-1, false);
         // A shut-down or a new menu during the wait leaves nothing of this one to touch.
-        if (mApp->shutdownFlag || mApp->mCloseRequested || mApp->mGameSelector != this)
+        if (mHost.IsClosing() || mHost.GetGameSelector() != this)
             return;
         if (toTree)
         {
-            YarvApp* app = mApp;
+            GameSelectorHost& host = mHost;
             // The menu is only queued for deletion here; nothing below reads it.
-            app->KillGameSelector();
-            app->StartGame(GAMEMODE_TREE_OF_WISDOM, false);
+            host.KillGameSelector();
+            host.StartGame(GAMEMODE_TREE_OF_WISDOM, false);
             return;
         }
         StartMenuMusic();
         break;
     }
     case SELECTOR_BUTTON_ALMANAC:
-        mApp->DoAlmanacDialog(-1, -1)->WaitForResult(true);
+        mHost.RunAlmanacDialog();
         // A shut-down or a new menu during the wait leaves nothing of this one to touch.
-        if (mApp->shutdownFlag || mApp->mCloseRequested || mApp->mGameSelector != this)
+        if (mHost.IsClosing() || mHost.GetGameSelector() != this)
             return;
         StartMenuMusic();
         break;
     case SELECTOR_BUTTON_ZEN_GARDEN:
     {
-        const PlayerProfile* profile = mApp->mProfile;
+        const PlayerProfile* profile = mHost.GetProfile();
         // A player who stands at the garden's level of a first adventure, with no plant, gets the lesson.
         const bool lesson = profile != nullptr && !profile->HasFinishedAdventure() && profile->mLevel == 45 &&
                             profile->mNumPottedPlants == 0;
-        YarvApp* app = mApp;
-        app->KillGameSelector();
-        app->StartGame(GAMEMODE_ZEN_GARDEN, false);
-        if (lesson && app->mZenGarden)
-            app->mZenGarden->SetupForZenTutorial();
+        GameSelectorHost& host = mHost;
+        host.KillGameSelector();
+        host.StartGame(GAMEMODE_ZEN_GARDEN, false);
+        if (ZenGarden* garden = host.GetZenGarden(); lesson && garden != nullptr)
+            garden->SetupForZenTutorial();
         return;
     }
     case SELECTOR_BUTTON_MORBEX:
@@ -196,7 +198,7 @@ void GameSelector::ButtonDepress(int id)
         mStartX = x;
         mStartY = y;
         mDestX = 0;
-        mDestY = -mApp->height;
+        mDestY = -mHost.GetAppHeight();
         if (mAchievementsWidget && widgetManager != nullptr)
             widgetManager->SetFocus(mAchievementsWidget.get());
         break;
@@ -207,39 +209,40 @@ void GameSelector::ButtonDepress(int id)
 
 void GameSelector::OpenAvatarEditor()
 {
-    const PlayerProfile* profile = mApp->mProfile;
+    const PlayerProfile* profile = mHost.GetProfile();
     if (profile == nullptr || profile->mMorbexTermsAccepted)
     {
         if (mMorbexWidget)
             mMorbexWidget->Open();
         return;
     }
-    auto* terms = new MorbexTOS(mApp);
+    auto* terms = new MorbexTOS(mHost.GetDialogHost());
     terms->Resize((kScreenWidth - terms->width) / 2, (kScreenHeight - terms->height) / 2, terms->width,
                   terms->height);
-    mApp->AddDialogById(DIALOG_AVATAR_TERMS, terms);
-    mApp->widgetManager->SetFocus(terms);
+    mHost.AddDialogById(DIALOG_AVATAR_TERMS, terms);
+    mHost.SetFocus(terms);
 }
 
 void GameSelector::ClickedAdventure()
 {
     // Without a player there is no game to start or resume.
-    if (mApp->mProfile == nullptr)
+    if (mHost.GetProfile() == nullptr)
         return;
-    if (mApp->mMusicPlayer)
-        mApp->mMusicPlayer->StopAll();
-    mApp->PlaySample(SOUND_LOSEMUSIC);
+    if (MusicPlayer* music = mHost.GetMusicPlayer())
+        music->StopAll();
+    mHost.PlaySample(SOUND_LOSEMUSIC);
     mStartingGame = true;
     for (NewYarvButton* button : Buttons())
         button->SetDisabled(true);
     Reanimation* hand = nullptr;
-    if (mApp->mEffectSystem && mApp->mEffectSystem->mReanimationHolder)
-        hand = AllocReanimation(mApp->mEffectSystem->mReanimationHolder.get(), kHandX, kHandY, 0,
+    EffectSystem* effects = mHost.GetEffectSystem();
+    if (effects != nullptr && effects->mReanimationHolder)
+        hand = AllocReanimation(effects->mReanimationHolder.get(), kHandX, kHandY, 0,
                                 kZombieHandReanimType);
     if (hand != nullptr)
     {
         hand->mLoopType = LOOP_ONCE_THEN_HOLD;
-        mHandReanimId = mApp->mEffectSystem->mReanimationHolder->IdOf(hand);
+        mHandReanimId = effects->mReanimationHolder->IdOf(hand);
         for (int32_t track = 0; track < hand->TrackCount(); ++track)
         {
             const char* name = hand->mDefinition->mTracks.mItems[track].mName;
@@ -247,7 +250,7 @@ void GameSelector::ClickedAdventure()
                 hand->mTrackInstances[track].mIgnoreClipRect = true;
         }
     }
-    mApp->PlaySoundEffect(SFX_DIRT_RISE);
+    mHost.PlaySoundEffect(SFX_DIRT_RISE);
 }
 
 void GameSelector::MouseDownDispatch(int mouseX, int mouseY, int clickCode)
@@ -257,7 +260,7 @@ void GameSelector::MouseDownDispatch(int mouseX, int mouseY, int clickCode)
     const float screenY = float(mouseY + y);
     for (int i = 0; i < kNumFlowers; ++i)
     {
-        Reanimation* flower = mApp->FindReanimation(mFlowerReanimIds[size_t(i)]);
+        Reanimation* flower = mHost.FindReanimation(mFlowerReanimIds[size_t(i)]);
         if (flower == nullptr || flower->mAnimRate > 0.0f)
             continue;
         const float dx = screenX - kFlowerPoints[i][0];
@@ -265,7 +268,7 @@ void GameSelector::MouseDownDispatch(int mouseX, int mouseY, int clickCode)
         if (std::sqrt(dx * dx + dy * dy) < kFlowerClickRadius)
         {
             flower->mAnimRate = kFlowerRate;
-            mApp->PlaySoundEffect(SFX_LIMBS_POP);
+            mHost.PlaySoundEffect(SFX_LIMBS_POP);
         }
     }
 }
@@ -285,28 +288,27 @@ void GameSelector::KeyDown(int key)
 
 void GameSelector::HandleTypedPhrase(int key)
 {
-    const int completed = mApp->CheckTypingChecks(key);
-    PlayerProfile* profile = mApp->mProfile;
-    auto& modes = mApp->mHiddenModes;
+    const int completed = mHost.CheckTypingChecks(key);
+    PlayerProfile* profile = mHost.GetProfile();
     // Switches the mode when the tree is high enough; otherwise only the buzzer.
-    const auto switchWithTree = [&](size_t mode, uint32_t height, int32_t kind) {
+    const auto switchWithTree = [&](int32_t mode, uint32_t height, int32_t kind) {
         if (profile == nullptr || TreeHeight(profile) < height)
         {
-            mApp->PlaySample(SOUND_BUZZER);
+            mHost.PlaySample(SOUND_BUZZER);
             return;
         }
-        mApp->PlaySoundEffect(kind);
-        modes[mode] = !modes[mode];
+        mHost.PlaySoundEffect(kind);
+        mHost.ToggleHiddenMode(mode);
     };
     switch (completed)
     {
     case 0:
-        mApp->PlaySoundEffect(SFX_TAP2);
+        mHost.PlaySoundEffect(SFX_TAP2);
         break;
     case 1:
     case 2:
-        mApp->PlaySoundEffect(SFX_POLEVAULT);
-        modes[0] = !modes[0];
+        mHost.PlaySoundEffect(SFX_POLEVAULT);
+        mHost.ToggleHiddenMode(0);
         if (profile != nullptr && !profile->mAchievements[kFaceDecorationAchievement])
         {
             profile->mAchievements[kFaceDecorationAchievement] = true;
@@ -316,12 +318,12 @@ void GameSelector::HandleTypedPhrase(int key)
         break;
     case 3:
     case 4:
-        mApp->PlaySoundEffect(SFX_ICECART);
-        modes[1] = !modes[1];
+        mHost.PlaySoundEffect(SFX_ICECART);
+        mHost.ToggleHiddenMode(1);
         break;
     case 5:
-        mApp->PlaySample(SOUND_BOING);
-        modes[2] = !modes[2];
+        mHost.PlaySample(SOUND_BOING);
+        mHost.ToggleHiddenMode(2);
         break;
     case 6:
         switchWithTree(3, kTreeHeightMode4, SFX_JUICY);
@@ -332,15 +334,15 @@ void GameSelector::HandleTypedPhrase(int key)
     case 8:
         if (profile == nullptr || TreeHeight(profile) < uint32_t(kTreeHeightMode6))
         {
-            mApp->PlaySample(SOUND_BUZZER);
+            mHost.PlaySample(SOUND_BUZZER);
             break;
         }
-        mApp->PlaySample(SOUND_LOADINGBAR_FLOWER);
-        modes[5] = !modes[5];
+        mHost.PlaySample(SOUND_LOADINGBAR_FLOWER);
+        mHost.ToggleHiddenMode(5);
         break;
     case 9:
-        mApp->PlaySample(SOUND_TARQUEN);
-        modes[6] = !modes[6];
+        mHost.PlaySample(SOUND_TARQUEN);
+        mHost.ToggleHiddenMode(6);
         break;
     default:
         break;
@@ -349,12 +351,12 @@ void GameSelector::HandleTypedPhrase(int key)
 
 void GameSelector::KeyChar(char c)
 {
-    if (mStartingGame || !mApp->mCheatKeysEnabled)
+    if (mStartingGame || !mHost.AreCheatKeysEnabled())
         return;
     LogFormatted("Selector cheat key '{}'", c);
     if (c == 'u')
     {
-        if (mApp->mProfile == nullptr)
+        if (mHost.GetProfile() == nullptr)
             return;
         LogFormatted("Selector cheat key '{}'", c);
         ApplyCheatUnlockAll();
@@ -369,7 +371,7 @@ void GameSelector::KeyChar(char c)
 
 void GameSelector::ApplyCheatUnlockAll()
 {
-    PlayerProfile* profile = mApp->mProfile;
+    PlayerProfile* profile = mHost.GetProfile();
     profile->FinishedAdventure() = kCheatFinishedCount;
     // In 64 bits: a money count near the top of its range must not wrap below the cap.
     profile->mMoney = int32_t(std::clamp<int64_t>(int64_t(profile->mMoney) + kCheatMoney, 0, PlayerProfile::kMaxMoney));

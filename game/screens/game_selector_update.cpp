@@ -11,7 +11,8 @@
 #include "framework/util/random.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/yarv_app.h"
+#include "game/screens/game_selector_host.h"
+#include "game/services/dialog_id.h"
 #include "game/data/resource_globals.h"
 #include "game/player/player_files.h"
 #include "game/screens/game_selector.h"
@@ -82,8 +83,8 @@ void GameSelector::Update()
     UpdateTrophyToolTip();
     UpdateSlide();
     // The garden's clock and a new day's needs, for the water-drop hint by the garden button.
-    if (mApp->mProfile != nullptr && mApp->mZenGarden)
-        mApp->mZenGarden->UpdatePlantNeeds();
+    if (ZenGarden* garden = mHost.GetZenGarden(); mHost.GetProfile() != nullptr && garden != nullptr)
+        garden->UpdatePlantNeeds();
 
     if (ParticleSystem* sparkle = FindTrophySparkle())
         sparkle->Update();
@@ -99,7 +100,7 @@ void GameSelector::Update()
         mAdventureButton->colors[Tavo::BUTTONCOLOR_BKG] =
             mStartingGameCounter % kBlinkPeriod < kBlinkPeriod / 2 ? kBlinkDark : kWhite;
         if (mStartingGameCounter == kLaughCounter)
-            mApp->PlaySample(SOUND_EVILLAUGH);
+            mHost.PlaySample(SOUND_EVILLAUGH);
     }
 
     Reanimation* selector = FindSelectorReanim();
@@ -113,10 +114,10 @@ void GameSelector::Update()
     }
     for (uint32_t id : mCloudReanimIds)
     {
-        if (Reanimation* cloud = mApp->FindReanimation(id))
+        if (Reanimation* cloud = mHost.FindReanimation(id))
             cloud->Update();
     }
-    if (Reanimation* hand = mApp->FindReanimation(mHandReanimId))
+    if (Reanimation* hand = mHost.FindReanimation(mHandReanimId))
         hand->Update();
 
     PlaceButtons();
@@ -132,8 +133,8 @@ void GameSelector::Update()
 
 void GameSelector::UpdateTrophyToolTip()
 {
-    const PlayerProfile* profile = mApp->mProfile;
-    if (profile == nullptr || !profile->HasFinishedAdventure() || mApp->GetDialog(DIALOG_MESSAGE) != nullptr)
+    const PlayerProfile* profile = mHost.GetProfile();
+    if (profile == nullptr || !profile->HasFinishedAdventure() || mHost.IsDialogOpen(DIALOG_MESSAGE))
         return;
     const int mouseX = widgetManager != nullptr ? widgetManager->lastMouseX : -1;
     const int mouseY = widgetManager != nullptr ? widgetManager->lastMouseY : -1;
@@ -146,7 +147,7 @@ void GameSelector::UpdateTrophyToolTip()
             --mToolTip->mWarningFlashCounter;
         return;
     }
-    if (mApp->HasAllTrophies())
+    if (mHost.HasAllTrophies())
     {
         const int32_t count = profile->FinishedAdventure();
         const char* key = count == 1 ? "[GOLD_SUNFLOWER_TOOLTIP]" : "[GOLD_SUNFLOWER_TOOLTIP_PLURAL]";
@@ -174,7 +175,7 @@ void GameSelector::UpdateSlide()
     if (mMorbexWidget)
         mMorbexWidget->Move(newX + MorbexWidget::kParkedX, newY);
     if (mAchievementsWidget)
-        mAchievementsWidget->Move(mAchievementsWidget->x, newY + mApp->height);
+        mAchievementsWidget->Move(mAchievementsWidget->x, newY + mHost.GetAppHeight());
     --mSlideCounter;
 }
 
@@ -198,7 +199,7 @@ void GameSelector::UpdateOpenState(Reanimation& selector)
         for (NewYarvButton* button : Buttons())
             button->mouseVisible = true;
 
-        PlayerProfile* profile = mApp->mProfile;
+        PlayerProfile* profile = mHost.GetProfile();
         if (profile != nullptr)
         {
             PlaySign(selector);
@@ -207,7 +208,7 @@ void GameSelector::UpdateOpenState(Reanimation& selector)
         else
         {
             // Replaces any open name dialog, centred.
-            ShowNewUserDialog(mApp, false);
+            ShowNewUserDialog(mHost.GetDialogHost(), false);
             mSelectorState = SELECTOR_NEW_USER;
         }
         if (mHasTrophy)
@@ -216,13 +217,13 @@ void GameSelector::UpdateOpenState(Reanimation& selector)
         {
             profile->mNeedsFinishedAdventureMessage = 0;
             profile->SaveDetails();
-            mApp->DoModalMessage(DIALOG_MESSAGE, "[ADVENTURE_COMPLETE_HEADER]", "[ADVENTURE_COMPLETE_BODY]",
+            mHost.DoModalMessage(DIALOG_MESSAGE, "[ADVENTURE_COMPLETE_HEADER]", "[ADVENTURE_COMPLETE_BODY]",
                                  "[DIALOG_BUTTON_OK]", "", Tavo::BUTTONS_FOOTER);
         }
         break;
     }
     case SELECTOR_NEW_USER:
-        if (mApp->GetDialog(DIALOG_NEW_USER) == nullptr)
+        if (!mHost.IsDialogOpen(DIALOG_NEW_USER))
         {
             PlaySign(selector);
             mSelectorState = SELECTOR_SHOW_SIGN;
@@ -241,7 +242,7 @@ void GameSelector::UpdateClouds()
 {
     for (size_t i = 0; i < mCloudReanimIds.size(); ++i)
     {
-        Reanimation* cloud = mApp->FindReanimation(mCloudReanimIds[i]);
+        Reanimation* cloud = mHost.FindReanimation(mCloudReanimIds[i]);
         if (cloud == nullptr)
             continue;
         int32_t& timer = mCloudCounters[i];
@@ -264,7 +265,7 @@ void GameSelector::UpdateClouds()
 
 void GameSelector::UpdateGrass(Reanimation& selector)
 {
-    Reanimation* grass = mApp->FindReanimation(mLeafReanimId);
+    Reanimation* grass = mHost.FindReanimation(mLeafReanimId);
     if (grass == nullptr)
         return;
     grass->Update();
@@ -303,8 +304,8 @@ void GameSelector::PlaceButtons()
 
 void GameSelector::LaunchAdventure()
 {
-    YarvApp* app = mApp;
-    PlayerProfile* profile = app->mProfile;
+    GameSelectorHost& host = mHost;
+    PlayerProfile* profile = host.GetProfile();
     const int32_t level = mLevel;
     if (profile == nullptr)
     {
@@ -319,34 +320,34 @@ void GameSelector::LaunchAdventure()
         return;
     }
     // The menu is only queued for deletion here; nothing below reads it.
-    app->KillGameSelector();
+    host.KillGameSelector();
 
     const bool finished = profile->HasFinishedAdventure();
-    if (app->mGameMode == GAMEMODE_ADVENTURE && !finished && level == 1)
+    if (host.GetGameMode() == GAMEMODE_ADVENTURE && !finished && level == 1)
     {
-        if (!app->FileExists(GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId)) &&
-            !app->FileExists(GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId)))
+        if (!host.FileExists(GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId)) &&
+            !host.FileExists(GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId)))
         {
-            app->StartGame(GAMEMODE_INTRO, false);
+            host.StartGame(GAMEMODE_INTRO, false);
             return;
         }
     }
     if (profile->mNeedsStoreVisit != 0 && level == kStorePendingLevel)
     {
         // The guide's talk from 601 clears the pending flag and gives the diamond.
-        app->WaitForStore(kStorePendingMessage, false);
-        if (app->shutdownFlag || app->mCloseRequested)
+        host.WaitForStore(kStorePendingMessage, false);
+        if (host.IsClosing())
             return;
-        app->StartGame(GAMEMODE_ADVENTURE, false);
+        host.StartGame(GAMEMODE_ADVENTURE, false);
         return;
     }
     if (!finished && level == kZenTutorialLevel && profile->mNumPottedPlants == 0)
     {
-        app->StartGame(GAMEMODE_ZEN_GARDEN, false);
-        if (app->mZenGarden)
-            app->mZenGarden->SetupForZenTutorial();
+        host.StartGame(GAMEMODE_ZEN_GARDEN, false);
+        if (ZenGarden* garden = host.GetZenGarden())
+            garden->SetupForZenTutorial();
         return;
     }
-    app->StartGame(GAMEMODE_ADVENTURE, true);
+    host.StartGame(GAMEMODE_ADVENTURE, true);
 }
 

@@ -27,8 +27,8 @@ constexpr int32_t kHandCursor = 1;
 constexpr int kYesNoButtons = 1;
 } // namespace
 
-ImitaterDialog::ImitaterDialog(YarvApp* app, SeedChooserHost& host)
-    : YarvDialog(app, DIALOG_IMITATER, true, "[CHOOSE_SEED_TO_COPY]", "", "[DIALOG_BUTTON_OK]", kYesNoButtons),
+ImitaterDialog::ImitaterDialog(GameDialogHost* dialogHost, SeedChooserHost& host)
+    : YarvDialog(dialogHost, DIALOG_IMITATER, true, "[CHOOSE_SEED_TO_COPY]", "", "[DIALOG_BUTTON_OK]", kYesNoButtons),
       mHost(host)
 {
     // Still unsized: the extra room makes it 500 by 600.

@@ -16,7 +16,7 @@ class ImitaterDialog : public YarvDialog
 public:
     static constexpr int32_t kNumCells = 40;
 
-    ImitaterDialog(YarvApp* app, SeedChooserHost& host);
+    ImitaterDialog(GameDialogHost* dialogHost, SeedChooserHost& host);
     ~ImitaterDialog() override;
 
     void Update() override;

@@ -11,12 +11,10 @@
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/slider.h"
 #include "game/services/dialog_id.h"
-#include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
 #include "game/player/player_profile.h"
-#include "game/screens/game_selector.h"
+#include "game/screens/game_dialog_host.h"
 #include "game/services/image_size.h"
-#include "game/screens/morbex_widget.h"
 #include "game/screens/new_yarv_button.h"
 #include "game/screens/options_checkbox.h"
 
@@ -29,8 +27,8 @@ constexpr int kArrowFullAlpha = 255;
 constexpr int kJustifyLeft = 0;
 } // namespace
 
-MorbexTOS::MorbexTOS(YarvApp* app)
-    : YarvDialog(app, DIALOG_AVATAR_TERMS, true, "[MORBEX_TOS_HEADER]", "", "", Tavo::BUTTONS_NONE)
+MorbexTOS::MorbexTOS(GameDialogHost* host)
+    : YarvDialog(host, DIALOG_AVATAR_TERMS, true, "[MORBEX_TOS_HEADER]", "", "", Tavo::BUTTONS_NONE)
 {
     mSlider = std::make_unique<Tavo::Slider>(IMAGE_MORBEX_TOS_SLIDER, IMAGE_MORBEX_TOS_SLIDER_THUMB,
                                              MORBEX_TOS_SLIDER, this);
@@ -170,10 +168,10 @@ void MorbexTOS::ButtonPress(int)
 
 void MorbexTOS::ButtonDepress(int id)
 {
-    YarvApp* app = mApp;
+    GameDialogHost* host = mDialogHost;
     if (id == MORBEX_TOS_BACK)
     {
-        app->KillDialogById(DIALOG_AVATAR_TERMS);
+        host->KillDialogById(DIALOG_AVATAR_TERMS);
         return;
     }
     if (id != MORBEX_TOS_ACCEPT || mTextMissing)
@@ -185,15 +183,15 @@ void MorbexTOS::ButtonDepress(int id)
         mArrowStep = 3;
         return;
     }
-    if (PlayerProfile* profile = app->mProfile)
+    if (PlayerProfile* profile = host->GetProfile())
     {
         profile->mMorbexTermsAccepted = true;
         profile->SaveDetails();
     }
     // The dialog is freed once the update ends; nothing of it is touched after this.
-    app->KillDialogById(DIALOG_AVATAR_TERMS);
-    if (app->mProfile != nullptr && app->mGameSelector != nullptr && app->mGameSelector->mMorbexWidget)
-        app->mGameSelector->mMorbexWidget->Open();
+    host->KillDialogById(DIALOG_AVATAR_TERMS);
+    if (host->GetProfile() != nullptr)
+        host->OpenMorbexWidget();
 }
 
 void MorbexTOS::SliderVal(int, double)
@@ -203,8 +201,8 @@ void MorbexTOS::SliderVal(int, double)
 
 void MorbexTOS::CheckboxChecked(int id, bool checked)
 {
-    if (mApp != nullptr)
-        mApp->PlaySample(int(SOUND_BUTTONCLICK));
+    if (mDialogHost != nullptr)
+        mDialogHost->PlaySample(int(SOUND_BUTTONCLICK));
     if (id == MORBEX_TOS_CHECKBOX && checked)
     {
         mArrowVisible = false;

@@ -36,7 +36,7 @@ public:
     // Pixels one wheel step scrolls.
     static constexpr int kWheelStep = 12;
 
-    explicit MorbexTOS(YarvApp* app);
+    explicit MorbexTOS(GameDialogHost* host);
     ~MorbexTOS() override;
 
     void AddedToManager(Tavo::WidgetManager* manager) override;

@@ -1,31 +1,31 @@
 #include "game/screens/new_user_dialog.h"
 
 #include "game/services/dialog_id.h"
-#include "game/app/yarv_app.h"
+#include "game/screens/game_dialog_host.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/yarv_edit_widget.h"
 
 namespace
 {
-std::string HeaderText(YarvApp* app, bool rename)
+std::string HeaderText(GameDialogHost* host, bool rename)
 {
-    return rename ? app->GetString("RENAME_USER", "RENAME USER") : app->GetString("NEW_USER", "NEW USER");
+    return rename ? host->GetString("RENAME_USER", "RENAME USER") : host->GetString("NEW_USER", "NEW USER");
 }
 } // namespace
 
-NewUserDialog::NewUserDialog(YarvApp* app, bool rename)
-    : YarvEditDialog(app, rename ? DIALOG_RENAME_USER : DIALOG_NEW_USER, HeaderText(app, rename),
-                     app->GetString("PLEASE_ENTER_NAME", "Please enter your name:"), FONT_FENWABEX16)
+NewUserDialog::NewUserDialog(GameDialogHost* host, bool rename)
+    : YarvEditDialog(host, rename ? DIALOG_RENAME_USER : DIALOG_NEW_USER, HeaderText(host, rename),
+                     host->GetString("PLEASE_ENTER_NAME", "Please enter your name:"), FONT_FENWABEX16)
 {
     CalcSize(110, 40);
 }
 
-NewUserDialog* ShowNewUserDialog(YarvApp* app, bool rename)
+NewUserDialog* ShowNewUserDialog(GameDialogHost* host, bool rename)
 {
-    app->KillDialogById(rename ? DIALOG_RENAME_USER : DIALOG_NEW_USER);
-    auto* dialog = new NewUserDialog(app, rename);
+    host->KillDialogById(rename ? DIALOG_RENAME_USER : DIALOG_NEW_USER);
+    auto* dialog = new NewUserDialog(host, rename);
     dialog->CenterOnScreen();
-    app->AddDialogById(dialog->id, dialog);
+    host->AddDialogById(dialog->id, dialog);
     return dialog;
 }
 

@@ -4,7 +4,7 @@
 
 #include "game/screens/yarv_edit_dialog.h"
 
-class YarvApp;
+class GameDialogHost;
 
 // The box in which a player's name is typed: dialog 30 for a new player, 32 to rename one. OK
 // (or Enter in the field) and Cancel go to the application, which reads the name through
@@ -12,7 +12,7 @@ class YarvApp;
 class NewUserDialog : public YarvEditDialog
 {
 public:
-    NewUserDialog(YarvApp* app, bool rename);
+    NewUserDialog(GameDialogHost* host, bool rename);
 
     int GetPreferredHeight(int preferredWidth) override;
     // ASCII letters, digits and the blank.
@@ -24,4 +24,4 @@ public:
 
 // Closes the open dialog of the kind (30 for a new name, 32 to rename) and opens a new one,
 // centred on the 800 by 600 screen at its own size.
-NewUserDialog* ShowNewUserDialog(YarvApp* app, bool rename);
+NewUserDialog* ShowNewUserDialog(GameDialogHost* host, bool rename);

@@ -2,8 +2,8 @@
 
 #include "effects/core/reanimation.h"
 
-ReanimationWidget::ReanimationWidget(YarvApp* app, Reanimation* reanimation, YarvDialog* ownerDialog)
-    : mApp(app), mReanimation(reanimation), mOwnerDialog(ownerDialog)
+ReanimationWidget::ReanimationWidget(GameDialogHost* host, Reanimation* reanimation, YarvDialog* ownerDialog)
+    : mDialogHost(host), mReanimation(reanimation), mOwnerDialog(ownerDialog)
 {
     clip = false;
     hasAlpha = true;

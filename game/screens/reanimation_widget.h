@@ -2,7 +2,7 @@
 
 #include "framework/widgets/widget.h"
 
-class YarvApp;
+class GameDialogHost;
 class YarvDialog;
 struct Reanimation;
 
@@ -12,7 +12,7 @@ struct Reanimation;
 class ReanimationWidget : public Tavo::Widget
 {
 public:
-    ReanimationWidget(YarvApp* app, Reanimation* reanimation, YarvDialog* ownerDialog);
+    ReanimationWidget(GameDialogHost* host, Reanimation* reanimation, YarvDialog* ownerDialog);
     ~ReanimationWidget() override;
 
     void Update() override;
@@ -21,7 +21,7 @@ public:
     // Frees the held animation in its pool and forgets it; nothing when none is held.
     void FreeReanimation();
 
-    YarvApp* mApp;
+    GameDialogHost* mDialogHost;
     Reanimation* mReanimation;
     YarvDialog* mOwnerDialog;
     // The animation's position inside the dialog.

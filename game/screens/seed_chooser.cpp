@@ -4,6 +4,7 @@
 #include "framework/graphics/memory_image.h"
 #include "framework/graphics/rect.h"
 #include "framework/widgets/input_codes.h"
+#include "framework/widgets/widget_manager.h"
 #include "game/services/music_player.h"
 #include "game/board/board.h"
 #include "game/data/resource_globals.h"
@@ -393,6 +394,57 @@ void SeedChooserScreen::EndViewZiroHold()
 {
     if (IsViewZiroHolding())
         mViewZiroTimer = kViewZiroHoldTime + 1;
+}
+
+bool SeedChooserScreen::IsChooserVisible() const
+{
+    return visible;
+}
+
+bool SeedChooserScreen::ChooserContains(int32_t px, int32_t py) const
+{
+    return Contains(px, py);
+}
+
+bool SeedChooserScreen::IsMouseOverSideButton() const
+{
+    return mStoreButton->IsMouseOver() || mAlmanacButton->IsMouseOver() || mImitaterButton->IsMouseOver();
+}
+
+bool SeedChooserScreen::HasStoreOrAlmanacButton() const
+{
+    return !(mStoreButton->mHidden && mAlmanacButton->mHidden);
+}
+
+bool SeedChooserScreen::HasImitaterButton() const
+{
+    return !mImitaterButton->mHidden;
+}
+
+void SeedChooserScreen::SetChooserMouseVisible(bool isVisible)
+{
+    mouseVisible = isVisible;
+}
+
+void SeedChooserScreen::MoveChooserTo(int32_t newY)
+{
+    Move(0, newY);
+}
+
+GameButton& SeedChooserScreen::GetChooserMenuButton()
+{
+    return *mMenuButton;
+}
+
+void SeedChooserScreen::FocusChooser(Tavo::WidgetManager& manager)
+{
+    manager.SetFocus(this);
+}
+
+void SeedChooserScreen::BringChooserToFront()
+{
+    if (parent != nullptr)
+        parent->BringToFront(this);
 }
 
 void SeedChooserScreen::UpdateViewZiro()

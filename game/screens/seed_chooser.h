@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/widgets/widget.h"
+#include "game/board/seed_chooser_view.h"
 
 class Board;
 class GameButton;
@@ -69,8 +70,8 @@ struct ChosenSeed
 // The screen where the player picks the level's seed packets: a grid of every plant he owns below
 // the board's seed bank. Packets fly between the grid and the bank; the start button checks the
 // choice and hands it to the bank, which lets the level's intro go on. Made and removed by the
-// application; the intro slides it in and out.
-class SeedChooserScreen : public Tavo::Widget
+// application; the intro slides it in and out through its view.
+class SeedChooserScreen : public Tavo::Widget, public SeedChooserView
 {
 public:
     static constexpr int32_t kNumChosenSeeds = 53;
@@ -80,8 +81,6 @@ public:
     static constexpr int32_t kPacketHeight = 70;
     static constexpr int32_t kPickFlightUpdates = 25;
     static constexpr int32_t kShiftFlightUpdates = 15;
-    // Where the chooser waits while it is not shown.
-    static constexpr int32_t kHiddenY = 516;
     static constexpr int32_t kGuideWarningBlink = 70;
 
     SeedChooserScreen(SeedChooserHost& host);
@@ -96,6 +95,18 @@ public:
     void KeyDown(int key) override;
     void KeyChar(char c) override;
     virtual void ButtonDepress(int id);
+
+    // What the board sees of it (seed_chooser.cpp).
+    bool IsChooserVisible() const override;
+    bool ChooserContains(int32_t x, int32_t y) const override;
+    bool IsMouseOverSideButton() const override;
+    bool HasStoreOrAlmanacButton() const override;
+    bool HasImitaterButton() const override;
+    void SetChooserMouseVisible(bool visible) override;
+    void MoveChooserTo(int32_t y) override;
+    GameButton& GetChooserMenuButton() override;
+    void FocusChooser(Tavo::WidgetManager& manager) override;
+    void BringChooserToFront() override;
 
     // Layout and records (seed_chooser.cpp).
     void GetSeedPositionInChooser(int32_t seedType, int32_t& x, int32_t& y) const;
@@ -115,7 +126,7 @@ public:
     // Lands every packet in flight at once.
     void LandFlyingSeeds();
     // The view-ziro hold at its click point: a click or key moves it on.
-    void EndViewZiroHold();
+    void EndViewZiroHold() override;
     // The view-ziro sequence is in its hold (timer 101 to 250).
     bool IsViewZiroHolding() const;
 

@@ -3,9 +3,10 @@
 #include "framework/widgets/list_widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/services/dialog_id.h"
-#include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
-#include "game/screens/game_selector.h"
+#include "game/player/player_profile.h"
+#include "game/player/profile_mgr.h"
+#include "game/screens/game_dialog_host.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/yarv_edit_widget.h"
 #include "game/screens/yarv_stone_button.h"
@@ -17,14 +18,14 @@ constexpr int kListSideInset = 30;
 constexpr int kListTop = 103;
 constexpr int kListHeight = 200;
 
-std::string CreateLineText(YarvApp* app)
+std::string CreateLineText(GameDialogHost* host)
 {
-    return app->GetString("CREATE_NEW_USER", "(Create a New User)");
+    return host->GetString("CREATE_NEW_USER", "(Create a New User)");
 }
 } // namespace
 
-UserDialog::UserDialog(YarvApp* app)
-    : YarvDialog(app, DIALOG_USER, true, app->GetString("WHO_ARE_YOU", "WHO ARE YOU?"), "", "",
+UserDialog::UserDialog(GameDialogHost* host)
+    : YarvDialog(host, DIALOG_USER, true, host->GetString("WHO_ARE_YOU", "WHO ARE YOU?"), "", "",
                  Tavo::BUTTONS_OK_CANCEL)
 {
     mUserList = std::make_unique<Tavo::ListWidget>(0, FONT_FENWABEX16, this);
@@ -35,17 +36,17 @@ UserDialog::UserDialog(YarvApp* app)
     // every one of them is opaque.
     mUserList->colors = {Tavo::Color{23, 24, 35, 255},   Tavo::Color{0, 0, 0, 255},     Tavo::Color{235, 225, 180, 255},
                          Tavo::Color{255, 255, 255, 255}, Tavo::Color{20, 180, 15, 255}, Tavo::Color{0, 0, 0, 255}};
-    mRenameButton = MakeStoneButton(0, this, app->GetString("RENAME_BUTTON", "Rename"));
-    mDeleteButton = MakeStoneButton(1, this, app->GetString("DELETE_BUTTON", "Delete"));
+    mRenameButton = MakeStoneButton(0, this, host->GetString("RENAME_BUTTON", "Rename"));
+    mDeleteButton = MakeStoneButton(1, this, host->GetString("DELETE_BUTTON", "Delete"));
 
-    const PlayerProfile* current = app->mProfile;
+    const PlayerProfile* current = host->GetProfile();
     if (current != nullptr)
     {
         mUserList->AddLine(current->mName, false);
         mUserList->SetSelect(0);
         ++mNumUsers;
     }
-    for (const auto& [name, profile] : app->mProfileMgr->GetProfiles())
+    for (const auto& [name, profile] : host->GetProfileMgr().GetProfiles())
     {
         if (current != nullptr && profile.mName == current->mName)
             continue;
@@ -53,7 +54,7 @@ UserDialog::UserDialog(YarvApp* app)
         ++mNumUsers;
     }
     if (mNumUsers < kMaxNamesWithCreateLine)
-        mUserList->AddLine(CreateLineText(app), false);
+        mUserList->AddLine(CreateLineText(host), false);
 
     mTallBottom = true;
     CalcSize(210, 270);
@@ -114,20 +115,15 @@ void UserDialog::ListClicked(int, int line, int clickCount)
 {
     if (line == mNumUsers)
     {
-        ShowNewUserDialog(mApp, false);
+        ShowNewUserDialog(mDialogHost, false);
         return;
     }
     mUserList->SetSelect(line);
-    if (clickCount != 2 || mApp->GetDialog(DIALOG_USER) == nullptr)
+    if (clickCount != 2 || mDialogHost->GetDialog(DIALOG_USER) == nullptr)
         return;
-    if (PlayerProfile* profile = mApp->mProfileMgr->GetProfile(GetSelectedName()))
-    {
-        mApp->mProfile = profile;
-        mApp->widgetManager->MarkAllDirty();
-        if (mApp->mGameSelector != nullptr)
-            mApp->mGameSelector->SyncProfile(true);
-    }
-    mApp->KillDialogById(DIALOG_USER);
+    if (PlayerProfile* profile = mDialogHost->GetProfileMgr().GetProfile(GetSelectedName()))
+        mDialogHost->SelectProfile(profile);
+    mDialogHost->KillDialogById(DIALOG_USER);
 }
 
 void UserDialog::ButtonDepress(int buttonId)
@@ -139,17 +135,17 @@ void UserDialog::ButtonDepress(int buttonId)
     if (buttonId == 0)
     {
         // Selected whole, so that typing replaces it.
-        ShowNewUserDialog(mApp, true)->mEditWidget->SetText(name);
+        ShowNewUserDialog(mDialogHost, true)->mEditWidget->SetText(name);
     }
     else if (buttonId == 1)
     {
-        mApp->DoConfirmDeleteUserDialog(name);
+        mDialogHost->DoConfirmDeleteUserDialog(name);
     }
 }
 
 void UserDialog::EditWidgetText(int, std::string_view)
 {
-    mApp->DialogButtonDepress(id, Tavo::DIALOGBUTTON_YES);
+    mDialogHost->DialogButtonDepress(id, Tavo::DIALOGBUTTON_YES);
 }
 
 bool UserDialog::AllowChar(int, int codePoint)
@@ -167,6 +163,6 @@ void UserDialog::RemoveSelectedName()
     if (mUserList->GetLineCount() > 0)
         mUserList->SetSelect(selected > 0 ? selected - 1 : 0);
     if (mNumUsers == kMaxNamesWithCreateLine)
-        mUserList->AddLine(CreateLineText(mApp), false);
+        mUserList->AddLine(CreateLineText(mDialogHost), false);
     --mNumUsers;
 }

@@ -13,7 +13,7 @@ namespace Tavo
 {
 class ListWidget;
 }
-class YarvApp;
+class GameDialogHost;
 class YarvStoneButton;
 
 // "WHO ARE YOU?", dialog 29: the players by name, the current one first and selected, with a line
@@ -24,7 +24,7 @@ class UserDialog : public YarvDialog, public Tavo::ListListener, public Tavo::Ed
 public:
     static constexpr int32_t kMaxNamesWithCreateLine = 8;
 
-    explicit UserDialog(YarvApp* app);
+    explicit UserDialog(GameDialogHost* host);
     ~UserDialog() override;
 
     void AddedToManager(Tavo::WidgetManager* manager) override;

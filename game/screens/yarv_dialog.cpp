@@ -8,9 +8,8 @@
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/services/dialog_id.h"
-#include "game/app/yarv_app.h"
-#include "game/board/board.h"
 #include "game/data/resource_globals.h"
+#include "game/screens/game_dialog_host.h"
 #include "game/services/image_size.h"
 
 namespace
@@ -38,8 +37,6 @@ using Tavo::kKeyEscape;
 using Tavo::kKeySpace;
 constexpr int kKeyN = 78;
 constexpr int kKeyY = 89;
-
-constexpr int kCursorPointer = 0;
 
 // The logical screen the dialogs are centred on.
 using Tavo::kScreenHeight;
@@ -80,12 +77,12 @@ void DrawFrameRow(Tavo::Graphics* g, int rowY, Tavo::MemoryImage* left, Tavo::Me
 }
 } // namespace
 
-YarvDialog::YarvDialog(YarvApp* app, int dialogId, bool isModal, const std::string& headerText,
+YarvDialog::YarvDialog(GameDialogHost* host, int dialogId, bool isModal, const std::string& headerText,
                        const std::string& linesText, const std::string& footerText, int mode)
     // The base makes no buttons of its own and keeps no footer: the stone buttons stand for both.
-    : Tavo::Dialog(dialogId, isModal, headerText, linesText, std::string(), Tavo::BUTTONS_NONE), mApp(app)
+    : Tavo::Dialog(dialogId, isModal, headerText, linesText, std::string(), Tavo::BUTTONS_NONE), mDialogHost(host)
 {
-    mReanimationWidget = std::make_unique<ReanimationWidget>(app, nullptr, this);
+    mReanimationWidget = std::make_unique<ReanimationWidget>(host, nullptr, this);
 
     header = LookupText(header);
     lines = LookupText(lines);
@@ -96,8 +93,8 @@ YarvDialog::YarvDialog(YarvApp* app, int dialogId, bool isModal, const std::stri
     SetLinesFont(FONT_DERADAVOZIRIDIZ15);
     contentInsets = kContentInsets;
 
-    auto label = [app](const ButtonLabel& text) {
-        return app != nullptr ? app->GetString(text.key, text.fallback) : std::string(text.fallback);
+    auto label = [host](const ButtonLabel& text) {
+        return host != nullptr ? host->GetString(text.key, text.fallback) : std::string(text.fallback);
     };
     switch (mode)
     {
@@ -116,11 +113,8 @@ YarvDialog::YarvDialog(YarvApp* app, int dialogId, bool isModal, const std::stri
         break;
     }
 
-    if (app != nullptr)
-    {
-        app->SetCursor(kCursorPointer);
-        app->EnforceCursor();
-    }
+    if (host != nullptr)
+        host->UsePointerCursor();
     CalcSize(0, 0);
 }
 
@@ -190,14 +184,14 @@ void YarvDialog::DisableButtonsFor(int delay)
 
 void YarvDialog::PlayDialogSound()
 {
-    if (mApp != nullptr)
-        mApp->PlaySample(static_cast<int>(SOUND_BUTTONCLICK));
+    if (mDialogHost != nullptr)
+        mDialogHost->PlaySample(static_cast<int>(SOUND_BUTTONCLICK));
 }
 
 void YarvDialog::ButtonPress(int)
 {
-    if (mApp != nullptr)
-        mApp->PlaySample(static_cast<int>(SOUND_GRAVEBUTTON));
+    if (mDialogHost != nullptr)
+        mDialogHost->PlaySample(static_cast<int>(SOUND_GRAVEBUTTON));
 }
 
 void YarvDialog::ButtonDepress(int buttonId)
@@ -218,8 +212,8 @@ void YarvDialog::Answer(int buttonId)
 void YarvDialog::KeyDown(int key)
 {
     // The phrases go on working while the game is paused.
-    if (id == DIALOG_PAUSE && mApp != nullptr && mApp->mBoard != nullptr)
-        mApp->mBoard->CheckTypedPhrases(key);
+    if (id == DIALOG_PAUSE && mDialogHost != nullptr)
+        mDialogHost->CheckTypedPhrasesOnBoard(key);
     if (id == DIALOG_ALMANAC)
         return;
     if (key == kKeyEnter || key == kKeySpace || key == kKeyY)
@@ -252,9 +246,14 @@ int YarvDialog::LinesHeight(int dialogWidth) const
                                 linesFont->GetLineSpacing() + lineSpacingOffset);
 }
 
+int YarvDialog::HeaderTop() const
+{
+    return backgroundInsets.top + contentInsets.top + kHeaderBand;
+}
+
 int YarvDialog::LinesTop() const
 {
-    int top = backgroundInsets.top + contentInsets.top + kHeaderBand;
+    int top = HeaderTop();
     if (!header.empty() && headerFont != nullptr)
         top += headerFont->GetHeight() - headerFont->GetAscentPadding() + spaceAfterHeader;
     if (mCenterLines)
@@ -383,8 +382,7 @@ void YarvDialog::Draw(Tavo::Graphics* g)
 
     if (!header.empty() && headerFont != nullptr)
     {
-        const int baseline =
-            backgroundInsets.top + contentInsets.top + kHeaderBand - headerFont->GetAscentPadding() + headerFont->GetAscent();
+        const int baseline = HeaderTop() - headerFont->GetAscentPadding() + headerFont->GetAscent();
         g->font = headerFont.get();
         g->color = colors[Tavo::DIALOGCOLOR_HEADER];
         WriteCenteredLine(g, baseline, header);

@@ -7,7 +7,7 @@
 #include "game/screens/reanimation_widget.h"
 #include "game/screens/yarv_stone_button.h"
 
-class YarvApp;
+class GameDialogHost;
 
 // The base of every game dialog: a stone frame tiled from image pieces under a header plate, gold
 // texts in the game's fonts and stone buttons along the bottom edge (the yes button 1000, the no
@@ -16,7 +16,7 @@ class YarvApp;
 class YarvDialog : public Tavo::Dialog
 {
 public:
-    YarvDialog(YarvApp* app, int dialogId, bool isModal, const std::string& headerText, const std::string& linesText,
+    YarvDialog(GameDialogHost* host, int dialogId, bool isModal, const std::string& headerText, const std::string& linesText,
                const std::string& footerText, int mode);
     ~YarvDialog() override;
 
@@ -44,7 +44,8 @@ public:
     // in the room above the buttons when mCenterLines is set, as tall as the wrapped lines.
     Tavo::Rect LinesRect() const;
 
-    YarvApp* mApp;
+    // Null in a dialog made without the application: it plays no sounds and changes no cursor.
+    GameDialogHost* mDialogHost;
     // Updates after creation during which the stone buttons do not react; -1 none.
     int mButtonDelay = -1;
     std::unique_ptr<ReanimationWidget> mReanimationWidget;
@@ -70,6 +71,8 @@ private:
     int BodyWidth(int dialogWidth) const;
     // The height the body text takes when wrapped in a dialog of that width.
     int LinesHeight(int dialogWidth) const;
+    // The top of the header text's line box, below the header band; the body starts below it.
+    int HeaderTop() const;
     // The top of the body text at the dialog's current size.
     int LinesTop() const;
 };

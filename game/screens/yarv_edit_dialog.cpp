@@ -5,8 +5,8 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/app/yarv_app.h"
 #include "game/data/resource_globals.h"
+#include "game/screens/game_dialog_host.h"
 #include "game/screens/yarv_edit_widget.h"
 
 namespace
@@ -23,9 +23,9 @@ constexpr int kBoxBorder = 4;
 constexpr int kPromptGap = 6;
 } // namespace
 
-YarvEditDialog::YarvEditDialog(YarvApp* app, int dialogId, const std::string& headerText,
+YarvEditDialog::YarvEditDialog(GameDialogHost* host, int dialogId, const std::string& headerText,
                                const std::string& linesText, const Tavo::_Font* widthCheckFont)
-    : YarvDialog(app, dialogId, true, headerText, linesText, std::string(), Tavo::BUTTONS_OK_CANCEL)
+    : YarvDialog(host, dialogId, true, headerText, linesText, std::string(), Tavo::BUTTONS_OK_CANCEL)
 {
     mEditWidget = MakeEditWidget(0, this, this);
     mEditWidget->SetFont(FONT_FENWABEX16);
@@ -83,5 +83,5 @@ void YarvEditDialog::Draw(Tavo::Graphics* g)
 
 void YarvEditDialog::EditWidgetText(int, std::string_view)
 {
-    mApp->DialogButtonDepress(id, Tavo::DIALOGBUTTON_YES);
+    mDialogHost->DialogButtonDepress(id, Tavo::DIALOGBUTTON_YES);
 }

@@ -11,7 +11,7 @@ namespace Tavo
 {
 class _Font;
 }
-class YarvApp;
+class GameDialogHost;
 class YarvEditWidget;
 
 // A game dialog with one text field under its body: the player-name dialogs and the level jump.
@@ -20,7 +20,7 @@ class YarvEditDialog : public YarvDialog, public Tavo::EditListener
 {
 public:
     // The field's text may not grow wider than 220 pixels in widthCheckFont.
-    YarvEditDialog(YarvApp* app, int dialogId, const std::string& headerText, const std::string& linesText,
+    YarvEditDialog(GameDialogHost* host, int dialogId, const std::string& headerText, const std::string& linesText,
                    const Tavo::_Font* widthCheckFont);
     ~YarvEditDialog() override;
 

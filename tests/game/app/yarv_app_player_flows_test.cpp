@@ -61,7 +61,7 @@ protected:
 
     UserDialog* OpenList()
     {
-        auto* list = new UserDialog(&app);
+        auto* list = new UserDialog(&app.mDialogHost);
         app.AddDialogById(DIALOG_USER, list);
         return list;
     }

@@ -28,7 +28,7 @@ protected:
     {
         SetProgress(50, finished);
         app.mCheatKeysEnabled = true;
-        CheatDialog* dialog = ShowCheatDialog(&app);
+        CheatDialog* dialog = ShowCheatDialog(&app.mDialogHost);
         EXPECT_NE(dialog, nullptr);
         dialog->mEditWidget->SetText(text);
         app.widgetManager->KeyDown(Tavo::kKeyEnter);

@@ -24,7 +24,7 @@ protected:
         UpdateUntilOpen();
         menu->ButtonDepress(SELECTOR_BUTTON_ACHIEVEMENTS);
         Update(slideUpdates);
-        page = std::make_unique<AchievementsWidget>(&app, std::make_unique<GameSelectorHome>(menu));
+        page = std::make_unique<AchievementsWidget>(&app.mAchievementsHost, std::make_unique<GameSelectorHome>(menu));
         app.widgetManager->AddWidget(page.get());
         app.widgetManager->SetFocus(page.get());
     }

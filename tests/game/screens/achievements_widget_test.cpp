@@ -74,7 +74,7 @@ protected:
         mApp.widgetManager->height = 600;
         auto home = std::make_unique<RecordingHome>();
         mHome = home.get();
-        mPage = std::make_unique<AchievementsWidget>(&mApp, std::move(home));
+        mPage = std::make_unique<AchievementsWidget>(&mApp.mAchievementsHost, std::move(home));
         mHome->menu.Resize(0, -600, 800, 600);
         mApp.widgetManager->AddWidget(&mHome->menu);
         mApp.widgetManager->AddWidget(mPage.get());
@@ -123,7 +123,7 @@ TEST_F(AchievementsPageTest, SizeAndMoreButtonFollowThePictures)
     SetImage(IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG, mBackground);
     SetImage(IMAGE_ACHEESEMENTS_CHINA, mChina);
     SetImage(IMAGE_ACHEESEMENTS_MORE_ROCK, mMoreRock);
-    AchievementsWidget other(&mApp, nullptr);
+    AchievementsWidget other(&mApp.mAchievementsHost, nullptr);
     EXPECT_EQ(other.height, 500 + 300 + 15700);
     EXPECT_EQ(other.mMoreButtonRect, (Tavo::Rect{710, 470, 95, 40}));
     EXPECT_EQ(other.mScrollDirection, -1);
@@ -320,7 +320,7 @@ TEST_F(AchievementsPageTest, ClicksBesideTheButtonsDoNothing)
 
 TEST_F(AchievementsPageTest, WithoutAHomeLeavingDoesNothing)
 {
-    AchievementsWidget page(&mApp, nullptr);
+    AchievementsWidget page(&mApp.mAchievementsHost, nullptr);
     page.KeyDown(kKeyEscape);
     page.MouseUpDispatch(150, 60, 1);
     EXPECT_EQ(mApp.widgetManager->focusWidget, mPage.get());

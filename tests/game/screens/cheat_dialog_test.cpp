@@ -24,7 +24,7 @@ class CheatDialogTest : public BoardFixture
 protected:
     CheatDialog* Open()
     {
-        CheatDialog* dialog = ShowCheatDialog(&app);
+        CheatDialog* dialog = ShowCheatDialog(&app.mDialogHost);
         EXPECT_EQ(app.GetDialog(DIALOG_CHEAT), dialog);
         return dialog;
     }

@@ -116,7 +116,7 @@ TEST_F(FlowDialogsScreenshot, PauseDialog_DrawsForAVisualCheck)
 
 TEST_F(FlowDialogsScreenshot, GameOverDialog_DrawsWithItsMenuButtonAtTheTopRight)
 {
-    auto* dialog = new GameOverDialog(app.get(), "The zombies ate your brains!", false);
+    auto* dialog = new GameOverDialog(&app->mDialogHost, "The zombies ate your brains!", false);
     app->AddDialogById(DIALOG_GAME_OVER, dialog);
     const std::vector<uint32_t> screen = Shoot("game_over_dialog_screenshot.png");
     EXPECT_EQ(Rgb(screen, dialog->x + 2, dialog->y + 50), DialogImages::kTop & 0xFFFFFF);

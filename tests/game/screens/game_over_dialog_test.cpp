@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/save/saved_game_loader.h"
 #include "game/board/board.h"
 #include "game/player/player_files.h"
+#include "game/screens/game_dialog_host.h"
 #include "game/services/game_button.h"
 #include "tests/game/screens/dialog_images.h"
 #include "tests/support/board_fixture.h"
@@ -54,7 +56,7 @@ protected:
     {
         board = &NewBoard(mode);
         board->mMenuButtonShown = true;
-        auto* dialog = new GameOverDialog(&app, message, showModeName);
+        auto* dialog = new GameOverDialog(&app.mDialogHost, message, showModeName);
         app.AddDialogById(DIALOG_GAME_OVER, dialog);
         app.widgetManager->SetFocus(dialog);
         return dialog;
@@ -224,6 +226,73 @@ TEST_F(GameOverDialogTest, TryAgainStartsTheLevelOverWithoutLookingForASavedGame
     EXPECT_EQ(loaderCalls, 0);
     // The lost board's result deleted the saved game as it ended; nothing was loaded in its place.
     EXPECT_FALSE(std::filesystem::exists(v4));
+}
+
+
+// Records what the dialog asks of the application, so that it can be answered without one.
+class RecordingDialogHost final : public GameDialogHost
+{
+public:
+    std::string GetString(const std::string&, const std::string& defaultText) const override { return defaultText; }
+    void PlaySample(int) override {}
+    void PlaySoundEffect(int32_t) override {}
+    void UsePointerCursor() override {}
+    void CheckTypedPhrasesOnBoard(int) override {}
+    Tavo::Dialog* GetDialog(int) const override { return nullptr; }
+    void AddDialogById(int, Tavo::Dialog*) override {}
+    bool KillDialogById(int dialogId) override
+    {
+        calls.push_back("kill dialog " + std::to_string(dialogId));
+        return true;
+    }
+    YarvDialog* DoDialog(int, bool, const std::string&, const std::string&, const std::string&, int) override
+    {
+        return nullptr;
+    }
+    void DialogButtonDepress(int, int) override {}
+    void DoConfirmDeleteUserDialog(const std::string&) override {}
+    GameMode GetGameMode() const override { return mode; }
+    void SetGameMode(GameMode newMode) override { mode = newMode; }
+    Board* GetBoard() const override { return nullptr; }
+    void SetBoardResult(BoardResult) override {}
+    PlayerProfile* GetProfile() const override { return nullptr; }
+    ProfileMgr& GetProfileMgr() override { std::abort(); }
+    void SelectProfile(PlayerProfile*) override {}
+    void OpenMorbexWidget() override {}
+    void KillBoard() override { calls.push_back("kill board"); }
+    void StartLevelIntro() override { calls.push_back("level intro"); }
+    void ShowGameSelector() override { calls.push_back("main menu"); }
+    void ShowChallengeScreen(int32_t page) override { calls.push_back("challenge " + std::to_string(page)); }
+
+    GameMode mode = GAMEMODE_ADVENTURE;
+    std::vector<std::string> calls;
+};
+
+TEST(GameOverDialogHostTest, EachAnswerClosesTheDialogAndTheBoardThenGoesWhereTheModeLeads)
+{
+    TestSupport::DialogImages pieces;
+    struct Case
+    {
+        GameMode mode;
+        int buttonId;
+        const char* next;
+    };
+    const Case cases[] = {
+        {GAMEMODE_ADVENTURE, GameOverDialog::kMenuButtonId, "main menu"},
+        {GAMEMODE_SURVIVAL_DAY_NORMAL, GameOverDialog::kMenuButtonId, "challenge 0"},
+        {GAMEMODE_SPOOKY_POTS_1, GameOverDialog::kMenuButtonId, "challenge 3"},
+        {GAMEMODE_WAR_AND_PEAS, Tavo::DIALOGBUTTON_YES, "level intro"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + c.next);
+        RecordingDialogHost host;
+        host.mode = c.mode;
+        GameOverDialog dialog(&host, "", false);
+        dialog.ButtonDepress(c.buttonId);
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"kill dialog " + std::to_string(DIALOG_GAME_OVER),
+                                                         "kill board", c.next}));
+    }
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
     // Opens the dialog as the application would and gives back the field.
     NewUserDialog* Open(bool rename)
     {
-        auto* dialog = new NewUserDialog(&app, rename);
+        auto* dialog = new NewUserDialog(&app.mDialogHost, rename);
         app.AddDialogById(dialog->id, dialog);
         return dialog;
     }
@@ -48,7 +48,7 @@ TEST_F(NewUserDialogTest, MadeAsNewOrRenameDialogWithTheTextsDefaults)
     for (const Case& c : {Case{false, 30, "NEW USER"}, Case{true, 32, "RENAME USER"}})
     {
         SCOPED_TRACE(c.id);
-        NewUserDialog dialog(&app, c.rename);
+        NewUserDialog dialog(&app.mDialogHost, c.rename);
         EXPECT_EQ(dialog.id, c.id);
         EXPECT_TRUE(dialog.modal);
         EXPECT_EQ(dialog.header, c.header);
@@ -70,7 +70,7 @@ TEST_F(NewUserDialogTest, TextTableEntriesReplaceTheDefaults)
 {
     app.SetString("NEW_USER", "Who is new?");
     app.SetString("PLEASE_ENTER_NAME", "Your name:");
-    NewUserDialog dialog(&app, false);
+    NewUserDialog dialog(&app.mDialogHost, false);
     EXPECT_EQ(dialog.header, "Who is new?");
     EXPECT_EQ(dialog.lines, "Your name:");
 }
@@ -145,7 +145,7 @@ TEST_F(NewUserDialogTest, GetCleanNameJoinsWordsWithOneBlank)
         {"a\tb", "a\tb"},
         {"Anna  ", "Anna"},
     };
-    NewUserDialog dialog(&app, false);
+    NewUserDialog dialog(&app.mDialogHost, false);
     for (const Case& c : cases)
     {
         SCOPED_TRACE("'" + c.typed + "'");
@@ -255,8 +255,8 @@ TEST_F(NewUserDialogTest, ShowNewUserDialogReplacesTheOpenOneCentred)
     for (bool rename : {false, true})
     {
         SCOPED_TRACE(rename);
-        NewUserDialog* first = ShowNewUserDialog(&app, rename);
-        NewUserDialog* second = ShowNewUserDialog(&app, rename);
+        NewUserDialog* first = ShowNewUserDialog(&app.mDialogHost, rename);
+        NewUserDialog* second = ShowNewUserDialog(&app.mDialogHost, rename);
         EXPECT_NE(first, second);
         EXPECT_EQ(app.GetDialog(rename ? 32 : 30), second);
         EXPECT_EQ(second->x, (800 - second->width) / 2);

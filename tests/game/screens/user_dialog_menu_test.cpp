@@ -19,7 +19,7 @@ TEST_F(UserDialogMenuTest, ChoosingAPlayerRefreshesTheMenu)
     UpdateUntilOpen();
     ASSERT_EQ(menu->mLevel, 3);
 
-    auto* dialog = new UserDialog(&app);
+    auto* dialog = new UserDialog(&app.mDialogHost);
     app.AddDialogById(dialog->id, dialog);
     ASSERT_EQ(dialog->mUserList->GetStringAt(1), "Bob");
     app.dialogLog.clear();

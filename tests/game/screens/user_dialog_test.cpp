@@ -32,7 +32,7 @@ protected:
 
     UserDialog* Open()
     {
-        auto* dialog = new UserDialog(&app);
+        auto* dialog = new UserDialog(&app.mDialogHost);
         app.AddDialogById(dialog->id, dialog);
         return dialog;
     }
@@ -65,7 +65,7 @@ TEST_F(UserDialogTest, ListsTheCurrentPlayerFirstThenTheOthersByName)
         app.mProfile = nullptr;
         app.mProfileMgr->Clear();
         MakePlayers(c.players, c.current);
-        UserDialog dialog(&app);
+        UserDialog dialog(&app.mDialogHost);
         EXPECT_EQ(dialog.id, 29);
         EXPECT_EQ(dialog.header, "WHO ARE YOU?");
         EXPECT_EQ(Lines(dialog), c.lines);
@@ -235,7 +235,7 @@ TEST_F(UserDialogTest, RemoveSelectedNameSelectsTheLineAboveAndBringsBackTheCrea
         for (int i = 0; i < c.players; ++i)
             names.push_back(std::string(1, 'p').append(std::to_string(i)));
         MakePlayers(names, "");
-        UserDialog dialog(&app);
+        UserDialog dialog(&app.mDialogHost);
         dialog.mUserList->SetSelect(c.selected);
         const bool isName = c.selected < c.players;
         std::vector<std::string> expected = Lines(dialog);
@@ -255,7 +255,7 @@ TEST_F(UserDialogTest, RemoveSelectedNameSelectsTheLineAboveAndBringsBackTheCrea
 
 TEST_F(UserDialogTest, AcceptsOnlyDigitsAsCharacters)
 {
-    UserDialog dialog(&app);
+    UserDialog dialog(&app.mDialogHost);
     EXPECT_TRUE(dialog.AllowChar(0, '0'));
     EXPECT_TRUE(dialog.AllowChar(0, '9'));
     EXPECT_FALSE(dialog.AllowChar(0, 'a'));

@@ -45,7 +45,7 @@ protected:
     std::unique_ptr<YarvDialog> Make(int mode, const std::string& header = "HEADER", const std::string& lines = "",
                                      const std::string& footer = "", int dialogId = 48)
     {
-        return std::make_unique<YarvDialog>(&app, dialogId, true, header, lines, footer, mode);
+        return std::make_unique<YarvDialog>(&app.mDialogHost, dialogId, true, header, lines, footer, mode);
     }
 
     TestSupport::DialogImages pieces;
@@ -143,7 +143,7 @@ TEST_F(YarvDialogTest, ButtonsFollowTheModeWithLabelsFromKeysOrDefaults)
             app.SetString("GO", "Onward");
             keysSet = true;
         }
-        YarvDialog dialog(&app, 48, true, "H", "", c.withKeys ? "[GO]" : "Go on", c.mode);
+        YarvDialog dialog(&app.mDialogHost, 48, true, "H", "", c.withKeys ? "[GO]" : "Go on", c.mode);
         ASSERT_EQ(dialog.mYesButton != nullptr, c.yes != nullptr);
         ASSERT_EQ(dialog.mNoButton != nullptr, c.no != nullptr);
         if (c.yes)
