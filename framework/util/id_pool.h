@@ -68,7 +68,15 @@ public:
 
     bool IsLiveSlot(uint32_t index) const { return index < mHighWater && mSlotIds[index] >= kFirstId; }
     // The record in a slot, whatever its state; null past the capacity.
-    T* RecordAt(uint32_t index) const { return index < mCapacity ? &mRecords[index] : nullptr; }
+    T* RecordAt(uint32_t index) const
+    {
+        if (index >= mCapacity)
+            return nullptr;
+        // The caller may write through it: the slot no longer counts as untouched.
+        if (index >= mTouched)
+            mTouched = index + 1;
+        return &mRecords[index];
+    }
 
     uint32_t HighWater() const { return mHighWater; }
     uint32_t Capacity() const { return mCapacity; }
@@ -87,7 +95,9 @@ public:
                  std::span<const uint32_t> slotIds);
     // Puts every slot back in its initial state and the header as Init left it, without running
     // the slot code on what the records hold: for a pool whose records came from a file that was
-    // then rejected, so that none of their values is followed.
+    // then rejected, so that none of their values is followed. Only the slots handed out since the
+    // pool was last in that state are written again, unless the slot initialiser would now make
+    // something else of the others (it may read a global, as the board's records do).
     void DiscardRaw();
 
     // Visits the live slots in ascending order. The high-water mark is read again at every step,
@@ -135,6 +145,9 @@ private:
     uint32_t mLiveCount = 0;
     uint32_t mNextSerial = 1;
     const char* mName = nullptr;
+    // Every slot from here on holds its record as the last Init or DiscardRaw made it and a zero
+    // slot word: no pointer to it was handed out since, and no high-water mark reached it.
+    mutable uint32_t mTouched = 0;
 };
 
 template <typename T>
@@ -164,6 +177,7 @@ void IdPool<T>::Init(uint32_t capacity, const char* name)
     mLiveCount = 0;
     mNextSerial = kFirstSerial;
     mName = name;
+    mTouched = 0;
 }
 
 template <typename T>
@@ -185,6 +199,8 @@ T* IdPool<T>::Alloc()
     mFreeHead = nextFree;
     if (index == mHighWater)
         mHighWater = index + 1;
+    if (mHighWater > mTouched)
+        mTouched = mHighWater;
     ResetSlot(mRecords[index]);
     mSlotIds[index] = (mNextSerial << 16) | index;
     if (++mNextSerial == 0x10000)
@@ -232,6 +248,7 @@ void IdPool<T>::Release()
     mSlotIds.reset();
     mCapacity = 0;
     mName = nullptr;
+    mTouched = 0;
 }
 
 template <typename T>
@@ -296,8 +313,11 @@ bool IdPool<T>::Restore(uint32_t freeHead, uint32_t highWater, uint32_t liveCoun
 
     for (uint32_t i = 0; i < highWater; ++i)
         mSlotIds[i] = slotIds[i];
-    for (uint32_t i = highWater; i < mCapacity; ++i)
+    // Past the touched slots every word is zero already.
+    for (uint32_t i = highWater; i < mTouched; ++i)
         mSlotIds[i] = 0;
+    if (highWater > mTouched)
+        mTouched = highWater;
     mFreeHead = freeHead;
     mHighWater = highWater;
     mLiveCount = liveCount;
@@ -308,12 +328,23 @@ bool IdPool<T>::Restore(uint32_t freeHead, uint32_t highWater, uint32_t liveCoun
 template <typename T>
 void IdPool<T>::DiscardRaw()
 {
-    for (uint32_t i = 0; i < mCapacity; ++i)
+    // The untouched slots were all made by one earlier reset; they stay when a reset now makes the
+    // same bytes.
+    uint32_t end = mTouched;
+    if (end < mCapacity)
+    {
+        T fresh{};
+        ResetSlot(fresh);
+        if (std::memcmp(static_cast<const void*>(&fresh), static_cast<const void*>(&mRecords[end]), sizeof(T)) != 0)
+            end = mCapacity;
+    }
+    for (uint32_t i = 0; i < end; ++i)
     {
         mRecords[i] = T{};
         ResetSlot(mRecords[i]);
         mSlotIds[i] = 0;
     }
+    mTouched = 0;
     mHighWater = 0;
     mFreeHead = 0;
     mLiveCount = 0;

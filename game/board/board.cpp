@@ -131,6 +131,16 @@ Board::~Board()
     mZombies.Release();
 }
 
+void Board::FreeAllObjects()
+{
+    mZombies.FreeAll();
+    mPlants.FreeAll();
+    mCoins.FreeAll();
+    mProjectiles.FreeAll();
+    mGridItems.FreeAll();
+    mZiroMowers.FreeAll();
+}
+
 GameMode Board::Mode() const
 {
     return mHost.GetGameMode();

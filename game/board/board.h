@@ -344,6 +344,9 @@ public:
     // After a saved game was read into this new board: every record's application and board, and
     // the damage images of the zombies whose looks follow their health.
     void RestoreAfterLoad();
+    // Frees every record of the six object pools, each pool starting again from its first slot;
+    // a pool added to the board belongs here, so that nothing that empties the board misses it.
+    void FreeAllObjects();
 
     BoardHost& mHost;
     YarvApp* mApp;

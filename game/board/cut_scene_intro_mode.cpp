@@ -124,12 +124,7 @@ void CutScene::ClearBoardForIntro()
     for (Coin& coin : board.mCoins)
         KillAttachment(coin.mAttachmentId);
     // Freeing resets every record and starts each pool again from its first slot.
-    board.mZombies.FreeAll();
-    board.mPlants.FreeAll();
-    board.mCoins.FreeAll();
-    board.mProjectiles.FreeAll();
-    board.mGridItems.FreeAll();
-    board.mZiroMowers.FreeAll();
+    board.FreeAllObjects();
     if (EffectSystem* effects = g_effectSystem; effects != nullptr)
     {
         if (effects->mParticleHolder)

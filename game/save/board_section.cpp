@@ -1,4 +1,7 @@
 #include <array>
+#include <cstring>
+#include <span>
+#include <type_traits>
 
 #include "framework/util/byte_writer.h"
 #include "framework/util/log.h"
@@ -47,22 +50,42 @@ void SyncRowPicks(SaveSyncContext& context, Board& board)
     }
 }
 
-// Row k holds chunk k + 1.
-#define BOARD_INT(member) [](SaveSyncContext& c, Board& b) { c.SyncIntAs(b.member); }
-#define BOARD_BOOL(member) [](SaveSyncContext& c, Board& b) { c.SyncBool(b.member); }
-#define BOARD_INTS(member) [](SaveSyncContext& c, Board& b) { SyncInts(c, b.member); }
-#define BOARD_HIDDEN_MODE(index) [](SaveSyncContext& c, Board& b) { c.SyncBool(b.mHiddenModes[index]); }
+// One chunk: its routine, and the member's bytes as they lie in the board. Every routine syncs its
+// member whole, and every value reads back as it was written, so copying those bytes puts back
+// what writing and reading the chunk would.
+using MemberBytes = std::span<uint8_t> (*)(Board& board);
 
-const std::array<ChunkRoutine, 103> kBoardSyncTable = {
+struct BoardChunk
+{
+    ChunkRoutine mSync;
+    MemberBytes mBytes;
+};
+
+template <typename T>
+std::span<uint8_t> BytesOf(T& member)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    return {reinterpret_cast<uint8_t*>(&member), sizeof member};
+}
+
+// Row k holds chunk k + 1.
+#define BOARD_BYTES(member) [](Board& b) { return BytesOf(b.member); }
+#define BOARD_INT(member) {[](SaveSyncContext& c, Board& b) { c.SyncIntAs(b.member); }, BOARD_BYTES(member)}
+#define BOARD_BOOL(member) {[](SaveSyncContext& c, Board& b) { c.SyncBool(b.member); }, BOARD_BYTES(member)}
+#define BOARD_INTS(member) {[](SaveSyncContext& c, Board& b) { SyncInts(c, b.member); }, BOARD_BYTES(member)}
+#define BOARD_HIDDEN_MODE(index)                                                                       \
+    {[](SaveSyncContext& c, Board& b) { c.SyncBool(b.mHiddenModes[index]); }, BOARD_BYTES(mHiddenModes[index])}
+
+const std::array<BoardChunk, 103> kBoardSyncTable = {{
     BOARD_BOOL(mPaused),
-    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mGridSquares[0][0], kMaxGridSizeX * kMaxGridSizeY); },
-    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mCellLook[0][0], kMaxGridSizeX * kMaxGridSizeY); },
-    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mCellOffset[0][0][0], kMaxGridSizeX * kMaxGridSizeY * 2); },
-    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mFogDensity[0][0], kMaxGridSizeX * kMaxFogRows); },
+    {[](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mGridSquares[0][0], kMaxGridSizeX * kMaxGridSizeY); }, BOARD_BYTES(mGridSquares)},
+    {[](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mCellLook[0][0], kMaxGridSizeX * kMaxGridSizeY); }, BOARD_BYTES(mCellLook)},
+    {[](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mCellOffset[0][0][0], kMaxGridSizeX * kMaxGridSizeY * 2); }, BOARD_BYTES(mCellOffset)},
+    {[](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mFogDensity[0][0], kMaxGridSizeX * kMaxFogRows); }, BOARD_BYTES(mFogDensity)},
     BOARD_BOOL(mGravesGrowing),
     BOARD_INT(mReservedIntA),
     BOARD_INT(mReservedIntB),
-    [](SaveSyncContext& c, Board& b) { c.SyncFloat(b.mFogOffset); },
+    {[](SaveSyncContext& c, Board& b) { c.SyncFloat(b.mFogOffset); }, BOARD_BYTES(mFogOffset)},
     BOARD_INT(mFogBlowCountdown),
     BOARD_INTS(mRowTypes),
     BOARD_INTS(mMowerWave),
@@ -70,9 +93,9 @@ const std::array<ChunkRoutine, 103> kBoardSyncTable = {
     BOARD_INTS(mIceX),
     BOARD_INTS(mIceCountdown),
     BOARD_INTS(mIceSparkleId),
-    SyncRowPicks,
-    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mWaves[0][0], kMaxZombieWaves * kMaxZombiesInWave); },
-    [](SaveSyncContext& c, Board& b) { SyncBools(c, b.mZombieAllowed); },
+    {SyncRowPicks, BOARD_BYTES(mRowPick)},
+    {[](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mWaves[0][0], kMaxZombieWaves * kMaxZombiesInWave); }, BOARD_BYTES(mWaves)},
+    {[](SaveSyncContext& c, Board& b) { SyncBools(c, b.mZombieAllowed); }, BOARD_BYTES(mZombieAllowed)},
     BOARD_INT(mSunCountdown),
     BOARD_INT(mSunsFallen),
     BOARD_INT(mShakeCountdown),
@@ -101,7 +124,7 @@ const std::array<ChunkRoutine, 103> kBoardSyncTable = {
     BOARD_INT(mZombieCountdown),
     BOARD_INT(mZombieCountdownStart),
     BOARD_INT(mHugeWaveCountdown),
-    [](SaveSyncContext& c, Board& b) { SyncBools(c, b.mAdviceShownFlags); },
+    {[](SaveSyncContext& c, Board& b) { SyncBools(c, b.mAdviceShownFlags); }, BOARD_BYTES(mAdviceShownFlags)},
     BOARD_INT(mAdviceShown),
     BOARD_BOOL(mReservedBool),
     BOARD_BOOL(mMenuButtonShown),
@@ -117,7 +140,7 @@ const std::array<ChunkRoutine, 103> kBoardSyncTable = {
     BOARD_INT(mPoolSparkleHold),
     BOARD_INT(mLevelSeed),
     BOARD_INT(mPoolSparkleId),
-    [](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mRowFireFlames[0][0], kMaxGridSizeY * 12); },
+    {[](SaveSyncContext& c, Board& b) { SyncInts(c, &b.mRowFireFlames[0][0], kMaxGridSizeY * 12); }, BOARD_BYTES(mRowFireFlames)},
     BOARD_INT(mFlameOutCountdown),
     BOARD_INT(mFreezeCountdown),
     BOARD_BOOL(mLootGiftDropped),
@@ -138,12 +161,12 @@ const std::array<ChunkRoutine, 103> kBoardSyncTable = {
     BOARD_INT(mReservedIntC),
     BOARD_INT(mReservedIntD),
     BOARD_INT(mMostSunProducers),
-    [](SaveSyncContext& c, Board& b) { c.SyncInt64(b.mFrameSampleStart); },
-    [](SaveSyncContext& c, Board& b) { c.SyncInt64(b.mLastFrameSample); },
+    {[](SaveSyncContext& c, Board& b) { c.SyncInt64(b.mFrameSampleStart); }, BOARD_BYTES(mFrameSampleStart)},
+    {[](SaveSyncContext& c, Board& b) { c.SyncInt64(b.mLastFrameSample); }, BOARD_BYTES(mLastFrameSample)},
     BOARD_INT(mFramesAtLastSample),
-    [](SaveSyncContext& c, Board& b) { c.SyncFloat(b.mLowestFrameRate); },
+    {[](SaveSyncContext& c, Board& b) { c.SyncFloat(b.mLowestFrameRate); }, BOARD_BYTES(mLowestFrameRate)},
     BOARD_INT(mPreloadTime),
-    [](SaveSyncContext& c, Board& b) { c.SyncInt64(b.mStartTime); },
+    {[](SaveSyncContext& c, Board& b) { c.SyncInt64(b.mStartTime); }, BOARD_BYTES(mStartTime)},
     BOARD_INT(mGravesBusted),
     BOARD_INT(mPlantsLost),
     BOARD_INT(mPlantsDugUp),
@@ -157,12 +180,13 @@ const std::array<ChunkRoutine, 103> kBoardSyncTable = {
     BOARD_INT(mDiamondsCollected),
     BOARD_INT(mGardenPlantsFound),
     BOARD_INT(mAwardItemsFound),
-};
+}};
 
 #undef BOARD_INT
 #undef BOARD_BOOL
 #undef BOARD_INTS
 #undef BOARD_HIDDEN_MODE
+#undef BOARD_BYTES
 
 void WriteChunks(SaveSyncContext& context, Board& board)
 {
@@ -171,13 +195,13 @@ void WriteChunks(SaveSyncContext& context, Board& board)
     chunks.reserve(kBoardSyncTable.size());
     std::array<bool, kBoardSyncTable.size()> kept{};
     size_t areaBytes = 0;
-    for (const ChunkRoutine routine : kBoardSyncTable)
+    for (const BoardChunk& row : kBoardSyncTable)
     {
         // The waves chunk is reserved whole: grown from the usual start it would take far more.
         const bool waves = chunks.size() + 1 == kWavesChunk;
         DataWriter& chunk = chunks.emplace_back(waves ? sizeof(Board::mWaves) : kSaveRecordReserve);
         SaveSyncContext inner = SaveSyncContext::ForWriting(chunk);
-        routine(inner, board);
+        row.mSync(inner, board);
         // A chunk that failed to write is left out.
         kept[chunks.size() - 1] = !inner.mFailed;
         if (!inner.mFailed)
@@ -232,7 +256,31 @@ void ReadBoardChunk(uint32_t id, std::span<const uint8_t> bytes, Board& board)
     // A chunk shorter than its member leaves the rest zero; what follows the member is not read.
     DataReader chunk(bytes);
     SaveSyncContext inner = SaveSyncContext::ForReading(chunk);
-    kBoardSyncTable[id - 1](inner, board);
+    kBoardSyncTable[id - 1].mSync(inner, board);
+}
+
+BoardSectionCopy::BoardSectionCopy(Board& board)
+{
+    size_t total = 0;
+    for (const BoardChunk& row : kBoardSyncTable)
+        total += row.mBytes(board).size();
+    mBytes.reserve(total);
+    for (const BoardChunk& row : kBoardSyncTable)
+    {
+        const std::span<const uint8_t> member = row.mBytes(board);
+        mBytes.insert(mBytes.end(), member.begin(), member.end());
+    }
+}
+
+void BoardSectionCopy::PutBack(Board& board) const
+{
+    size_t at = 0;
+    for (const BoardChunk& row : kBoardSyncTable)
+    {
+        const std::span<uint8_t> member = row.mBytes(board);
+        std::memcpy(member.data(), mBytes.data() + at, member.size());
+        at += member.size();
+    }
 }
 
 bool SyncBoardSection(SaveSyncContext& context, Board& board)

@@ -18,11 +18,12 @@
 
 namespace
 {
-// The sections that the loader reads back from the new board when a load fails; the pools are
-// emptied instead, and the music section never reaches the application's player.
-constexpr std::array<uint32_t, 7> kRestoredSections = {
-    SAVE_SECTION_BOARD,        SAVE_SECTION_CURSOR,    SAVE_SECTION_CURSOR_PREVIEW, SAVE_SECTION_MESSAGE_BANNER,
-    SAVE_SECTION_SEED_BANK,    SAVE_SECTION_SEED_PACKETS, SAVE_SECTION_CHALLENGE,
+// The sections that the loader reads back from the new board when a load fails, besides the board's
+// own members (section 1), which it copies as they lie; the pools are emptied instead, and the
+// music section never reaches the application's player.
+constexpr std::array<uint32_t, 6> kRestoredSections = {
+    SAVE_SECTION_CURSOR,       SAVE_SECTION_CURSOR_PREVIEW, SAVE_SECTION_MESSAGE_BANNER,
+    SAVE_SECTION_SEED_BANK,    SAVE_SECTION_SEED_PACKETS,   SAVE_SECTION_CHALLENGE,
 };
 
 // The board, its object pools and the effect pools: a file without any of them is refused.
@@ -83,7 +84,8 @@ void DiscardPool(Tavo::IdPool<T>& pool)
 
 // Puts a board that a failed load filled back as it was made, and the effect pools as the load
 // found them.
-void RollBack(Board& board, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& newBoard, MusicPlayer& music,
+void RollBack(Board& board, const BoardSectionCopy& newMembers,
+              const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& newBoard, MusicPlayer& music,
               const EffectPoolsBeforeLoad& effects)
 {
     DiscardLoadedEffects(board, effects);
@@ -93,6 +95,7 @@ void RollBack(Board& board, const std::vector<std::pair<uint32_t, std::vector<ui
     DiscardPool(board.mCoins);
     DiscardPool(board.mZiroMowers);
     DiscardPool(board.mGridItems);
+    newMembers.PutBack(board);
     for (const auto& [id, blob] : newBoard)
         ReadSectionBlob(id, blob, board, music);
 }
@@ -241,6 +244,7 @@ bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* mus
         return false;
 
     MusicPlayer loadedMusic(nullptr, nullptr);
+    const BoardSectionCopy newMembers(board);
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> newBoard;
     for (uint32_t id : kRestoredSections)
     {
@@ -264,7 +268,7 @@ bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* mus
     }
     if (!ok)
     {
-        RollBack(board, newBoard, loadedMusic, effectsBefore);
+        RollBack(board, newMembers, newBoard, loadedMusic, effectsBefore);
         return false;
     }
     if (musicRead && music != nullptr)

@@ -91,16 +91,30 @@ inline constexpr uint32_t kGameObjectRecordBytes = 25;
 // A load is all or nothing. When it fails the loader empties the board's six pools raw (every slot
 // back to its initial state and the header as Init left it, without running code that reads what a
 // record held), empties the application's effect pools the same way after giving back the block
-// pool items the load took (DiscardLoadedEffects), reads sections 1 and 14 to 19 back from the copy
-// of them it wrote from the new board before the walk, and drops the temporary music player. So a
-// pool routine loads only into an empty pool (and fails otherwise), and the routines of sections 1
-// and 14 to 19 read back everything that their loading may have changed.
+// pool items the load took (DiscardLoadedEffects), puts back the members of section 1 and reads
+// sections 14 to 19 back from the copies of them it took from the new board before the walk, and
+// drops the temporary music player. So a pool routine loads only into an empty pool (and fails
+// otherwise), the routines of sections 14 to 19 read back everything that their loading may have
+// changed, and section 1 changes nothing but its members (BoardSectionCopy).
 using SaveSectionRoutine = bool (*)(SaveSyncContext& context, Board& board);
 
 bool SyncBoardSection(SaveSyncContext& context, Board& board);
 // Reads the board member of one chunk id (1 to 103; other ids read nothing) from the bytes, as
 // section 1 stores it; the older format's reader takes each member from its own offset this way.
 void ReadBoardChunk(uint32_t id, std::span<const uint8_t> bytes, Board& board);
+
+// The board's members that section 1 holds, copied as they lie: putting the copy back leaves them
+// as writing section 1 and reading it back would, without the 22 KB of the format in between. A
+// load takes one before its walk, to put the board back when the file is refused.
+class BoardSectionCopy
+{
+public:
+    explicit BoardSectionCopy(Board& board);
+    void PutBack(Board& board) const;
+
+private:
+    std::vector<uint8_t> mBytes;
+};
 bool SyncZombiesSection(SaveSyncContext& context, Board& board);
 bool SyncPlantsSection(SaveSyncContext& context, Board& board);
 bool SyncProjectilesSection(SaveSyncContext& context, Board& board);

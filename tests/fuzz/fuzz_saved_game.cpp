@@ -10,12 +10,16 @@
 // A board made for each load spends more time clearing four pools of a thousand records than the
 // load takes. The board is made once instead and put back between loads the way a resume fills a
 // new board: a refused file is rolled back by the loader itself, and a loaded one is emptied and
-// given the new board's own saved game.
+// given the new board's own saved game. The rollback is checked, not trusted: after a refused file
+// the board must save to the new board's bytes again. Saving costs about what a load does, so only
+// every 64th refused file is checked, the first one among them, so that a crash found this way
+// comes back when its input is run alone.
 #include <zlib.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -82,15 +86,30 @@ std::vector<uint8_t> WithLegacyBoard(const uint8_t* rest, size_t size)
 
 std::vector<uint8_t> gNewBoardFile;
 
+constexpr uint32_t kCheckEveryRefused = 64;
+uint32_t gRefused = 0;
+
+// A refused file must leave the board as it was made: it saves to the new board's bytes.
+void CheckRolledBack(Board& board, const char* format)
+{
+    if (gRefused++ % kCheckEveryRefused != 0)
+        return;
+    std::vector<uint8_t> saved;
+    if (!BuildSavedGame(board, nullptr, saved))
+        __builtin_trap();
+    if (saved != gNewBoardFile)
+    {
+        const auto differ = std::mismatch(saved.begin(), saved.end(), gNewBoardFile.begin(), gNewBoardFile.end());
+        std::fprintf(stderr, "A refused %s file left the board changed: it saves to %zu bytes, not %zu, from byte %zu\n",
+                     format, saved.size(), gNewBoardFile.size(), size_t(differ.first - saved.begin()));
+        std::abort();
+    }
+}
+
 // Empties the pools and effects a load filled and loads the new board's file over them.
 void PutBackNewBoard(Board& board)
 {
-    board.mZombies.FreeAll();
-    board.mPlants.FreeAll();
-    board.mProjectiles.FreeAll();
-    board.mCoins.FreeAll();
-    board.mZiroMowers.FreeAll();
-    board.mGridItems.FreeAll();
+    board.FreeAllObjects();
     HeadlessBoardApp().mEffectSystem->FreeAll();
     std::string failure;
     MusicPlayer music(nullptr, nullptr);
@@ -109,7 +128,10 @@ std::vector<uint8_t> LoadAndSave(const std::vector<uint8_t>& file, bool legacy =
     const bool loaded = legacy ? LoadLegacySavedGame(board, *HeadlessBoardApp().mEffectSystem, file, &music, failure)
                                : LoadSavedGame(board, file, &music, failure);
     if (!loaded)
+    {
+        CheckRolledBack(board, legacy ? "older" : "current");
         return saved;
+    }
     if (!BuildSavedGame(board, &music, saved))
         __builtin_trap();
     PutBackNewBoard(board);

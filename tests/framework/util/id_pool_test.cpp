@@ -15,6 +15,8 @@ struct TestRecord
 };
 
 int gReleased = 0;
+// What the slot initialiser puts in mInitialised; a test changes it to see which slots are reset.
+int gInitialisedMark = 7;
 
 constexpr uint32_t kCapacity = 8;
 
@@ -35,7 +37,7 @@ template <>
 void IdPool<TestRecord>::ResetSlot(TestRecord& record)
 {
     record.mValue = 0;
-    record.mInitialised = 7;
+    record.mInitialised = gInitialisedMark;
 }
 
 template <>
@@ -300,5 +302,51 @@ TEST_F(IdPoolTest, DiscardRawPutsEverySlotAndTheHeaderBackAsInitMadeThem)
     const uint32_t again = AllocId();
     EXPECT_EQ(SlotOf(again), 0u);
     EXPECT_EQ(SerialOf(again), IdPool<TestRecord>::kFirstSerial);
+}
+
+// A discard writes again only the slots used since the last one, so a slot reached only through
+// RecordAt, past every high-water mark, must count as used: the loaders write records there before
+// the file's header is checked.
+TEST_F(IdPoolTest, DiscardRawResetsASlotWrittenOnlyThroughRecordAt)
+{
+    mPool.DiscardRaw();
+    mPool.RecordAt(kCapacity - 2)->mValue = 5;
+
+    mPool.DiscardRaw();
+
+    for (uint32_t i = 0; i < kCapacity; ++i)
+        EXPECT_EQ(mPool.RecordAt(i)->mValue, 0) << "slot " << i;
+}
+
+// The board's slot initialisers read the application's current board: when a reset would now make
+// other records, the slots nobody used are reset too.
+TEST_F(IdPoolTest, DiscardRawResetsUnusedSlotsWhenTheInitialiserNowMakesOthers)
+{
+    AllocId();
+    gInitialisedMark = 8;
+
+    mPool.DiscardRaw();
+    gInitialisedMark = 7;
+
+    for (uint32_t i = 0; i < kCapacity; ++i)
+        EXPECT_EQ(mPool.RecordAt(i)->mInitialised, 8) << "slot " << i;
+}
+
+// Restore after a discard finds the slot words past its high-water mark zero, as after Init.
+TEST_F(IdPoolTest, RestoreAfterADiscardLeavesNoOldIdFindable)
+{
+    const uint32_t a = AllocId();
+    const uint32_t b = AllocId();
+    const uint32_t c = AllocId();
+    mPool.DiscardRaw();
+    const uint32_t kept = (IdPool<TestRecord>::kFirstSerial << 16) | 0;
+    const uint32_t ids[] = {kept};
+
+    ASSERT_TRUE(mPool.Restore(1, 1, 1, IdPool<TestRecord>::kFirstSerial + 1, ids));
+
+    EXPECT_EQ(mPool.Find(a), mPool.RecordAt(0));
+    EXPECT_EQ(mPool.Find(b), nullptr);
+    EXPECT_EQ(mPool.Find(c), nullptr);
+    EXPECT_EQ(SlotOf(AllocId()), 1u);
 }
 } // namespace
