@@ -35,7 +35,7 @@ public:
 void MainMenuUpdateAndDraw(benchmark::State& state)
 {
     MenuScene scene;
-    auto menu = std::make_unique<GameSelector>(scene.app.get());
+    auto menu = std::make_unique<GameSelector>(scene.app->mGameSelectorHost);
     menu->Resize(0, 0, 800, 600);
     for (int i = 0; i < kOpeningUpdates; ++i)
         menu->Update();
