@@ -35,7 +35,8 @@ sign="colour:CE7D42:50:60:240:30:2000"
 # The title once loading is done, its link reading "Click to start!".
 click_to_start="match:$title:0:0:400:300 match:$kol:352:15:380:45 colour:DAB821:298:545:27:25:8"
 
-fail() { echo "$1"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1; }
+# The reason comes again after the program's log, where the end of a long output still shows it.
+fail() { echo "$1"; cat "$work/out.txt"; echo "failed: $1"; kill -KILL "$pid" 2>/dev/null; exit 1; }
 
 # The options dialog of a level, centred on the screen: a point of its background left of its back
 # button, and the middle of its main-menu button.
