@@ -72,9 +72,13 @@ if [ "$outcome" = won ]; then
       fi
     done
   done
-  # The award screen: the achievements the win earned (none of the plants was planted by hand), or
-  # the award itself.
+  # The award screen: the achievements the win earned, or the award itself. Whether the win earned
+  # one depends on the run (the coins the dying kinds happened to drop); without one a note shows
+  # at once, on its paper at 80,80 instead of the award screen's back.
   won="tint:$(picture image_challenge_background):0:0:800:600:20000|match:$(picture image_awardscreen_back):0:0:20:300"
+  case "$level" in
+  39 | 49) won="$won|match:$(picture image_zombie_note):80:80:400:450" ;;
+  esac
   "$probe" shot "Yarv " "$shots/after_win.png" 60 "$won" || fail "the win led to no award screen"
   # A close request ends the program there (a key would go on to the next level); the recording
   # keeps it.
