@@ -74,6 +74,8 @@ public:
     void WriteFloat(float value);
 
     const std::vector<uint8_t>& Bytes() const { return mBytes.Data(); }
+    // Hands the bytes over and leaves the writer empty.
+    std::vector<uint8_t> Take() { return mBytes.Take(); }
 
 private:
     Tavo::ByteWriter mBytes;

@@ -59,13 +59,14 @@ bool RunSection(uint32_t id, SaveSyncContext& context, Board& board, MusicPlayer
     return ok && !context.mFailed;
 }
 
-bool WriteSectionBlob(uint32_t id, Board& board, MusicPlayer& music, std::vector<uint8_t>& blob)
+bool WriteSectionBlob(uint32_t id, Board& board, MusicPlayer& music, std::vector<uint8_t>& blob,
+                      size_t reserve = kSaveBlobReserve)
 {
-    DataWriter writer(kSaveBlobReserve);
+    DataWriter writer(reserve);
     SaveSyncContext context = SaveSyncContext::ForWriting(writer);
     if (!RunSection(id, context, board, music))
         return false;
-    blob = writer.Bytes();
+    blob = writer.Take();
     return true;
 }
 
@@ -80,24 +81,6 @@ template <typename T>
 void DiscardPool(Tavo::IdPool<T>& pool)
 {
     pool.DiscardRaw();
-}
-
-// Puts a board that a failed load filled back as it was made, and the effect pools as the load
-// found them.
-void RollBack(Board& board, const BoardSectionCopy& newMembers,
-              const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& newBoard, MusicPlayer& music,
-              const EffectPoolsBeforeLoad& effects)
-{
-    DiscardLoadedEffects(board, effects);
-    DiscardPool(board.mZombies);
-    DiscardPool(board.mPlants);
-    DiscardPool(board.mProjectiles);
-    DiscardPool(board.mCoins);
-    DiscardPool(board.mZiroMowers);
-    DiscardPool(board.mGridItems);
-    newMembers.PutBack(board);
-    for (const auto& [id, blob] : newBoard)
-        ReadSectionBlob(id, blob, board, music);
 }
 
 // The header's checks; on success payload is the N bytes after it.
@@ -203,6 +186,37 @@ bool ReadSections(std::span<const uint8_t> payload, Board& board, MusicPlayer& m
 }
 } // namespace
 
+BoardBeforeLoad::BoardBeforeLoad(Board& board) : mMembers(board)
+{
+    MusicPlayer unused(nullptr, nullptr);
+    for (uint32_t id : kRestoredSections)
+    {
+        // These sections of a new board are small: the room a saved file's section starts with
+        // would be most of what a refused load costs.
+        std::vector<uint8_t> blob;
+        if (!WriteSectionBlob(id, board, unused, blob, kSaveRecordReserve))
+        {
+            mFailedSection = id;
+            return;
+        }
+        mSections.emplace_back(id, std::move(blob));
+    }
+}
+
+void BoardBeforeLoad::PutBack(Board& board) const
+{
+    DiscardPool(board.mZombies);
+    DiscardPool(board.mPlants);
+    DiscardPool(board.mProjectiles);
+    DiscardPool(board.mCoins);
+    DiscardPool(board.mZiroMowers);
+    DiscardPool(board.mGridItems);
+    mMembers.PutBack(board);
+    MusicPlayer unused(nullptr, nullptr);
+    for (const auto& [id, blob] : mSections)
+        ReadSectionBlob(id, blob, board, unused);
+}
+
 bool BuildSavedGame(Board& board, MusicPlayer* music, std::vector<uint8_t>& file)
 {
     std::optional<MusicPlayer> newPlayer;
@@ -244,17 +258,11 @@ bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* mus
         return false;
 
     MusicPlayer loadedMusic(nullptr, nullptr);
-    const BoardSectionCopy newMembers(board);
-    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> newBoard;
-    for (uint32_t id : kRestoredSections)
+    const BoardBeforeLoad newBoard(board);
+    if (newBoard.FailedSection() != 0)
     {
-        std::vector<uint8_t> blob;
-        if (!WriteSectionBlob(id, board, loadedMusic, blob))
-        {
-            failure = "the new board's section " + std::to_string(id) + " cannot be kept";
-            return false;
-        }
-        newBoard.emplace_back(id, std::move(blob));
+        failure = "the new board's section " + std::to_string(newBoard.FailedSection()) + " cannot be kept";
+        return false;
     }
 
     DropMachineMadeWithTheBoard(board);
@@ -268,7 +276,8 @@ bool LoadSavedGame(Board& board, std::span<const uint8_t> file, MusicPlayer* mus
     }
     if (!ok)
     {
-        RollBack(board, newMembers, newBoard, loadedMusic, effectsBefore);
+        DiscardLoadedEffects(board, effectsBefore);
+        newBoard.PutBack(board);
         return false;
     }
     if (musicRead && music != nullptr)

@@ -532,20 +532,32 @@ bool SyncAttachmentsSection(SaveSyncContext& context, Board& board)
                           [&pool] { pool.DiscardRaw(); });
 }
 
-EffectPoolsBeforeLoad NoteEffectPoolsBeforeLoad(const Board& board)
+EffectPoolsBeforeLoad NoteEffectPoolsBeforeLoad(EffectSystem& effects)
 {
     EffectPoolsBeforeLoad before;
-    EffectSystem* effects = SavedGameEffects(board);
-    if (effects == nullptr || !effects->mParticleHolder || !effects->mReanimationHolder || !effects->mTrailHolder ||
-        !effects->mAttachmentHolder)
+    if (!effects.mParticleHolder || !effects.mReanimationHolder || !effects.mTrailHolder || !effects.mAttachmentHolder)
         return before;
-    before.mEmpty = effects->mParticleHolder->mEmitterListNodePool.LiveCount() == 0 &&
-                    effects->mParticleHolder->mParticleListNodePool.LiveCount() == 0;
-    ForEachEffectPool(*effects, [&](const auto& pool, int index) {
+    before.mEmpty = effects.mParticleHolder->mEmitterListNodePool.LiveCount() == 0 &&
+                    effects.mParticleHolder->mParticleListNodePool.LiveCount() == 0;
+    ForEachEffectPool(effects, [&](const auto& pool, int index) {
         before.mEmpty = before.mEmpty && pool.HighWater() == 0 && pool.LiveCount() == 0;
         before.mSerials[index] = pool.NextSerial();
     });
     return before;
+}
+
+EffectPoolsBeforeLoad NoteEffectPoolsBeforeLoad(const Board& board)
+{
+    EffectSystem* effects = SavedGameEffects(board);
+    return effects != nullptr ? NoteEffectPoolsBeforeLoad(*effects) : EffectPoolsBeforeLoad{};
+}
+
+void EmptyEffectPoolsRaw(EffectSystem& effects, const EffectPoolsBeforeLoad& before)
+{
+    ForEachEffectPool(effects, [&](auto& pool, int index) {
+        pool.DiscardRaw();
+        pool.Restore(0, 0, 0, before.mSerials[index], {});
+    });
 }
 
 void DiscardLoadedEffects(const Board& board, const EffectPoolsBeforeLoad& before)
@@ -557,8 +569,5 @@ void DiscardLoadedEffects(const Board& board, const EffectPoolsBeforeLoad& befor
     // The node pools held nothing before the load: every node in them is the load's.
     effects->mParticleHolder->mEmitterListNodePool.ReleaseBlocks();
     effects->mParticleHolder->mParticleListNodePool.ReleaseBlocks();
-    ForEachEffectPool(*effects, [&](auto& pool, int index) {
-        pool.DiscardRaw();
-        pool.Restore(0, 0, 0, before.mSerials[index], {});
-    });
+    EmptyEffectPoolsRaw(*effects, before);
 }

@@ -34,10 +34,14 @@ struct EffectPoolsBeforeLoad
     // made after.
     uint32_t mSerials[6] = {};
 };
+EffectPoolsBeforeLoad NoteEffectPoolsBeforeLoad(EffectSystem& effects);
 EffectPoolsBeforeLoad NoteEffectPoolsBeforeLoad(const Board& board);
 
+// Empties every effect pool raw (without running the release code that would follow loaded ids)
+// and sets its serial back to the one noted before the load.
+void EmptyEffectPoolsRaw(EffectSystem& effects, const EffectPoolsBeforeLoad& before);
+
 // After a rejected load that found the effect pools empty: returns each track-state array and list
-// node the load took to its block pool, then empties every effect pool raw (without running the
-// release code that would follow loaded ids) and sets its serial back. Nothing when the pools were
-// not empty, since then no effect section ran.
+// node the load took to its block pool, then empties every effect pool raw and sets its serial back
+// (EmptyEffectPoolsRaw). Nothing when the pools were not empty, since then no effect section ran.
 void DiscardLoadedEffects(const Board& board, const EffectPoolsBeforeLoad& before);

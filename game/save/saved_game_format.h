@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "game/save/save_sync_context.h"
@@ -114,6 +115,24 @@ public:
 
 private:
     std::vector<uint8_t> mBytes;
+};
+
+// What a load may change of the board it loads into, kept before the walk so that a refused file
+// can be undone: the members of section 1 as they lie and sections 14 to 19 as the board writes
+// them. Putting it back empties the board's six pools raw first; the effect pools are the caller's
+// to empty, before.
+class BoardBeforeLoad
+{
+public:
+    explicit BoardBeforeLoad(Board& board);
+    // The section whose routine failed to write, so that nothing could be kept; 0 when all were.
+    uint32_t FailedSection() const { return mFailedSection; }
+    void PutBack(Board& board) const;
+
+private:
+    BoardSectionCopy mMembers;
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> mSections;
+    uint32_t mFailedSection = 0;
 };
 bool SyncZombiesSection(SaveSyncContext& context, Board& board);
 bool SyncPlantsSection(SaveSyncContext& context, Board& board);

@@ -666,12 +666,6 @@ bool LegacySaveContext::LoadBoard()
     return true;
 }
 
-template <typename T>
-void DiscardPool(Tavo::IdPool<T>& pool)
-{
-    pool.DiscardRaw();
-}
-
 template <typename... Pools>
 bool AllEmpty(const Pools&... pools)
 {
@@ -723,9 +717,11 @@ bool LoadLegacySavedGame(Board& board, EffectSystem& effects, std::span<const ui
         failure = "the effect pools are missing or not empty";
         return false;
     }
-    // What the new board holds, read back into it should the file be refused.
-    std::vector<uint8_t> newBoard;
-    if (!BuildSavedGame(board, nullptr, newBoard))
+    // What the new board holds, put back should the file be refused, and where the effect pools'
+    // serials stood.
+    const BoardBeforeLoad newBoard(board);
+    const EffectPoolsBeforeLoad effectsBefore = NoteEffectPoolsBeforeLoad(effects);
+    if (newBoard.FailedSection() != 0)
     {
         failure = "the new board cannot be kept";
         return false;
@@ -746,19 +742,7 @@ bool LoadLegacySavedGame(Board& board, EffectSystem& effects, std::span<const ui
     failure = context.mFailure;
     // No release code may follow what the refused file put in the records.
     context.mTaken.GiveBack();
-    DiscardPool(board.mZombies);
-    DiscardPool(board.mPlants);
-    DiscardPool(board.mProjectiles);
-    DiscardPool(board.mCoins);
-    DiscardPool(board.mZiroMowers);
-    DiscardPool(board.mGridItems);
-    DiscardPool(effects.mParticleHolder->mParticleSystemPool);
-    DiscardPool(effects.mParticleHolder->mEmitterPool);
-    DiscardPool(effects.mParticleHolder->mParticlePool);
-    DiscardPool(*effects.mReanimationHolder);
-    DiscardPool(*effects.mTrailHolder);
-    DiscardPool(*effects.mAttachmentHolder);
-    std::string ignored;
-    LoadSavedGame(board, newBoard, nullptr, ignored);
+    EmptyEffectPoolsRaw(effects, effectsBefore);
+    newBoard.PutBack(board);
     return false;
 }
