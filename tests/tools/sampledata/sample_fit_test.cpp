@@ -14,6 +14,7 @@
 #include "effects/definitions/particle_definitions.h"
 #include "effects/text/text_table.h"
 #include "framework/imagelib/image_decoders.h"
+#include "game/screens/store_screen.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/sampledata/sample_fixture.h"
@@ -537,5 +538,61 @@ TEST(SampleFitContrast, TheTitleScreensCaptionReadsOnItsLoadBar)
         const std::unique_ptr<ImageLib::Image> image = ImageLib::DecodePNGImage(bytes, error);
         ASSERT_NE(image, nullptr) << error;
         EXPECT_LE(511 + 4 + image->height, kGlyphsTop);
+    }
+}
+
+// The store writes its page caption ("Page 1 of 4") in grey, centred on its baseline, over the
+// yard's paving below the car, by day and by night: the yard under every glyph's cel contrasts with
+// the grey (3 to 1 at least).
+TEST(SampleFitContrast, StorePageCaptionReadsOnTheYard)
+{
+    TempFolder folder;
+    ScopedResourceFolder resources{folder.Path() + "/"};
+    ScopedPakInterface pak;
+    const SampleFile* strings = FindSampleFile(kStringsPath);
+    ASSERT_NE(strings, nullptr);
+    ASSERT_TRUE(folder.Write(kStringsPath, strings->data));
+    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    std::string caption;
+    ASSERT_TRUE(TryLookupText("[STORE_PAGE]", caption));
+    for (const auto& [mark, value] : {std::pair{std::string("{PAGE}"), std::string("1")},
+                                      std::pair{std::string("{NUM_PAGES}"), std::to_string(StoreScreen::kNumPages)}})
+        if (const size_t at = caption.find(mark); at != std::string::npos)
+            caption.replace(at, mark.size(), value);
+    const int advance = AdvanceOf("FONT_FENWABEX12");
+    const int height = CelHeightOf("FONT_FENWABEX12");
+    ASSERT_GT(advance, 0);
+    ASSERT_GT(height, 0);
+    const ResourceIdEntry* font = FindId("FONT_FENWABEX12");
+    const SampleFile* description = FindSampleFile(ManifestPath(*font));
+    ASSERT_NE(description, nullptr);
+    const std::string marker = "LayerSetAscent Main ";
+    const size_t at = description->data.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    const int ascent = std::stoi(description->data.substr(at + marker.size()));
+    const int width = int(caption.size()) * advance;
+    const int left = StoreScreen::kPageCaptionCentreX - width / 2;
+    const int top = StoreScreen::kPageCaptionBaseline - ascent;
+    const Tavo::Color grey = StoreScreen::kPageCaptionColour;
+    const uint32_t colour = uint32_t(grey.red) << 16 | uint32_t(grey.green) << 8 | uint32_t(grey.blue);
+    // The open and the shut car stand above the caption, their wheels ending well over it.
+    const ResourceIdEntry* car = FindId("IMAGE_STORE_CAR");
+    ASSERT_NE(car, nullptr);
+    EXPECT_LE(138 + car->height, top);
+    for (const char* id : {"IMAGE_STORE_BACKGROUND", "IMAGE_STORE_BACKGROUNDNIGHT"})
+    {
+        SCOPED_TRACE(id);
+        const ResourceIdEntry* entry = FindId(id);
+        ASSERT_NE(entry, nullptr);
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> yard = DecodeColourPicture(*entry, error);
+        ASSERT_NE(yard, nullptr) << error;
+        int unreadable = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                unreadable += Contrast(yard->pixels[size_t(y) * size_t(yard->width) + size_t(x)] & 0xFFFFFF, colour) < 3.0
+                                  ? 1
+                                  : 0;
+        EXPECT_EQ(unreadable, 0) << caption << " over " << left << "," << top << " " << width << "x" << height;
     }
 }
