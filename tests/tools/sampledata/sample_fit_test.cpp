@@ -596,3 +596,47 @@ TEST(SampleFitContrast, StorePageCaptionReadsOnTheYard)
         EXPECT_EQ(unreadable, 0) << caption << " over " << left << "," << top << " " << width << "x" << height;
     }
 }
+
+// Every spray of the set (an emitter that launches more than one particle over the board, not the
+// flash that fills the screen) shows pictures within a quarter of a lawn cell (80 by 85) each way,
+// so that a burst of a dozen leaves the lawn and what stands on it in sight. Two pictures are also
+// drawn at their own size as something else and keep it: the star fruit's shot and the potato
+// mine's light.
+TEST(SampleFitParticles, SpraysAreChipSized)
+{
+    constexpr int kCellWidth = 80;
+    constexpr int kCellHeight = 85;
+    const std::vector<std::string> ownUse = {"IMAGE_PROJECTILE_STAR", "IMAGE_POTATOMINE_PARTICLES"};
+    const auto element = [](const std::string& xml, const std::string& name) {
+        const std::string open = "<" + name + ">";
+        const size_t at = xml.find(open);
+        if (at == std::string::npos)
+            return std::string();
+        const size_t end = xml.find("</" + name + ">", at);
+        return xml.substr(at + open.size(), end - at - open.size());
+    };
+    int sprays = 0;
+    for (int type = 0; type < NUM_PARTICLES; ++type)
+    {
+        const SampleFile* particle = FindSampleFile(ParticleFileName(type));
+        ASSERT_NE(particle, nullptr) << type;
+        for (size_t at = particle->data.find("<Emitter>"); at != std::string::npos;
+             at = particle->data.find("<Emitter>", at + 1))
+        {
+            const std::string emitter = particle->data.substr(at, particle->data.find("</Emitter>", at) - at);
+            const std::string launched = element(emitter, "SpawnMaxLaunched");
+            if (launched.empty() || std::stoi(launched) <= 1 || !element(emitter, "FullScreen").empty())
+                continue;
+            const std::string picture = element(emitter, "Image");
+            if (std::find(ownUse.begin(), ownUse.end(), picture) != ownUse.end())
+                continue;
+            SCOPED_TRACE(ParticleFileName(type) + " " + picture);
+            ++sprays;
+            const ResourceIdEntry* entry = FindId(picture);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_LE(entry->width, kCellWidth / 4);
+            EXPECT_LE(entry->height, kCellHeight / 4);
+        }
+    }
+    EXPECT_GT(sprays, 0);
+}
