@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/graphics/color.h"
 #include "framework/util/id_pool.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/dialog.h"
@@ -40,6 +41,11 @@ public:
     static constexpr int32_t kNumPages = 4;
     static constexpr int32_t kSlotsPerPage = 8;
     static constexpr int32_t kClosedResult = 1000;
+    // The page caption ("Page 1 of 4"), written in grey over the yard's paving below the car,
+    // centred on its x on its baseline.
+    static constexpr int32_t kPageCaptionCentreX = 470;
+    static constexpr int32_t kPageCaptionBaseline = 500;
+    static constexpr Tavo::Color kPageCaptionColour{80, 80, 80, 255};
 
     StoreScreen(YarvApp* app, StoreScreenHost& host);
     ~StoreScreen() override;

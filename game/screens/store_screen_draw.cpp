@@ -194,7 +194,7 @@ void StoreScreen::Draw(Tavo::Graphics* g)
         std::string text = TranslateWithInt("[STORE_PAGE]", "{PAGE}", mPage + 1);
         if (const size_t at = text.find("{NUM_PAGES}"); at != std::string::npos)
             text.replace(at, 11, std::to_string(CountPages()));
-        DrawCentred(g, FONT_FENWABEX12, text, 470, 500, Tavo::Color{80, 80, 80, 255});
+        DrawCentred(g, FONT_FENWABEX12, text, kPageCaptionCentreX, kPageCaptionBaseline, kPageCaptionColour);
     }
 }
 

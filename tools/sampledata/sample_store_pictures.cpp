@@ -75,6 +75,14 @@ void DrawYard(Canvas& canvas, bool night)
     for (int x = 0; x < w; x += 64)
         canvas.FillRect(x, paving, 2, h - paving, Mix(stone, 0xFF000000, 0.3));
     canvas.FillRect(0, paving, w, 3, Mix(stone, 0xFF000000, 0.4));
+    // The store writes its grey page caption centred at (470, 500) of the 800 by 600 screen, over
+    // the paving: a pale slab there, plain and light by night too, keeps it readable.
+    const int slabWidth = 200 * w / 800;
+    const int slabTop = 486 * h / 600;
+    const int slabHeight = 22 * h / 600;
+    const int slabLeft = 470 * w / 800 - slabWidth / 2;
+    canvas.FillRect(slabLeft, slabTop, slabWidth, slabHeight, night ? 0xFFBCB8A8 : 0xFFE4DCC4);
+    canvas.Frame(slabLeft, slabTop, slabWidth, slabHeight, 1, Mix(stone, 0xFF000000, 0.4));
 }
 
 // The guide's car from behind: a body with rounded corners, a rear window or the open boot's dark

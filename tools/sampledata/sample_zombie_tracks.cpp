@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/sampledata/definition_xml.h"
@@ -91,6 +92,29 @@ const ZombieAnimationTracks kZombieTracks[] = {
     {"TextFadeOn", {"anim_enter", "anim_leave"}, {}},
 };
 // clang-format on
+
+// Where a part without a picture stands: inside the first picture of every zombie body (at the
+// origin, at least 64 pixels each way, bobbing 4 up and down), so that what the game attaches
+// there, draws there as a held object or drops from there shows on the body and not at its corner.
+constexpr int kPartX = 20;
+constexpr int kPartY = 24;
+
+// The parts the game hangs something on, placed where a hand would hold it: the flag's pole in the
+// front hand at the body's lower left, the newspaper where the body's paper picture hangs, and the
+// flag itself rising from the hand above the body's front edge.
+struct PlacedPart
+{
+    const char* mAnimation;
+    const char* mName;
+    int mX;
+    int mY;
+};
+
+constexpr PlacedPart kPlacedParts[] = {
+    {"Zombie", "Zombie_flaghand", 12, 44},
+    {"Zombie_paper", "Zombie_paper_paper", 20, 80},
+    {"Zombie_FlagPole", "Zombie_flag", -20, -40},
+};
 
 // The boss's parts: the names its set-up groups and dresses, each drawn with a picture where the
 // machine stands, right of the ziro.
@@ -220,11 +244,25 @@ std::vector<SampleTrack> ZombieSetUpTracks(std::string_view animation, int frame
     for (const NamedPart& part : entry->mParts)
     {
         SampleTrack track{part.mName, std::vector<SampleKeyframe>(size_t(frames))};
+        int x = kPartX;
+        int y = kPartY;
         if (part.mImage != nullptr)
         {
-            track.frames[0].Set("x", 12 * picture).Set("y", 30 * picture).Text("i", part.mImage);
+            x = 12 * picture;
+            y = 30 * picture;
             ++picture;
         }
+        for (const PlacedPart& placed : kPlacedParts)
+        {
+            if (animation == placed.mAnimation && std::string_view(part.mName) == placed.mName)
+            {
+                x = placed.mX;
+                y = placed.mY;
+            }
+        }
+        track.frames[0].Set("x", x).Set("y", y);
+        if (part.mImage != nullptr)
+            track.frames[0].Text("i", part.mImage);
         tracks.push_back(std::move(track));
     }
     return tracks;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "framework/util/paths.h"
 #include "framework/util/strings.h"
 #include "game/data/plant_definitions.h"
+#include "game/data/zombie_definitions.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
@@ -277,6 +281,97 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
     const ReanimDefinition& zombie = g_reanimDefinitions[21];
     for (const char* part : {"anim_cone", "anim_bucket", "anim_screendoor", "Zombie_body"})
         EXPECT_NE(FindTrack(zombie, part)->mTransforms.mItems[0].mImage, nullptr) << part;
+    FreeReanimDefinitions();
+}
+
+// The body tracks the game hangs something on, read from its sources: where it attaches another
+// animation (a flag, a propeller, a plant's head), the track it draws as a held object (a shield)
+// and where it asks a track's place to drop or pull something from it.
+std::vector<std::string> TracksTheGameHangsThingsOn()
+{
+    static const std::regex kUses[] = {
+        std::regex(R"re(GetTrackPosition\("(\w+)"\))re"),
+        std::regex(R"re(AttachToBodyTrack\([^;]*?"(\w+)",\s*(?:nullptr|&\w+)\))re"),
+        std::regex(R"re(shieldTrack = "(\w+)")re"),
+    };
+    std::vector<std::string> tracks;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TAVO_GAME_SOURCE_DIR))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (const std::regex& use : kUses)
+            for (auto m = std::sregex_iterator(source.begin(), source.end(), use); m != std::sregex_iterator(); ++m)
+                tracks.push_back((*m)[1].str());
+    }
+    std::sort(tracks.begin(), tracks.end());
+    tracks.erase(std::unique(tracks.begin(), tracks.end()), tracks.end());
+    return tracks;
+}
+
+// Every zombie body's tracks that the game hangs something on and that carry no picture of their
+// own stand inside the body its pictures make, clear of its edge, on every frame: a track left at
+// the animation's origin puts what hangs there at the body's corner (a flag over the whole body, a
+// newspaper beside it).
+TEST_F(SampleDefinitions, WhatZombiesHoldHangsOnTheirBodies)
+{
+    constexpr float kMargin = 8.0f;
+    const std::vector<std::string> hung = TracksTheGameHangsThingsOn();
+    for (const char* expected : {"Zombie_flaghand", "Zombie_paper_paper", "anim_head1", "hat"})
+        ASSERT_NE(std::find(hung.begin(), hung.end(), expected), hung.end()) << expected;
+    InitReanimDefinitions();
+    std::vector<int32_t> bodies;
+    for (const ZombieDefinition& zombie : gZombieDefs)
+        if (std::find(bodies.begin(), bodies.end(), zombie.mReanimType) == bodies.end())
+            bodies.push_back(zombie.mReanimType);
+    int checked = 0;
+    for (int32_t type : bodies)
+    {
+        SCOPED_TRACE(gReanimFileTable[type].mFileName);
+        EnsureReanimDefinitionLoaded(ReanimType(type), true);
+        const ReanimDefinition& body = g_reanimDefinitions[type];
+        const std::span<const ReanimTrack> tracks(body.mTracks.mItems, size_t(body.mTracks.mCount));
+        const auto pictured = [](const ReanimTrack& track) {
+            return std::any_of(track.mTransforms.mItems, track.mTransforms.mItems + track.mTransforms.mCount,
+                               [](const ReanimKeyframe& key) { return key.mImage.GetImage() != nullptr; });
+        };
+        // The box of every picture on every frame.
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (const ReanimTrack& track : tracks)
+        {
+            for (const ReanimKeyframe& key : std::span(track.mTransforms.mItems, size_t(track.mTransforms.mCount)))
+            {
+                if (const Tavo::Image* image = key.mImage.GetImage())
+                {
+                    left = std::min(left, key.mX);
+                    top = std::min(top, key.mY);
+                    right = std::max(right, key.mX + float(image->GetWidth()));
+                    bottom = std::max(bottom, key.mY + float(image->GetHeight()));
+                }
+            }
+        }
+        ASSERT_LT(left, right);
+        for (const ReanimTrack& track : tracks)
+        {
+            if (std::find(hung.begin(), hung.end(), track.mName) == hung.end() || pictured(track))
+                continue;
+            ++checked;
+            const ReanimKeyframe* first = track.mTransforms.mItems;
+            const ReanimKeyframe* last = first + track.mTransforms.mCount;
+            const ReanimKeyframe* outside = std::find_if(first, last, [&](const ReanimKeyframe& key) {
+                return key.mX < left + kMargin || key.mX > right - kMargin || key.mY < top + kMargin ||
+                       key.mY > bottom - kMargin;
+            });
+            EXPECT_EQ(outside, last) << track.mName << " on frame " << (outside - first) << " at "
+                                     << (outside != last ? outside->mX : 0.0f) << ","
+                                     << (outside != last ? outside->mY : 0.0f) << " outside " << left << "," << top
+                                     << " to " << right << "," << bottom;
+        }
+    }
+    EXPECT_GT(checked, 0);
     FreeReanimDefinitions();
 }
 

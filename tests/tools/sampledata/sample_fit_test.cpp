@@ -14,6 +14,7 @@
 #include "effects/definitions/particle_definitions.h"
 #include "effects/text/text_table.h"
 #include "framework/imagelib/image_decoders.h"
+#include "game/screens/store_screen.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/sampledata/sample_fixture.h"
@@ -538,4 +539,104 @@ TEST(SampleFitContrast, TheTitleScreensCaptionReadsOnItsLoadBar)
         ASSERT_NE(image, nullptr) << error;
         EXPECT_LE(511 + 4 + image->height, kGlyphsTop);
     }
+}
+
+// The store writes its page caption ("Page 1 of 4") in grey, centred on its baseline, over the
+// yard's paving below the car, by day and by night: the yard under every glyph's cel contrasts with
+// the grey (3 to 1 at least).
+TEST(SampleFitContrast, StorePageCaptionReadsOnTheYard)
+{
+    TempFolder folder;
+    ScopedResourceFolder resources{folder.Path() + "/"};
+    ScopedPakInterface pak;
+    const SampleFile* strings = FindSampleFile(kStringsPath);
+    ASSERT_NE(strings, nullptr);
+    ASSERT_TRUE(folder.Write(kStringsPath, strings->data));
+    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    std::string caption;
+    ASSERT_TRUE(TryLookupText("[STORE_PAGE]", caption));
+    for (const auto& [mark, value] : {std::pair{std::string("{PAGE}"), std::string("1")},
+                                      std::pair{std::string("{NUM_PAGES}"), std::to_string(StoreScreen::kNumPages)}})
+        if (const size_t at = caption.find(mark); at != std::string::npos)
+            caption.replace(at, mark.size(), value);
+    const int advance = AdvanceOf("FONT_FENWABEX12");
+    const int height = CelHeightOf("FONT_FENWABEX12");
+    ASSERT_GT(advance, 0);
+    ASSERT_GT(height, 0);
+    const ResourceIdEntry* font = FindId("FONT_FENWABEX12");
+    const SampleFile* description = FindSampleFile(ManifestPath(*font));
+    ASSERT_NE(description, nullptr);
+    const std::string marker = "LayerSetAscent Main ";
+    const size_t at = description->data.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    const int ascent = std::stoi(description->data.substr(at + marker.size()));
+    const int width = int(caption.size()) * advance;
+    const int left = StoreScreen::kPageCaptionCentreX - width / 2;
+    const int top = StoreScreen::kPageCaptionBaseline - ascent;
+    const Tavo::Color grey = StoreScreen::kPageCaptionColour;
+    const uint32_t colour = uint32_t(grey.red) << 16 | uint32_t(grey.green) << 8 | uint32_t(grey.blue);
+    // The open and the shut car stand above the caption, their wheels ending well over it.
+    const ResourceIdEntry* car = FindId("IMAGE_STORE_CAR");
+    ASSERT_NE(car, nullptr);
+    EXPECT_LE(138 + car->height, top);
+    for (const char* id : {"IMAGE_STORE_BACKGROUND", "IMAGE_STORE_BACKGROUNDNIGHT"})
+    {
+        SCOPED_TRACE(id);
+        const ResourceIdEntry* entry = FindId(id);
+        ASSERT_NE(entry, nullptr);
+        std::string error;
+        const std::unique_ptr<ImageLib::Image> yard = DecodeColourPicture(*entry, error);
+        ASSERT_NE(yard, nullptr) << error;
+        int unreadable = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+                unreadable += Contrast(yard->pixels[size_t(y) * size_t(yard->width) + size_t(x)] & 0xFFFFFF, colour) < 3.0
+                                  ? 1
+                                  : 0;
+        EXPECT_EQ(unreadable, 0) << caption << " over " << left << "," << top << " " << width << "x" << height;
+    }
+}
+
+// Every spray of the set (an emitter that launches more than one particle over the board, not the
+// flash that fills the screen) shows pictures within a quarter of a lawn cell (80 by 85) each way,
+// so that a burst of a dozen leaves the lawn and what stands on it in sight. Two pictures are also
+// drawn at their own size as something else and keep it: the star fruit's shot and the potato
+// mine's light.
+TEST(SampleFitParticles, SpraysAreChipSized)
+{
+    constexpr int kCellWidth = 80;
+    constexpr int kCellHeight = 85;
+    const std::vector<std::string> ownUse = {"IMAGE_PROJECTILE_STAR", "IMAGE_POTATOMINE_PARTICLES"};
+    const auto element = [](const std::string& xml, const std::string& name) {
+        const std::string open = "<" + name + ">";
+        const size_t at = xml.find(open);
+        if (at == std::string::npos)
+            return std::string();
+        const size_t end = xml.find("</" + name + ">", at);
+        return xml.substr(at + open.size(), end - at - open.size());
+    };
+    int sprays = 0;
+    for (int type = 0; type < NUM_PARTICLES; ++type)
+    {
+        const SampleFile* particle = FindSampleFile(ParticleFileName(type));
+        ASSERT_NE(particle, nullptr) << type;
+        for (size_t at = particle->data.find("<Emitter>"); at != std::string::npos;
+             at = particle->data.find("<Emitter>", at + 1))
+        {
+            const std::string emitter = particle->data.substr(at, particle->data.find("</Emitter>", at) - at);
+            const std::string launched = element(emitter, "SpawnMaxLaunched");
+            if (launched.empty() || std::stoi(launched) <= 1 || !element(emitter, "FullScreen").empty())
+                continue;
+            const std::string picture = element(emitter, "Image");
+            if (std::find(ownUse.begin(), ownUse.end(), picture) != ownUse.end())
+                continue;
+            SCOPED_TRACE(ParticleFileName(type) + " " + picture);
+            ++sprays;
+            const ResourceIdEntry* entry = FindId(picture);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_LE(entry->width, kCellWidth / 4);
+            EXPECT_LE(entry->height, kCellHeight / 4);
+        }
+    }
+    EXPECT_GT(sprays, 0);
 }
