@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
 #include "framework/graphics/color.h"
 #include "framework/graphics/rect.h"
@@ -631,6 +632,30 @@ struct Zombie : GameObject
     // The column of the portal it last came out of (-1 none): no portal there takes it again.
     int32_t mPortalColumn;
 };
+
+inline bool IsDyingPhase(int32_t phase)
+{
+    return phase >= PHASE_DYING && phase <= PHASE_MOWED;
+}
+
+// Inline because a shot's search asks it of every zombie of its row each update: the plain walker,
+// who never turns, is answered after a few compares.
+inline bool Zombie::IsWalkingBackwards() const
+{
+    if (mHypnotized)
+        return true;
+    if (mHeightState == HEIGHT_AQUARIUM &&
+        (mMotionValue < std::numbers::pi_v<float> / 2 || mMotionValue > 3 * std::numbers::pi_v<float> / 2))
+        return true;
+    if (mZombieType == DIGGER_ZOMBIE)
+    {
+        if (mPhase == PHASE_DIGGER_SURFACING || mPhase == PHASE_DIGGER_DIZZY || mPhase == PHASE_DIGGER_WALKING_RIGHT)
+            return true;
+        if (IsDyingPhase(mPhase) && mHasObject)
+            return true;
+    }
+    return mZombieType == ZOMBIE_YETI && !mHasObject;
+}
 
 namespace Tavo
 {
