@@ -150,7 +150,7 @@ private:
     uint32_t mNextSerial = 1;
     const char* mName = nullptr;
     // Every slot from here on holds its record as the last Init or DiscardRaw made it and a zero
-    // slot word: no pointer to it was handed out since, and no high-water mark reached it.
+    // slot word: RecordForWrite did not hand it out since, and no high-water mark reached it.
     uint32_t mTouched = 0;
 };
 
