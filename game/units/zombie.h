@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <numbers>
 
 #include "framework/graphics/color.h"
 #include "framework/graphics/rect.h"
@@ -281,6 +280,8 @@ struct Zombie : GameObject
     bool IsGroupChilled() const;
     bool IsImmobilized() const;
     bool IsWalkingBackwards() const;
+    // Whether one of the kinds that may face right does so now: IsWalkingBackwards past its gate.
+    bool IsTurnedAround() const;
     ZombieDrawPosition GetDrawPos() const;
 
     // Armour and reach.
@@ -633,28 +634,14 @@ struct Zombie : GameObject
     int32_t mPortalColumn;
 };
 
-inline bool IsDyingPhase(int32_t phase)
-{
-    return phase >= PHASE_DYING && phase <= PHASE_MOWED;
-}
-
-// Inline because a shot's search asks it of every zombie of its row each update: the plain walker,
-// who never turns, is answered after a few compares.
+// Inline because a shot's search asks it of every zombie of its row each update: only the
+// hypnotised, the swimmers of the aquarium, the digger and the yeti ever face right, so the rest,
+// most zombies, are answered by the first test without a call.
 inline bool Zombie::IsWalkingBackwards() const
 {
-    if (mHypnotized)
-        return true;
-    if (mHeightState == HEIGHT_AQUARIUM &&
-        (mMotionValue < std::numbers::pi_v<float> / 2 || mMotionValue > 3 * std::numbers::pi_v<float> / 2))
-        return true;
-    if (mZombieType == DIGGER_ZOMBIE)
-    {
-        if (mPhase == PHASE_DIGGER_SURFACING || mPhase == PHASE_DIGGER_DIZZY || mPhase == PHASE_DIGGER_WALKING_RIGHT)
-            return true;
-        if (IsDyingPhase(mPhase) && mHasObject)
-            return true;
-    }
-    return mZombieType == ZOMBIE_YETI && !mHasObject;
+    const bool mayFaceRight = mHypnotized || mHeightState == HEIGHT_AQUARIUM || mZombieType == DIGGER_ZOMBIE ||
+                              mZombieType == ZOMBIE_YETI;
+    return mayFaceRight && IsTurnedAround();
 }
 
 namespace Tavo

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <numbers>
 
 #include "effects/core/attachment.h"
 #include "effects/core/reanimation.h"
@@ -40,6 +41,11 @@ bool IsImmobilePhase(int32_t phase)
 bool IsDancer(int32_t type)
 {
     return type == DANCING_ZOMBIE || type == BACKUP_DANCER;
+}
+
+bool IsDyingPhase(int32_t phase)
+{
+    return phase >= PHASE_DYING && phase <= PHASE_MOWED;
 }
 
 // The damage stage of a body by thirds of its maximum, in 64 bits as the damage code counts it.
@@ -188,6 +194,23 @@ bool Zombie::IsImmobilized() const
         return false;
     return AnyOfDanceGroup(*this, [](const Zombie& member)
                            { return member.IsFrozenOrButtered() || member.mIsEating; });
+}
+
+bool Zombie::IsTurnedAround() const
+{
+    if (mHypnotized)
+        return true;
+    if (mHeightState == HEIGHT_AQUARIUM &&
+        (mMotionValue < std::numbers::pi_v<float> / 2 || mMotionValue > 3 * std::numbers::pi_v<float> / 2))
+        return true;
+    if (mZombieType == DIGGER_ZOMBIE)
+    {
+        if (mPhase == PHASE_DIGGER_SURFACING || mPhase == PHASE_DIGGER_DIZZY || mPhase == PHASE_DIGGER_WALKING_RIGHT)
+            return true;
+        if (IsDyingPhase(mPhase) && mHasObject)
+            return true;
+    }
+    return mZombieType == ZOMBIE_YETI && !mHasObject;
 }
 
 ZombieDrawPosition Zombie::GetDrawPos() const
