@@ -67,12 +67,16 @@ public:
     uint32_t IdOf(const T* record) const;
 
     bool IsLiveSlot(uint32_t index) const { return index < mHighWater && mSlotIds[index] >= kFirstId; }
-    // The record in a slot, whatever its state; null past the capacity.
-    T* RecordAt(uint32_t index) const
+    // The record in a slot, whatever its state; null past the capacity. Live records may be changed
+    // through it: slots below the high-water mark count as touched already.
+    T* RecordAt(uint32_t index) const { return index < mCapacity ? &mRecords[index] : nullptr; }
+    // The same, for a caller that may write a slot past the high-water mark (a loader fills slots
+    // before their header is restored): the slot no longer counts as untouched, so DiscardRaw
+    // puts it back.
+    T* RecordForWrite(uint32_t index)
     {
         if (index >= mCapacity)
             return nullptr;
-        // The caller may write through it: the slot no longer counts as untouched.
         if (index >= mTouched)
             mTouched = index + 1;
         return &mRecords[index];
@@ -146,8 +150,8 @@ private:
     uint32_t mNextSerial = 1;
     const char* mName = nullptr;
     // Every slot from here on holds its record as the last Init or DiscardRaw made it and a zero
-    // slot word: no pointer to it was handed out since, and no high-water mark reached it.
-    mutable uint32_t mTouched = 0;
+    // slot word: RecordForWrite did not hand it out since, and no high-water mark reached it.
+    uint32_t mTouched = 0;
 };
 
 template <typename T>

@@ -12,7 +12,6 @@
 #include "game/services/game_scene.h"
 #include "game/app/guide.h"
 #include "game/units/reanim_image_cache.h"
-#include "game/save/saved_game_host.h"
 #include "game/save/saved_game_loader.h"
 #include "game/services/sound_effects.h"
 #include "game/app/typing_check.h"
@@ -26,6 +25,7 @@
 #include "game/app/yarv_guide_host.h"
 #include "game/app/yarv_music_host.h"
 #include "game/app/yarv_options_host.h"
+#include "game/app/yarv_saved_game_host.h"
 #include "game/app/yarv_challenge_host.h"
 #include "game/app/yarv_dialog_host.h"
 #include "game/app/yarv_seed_chooser_host.h"
@@ -60,7 +60,7 @@ extern int32_t gSlowMoCounter;
 // The game's application object: the 800 by 600 game on the framework, its start-up and shut-down,
 // the per-update work, the sound-effect slots, the effect system, the player list and the typed
 // phrases. The title screen starts the loading thread, so Start does not.
-class YarvApp : public Tavo::TavoApp, public SavedGameHost
+class YarvApp : public Tavo::TavoApp
 {
 public:
     static constexpr int kTypingCheckCount = 10;
@@ -94,12 +94,6 @@ public:
     // request, joins the loading thread and leaves exit code 1. Nothing is written on the way out:
     // the settings and the player's files may hold what the error left half made.
     void EndWithErrorBox(const std::string& text);
-
-    // A saved game's file access and music (yarv_app_resume.cpp).
-    MusicPlayer* GetSavedGameMusic() override;
-    bool WriteSavedGameFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
-    bool ReadSavedGameFile(const std::string& path, std::vector<uint8_t>& bytes) override;
-    void StartPlayingLoadedGame() override;
 
     // Reads the player list and, when no player is current, makes current the one the settings
     // value "CurUser" names (case ignored), else the first by name; none when the list is empty.
@@ -411,6 +405,8 @@ public:
     YarvAchievementsHost mAchievementsHost{*this};
     // The main menu's view of the application.
     YarvGameSelectorHost mGameSelectorHost{*this};
+    // The saved games' view of the application.
+    YarvSavedGameHost mSavedGameHost{*this};
 
 private:
     friend class YarvAlmanacHost;

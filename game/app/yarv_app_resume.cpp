@@ -85,23 +85,3 @@ void YarvApp::ResetFrameTiming()
     lastTick = clock->GetTicks();
     timeOwed = 0.0;
 }
-
-MusicPlayer* YarvApp::GetSavedGameMusic()
-{
-    return mMusicPlayer.get();
-}
-
-bool YarvApp::WriteSavedGameFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    return WriteBufferToFile(path, bytes.data(), static_cast<int64_t>(bytes.size()));
-}
-
-bool YarvApp::ReadSavedGameFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    return ReadDiskFileRecorded(path, bytes) == Tavo::FileReadResult::kOk;
-}
-
-void YarvApp::StartPlayingLoadedGame()
-{
-    mGameScene = SCENE_PLAYING;
-}

@@ -38,21 +38,6 @@ std::string YarvAwardHost::GetString(const std::string& id, const std::string& d
     return mApp.GetString(id, defaultText);
 }
 
-MusicPlayer* YarvAwardHost::GetMusicPlayer()
-{
-    return mApp.mMusicPlayer.get();
-}
-
-void YarvAwardHost::PlaySample(int32_t soundId)
-{
-    mApp.PlaySample(soundId);
-}
-
-void YarvAwardHost::PlaySoundEffect(int32_t kind)
-{
-    mApp.PlaySoundEffect(kind);
-}
-
 void YarvAwardHost::LoadResourceGroup(const std::string& name)
 {
     if (mApp.resourceManager)

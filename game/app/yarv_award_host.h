@@ -1,14 +1,15 @@
 #pragma once
 
+#include "game/app/yarv_host_base.h"
 #include "game/screens/award_screen_host.h"
 
 class YarvApp;
 
 // The award screen's view of the game application.
-class YarvAwardHost final : public AwardScreenHost
+class YarvAwardHost final : public YarvHostBase<AwardScreenHost>
 {
 public:
-    explicit YarvAwardHost(YarvApp& app) : mApp(app) {}
+    explicit YarvAwardHost(YarvApp& app) : YarvHostBase(app) {}
 
     PlayerProfile* GetProfile() const override;
     GameMode GetGameMode() const override;
@@ -16,9 +17,6 @@ public:
     int32_t CountTrophiesOnPage(int32_t page) const override;
     void GrantAchievement(int32_t id, bool show) override;
     std::string GetString(const std::string& id, const std::string& defaultText) const override;
-    MusicPlayer* GetMusicPlayer() override;
-    void PlaySample(int32_t soundId) override;
-    void PlaySoundEffect(int32_t kind) override;
     void LoadResourceGroup(const std::string& name) override;
     int32_t GetDialogCount() const override;
     bool IsDialogOpen(int32_t dialogId) const override;
@@ -33,7 +31,4 @@ public:
     void WaitForAlmanac() override;
     void WaitForStore(int32_t shopkeeperMessage) override;
     void StartZenGardenTutorial() override;
-
-private:
-    YarvApp& mApp;
 };

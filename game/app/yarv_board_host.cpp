@@ -53,11 +53,6 @@ bool YarvBoardHost::SaveProfile()
     return mApp.mProfile != nullptr && mApp.mProfile->SaveDetails();
 }
 
-void YarvBoardHost::PlaySoundEffect(int32_t kind)
-{
-    mApp.PlaySoundEffect(kind);
-}
-
 void YarvBoardHost::StopSoundEffect(int32_t kind)
 {
     mApp.StopSoundEffect(kind);
@@ -186,11 +181,6 @@ void YarvBoardHost::SetBoardResult(BoardResult result)
     mApp.mBoardResult = result;
 }
 
-void YarvBoardHost::PlaySample(int soundId)
-{
-    mApp.PlaySample(soundId);
-}
-
 void YarvBoardHost::PlaySamplePitch(int soundId, int pitch)
 {
     mApp.PlaySamplePitch(soundId, pitch);
@@ -280,7 +270,7 @@ bool YarvBoardHost::WriteSavedGame(Board& board)
     // The file keeps the music as a paused player holds it.
     if (mApp.mMusicPlayer)
         mApp.mMusicPlayer->SetPaused(true);
-    if (!SaveGameV4(mApp, board, GetSaveGameFileName(mApp.mGameMode, mApp.mProfile->mId)))
+    if (!SaveGameV4(mApp.mSavedGameHost, board, GetSaveGameFileName(mApp.mGameMode, mApp.mProfile->mId)))
         return false;
     // A resumed level logs the same line, so that a run can tell it came back as it was left.
     LogFormatted("Saved the level: state {:016x}", SavedStateHash(board));
@@ -411,11 +401,6 @@ void YarvBoardHost::SwitchSlowMotion()
 void YarvBoardHost::SwitchToCurrentScreenMode()
 {
     mApp.SwitchScreenModeEx(mApp.windowed, false, false);
-}
-
-MusicPlayer* YarvBoardHost::GetMusicPlayer()
-{
-    return mApp.mMusicPlayer.get();
 }
 
 void YarvBoardHost::ShowLevelJumpDialog()

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "game/app/yarv_cut_scene_host.h"
+#include "game/app/yarv_host_base.h"
 #include "game/board/board_host.h"
 
 // The board's view of the game application.
-class YarvBoardHost final : public BoardHost
+class YarvBoardHost final : public YarvHostBase<BoardHost>
 {
 public:
-    explicit YarvBoardHost(YarvApp& app) : mApp(app), mCutSceneHost(app) {}
+    explicit YarvBoardHost(YarvApp& app) : YarvHostBase(app), mCutSceneHost(app) {}
 
     YarvApp* GetApp() override { return &mApp; }
     Board* GetCurrentBoard() const override;
@@ -17,7 +18,6 @@ public:
     BoardResult GetBoardResult() const override;
     PlayerProfile* GetProfile() const override;
     bool SaveProfile() override;
-    void PlaySoundEffect(int32_t kind) override;
     void StopSoundEffect(int32_t kind) override;
     void PlaySoundEffectPitched(int32_t kind, float pitch) override;
     int32_t GetLevelSeed() const override;
@@ -39,7 +39,6 @@ public:
     CutSceneHost* GetCutSceneHost() override { return &mCutSceneHost; }
     void SetGameScene(GameScene scene) override;
     void SetBoardResult(BoardResult result) override;
-    void PlaySample(int soundId) override;
     void PlaySamplePitch(int soundId, int pitch) override;
     void GrantAchievement(int32_t id, bool show) override;
     void SetMowersLeft(int32_t count) override;
@@ -79,7 +78,6 @@ public:
     void SwitchFastMotion() override;
     void SwitchSlowMotion() override;
     void SwitchToCurrentScreenMode() override;
-    MusicPlayer* GetMusicPlayer() override;
     void ShowLevelJumpDialog() override;
     ZenGarden* GetZenGarden() override;
     void SwitchToMode(GameMode mode) override;
@@ -87,6 +85,5 @@ public:
     void StartGardenMusic() override;
 
 private:
-    YarvApp& mApp;
     YarvCutSceneHost mCutSceneHost;
 };

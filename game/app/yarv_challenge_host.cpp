@@ -9,11 +9,6 @@ PlayerProfile* YarvChallengeHost::GetProfile() const
     return mApp.mProfile;
 }
 
-MusicPlayer* YarvChallengeHost::GetMusicPlayer()
-{
-    return mApp.mMusicPlayer.get();
-}
-
 uint32_t YarvChallengeHost::GetUpdateCount() const
 {
     return mApp.updateCount;
@@ -48,16 +43,6 @@ void YarvChallengeHost::LoadResourceGroup(const std::string& name)
 {
     if (mApp.resourceManager)
         Tavo::LoadResourceGroupTimed(mApp.resourceManager.get(), name);
-}
-
-void YarvChallengeHost::PlaySample(int soundId)
-{
-    mApp.PlaySample(soundId);
-}
-
-void YarvChallengeHost::PlaySoundEffect(int32_t kind)
-{
-    mApp.PlaySoundEffect(kind);
 }
 
 void YarvChallengeHost::KillChallengeScreen()

@@ -24,11 +24,6 @@ void YarvCreditHost::ResetFrameTiming()
     mApp.timeOwed = 0.0;
 }
 
-MusicPlayer* YarvCreditHost::GetMusicPlayer()
-{
-    return mApp.mMusicPlayer.get();
-}
-
 double YarvCreditHost::GetMusicVolume() const
 {
     return mApp.GetMusicVolume();
@@ -37,16 +32,6 @@ double YarvCreditHost::GetMusicVolume() const
 void YarvCreditHost::SetMusicVolume(double volume)
 {
     mApp.SetMusicVolume(volume);
-}
-
-void YarvCreditHost::PlaySample(int32_t soundId)
-{
-    mApp.PlaySample(soundId);
-}
-
-void YarvCreditHost::PlaySoundEffect(int32_t kind)
-{
-    mApp.PlaySoundEffect(kind);
 }
 
 void YarvCreditHost::ReleaseSoundEffect(int32_t kind)

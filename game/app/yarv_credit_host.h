@@ -1,23 +1,21 @@
 #pragma once
 
+#include "game/app/yarv_host_base.h"
 #include "game/screens/credit_screen_host.h"
 
 class YarvApp;
 
 // The credit screen's view of the game application.
-class YarvCreditHost final : public CreditScreenHost
+class YarvCreditHost final : public YarvHostBase<CreditScreenHost>
 {
 public:
-    explicit YarvCreditHost(YarvApp& app) : mApp(app) {}
+    explicit YarvCreditHost(YarvApp& app) : YarvHostBase(app) {}
 
     uint32_t GetTicks() override;
     bool IsDemoActive() const override;
     void ResetFrameTiming() override;
-    MusicPlayer* GetMusicPlayer() override;
     double GetMusicVolume() const override;
     void SetMusicVolume(double volume) override;
-    void PlaySample(int32_t soundId) override;
-    void PlaySoundEffect(int32_t kind) override;
     void ReleaseSoundEffect(int32_t kind) override;
     void LoadResourceGroup(const std::string& name) override;
     void FreeAllEffects() override;
@@ -30,7 +28,4 @@ public:
     void KillCreditScreen() override;
     void ReturnToMainMenu() override;
     void ShowCreditScreen() override;
-
-private:
-    YarvApp& mApp;
 };

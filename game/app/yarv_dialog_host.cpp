@@ -16,16 +16,6 @@ std::string YarvDialogHost::GetString(const std::string& id, const std::string& 
     return mApp.GetString(id, defaultText);
 }
 
-void YarvDialogHost::PlaySample(int soundId)
-{
-    mApp.PlaySample(soundId);
-}
-
-void YarvDialogHost::PlaySoundEffect(int32_t kind)
-{
-    mApp.PlaySoundEffect(kind);
-}
-
 void YarvDialogHost::UsePointerCursor()
 {
     mApp.SetCursor(kCursorPointer);

@@ -1,18 +1,17 @@
 #pragma once
 
+#include "game/app/yarv_host_base.h"
 #include "game/screens/game_dialog_host.h"
 
 class YarvApp;
 
 // The game dialogs' view of the game application.
-class YarvDialogHost final : public GameDialogHost
+class YarvDialogHost final : public YarvHostBase<GameDialogHost>
 {
 public:
-    explicit YarvDialogHost(YarvApp& app) : mApp(app) {}
+    explicit YarvDialogHost(YarvApp& app) : YarvHostBase(app) {}
 
     std::string GetString(const std::string& id, const std::string& defaultText) const override;
-    void PlaySample(int soundId) override;
-    void PlaySoundEffect(int32_t kind) override;
     void UsePointerCursor() override;
     void CheckTypedPhrasesOnBoard(int key) override;
     Tavo::Dialog* GetDialog(int dialogId) const override;
@@ -34,7 +33,4 @@ public:
     void StartLevelIntro() override;
     void ShowGameSelector() override;
     void ShowChallengeScreen(int32_t page) override;
-
-private:
-    YarvApp& mApp;
 };

@@ -52,21 +52,6 @@ ParticleSystem* YarvGameSelectorHost::AddParticleSystem(float x, float y, int32_
     return mApp.AddParticleSystem(x, y, renderOrder, particleType);
 }
 
-MusicPlayer* YarvGameSelectorHost::GetMusicPlayer()
-{
-    return mApp.mMusicPlayer.get();
-}
-
-void YarvGameSelectorHost::PlaySample(int soundId)
-{
-    mApp.PlaySample(soundId);
-}
-
-void YarvGameSelectorHost::PlaySoundEffect(int32_t kind)
-{
-    mApp.PlaySoundEffect(kind);
-}
-
 PlayerProfile* YarvGameSelectorHost::GetProfile() const
 {
     return mApp.mProfile;

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "game/app/yarv_host_base.h"
 #include "game/screens/game_selector_host.h"
 
 class YarvApp;
 
 // The main menu's view of the game application.
-class YarvGameSelectorHost final : public GameSelectorHost
+class YarvGameSelectorHost final : public YarvHostBase<GameSelectorHost>
 {
 public:
-    explicit YarvGameSelectorHost(YarvApp& app) : mApp(app) {}
+    explicit YarvGameSelectorHost(YarvApp& app) : YarvHostBase(app) {}
 
     GameDialogHost* GetDialogHost() override;
     AchievementsWidgetHost* GetAchievementsHost() override;
@@ -19,9 +20,6 @@ public:
     Reanimation* FindReanimation(uint32_t id) const override;
     void KillReanimation(uint32_t id) override;
     ParticleSystem* AddParticleSystem(float x, float y, int32_t renderOrder, int32_t particleType) override;
-    MusicPlayer* GetMusicPlayer() override;
-    void PlaySample(int soundId) override;
-    void PlaySoundEffect(int32_t kind) override;
     PlayerProfile* GetProfile() const override;
     GameMode GetGameMode() const override;
     void GrantAchievement(int32_t id, bool show) override;
@@ -52,7 +50,4 @@ public:
     void ShowChallengeScreen(int32_t page) override;
     void ShowAwardScreen(int32_t awardKind, bool showAchievements) override;
     void StartGame(GameMode mode, bool resume) override;
-
-private:
-    YarvApp& mApp;
 };

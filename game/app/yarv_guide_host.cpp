@@ -5,11 +5,6 @@
 #include "game/board/board.h"
 #include "game/modes/mode_rules.h"
 
-void YarvGuideHost::PlaySoundEffect(int32_t kind)
-{
-    mApp.PlaySoundEffect(kind);
-}
-
 void YarvGuideHost::StopSoundEffect(int32_t kind)
 {
     if (mApp.mSoundEffects)

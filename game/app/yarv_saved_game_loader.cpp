@@ -8,7 +8,7 @@
 
 bool YarvSavedGameLoader::LoadGameV4(Board& board, const std::string& path, std::string& failure)
 {
-    return ::LoadGameV4(mApp, board, path, failure);
+    return ::LoadGameV4(mApp.mSavedGameHost, board, path, failure);
 }
 
 bool YarvSavedGameLoader::LoadLegacyBoard(Board& board, const std::vector<uint8_t>& bytes, std::string& failure)
@@ -28,5 +28,5 @@ void YarvSavedGameLoader::RestoreAfterLoad(Board& board)
 
 bool YarvSavedGameLoader::SaveGameV4(Board& board, const std::string& path)
 {
-    return ::SaveGameV4(mApp, board, path);
+    return ::SaveGameV4(mApp.mSavedGameHost, board, path);
 }

@@ -103,7 +103,7 @@ void SyncParticleFields(SaveSyncContext& context, Particle& particle)
 template <typename T>
 T* ListedRecord(SaveSyncContext& context, RecordLoad& load, Tavo::IdPool<T>& pool, uint32_t id)
 {
-    T* record = pool.RecordAt(id & 0xFFFF);
+    T* record = pool.RecordForWrite(id & 0xFFFF);
     if (record == nullptr && context.mReading)
         load.mSectionFails = true;
     return record;
@@ -308,9 +308,13 @@ void ReturnTrackStatesRaw(Tavo::IdPool<Reanimation>& pool)
 {
     for (uint32_t i = 0; i < pool.Capacity(); ++i)
     {
-        Reanimation& reanim = *pool.RecordAt(i);
+        // Only a slot a load wrote can hold an array: the others are passed over unwritten, so the
+        // discard that follows still skips them.
+        if (pool.RecordAt(i)->mTrackInstances == nullptr)
+            continue;
+        Reanimation& reanim = *pool.RecordForWrite(i);
         const int32_t tracks = reanim.TrackCount();
-        if (reanim.mTrackInstances != nullptr && tracks > 0 && tracks <= kMaxReanimTracks)
+        if (tracks > 0 && tracks <= kMaxReanimTracks)
             TrackStatePool(tracks)->Free(reanim.mTrackInstances);
         reanim.mTrackInstances = nullptr;
     }

@@ -361,7 +361,7 @@ bool LegacySaveContext::ReadPool(Tavo::IdPool<T>& pool, PoolShape shape, const c
         if (ids[i] < Tavo::IdPool<T>::kFirstId)
             continue;
         highestSerial = std::max(highestSerial, ids[i] >> 16);
-        T& record = *pool.RecordAt(i);
+        T& record = *pool.RecordForWrite(i);
         Tavo::IdPool<T>::ResetSlot(record);
         if (!apply(item.first(shape.recordBytes), record))
             return Fail(what + ": slot " + std::to_string(i) + " does not match its layout");

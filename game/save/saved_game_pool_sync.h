@@ -101,7 +101,7 @@ bool ReadSavedPool(SaveSyncContext& context, Tavo::IdPool<T>& pool, SyncBlock sy
                 context.mFailed = true;
             continue;
         }
-        T& record = *pool.RecordAt(i);
+        T& record = *pool.RecordForWrite(i);
         Tavo::IdPool<T>::ResetSlot(record);
         syncBlock(context, record);
     }

@@ -280,6 +280,8 @@ struct Zombie : GameObject
     bool IsGroupChilled() const;
     bool IsImmobilized() const;
     bool IsWalkingBackwards() const;
+    // Whether one of the kinds that may face right does so now: IsWalkingBackwards past its gate.
+    bool IsTurnedAround() const;
     ZombieDrawPosition GetDrawPos() const;
 
     // Armour and reach.
@@ -631,6 +633,16 @@ struct Zombie : GameObject
     // The column of the portal it last came out of (-1 none): no portal there takes it again.
     int32_t mPortalColumn;
 };
+
+// Inline because a shot's search asks it of every zombie of its row each update: only the
+// hypnotised, the swimmers of the aquarium, the digger and the yeti ever face right, so the rest,
+// most zombies, are answered by the first test without a call.
+inline bool Zombie::IsWalkingBackwards() const
+{
+    const bool mayFaceRight = mHypnotized || mHeightState == HEIGHT_AQUARIUM || mZombieType == DIGGER_ZOMBIE ||
+                              mZombieType == ZOMBIE_YETI;
+    return mayFaceRight && IsTurnedAround();
+}
 
 namespace Tavo
 {

@@ -196,7 +196,7 @@ bool Zombie::IsImmobilized() const
                            { return member.IsFrozenOrButtered() || member.mIsEating; });
 }
 
-bool Zombie::IsWalkingBackwards() const
+bool Zombie::IsTurnedAround() const
 {
     if (mHypnotized)
         return true;

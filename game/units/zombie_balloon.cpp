@@ -2,6 +2,7 @@
 #include "game/board/board.h"
 #include "game/board/board_records.h"
 #include "game/units/zombie.h"
+#include "game/units/zombie_hit_box.h"
 #include "game/units/zombie_internal.h"
 
 namespace
@@ -50,8 +51,7 @@ void Zombie::UpdateBalloon()
     }
     if (IsIZombieMode(mode) && mPhase == PHASE_BALLOON_FLYING && !mHypnotized && mBoard != nullptr)
     {
-        const int32_t attackX = IsWalkingBackwards() ? mWidth - mAttackRect.width - mAttackRect.x : mAttackRect.x;
-        if (mX + attackX + 25 <= 20 && RowHasLiveBrain(*mBoard, mRow))
+        if (PlacedRectLeft(*this, mAttackRect) + 25 <= 20 && RowHasLiveBrain(*mBoard, mRow))
             PopBalloon(0);
     }
 }

@@ -2,16 +2,19 @@
 
 #include <cstdint>
 
+#include "framework/graphics/rect.h"
 #include "game/units/zombie.h"
 
-// The left edge of the zombie's hit box on the board, mirrored when it walks backwards: GetHitRect's
-// x, which does not depend on the draw position. A shot's search asks it of every zombie of its row
-// each update, so the plain walker, who faces left, is answered without a call.
+// The left edge on the board of a box given in the zombie's own frame (its hit or attack box),
+// mirrored inside its width when it walks backwards. The draw position does not enter into it, so
+// callers that want only the edge skip it.
+inline int32_t PlacedRectLeft(const Zombie& zombie, const Tavo::Rect& rect)
+{
+    return zombie.mX + (zombie.IsWalkingBackwards() ? zombie.mWidth - rect.width - rect.x : rect.x);
+}
+
+// GetHitRect's x. A shot's search asks it of every zombie of its row each update.
 inline int32_t HitRectLeft(const Zombie& zombie)
 {
-    const Tavo::Rect& hit = zombie.mHitRect;
-    const bool mayFaceRight = zombie.mHypnotized || zombie.mHeightState == HEIGHT_AQUARIUM ||
-                              zombie.mZombieType == DIGGER_ZOMBIE || zombie.mZombieType == ZOMBIE_YETI;
-    const bool backwards = mayFaceRight && zombie.IsWalkingBackwards();
-    return zombie.mX + (backwards ? zombie.mWidth - hit.width - hit.x : hit.x);
+    return PlacedRectLeft(zombie, zombie.mHitRect);
 }

@@ -9,6 +9,7 @@
 #include "game/board/board.h"
 #include "game/modes/mode_rules.h"
 #include "game/units/zombie.h"
+#include "game/units/zombie_hit_box.h"
 #include "game/units/zombie_internal.h"
 
 namespace
@@ -226,10 +227,8 @@ namespace
 {
 Tavo::Rect PlaceRect(const Zombie& zombie, Tavo::Rect rect)
 {
-    if (zombie.IsWalkingBackwards())
-        rect.x = zombie.mWidth - rect.width - rect.x;
+    rect.x = PlacedRectLeft(zombie, rect);
     const ZombieDrawPosition pos = zombie.GetDrawPos();
-    rect.x += zombie.mX;
     rect.y += int32_t(float(zombie.mY) + pos.mBodyOffsetY);
     if (pos.mClipHeight > -100.0f)
         rect.height = std::max(0, rect.height - int32_t(pos.mClipHeight));

@@ -634,7 +634,7 @@ int main(int argc, char** argv)
     }
 
     const bool saved = player->SaveDetails() && app->mProfileMgr->Save() &&
-                       SaveGameV4(*app, *board, GetSaveGameFileName(mode, player->mId));
+                       SaveGameV4(app->mSavedGameHost, *board, GetSaveGameFileName(mode, player->mId));
     app->KillBoard();
     app->ProcessSafeDeleteList();
     if (!saved)

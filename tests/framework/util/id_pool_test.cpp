@@ -283,7 +283,7 @@ TEST_F(IdPoolTest, DiscardRawPutsEverySlotAndTheHeaderBackAsInitMadeThem)
     AllocId();
     mPool.Free(mPool.Find(first));
     for (uint32_t i = 0; i < kCapacity; ++i)
-        mPool.RecordAt(i)->mValue = 40 + int(i);
+        mPool.RecordForWrite(i)->mValue = 40 + int(i);
     const int released = gReleased;
 
     mPool.DiscardRaw();
@@ -305,12 +305,12 @@ TEST_F(IdPoolTest, DiscardRawPutsEverySlotAndTheHeaderBackAsInitMadeThem)
 }
 
 // A discard writes again only the slots used since the last one, so a slot reached only through
-// RecordAt, past every high-water mark, must count as used: the loaders write records there before
-// the file's header is checked.
-TEST_F(IdPoolTest, DiscardRawResetsASlotWrittenOnlyThroughRecordAt)
+// RecordForWrite, past every high-water mark, must count as used: the loaders write records there
+// before the file's header is checked.
+TEST_F(IdPoolTest, DiscardRawResetsASlotWrittenOnlyThroughRecordForWrite)
 {
     mPool.DiscardRaw();
-    mPool.RecordAt(kCapacity - 2)->mValue = 5;
+    mPool.RecordForWrite(kCapacity - 2)->mValue = 5;
 
     mPool.DiscardRaw();
 

@@ -560,7 +560,7 @@ TEST_F(SavedGameTest, TheBoardsSaveWritesTheFileAndTheLoaderReadsIt)
 
     FreshBoard();
     app.mGameScene = SCENE_LEVEL_INTRO;
-    ASSERT_TRUE(LoadGameV4(app, *app.mBoard, path));
+    ASSERT_TRUE(LoadGameV4(app.mSavedGameHost, *app.mBoard, path));
     EXPECT_EQ(SavedStateHash(*app.mBoard), playedHash);
     EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
 }
@@ -574,10 +574,10 @@ TEST_F(SavedGameTest, ARejectedFileIsLoggedAndAMissingOneIsNot)
     ASSERT_TRUE(app.WriteBufferToFile(path, file.data(), int64_t(file.size())));
     FreshBoard();
     LogCapture log;
-    EXPECT_FALSE(LoadGameV4(app, *app.mBoard, path));
+    EXPECT_FALSE(LoadGameV4(app.mSavedGameHost, *app.mBoard, path));
     EXPECT_TRUE(log.Contains("checksum")) << ::testing::PrintToString(log.Texts());
     log.Clear();
-    EXPECT_FALSE(LoadGameV4(app, *app.mBoard, path + ".none"));
+    EXPECT_FALSE(LoadGameV4(app.mSavedGameHost, *app.mBoard, path + ".none"));
     EXPECT_TRUE(log.Texts().empty());
 }
 
@@ -590,7 +590,7 @@ TEST_F(SavedGameTest, AFailedWriteIsReportedAndLeavesTheTargetAlone)
     const Bytes kept = {1, 2, 3};
     ASSERT_TRUE(app.WriteBufferToFile(path + "/kept", kept.data(), int64_t(kept.size())));
     LogCapture log;
-    EXPECT_FALSE(SaveGameV4(app, played, path));
+    EXPECT_FALSE(SaveGameV4(app.mSavedGameHost, played, path));
     EXPECT_TRUE(log.Contains(path)) << ::testing::PrintToString(log.Texts());
     std::vector<uint8_t> after;
     ASSERT_EQ(Tavo::ReadDiskFile(path + "/kept", after), Tavo::FileReadResult::kOk);

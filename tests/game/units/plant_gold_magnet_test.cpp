@@ -251,7 +251,7 @@ TEST_F(PlantGoldMagnetTest, AMagnetWithCoinsOnTheirWaySurvivesTheSavedGame)
 
     app.MakeNewBoard();
     app.ProcessSafeDeleteList();
-    ASSERT_TRUE(LoadGameV4(app, *app.mBoard, path));
+    ASSERT_TRUE(LoadGameV4(app.mSavedGameHost, *app.mBoard, path));
     Board& loaded = *app.mBoard;
     EXPECT_EQ(SavedStateHash(loaded), savedHash);
     Plant* restored = loaded.mPlants.Find(id);
