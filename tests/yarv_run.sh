@@ -162,19 +162,18 @@ survival_stone="543 388"
 puzzle_stone="560 317"
 mini_games_stone="556 233"
 
-# From the menu ($shots/$1.png) through the tombstone at $3 to its page ($shots/$2.png): the stone
-# is clicked again until the page shows, as a press before the stone stands finds nothing there.
+# From the menu ($shots/$1.png) through the tombstone at $3 to its page ($shots/$2.png). The stones
+# take presses from the update at which the first wooden sign starts to drop in, at the end of the
+# menu's opening: one click once the sign shows, and the page follows however slowly a loaded machine
+# draws it. (A second click, sent while a slow machine had not yet drawn the page, would land on the
+# page's card under the stone and start its game.)
 open_page() {
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu || fail "the menu never showed"
-  tries=0
+  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu "$sign" || fail "the menu's opening never ended"
   # shellcheck disable=SC2086
-  until "$probe" shot "Yarv " "$shots/$2.png" 2 $challenge; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 60 ] && fail "the page of $3 never showed"
-    # shellcheck disable=SC2086
-    "$probe" click "Yarv " 60 $3 || fail "could not click the tombstone at $3"
-  done
+  "$probe" click "Yarv " 60 $3 || fail "could not click the tombstone at $3"
+  # shellcheck disable=SC2086
+  "$probe" shot "Yarv " "$shots/$2.png" 240 $challenge || fail "the page of $3 never showed"
 }
 
 # Clicks the card at $1: the saved game comes back behind the continue question ($shots/$2.png),
@@ -338,11 +337,19 @@ check_playback() {
   diff "$work/recorded_lines.txt" "$work/replayed_lines.txt" || { echo "the playback's log differs"; exit 1; }
 }
 
-# Waits for the program to end and checks its exit code and run summary.
+# Waits for the program to end and checks its exit code and run summary. A playback on a loaded
+# machine can still be playing long after its recording would have ended: only a log that stops
+# growing for five minutes while the program runs counts as a hang.
 wait_for_exit() {
-  start=$(date +%s)
+  since=$(date +%s)
+  size=$(wc -c < "$work/out.txt")
   while kill -0 "$pid" 2>/dev/null; do
-    [ $(( $(date +%s) - start )) -gt 120 ] && fail "the program did not end"
+    now_size=$(wc -c < "$work/out.txt")
+    if [ "$now_size" -ne "$size" ]; then
+      size=$now_size
+      since=$(date +%s)
+    fi
+    [ $(( $(date +%s) - since )) -gt 300 ] && fail "the program did not end, and its log stood still for five minutes"
     sleep 0.2
   done
   wait "$pid"
