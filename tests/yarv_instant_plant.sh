@@ -71,8 +71,10 @@ if [ "$mode" = cherry ]; then
   x=${where% *}
   # The bomb on the middle row reaches the rows above and below: every lane of this level.
   plant_packet 2 image_seeds "$x,330"
-  # Its blast: the sparkles of the explosion over the cell.
-  sparkles="tint:$(picture image_ice_sparkles):$((x - 60)):230:120:200:40"
+  # Its blast: the sparkles of the explosion over the cell, a colour nothing else there shows. They
+  # are chips a quarter of a cell wide at most, drawn at half to full size and a few at a time: one
+  # chip's face at half size shows some 36 pixels of it.
+  sparkles="tint:$(picture image_ice_sparkles):$((x - 60)):230:120:200:24"
   "$probe" shot "Yarv " "$shots/explosion.png" 60 "$sparkles" || fail "the cherry bomb never exploded"
   # No zombie is left within its reach.
   "$probe" shot "Yarv " "$shots/cleared.png" 60 "notint:$zombie_body:$((x - 100)):150:200:340:20" \
@@ -89,12 +91,14 @@ else
   # The mine goes on the row's first cell, so that the zombie has the whole lawn to walk while it
   # arms.
   plant_packet 4 image_packet_plants "80,$(( top + 50 ))"
-  # Armed, it shows its light on its top now and then (the light is off most of the time).
-  "$probe" shot "Yarv " "$shots/mine_light.png" 120 "tint:$(picture image_potatomine_particles):0:$(( top - 30 )):200:100:300" \
+  # Armed, it shows its light on its top now and then (the light is off most of the time); the
+  # light is a chip's picture, its face some 144 pixels as the mine draws it.
+  "$probe" shot "Yarv " "$shots/mine_light.png" 120 "tint:$(picture image_potatomine_particles):0:$(( top - 30 )):200:100:72" \
     || fail "the armed mine's light never showed"
   # The zombie walks onto it: an armed mine explodes (an unarmed one would only be eaten), its
-  # sparks over the cell; then neither the zombie nor the mine is there.
-  "$probe" shot "Yarv " "$shots/explosion.png" 240 "tint:$(picture image_poolsparkly):0:$(( top - 50 )):250:250:40" \
+  # sparks over the cell, chips as the cherry bomb's are; then neither the zombie nor the mine is
+  # there.
+  "$probe" shot "Yarv " "$shots/explosion.png" 240 "tint:$(picture image_poolsparkly):0:$(( top - 50 )):250:250:24" \
     || fail "the mine never exploded"
   # The body's picture stands from 37 above the row's top to 23 below it; the rectangle starts below
   # the seed bank, whose packets show that colour too (a zombie in the first row would otherwise

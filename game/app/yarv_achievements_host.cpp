@@ -27,8 +27,3 @@ std::string YarvAchievementsHost::GetString(const std::string& id, const std::st
 {
     return mApp.GetString(id, defaultText);
 }
-
-void YarvAchievementsHost::PlaySample(int soundId)
-{
-    mApp.PlaySample(soundId);
-}

@@ -24,11 +24,6 @@ bool YarvAlmanacHost::IsBoardPaused() const
     return mApp.mBoard != nullptr && mApp.mBoard->mPaused;
 }
 
-MusicPlayer* YarvAlmanacHost::GetMusicPlayer()
-{
-    return mApp.mMusicPlayer.get();
-}
-
 PoolEffect* YarvAlmanacHost::GetPoolEffect()
 {
     return mApp.mPoolEffect.get();
@@ -53,11 +48,6 @@ void YarvAlmanacHost::SetCursorSlot(int32_t slot)
 {
     mApp.SetCursor(slot);
     mApp.EnforceCursor();
-}
-
-void YarvAlmanacHost::PlaySample(int32_t soundId)
-{
-    mApp.PlaySample(soundId);
 }
 
 std::string YarvAlmanacHost::GetString(const std::string& key, const std::string& defaultText) const

@@ -77,11 +77,6 @@ void YarvOptionsHost::ApplyMusicVolumeToSoundEffects()
         SetMusicFollowingVolume(*mApp.mSoundEffects, mApp.GetMusicVolume(), mApp.GetSfxVolume());
 }
 
-void YarvOptionsHost::PlaySample(int soundId)
-{
-    mApp.PlaySample(soundId);
-}
-
 int32_t YarvOptionsHost::GetInteger(const std::string& id, int32_t defaultValue) const
 {
     return mApp.GetInteger(id, defaultValue);

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "game/app/yarv_host_base.h"
 #include "game/screens/options_dialog_host.h"
 
 class YarvApp;
 
 // The options dialog's view of the game application.
-class YarvOptionsHost : public OptionsDialogHost
+class YarvOptionsHost : public YarvHostBase<OptionsDialogHost>
 {
 public:
-    explicit YarvOptionsHost(YarvApp& app) : mApp(app) {}
+    explicit YarvOptionsHost(YarvApp& app) : YarvHostBase(app) {}
 
     Board* GetBoard() const override;
     PlayerProfile* GetProfile() const override;
@@ -22,7 +23,6 @@ public:
     double GetSfxVolume() const override;
     void SetSfxVolume(double volume) override;
     void ApplyMusicVolumeToSoundEffects() override;
-    void PlaySample(int soundId) override;
     int32_t GetInteger(const std::string& id, int32_t defaultValue) const override;
     double GetDouble(const std::string& id, double defaultValue) const override;
     std::string GetString(const std::string& id, const std::string& defaultText) const override;
@@ -34,7 +34,4 @@ public:
     void QuitToMainMenu() override;
     int AskRestart(const std::string& header, const std::string& lines) override;
     void RestartLevel() override;
-
-private:
-    YarvApp& mApp;
 };

@@ -2,7 +2,6 @@
 
 #include "framework/util/log.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/screens/almanac_dialog.h"
 #include "game/screens/imitater_dialog.h"
@@ -128,16 +127,6 @@ void YarvSeedChooserHost::KillBoard()
 void YarvSeedChooserHost::StartGame(GameMode mode, bool resume)
 {
     mApp.StartGame(mode, resume);
-}
-
-void YarvSeedChooserHost::PlaySample(int32_t soundId)
-{
-    mApp.PlaySample(soundId);
-}
-
-MusicPlayer* YarvSeedChooserHost::GetMusicPlayer()
-{
-    return mApp.mMusicPlayer.get();
 }
 
 int32_t YarvSeedChooserHost::GetInteger(const std::string& key, int32_t defaultValue) const

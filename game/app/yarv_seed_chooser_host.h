@@ -1,14 +1,15 @@
 #pragma once
 
+#include "game/app/yarv_host_base.h"
 #include "game/screens/seed_chooser_host.h"
 
 class YarvApp;
 
 // The seed chooser's view of the game application.
-class YarvSeedChooserHost : public SeedChooserHost
+class YarvSeedChooserHost : public YarvHostBase<SeedChooserHost>
 {
 public:
-    explicit YarvSeedChooserHost(YarvApp& app) : mApp(app) {}
+    explicit YarvSeedChooserHost(YarvApp& app) : YarvHostBase(app) {}
 
     Board* GetBoard() const override;
     PlayerProfile* GetProfile() const override;
@@ -35,10 +36,5 @@ public:
     void DoOptionsDialog() override;
     void KillBoard() override;
     void StartGame(GameMode mode, bool resume) override;
-    void PlaySample(int32_t soundId) override;
-    MusicPlayer* GetMusicPlayer() override;
     int32_t GetInteger(const std::string& key, int32_t defaultValue) const override;
-
-protected:
-    YarvApp& mApp;
 };

@@ -5,7 +5,6 @@
 #include "framework/resources/resource_manager.h"
 #include "framework/util/log.h"
 #include "framework/widgets/widget_manager.h"
-#include "game/services/music_player.h"
 #include "game/services/sound_effects.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
@@ -98,16 +97,6 @@ void YarvStoreHost::EnsureReanimLoaded(int32_t reanimType)
 bool YarvStoreHost::IsSoundEffectActive(int32_t kind) const
 {
     return mApp.mSoundEffects != nullptr && ::IsSoundEffectActive(*mApp.mSoundEffects, kind);
-}
-
-void YarvStoreHost::PlaySample(int32_t soundId)
-{
-    mApp.PlaySample(soundId);
-}
-
-MusicPlayer* YarvStoreHost::GetMusicPlayer()
-{
-    return mApp.mMusicPlayer.get();
 }
 
 void YarvStoreHost::LoadResourceGroup(const std::string& name)

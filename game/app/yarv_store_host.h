@@ -1,14 +1,15 @@
 #pragma once
 
+#include "game/app/yarv_host_base.h"
 #include "game/screens/store_screen_host.h"
 
 class YarvApp;
 
 // The store's view of the game application.
-class YarvStoreHost final : public StoreScreenHost
+class YarvStoreHost final : public YarvHostBase<StoreScreenHost>
 {
 public:
-    explicit YarvStoreHost(YarvApp& app) : mApp(app) {}
+    explicit YarvStoreHost(YarvApp& app) : YarvHostBase(app) {}
 
     PlayerProfile* GetProfile() const override;
     bool SaveProfile() override;
@@ -27,8 +28,6 @@ public:
     void GuideDrawMessage(Tavo::Graphics* g) override;
     void EnsureReanimLoaded(int32_t reanimType) override;
     bool IsSoundEffectActive(int32_t kind) const override;
-    void PlaySample(int32_t soundId) override;
-    MusicPlayer* GetMusicPlayer() override;
     void LoadResourceGroup(const std::string& name) override;
     std::string GetString(const std::string& key, const std::string& defaultText) const override;
     int32_t GetUpdateCount() const override;
@@ -40,7 +39,4 @@ public:
                            const std::string& footer, int32_t buttonMode) override;
     bool IsShuttingDown() const override;
     void UpdateAfterPurchase(bool seedSlotsChanged) override;
-
-private:
-    YarvApp& mApp;
 };

@@ -14,6 +14,7 @@
 #include "game/board/level_rules.h"
 #include "game/board/message_banner.h"
 #include "game/board/zen_garden.h"
+#include "game/data/coin_bank_layout.h"
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
 #include "game/modes/mode_rules.h"
@@ -350,7 +351,9 @@ void Board::DrawCoinBank(Tavo::Graphics* g)
     if (profile == nullptr || font == nullptr)
         return;
     const std::string money = FormatMoney(profile->mMoney);
-    font->DrawString(&faded, x + 116 - font->StringWidth(money), y + 24, money, Tavo::Color(180, 255, 90, alpha));
+    const Tavo::Color colour = kCoinBankMoneyColour;
+    font->DrawString(&faded, x + kCoinBankMoneyRight - font->StringWidth(money), y + kCoinBankMoneyBaseline, money,
+                     Tavo::Color(colour.red, colour.green, colour.blue, alpha));
 }
 
 void Board::DrawProgressMeter(Tavo::Graphics* g)

@@ -43,11 +43,6 @@ bool IsOneOf(int32_t value, std::initializer_list<int32_t> values)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-bool IsDying(const Zombie& zombie)
-{
-    return zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED;
-}
-
 ParticleSystem* FindParticleSystem(uint32_t id)
 {
     EffectSystem* effects = g_effectSystem;
@@ -643,7 +638,7 @@ void Board::UpdateProgressMeter()
     if (IsFinalBossLevel(mode, mLevel))
     {
         const Zombie* boss = GetBossZombie();
-        if (boss != nullptr && !IsDying(*boss) && boss->mBodyMaxHealth > 0)
+        if (boss != nullptr && !boss->IsDying() && boss->mBodyMaxHealth > 0)
             mProgressMeter = (boss->mBodyMaxHealth - boss->mBodyHealth) * kMaxMeter / boss->mBodyMaxHealth;
         else
             mProgressMeter = kMaxMeter;
@@ -853,7 +848,7 @@ void Board::ZombiesWon(Zombie* zombie)
         const bool gotIn = other.mX + other.mHitRect.x < -50 || other.mPhase == PHASE_RISING ||
                            other.mPhase == PHASE_BACKUP_RISING;
         const bool gargantuar = other.mZombieType == GARGANTUAR || other.mZombieType == REDEYED_GARGANTUAR;
-        const bool fallenGiant = gargantuar && IsDying(other) && other.mPosX < 140.0f;
+        const bool fallenGiant = gargantuar && other.IsDying() && other.mPosX < 140.0f;
         if (gotIn || fallenGiant)
             other.DieNoLoot();
     }

@@ -24,11 +24,6 @@ constexpr int32_t kGraveFullyGrown = 99;
 constexpr int32_t kGroundSpawnDelay = 200;
 constexpr int32_t kFlagRaiseTicks = 100;
 
-bool IsDying(const Zombie& zombie)
-{
-    return zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED;
-}
-
 // The 25 cells of columns 4 to 8, rows 0 to 4, column by column.
 std::array<WeightedEntry, kGroundCells> GetBungeeDropCells()
 {
@@ -394,7 +389,7 @@ int32_t Board::TotalZombiesHealthInWave(int32_t wave) const
     int32_t total = 0;
     for (const Zombie& zombie : mZombies)
     {
-        if (zombie.mDead || zombie.mFromWave != wave || zombie.mHypnotized || IsDying(zombie))
+        if (zombie.mDead || zombie.mFromWave != wave || zombie.mHypnotized || zombie.IsDying())
             continue;
         if (zombie.mZombieType == BUNGEE_ZOMBIE || zombie.mPartnerId != 0)
             continue;
@@ -409,7 +404,7 @@ void Board::RemoveAllZombies()
 {
     for (Zombie& zombie : mZombies)
     {
-        if (!zombie.mDead && !IsDying(zombie))
+        if (!zombie.mDead && !zombie.IsDying())
             zombie.DieNoLoot();
     }
 }

@@ -87,11 +87,6 @@ int64_t SquaredDistanceToRect(int32_t x, int32_t y, const Tavo::Rect& rect)
     return dx * dx + dy * dy;
 }
 
-bool IsDying(const Zombie& zombie)
-{
-    return zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED;
-}
-
 // Places up to count graves on the free cells of the columns, each cell at most once; the number
 // placed. Every draw is taken even when the pool refuses a stone, so recordings stay in step.
 int32_t PlaceGraves(Board& board, int32_t count, int32_t firstColumn, bool rise)
@@ -166,7 +161,7 @@ void Challenge::WhackAZombieSwing(int32_t x, int32_t y)
     Zombie* target = nullptr;
     for (Zombie& zombie : board.mZombies)
     {
-        if (zombie.mDead || IsDying(zombie))
+        if (zombie.mDead || zombie.IsDying())
             continue;
         if (SquaredDistanceToRect(x, y - kHammerReachLift, zombie.GetHitRect()) > kHammerReachSquared)
             continue;

@@ -22,20 +22,6 @@ namespace
 {
 constexpr const char* kResourceGroup = "DelayLoad_ChallengeScreen";
 constexpr int kCardsPerGridRow = 5;
-constexpr int kCardX = 38;
-constexpr int kCardPitchX = 155;
-constexpr int kCardY = 93;
-constexpr int kCardPitchY = 119;
-// The survival page has three rows only, spread further apart.
-constexpr int kSurvivalCardY = 125;
-constexpr int kSurvivalCardPitchY = 145;
-constexpr int kCardWidth = 104;
-constexpr int kCardHeight = 115;
-constexpr int kPageButtonX = 200;
-constexpr int kPageButtonPitch = 100;
-constexpr int kPageButtonY = 540;
-constexpr int kPageButtonWidth = 100;
-constexpr int kPageButtonHeight = 75;
 constexpr Tavo::Color kPageTextColor{255, 240, 0, 255};
 constexpr Tavo::Color kPageTextHiliteColor{220, 220, 0, 255};
 constexpr Tavo::Color kShownPageTextColor{64, 64, 64, 255};

@@ -60,6 +60,22 @@ public:
     // page.
     static constexpr int32_t kLimboClicks = 5;
     static constexpr uint32_t kLimboClickGap = 20;
+    // The cards' grid and the page buttons below it, which stand partly over the bottom row's
+    // cards: their faces must stay clear there.
+    static constexpr int kCardX = 38;
+    static constexpr int kCardPitchX = 155;
+    static constexpr int kCardY = 93;
+    static constexpr int kCardPitchY = 119;
+    // The survival page has three rows only, spread further apart.
+    static constexpr int kSurvivalCardY = 125;
+    static constexpr int kSurvivalCardPitchY = 145;
+    static constexpr int kCardWidth = 104;
+    static constexpr int kCardHeight = 115;
+    static constexpr int kPageButtonX = 200;
+    static constexpr int kPageButtonPitch = 100;
+    static constexpr int kPageButtonY = 540;
+    static constexpr int kPageButtonWidth = 100;
+    static constexpr int kPageButtonHeight = 75;
 
     ChallengeScreen(ChallengeScreenHost& host, int32_t page);
     ~ChallengeScreen() override;

@@ -25,19 +25,10 @@ namespace
 {
 constexpr int kDialogId = 2;
 constexpr int kAlmanacLevel = 15;
-constexpr Tavo::Rect kMusicSliderRect{199, 116, 135, 40};
-constexpr Tavo::Rect kSoundSliderRect{199, 143, 135, 40};
-constexpr Tavo::Rect k3DBoxRect{283, 175, 46, 45};
-constexpr Tavo::Rect kFullScreenBoxRect{284, 206, 46, 45};
 constexpr Tavo::Rect kAlmanacButtonRect{107, 241, 209, 46};
 constexpr int kStoneButtonPitch = 43;
 constexpr int kBackButtonX = 30;
 constexpr int kBackButtonY = 381;
-// From the menu the controls sit lower, each a little more than the one above it.
-constexpr int kMenuMusicSliderDrop = 5;
-constexpr int kMenuSoundSliderDrop = 10;
-constexpr int kMenu3DBoxDrop = 15;
-constexpr int kMenuFullScreenBoxDrop = 20;
 constexpr Tavo::Color kLabelColor{107, 109, 145, 255};
 
 struct Label

@@ -4,6 +4,7 @@
 
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/checkbox_listener.h"
+#include "framework/graphics/rect.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/slider_listener.h"
 
@@ -38,6 +39,16 @@ public:
     };
     // The sound slider's full travel is this sound-effect volume.
     static constexpr double kSoundSliderMax = 0.65;
+    // Where the sliders and the check boxes stand; from the menu each sits lower, a little more
+    // than the one above it, so their rectangles overlap and their pictures must leave room.
+    static constexpr Tavo::Rect kMusicSliderRect{199, 116, 135, 40};
+    static constexpr Tavo::Rect kSoundSliderRect{199, 143, 135, 40};
+    static constexpr Tavo::Rect k3DBoxRect{283, 175, 46, 45};
+    static constexpr Tavo::Rect kFullScreenBoxRect{284, 206, 46, 45};
+    static constexpr int kMenuMusicSliderDrop = 5;
+    static constexpr int kMenuSoundSliderDrop = 10;
+    static constexpr int kMenu3DBoxDrop = 15;
+    static constexpr int kMenuFullScreenBoxDrop = 20;
 
     NewOptionsDialog(OptionsDialogHost& host, bool fromMenu);
     ~NewOptionsDialog() override;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "framework/graphics/color.h"
 #include "framework/util/id_pool.h"
@@ -21,6 +23,21 @@ enum StoreButtonId : int32_t
     STORE_BUTTON_BACK = 100,
     STORE_BUTTON_PREV = 101,
     STORE_BUTTON_NEXT = 102,
+};
+
+namespace Tavo
+{
+class MemoryImage;
+}
+
+// The picture of an item that is neither a seed packet nor a plant, and where it stands from its
+// slot's top-left corner.
+struct StoreItemPicture
+{
+    int32_t item;
+    Tavo::MemoryImage** image;
+    int32_t offsetX;
+    int32_t offsetY;
 };
 
 // Draws the store's coins above its buttons.
@@ -46,6 +63,12 @@ public:
     static constexpr int32_t kPageCaptionCentreX = 470;
     static constexpr int32_t kPageCaptionBaseline = 500;
     static constexpr Tavo::Color kPageCaptionColour{80, 80, 80, 255};
+    // Each item's price tag, from its slot's top-left corner; the price is written on it.
+    static constexpr int32_t kPriceTagOffsetX = -3;
+    static constexpr int32_t kPriceTagOffsetY = 70;
+    // The caption's text for a page (counted from 0) of so many shown; the sample set's tests
+    // measure the same text the store draws.
+    static std::string PageCaption(int32_t page, int32_t pageCount);
 
     StoreScreen(YarvApp* app, StoreScreenHost& host);
     ~StoreScreen() override;
@@ -66,6 +89,7 @@ public:
     // The top-left corner of a slot.
     static int32_t SlotX(int32_t slot);
     static int32_t SlotY(int32_t slot);
+    static std::span<const StoreItemPicture> ItemPictures();
     bool IsPageShown(int32_t page) const;
     int32_t CountPages() const;
     // The talk message of an item under the pointer.

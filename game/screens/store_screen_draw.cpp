@@ -6,6 +6,7 @@
 #include "framework/graphics/memory_image.h"
 #include "game/board/board_interface.h"
 #include "game/board/zen_garden.h"
+#include "game/data/coin_bank_layout.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/resource_globals.h"
 #include "game/player/money_text.h"
@@ -17,17 +18,10 @@ namespace
 {
 constexpr int32_t kJustifyCentreWrap = 5;
 constexpr int32_t kMaxUpgrades = 4;
+constexpr int32_t kCoinBankX = 650;
+constexpr int32_t kCoinBankY = 559;
 
-struct ItemPicture
-{
-    int32_t item;
-    Tavo::MemoryImage** image;
-    int32_t offsetX;
-    int32_t offsetY;
-};
-
-// Pictures of the items that are not seed packets or plants, offset from the slot.
-const ItemPicture kPictures[] = {
+const StoreItemPicture kPictures[] = {
     {STORE_ITEM_PLANT_IMITATER, &IMAGE_IMITATERSEED, 0, 0},
     {STORE_ITEM_GOLD_WATERINGCAN, &IMAGE_WATERINGCANGOLD, -14, -4},
     {STORE_ITEM_FERTILIZER, &IMAGE_FERTILIZER, -11, -2},
@@ -71,6 +65,11 @@ void DrawCentred(Tavo::Graphics* g, Tavo::_Font* font, const std::string& text, 
 }
 } // namespace
 
+std::span<const StoreItemPicture> StoreScreen::ItemPictures()
+{
+    return kPictures;
+}
+
 void StoreScreen::DrawItem(Tavo::Graphics* g, int32_t slot, int32_t item, bool highlighted) const
 {
     const int32_t left = SlotX(slot);
@@ -93,7 +92,7 @@ void StoreScreen::DrawItem(Tavo::Graphics* g, int32_t slot, int32_t item, bool h
             garden->DrawPottedPlant(&copy, float(left), float(top), mPottedPlantSpecs, 0.7f, true);
         return;
     }
-    for (const ItemPicture& picture : kPictures)
+    for (const StoreItemPicture& picture : kPictures)
     {
         if (picture.item != item)
             continue;
@@ -164,7 +163,7 @@ void StoreScreen::Draw(Tavo::Graphics* g)
             const int32_t top = SlotY(slot);
             DrawItem(g, slot, item, false);
             if (IMAGE_STORE_PRICETAG != nullptr)
-                g->DrawImage(IMAGE_STORE_PRICETAG, left - 3, top + 70);
+                g->DrawImage(IMAGE_STORE_PRICETAG, left + kPriceTagOffsetX, top + kPriceTagOffsetY);
             DrawCentred(g, FONT_FENWABEX12, FormatMoney(GetItemCost(item)), left + 23, top + 85, black);
             if (IsComingSoon(item))
                 DrawTextInRect(g, "[COMING_SOON]", Tavo::Rect{left, top, 60, 70}, FONT_GRIMHALL16, red,
@@ -186,16 +185,18 @@ void StoreScreen::Draw(Tavo::Graphics* g)
     }
 
     if (IMAGE_COINBANK != nullptr)
-        g->DrawImage(IMAGE_COINBANK, 650, 559);
-    DrawRight(g, FONT_KELVARBOLD14, FormatMoney(profile != nullptr ? profile->mMoney : 0), 766, 583,
-              Tavo::Color{180, 255, 90, 255});
+        g->DrawImage(IMAGE_COINBANK, kCoinBankX, kCoinBankY);
+    DrawRight(g, FONT_KELVARBOLD14, FormatMoney(profile != nullptr ? profile->mMoney : 0),
+              kCoinBankX + kCoinBankMoneyRight, kCoinBankY + kCoinBankMoneyBaseline, kCoinBankMoneyColour);
     if (!mPrevButton->disabled)
-    {
-        std::string text = TranslateWithInt("[STORE_PAGE]", "{PAGE}", mPage + 1);
-        if (const size_t at = text.find("{NUM_PAGES}"); at != std::string::npos)
-            text.replace(at, 11, std::to_string(CountPages()));
-        DrawCentred(g, FONT_FENWABEX12, text, kPageCaptionCentreX, kPageCaptionBaseline, kPageCaptionColour);
-    }
+        DrawCentred(g, FONT_FENWABEX12, PageCaption(mPage, CountPages()), kPageCaptionCentreX, kPageCaptionBaseline,
+                    kPageCaptionColour);
+}
+
+std::string StoreScreen::PageCaption(int32_t page, int32_t pageCount)
+{
+    return ReplaceFirstPlaceholder(TranslateWithInt("[STORE_PAGE]", "{PAGE}", page + 1), "{NUM_PAGES}",
+                                   std::to_string(pageCount));
 }
 
 void StoreScreen::DrawOverlay(Tavo::Graphics* g)

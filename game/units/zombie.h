@@ -464,6 +464,8 @@ struct Zombie : GameObject
     bool IsDisplay() const { return mFromWave == kZombieFromWaveStreet || mFromWave == kZombieFromWaveDisplay; }
     bool IsChilled() const { return mChillCountdown > 0; }
     bool IsFrozenOrButtered() const { return mIceTrapCountdown > 0 || mButterCountdown > 0; }
+    // Falling, burnt or mowed down: on its way out, though its record stays live until it is gone.
+    bool IsDying() const { return mPhase >= PHASE_DYING && mPhase <= PHASE_MOWED; }
     GameMode CurrentMode() const;
 
     // Parts of the set-up and helpers of the zombie's own files.

@@ -55,6 +55,8 @@ std::vector<SampleTrack> ZombieSetUpTracks(std::string_view animation, int frame
 std::string BossReanim(std::string_view name);
 // Whether those parts bring pictures, which then stand for the animation's own.
 bool HasOwnZombiePictures(std::string_view animation);
+// The pictures of those parts that the manifest does not hold, drawn for the set.
+void AddZombiePartPictures(std::vector<SampleFile>& files);
 // The clips and parts the plant set-up, sleep and blinks address in a plant body's animation (none
 // for other animations): each clip over the whole animation, each part shown without a picture.
 std::vector<SampleTrack> PlantSetUpTracks(int type, int frames);

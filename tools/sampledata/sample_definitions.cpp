@@ -357,6 +357,7 @@ void AddDefinitionFiles(const std::vector<ResourceIdEntry>& ids, std::vector<Sam
     for (const TrailFileEntry& trail : gTrailFileTable)
         files.push_back({trail.mFileName, TrailXml()});
     AddMenuScenePictures(files);
+    AddZombiePartPictures(files);
     AddGuidePictures(files);
     AddStorePictures(files);
     AddIntroPictures(files);

@@ -144,8 +144,30 @@ Canvas DrawCraters(const ResourceIdEntry& entry)
     return canvas;
 }
 
+Canvas DrawPlaceholder(const ResourceIdEntry& entry);
+
+Canvas DrawCheckBox(const ResourceIdEntry& entry)
+{
+    ResourceIdEntry box = entry;
+    box.width = std::min(kCheckBoxSide, entry.width);
+    box.height = std::min(kCheckBoxSide, entry.height);
+    box.rows = 1;
+    box.cols = 1;
+    box.name = "box";
+    const Canvas inner = DrawPlaceholder(box);
+    Canvas canvas(entry.width, entry.height, 0);
+    const int left = (entry.width - box.width) / 2;
+    const int top = (entry.height - box.height) / 2;
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x)
+            canvas.Plot(left + x, top + y, inner.pixels[size_t(y) * size_t(box.width) + size_t(x)]);
+    return canvas;
+}
+
 Canvas DrawPlaceholder(const ResourceIdEntry& entry)
 {
+    if (IsOptionsCheckBox(entry.name))
+        return DrawCheckBox(entry);
     // The game draws the blank picture where nothing is to show (a button's face that its label
     // covers, a hidden head): it stays clear.
     if (entry.name == kBlankImageId)
@@ -249,7 +271,7 @@ std::string EncodeAlphaCompanion(const ResourceIdEntry& entry)
 bool HasAlphaCompanion(const ResourceIdEntry& entry)
 {
     return entry.width < kJpegWidth && entry.id % 7 == 3 && entry.name != "IMAGE_REANIM_POT_TOP_DARK" &&
-           !IsGardenNeedPicture(entry.name);
+           !IsGardenNeedPicture(entry.name) && !IsOptionsCheckBox(entry.name);
 }
 } // namespace
 

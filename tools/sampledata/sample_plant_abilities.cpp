@@ -63,11 +63,10 @@ std::vector<SampleTrack> PlantAbilityTracks(int type, int frames)
         // The light is on over the first frame of its clip, at full strength until the second
         // (drawing blends a frame into the next), and off for the rest: the fewer frames the clip
         // is cut to, the faster it blinks and the larger the share of the time it shows. It sits
-        // at half size on the mine's top: the light's part moves it with the body, but where it
-        // stands is its own.
+        // at its own size (a chip's, as the mine's explosion sprays it) on the mine's top: the
+        // light's part moves it with the body, but where it stands is its own.
         SampleTrack glow = ShownTrack("anim_glow", frames, {{0, frames - 1}});
         glow.frames[0].Text("i", "IMAGE_POTATOMINE_PARTICLES").Set("a", 1).Set("x", 24).Set("y", -24);
-        glow.frames[0].Set("sx", 0.5).Set("sy", 0.5);
         glow.frames[2].Set("a", 0);
         tracks.push_back(std::move(glow));
     }

@@ -60,23 +60,34 @@ inline constexpr int kLoadBarSproutWidth = 24;
 inline constexpr int kLoadBarSproutHeight = 28;
 inline constexpr int kLoadBarHeadSize = 30;
 
+// The options box's check boxes stand one below the other closer than their rectangles are high,
+// and the sound slider's knob passes over the upper one: each shows a small box in the middle of
+// its rectangle, clear around it.
+inline constexpr int kCheckBoxSide = 28;
+
+inline bool IsOptionsCheckBox(std::string_view name)
+{
+    return name == "IMAGE_OPTIONS_CHECKBOX0" || name == "IMAGE_OPTIONS_CHECKBOX1";
+}
+
 // The pictures the game writes light text on (the achievements page's white descriptions and green
 // names; the gold and yellow captions of the award screen's, the chooser's and the almanac's big
-// button; the title screen's gold "Loading..." across its load bar): their fill is dimmed so that
-// the text reads.
+// button; the title screen's gold "Loading..." across its load bar; the coin bank's light green
+// money): their fill is dimmed so that the text reads.
 inline bool IsTextBackdrop(std::string_view name)
 {
     return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE" ||
-           name == "IMAGE_SEEDCHOOSER_BUTTON" || name == "IMAGE_LOADBAR_DIRT" || name == "IMAGE_LOADBAR_GRASS";
+           name == "IMAGE_SEEDCHOOSER_BUTTON" || name == "IMAGE_LOADBAR_DIRT" || name == "IMAGE_LOADBAR_GRASS" ||
+           name == "IMAGE_COINBANK";
 }
 
 // Pictures the game writes a caption on (the stone buttons' pieces, the chooser's and the store's
-// buttons): they carry no id label, which the caption would stand over.
+// buttons, the coin bank's money): they carry no id label, which the caption would stand over.
 inline bool CarriesCaption(std::string_view name)
 {
     return name.starts_with("IMAGE_BUTTON_") || name.starts_with("IMAGE_SEEDCHOOSER_BUTTON") ||
-           name.starts_with("IMAGE_LOADBAR_") ||
-           name.starts_with("IMAGE_STORE_MAINMENUBUTTON");
+           name.starts_with("IMAGE_LOADBAR_") || name.starts_with("IMAGE_STORE_MAINMENUBUTTON") ||
+           name == "IMAGE_COINBANK";
 }
 
 // The fill colour of the placeholder drawn for a colour number (an image id, or the number an own

@@ -46,7 +46,8 @@ const ZombieAnimationTracks kZombieTracks[] = {
       {"Zombie_polevaulter_outerarm_upper", nullptr}, {"Zombie_polevaulter_outerarm_lower", nullptr},
       {"Zombie_outerarm_hand", nullptr}, {"Zombie_polevaulter_pole", nullptr}}},
     {"Zombie_paper", {"anim_walk_nopaper", "anim_eat_nopaper", "anim_gasp"},
-     {{"Zombie_paper_paper", nullptr}, {"Zombie_paper_hands", nullptr}, {"anim_head1", nullptr}, {"anim_tongue", nullptr},
+     {{"Zombie_body", "IMAGE_REANIM_ZOMBIE_PAPER_BODY"}, {"Zombie_paper_paper", "IMAGE_REANIM_ZOMBIE_PAPER_PAPER1"},
+      {"Zombie_paper_hands", nullptr}, {"anim_head1", nullptr}, {"anim_tongue", nullptr},
       {"Zombie_paper_leftarm_upper", nullptr}, {"Zombie_paper_leftarm_lower", nullptr}}},
     {"Zombie_football", {}, {{"zombie_football_helmet", "IMAGE_REANIM_ZOMBIE_FOOTBALL_HELMET"}, {"anim_hair", nullptr},
                              {"anim_head1", nullptr}, {"Zombie_football_leftarm_upper", nullptr},
@@ -100,8 +101,9 @@ constexpr int kPartX = 20;
 constexpr int kPartY = 24;
 
 // The parts the game hangs something on, placed where a hand would hold it: the flag's pole in the
-// front hand at the body's lower left, the newspaper where the body's paper picture hangs, and the
-// flag itself rising from the hand above the body's front edge.
+// front hand at the body's lower left, the newspaper held open before the body's middle (its torn
+// pictures take its place there), and the flag itself rising from the hand above the body's front
+// edge.
 struct PlacedPart
 {
     const char* mAnimation;
@@ -110,9 +112,26 @@ struct PlacedPart
     int mY;
 };
 
+// The newspaper zombie's own pictures: the game names none for its body or for the whole paper
+// (the set's pictures named for it are the torn papers, the lost arm and the head without a paper,
+// each put on by the game at its stage).
+struct OwnPart
+{
+    const char* mImage;
+    int mWidth;
+    int mHeight;
+};
+constexpr OwnPart kOwnParts[] = {
+    {"IMAGE_REANIM_ZOMBIE_PAPER_BODY", 72, 112},
+    {"IMAGE_REANIM_ZOMBIE_PAPER_PAPER1", 56, 44},
+};
+constexpr int kOwnPartColours = 2700;
+constexpr int kPaperX = 8;
+constexpr int kPaperY = 40;
+
 constexpr PlacedPart kPlacedParts[] = {
     {"Zombie", "Zombie_flaghand", 12, 44},
-    {"Zombie_paper", "Zombie_paper_paper", 20, 80},
+    {"Zombie_paper", "Zombie_paper_paper", kPaperX, kPaperY},
     {"Zombie_FlagPole", "Zombie_flag", -20, -40},
 };
 
@@ -223,6 +242,12 @@ std::string BossReanim(std::string_view name)
     if (name == "Zombie_boss_fireball" || name == "Zombie_boss_iceball")
         return BallReanim(name == "Zombie_boss_fireball");
     return {};
+}
+
+void AddZombiePartPictures(std::vector<SampleFile>& files)
+{
+    for (int i = 0; i < int(std::size(kOwnParts)); ++i)
+        AddReanimPicture(kOwnParts[i].mImage, kOwnParts[i].mWidth, kOwnParts[i].mHeight, kOwnPartColours + i, files);
 }
 
 bool HasOwnZombiePictures(std::string_view animation)

@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "effects/text/text_table.h"
-#include "tests/support/scoped_state.h"
-#include "tests/support/temp_folder.h"
 #include "tests/tools/sampledata/sample_fixture.h"
 
 using namespace SampleData;
@@ -15,13 +13,8 @@ using namespace TestSupport;
 // the placeholder they replace.
 TEST(SampleAquariumText, TheAquariumsAndTheSquirrelsTextsAreInTheTable)
 {
-    TempFolder folder;
-    ScopedResourceFolder resources{folder.Path() + "/"};
-    ScopedPakInterface pak;
-    const SampleFile* file = FindSampleFile(kStringsPath);
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(folder.Write(kStringsPath, file->data));
-    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    SampleFilesOnDisk files;
+    ASSERT_TRUE(files.LoadStrings());
     std::string text;
     for (const auto& [key, placeholder] : {
              std::pair{"[ADVICE_FISHCRYPT_CLICK_TO_FEED]", ""},

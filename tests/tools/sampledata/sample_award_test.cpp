@@ -6,8 +6,6 @@
 
 #include "effects/text/text_table.h"
 #include "framework/imagelib/image_decoders.h"
-#include "tests/support/scoped_state.h"
-#include "tests/support/temp_folder.h"
 #include "tests/tools/sampledata/sample_fixture.h"
 
 using namespace SampleData;
@@ -75,13 +73,8 @@ TEST(SampleAward, NotesPaperBackgroundAndTrophiesAreDrawn)
 
 TEST(SampleAward, TheAwardTextsAreInTheTable)
 {
-    TempFolder folder;
-    ScopedResourceFolder resources{folder.Path() + "/"};
-    ScopedPakInterface pak;
-    const SampleFile* strings = FindSampleFile(kStringsPath);
-    ASSERT_NE(strings, nullptr);
-    ASSERT_TRUE(folder.Write(kStringsPath, strings->data));
-    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    SampleFilesOnDisk files;
+    ASSERT_TRUE(files.LoadStrings());
     std::string text;
     for (const char* key :
          {"[NEW_PLANT]", "[NEXT_LEVEL_BUTTON]", "[ROLL_CREDITS]", "[AWARD_MAIN_MENU_BUTTON]", "[FOUND_NOTE]",

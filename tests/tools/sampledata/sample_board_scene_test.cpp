@@ -176,8 +176,9 @@ TEST_F(SampleBoardScene, AnArmedPotatoMineShowsItsLightOnItsLitFramesScreenshots
         light->mAnimTime = c.mTime;
         const std::vector<uint32_t> pixels = DrawAndSave(board, c.mShot);
         const int lit = CountNear(pixels, glow, mine->mX - 20, mine->mY - 20, 120, 120);
+        // Lit, the light's face shows: more than a quarter of its picture, inside the frame.
         if (c.mLit)
-            EXPECT_GT(lit, 200);
+            EXPECT_GT(lit, IMAGE_POTATOMINE_PARTICLES->GetWidth() * IMAGE_POTATOMINE_PARTICLES->GetHeight() / 4);
         else
             EXPECT_EQ(lit, 0);
     }

@@ -18,6 +18,7 @@
 #include "framework/app/tavo_app_base.h"
 #include "framework/resources/resource_manager.h"
 #include "framework/util/paths.h"
+#include "framework/graphics/image.h"
 #include "framework/util/strings.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/zombie_definitions.h"
@@ -312,6 +313,16 @@ std::vector<std::string> TracksTheGameHangsThingsOn()
     return tracks;
 }
 
+// The animation types the zombie kinds use for their bodies, each once.
+std::vector<int32_t> ZombieBodyTypes()
+{
+    std::vector<int32_t> bodies;
+    for (const ZombieDefinition& zombie : gZombieDefs)
+        if (std::find(bodies.begin(), bodies.end(), zombie.mReanimType) == bodies.end())
+            bodies.push_back(zombie.mReanimType);
+    return bodies;
+}
+
 // Every zombie body's tracks that the game hangs something on and that carry no picture of their
 // own stand inside the body its pictures make, clear of its edge, on every frame: a track left at
 // the animation's origin puts what hangs there at the body's corner (a flag over the whole body, a
@@ -323,10 +334,7 @@ TEST_F(SampleDefinitions, WhatZombiesHoldHangsOnTheirBodies)
     for (const char* expected : {"Zombie_flaghand", "Zombie_paper_paper", "anim_head1", "hat"})
         ASSERT_NE(std::find(hung.begin(), hung.end(), expected), hung.end()) << expected;
     InitReanimDefinitions();
-    std::vector<int32_t> bodies;
-    for (const ZombieDefinition& zombie : gZombieDefs)
-        if (std::find(bodies.begin(), bodies.end(), zombie.mReanimType) == bodies.end())
-            bodies.push_back(zombie.mReanimType);
+    const std::vector<int32_t> bodies = ZombieBodyTypes();
     int checked = 0;
     for (int32_t type : bodies)
     {
@@ -372,6 +380,88 @@ TEST_F(SampleDefinitions, WhatZombiesHoldHangsOnTheirBodies)
         }
     }
     EXPECT_GT(checked, 0);
+    FreeReanimDefinitions();
+}
+
+namespace
+{
+// What a zombie wears or holds, read from the game's sources: the track of its body that shows it
+// and the two pictures the game puts on that track as it takes damage.
+struct ArmourLook
+{
+    std::string track;
+    std::string firstDamage;
+    std::string secondDamage;
+};
+
+// Whether an image was loaded from the set's file of an image id.
+bool IsPictureOf(const Tavo::Image* image, const std::string& id)
+{
+    if (image == nullptr)
+        return false;
+    const std::string path = Tavo::AsciiLowered(image->filePath);
+    std::string stem = "/";
+    stem += Tavo::AsciiLowered(id);
+    const size_t at = path.rfind(stem);
+    return at != std::string::npos && (at + stem.size() == path.size() || path[at + stem.size()] == '.');
+}
+
+std::vector<ArmourLook> ArmourLooksOfTheGame()
+{
+    static const std::regex kLook(R"re(\{\s*(?:HELMTYPE|SHIELDTYPE)_\w+,\s*"(\w+)",\s*&(IMAGE_\w+),\s*&(IMAGE_\w+)\s*\})re");
+    std::vector<ArmourLook> looks;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TAVO_GAME_SOURCE_DIR))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        // The nut heads' looks are a plant's animation, attached to the body.
+        for (auto m = std::sregex_iterator(source.begin(), source.end(), kLook); m != std::sregex_iterator(); ++m)
+            if ((*m)[2].str().starts_with("IMAGE_REANIM_ZOMBIE_"))
+                looks.push_back({(*m)[1].str(), (*m)[2].str(), (*m)[3].str()});
+    }
+    return looks;
+}
+} // namespace
+
+// A zombie's armour (a cone, a bucket, a screen door, a newspaper, a ladder, a helmet) shows whole
+// from its start on the track the game draws it by, and the pictures the game puts there as it
+// takes damage show on no track of any zombie body before their stage.
+TEST_F(SampleDefinitions, ArmourShowsWholeUntilItsDamageStages)
+{
+    const std::vector<ArmourLook> looks = ArmourLooksOfTheGame();
+    ASSERT_TRUE(std::any_of(looks.begin(), looks.end(), [](const ArmourLook& look) {
+        return look.track == "Zombie_paper_paper" && look.firstDamage == "IMAGE_REANIM_ZOMBIE_PAPER_PAPER2";
+    }));
+    InitReanimDefinitions();
+    const std::vector<int32_t> bodies = ZombieBodyTypes();
+    int worn = 0;
+    for (int32_t type : bodies)
+    {
+        SCOPED_TRACE(gReanimFileTable[type].mFileName);
+        EnsureReanimDefinitionLoaded(ReanimType(type), true);
+        const ReanimDefinition& body = g_reanimDefinitions[type];
+        for (const ReanimTrack& track : std::span(body.mTracks.mItems, size_t(body.mTracks.mCount)))
+        {
+            for (const ArmourLook& look : looks)
+            {
+                if (track.mName == look.track)
+                {
+                    ++worn;
+                    EXPECT_NE(track.mTransforms.mItems[0].mImage.GetImage(), nullptr) << track.mName;
+                }
+                for (const ReanimKeyframe& key : std::span(track.mTransforms.mItems, size_t(track.mTransforms.mCount)))
+                {
+                    EXPECT_FALSE(IsPictureOf(key.mImage.GetImage(), look.firstDamage)) << track.mName;
+                    EXPECT_FALSE(IsPictureOf(key.mImage.GetImage(), look.secondDamage)) << track.mName;
+                }
+            }
+        }
+    }
+    EXPECT_GT(worn, 0);
     FreeReanimDefinitions();
 }
 

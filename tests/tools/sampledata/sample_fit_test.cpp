@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,9 +15,13 @@
 #include "effects/definitions/particle_definitions.h"
 #include "effects/text/text_table.h"
 #include "framework/imagelib/image_decoders.h"
+#include "game/data/coin_bank_layout.h"
+#include "game/data/resource_globals.h"
+#include "game/player/money_text.h"
+#include "game/player/player_profile.h"
+#include "game/screens/challenge_screen.h"
+#include "game/screens/new_options_dialog.h"
 #include "game/screens/store_screen.h"
-#include "tests/support/scoped_state.h"
-#include "tests/support/temp_folder.h"
 #include "tests/tools/sampledata/sample_fixture.h"
 
 using namespace SampleData;
@@ -32,45 +37,51 @@ const ResourceIdEntry* FindId(const std::string& name)
     return nullptr;
 }
 
-// The advance of every glyph of a font of the set, from its description ("Define Widths (12 12 ...").
-int AdvanceOf(const std::string& fontId)
-{
-    const ResourceIdEntry* entry = FindId(fontId);
-    if (entry == nullptr)
-        return 0;
-    const SampleFile* file = FindSampleFile(ManifestPath(*entry));
-    if (file == nullptr)
-        return 0;
-    const std::string marker = "Define Widths (";
-    const size_t at = file->data.find(marker);
-    return at == std::string::npos ? 0 : std::stoi(file->data.substr(at + marker.size()));
-}
-
-// The height of a font's cels, its lines' spacing, from its description ("Rects (0 0 1140 20)").
-int CelHeightOf(const std::string& fontId)
+// A number of the description of a font of the set: the one after the marker, or after so many
+// more numbers past it, each ended by a space; 0 when the font, its description or the marker is
+// missing.
+int NumberOfFont(const std::string& fontId, const std::string& marker, int skip = 0)
 {
     const ResourceIdEntry* entry = FindId(fontId);
     const SampleFile* file = entry != nullptr ? FindSampleFile(ManifestPath(*entry)) : nullptr;
     if (file == nullptr)
         return 0;
-    const std::string marker = "Rects (0 0 ";
-    const size_t at = file->data.find(marker);
+    size_t at = file->data.find(marker);
     if (at == std::string::npos)
         return 0;
-    const size_t height = file->data.find(' ', at + marker.size());
-    return height == std::string::npos ? 0 : std::stoi(file->data.substr(height + 1));
+    at += marker.size();
+    for (int i = 0; i < skip; ++i)
+    {
+        at = file->data.find(' ', at);
+        if (at == std::string::npos)
+            return 0;
+        ++at;
+    }
+    return std::stoi(file->data.substr(at));
+}
+
+// The advance of every glyph of a font ("Define Widths (12 12 ...").
+int AdvanceOf(const std::string& fontId)
+{
+    return NumberOfFont(fontId, "Define Widths (");
+}
+
+// The height of a font's cels, its lines' spacing ("Rects (0 0 1140 20)").
+int CelHeightOf(const std::string& fontId)
+{
+    return NumberOfFont(fontId, "Rects (0 0 ", 1);
+}
+
+// The ascent of a font's main layer ("LayerSetAscent Main 14").
+int AscentOf(const std::string& fontId)
+{
+    return NumberOfFont(fontId, "LayerSetAscent Main ");
 }
 
 class SampleFit : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const SampleFile* file = FindSampleFile(kStringsPath);
-        ASSERT_NE(file, nullptr);
-        ASSERT_TRUE(folder.Write(kStringsPath, file->data));
-        ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
-    }
+    void SetUp() override { ASSERT_TRUE(files.LoadStrings()); }
 
     // The width of a key's text in a font of the set.
     static int TextWidth(const char* key, const char* fontId)
@@ -80,9 +91,7 @@ protected:
         return int(text.size()) * AdvanceOf(fontId);
     }
 
-    TempFolder folder;
-    ScopedResourceFolder resources{folder.Path() + "/"};
-    ScopedPakInterface pak;
+    SampleFilesOnDisk files;
 };
 } // namespace
 
@@ -291,77 +300,214 @@ TEST(SampleFitCaptions, CaptionedPicturesHaveAPlainFace)
 
 namespace
 {
-struct Rectangle
+// What a screen draws at a place: a picture at its own size (only its pixels that are not clear
+// count), or, without a picture, a rectangle it fills itself (a card, a caption).
+struct Layer
 {
+    std::string picture;
     int x;
     int y;
-    int width;
-    int height;
+    int width = 0;
+    int height = 0;
 };
 
-// A picture as a screen draws it, at its own size, and what it must leave in sight.
-struct Placement
+// Two things a screen draws, neither of which may hide the other.
+struct OverlapCase
 {
     std::string what;
-    const char* picture;
-    int x;
-    int y;
-    Rectangle keptClear;
+    Layer above;
+    Layer below;
 };
 
-// The pixels of the picture drawn at (x, y) that are not clear and fall inside the rectangle.
-int OpaquePixelsInside(const ImageLib::Image& image, int x, int y, const Rectangle& rect)
+Layer Picture(const std::string& name, int x, int y)
 {
-    int count = 0;
-    const int left = std::max(x, rect.x);
-    const int right = std::min(x + image.width, rect.x + rect.width);
-    const int top = std::max(y, rect.y);
-    const int bottom = std::min(y + image.height, rect.y + rect.height);
-    for (int py = top; py < bottom; ++py)
-        for (int px = left; px < right; ++px)
-            if ((image.pixels[size_t(py - y) * size_t(image.width) + size_t(px - x)] >> 24) != 0)
-                ++count;
-    return count;
+    return Layer{name, x, y};
 }
 
-// The challenge screen's layout: the cards of the bottom row of the grid and the page buttons
-// below them, which stand partly over those cards; only a revealed limbo page shows its button, on
-// every page, and the button draws the blank picture as its face.
-std::vector<Placement> ChallengeScreenPlacements()
+Layer Box(int x, int y, int width, int height)
 {
-    constexpr int kCardX = 38;
-    constexpr int kCardPitchX = 155;
-    constexpr int kBottomCardY = 93 + 3 * 119;
-    constexpr int kCardWidth = 104;
-    constexpr int kCardHeight = 115;
-    constexpr int kPageButtonX = 200;
-    constexpr int kPageButtonPitch = 100;
-    constexpr int kPageButtonY = 540;
-    constexpr int kPages = 4;
-    constexpr int kColumns = 5;
-    std::vector<Placement> placements;
-    for (int page = 0; page < kPages; ++page)
-        for (int column = 0; column < kColumns; ++column)
-            placements.push_back({"page button " + std::to_string(page) + " over card " + std::to_string(column),
-                                  "IMAGE_BLANK", kPageButtonX + kPageButtonPitch * page, kPageButtonY,
-                                  Rectangle{kCardX + kCardPitchX * column, kBottomCardY, kCardWidth, kCardHeight}});
-    return placements;
+    return Layer{"", x, y, width, height};
+}
+
+// The name of the picture a resource global holds, from the game's table of globals, whose index
+// is the resource id.
+std::string PictureNameOf(Tavo::MemoryImage** global)
+{
+    for (int32_t id = 0; id < RESOURCE_ID_COUNT; ++id)
+        if (gResourceGlobalTable[id].kind == ResourceGlobalKind::Image && gResourceGlobalTable[id].address.image == global)
+            return ProjectResourceIds().at(size_t(id)).name;
+    return "";
+}
+
+// The challenge screen: the page buttons stand partly over the bottom row of cards; their face is
+// the blank picture, so the card shows through.
+void AddChallengeScreen(std::vector<OverlapCase>& cases)
+{
+    using Screen = ChallengeScreen;
+    const int bottomCardY = Screen::kCardY + 3 * Screen::kCardPitchY;
+    for (int page = 0; page < Screen::kNumPages; ++page)
+        for (int column = 0; column < 5; ++column)
+            cases.push_back({"challenge page button " + std::to_string(page) + " over card " + std::to_string(column),
+                             Picture("IMAGE_BLANK", Screen::kPageButtonX + Screen::kPageButtonPitch * page,
+                                     Screen::kPageButtonY),
+                             Box(Screen::kCardX + Screen::kCardPitchX * column, bottomCardY, Screen::kCardWidth,
+                                 Screen::kCardHeight)});
+}
+
+// The options box, opened from a level and from the menu (each control lower): the check boxes'
+// rectangles overlap, and the sliders' knobs, which travel the whole track, pass over the slider
+// below and the check box under its right end.
+void AddOptionsDialog(std::vector<OverlapCase>& cases)
+{
+    using Dialog = NewOptionsDialog;
+    const ResourceIdEntry* knob = FindId("IMAGE_OPTIONS_SLIDERKNOB2");
+    const ResourceIdEntry* slot = FindId("IMAGE_OPTIONS_SLIDERSLOT");
+    if (knob == nullptr || slot == nullptr)
+        return;
+    for (const bool fromMenu : {false, true})
+    {
+        const std::string where = fromMenu ? "options from the menu: " : "options from a level: ";
+        const auto placed = [fromMenu](const Tavo::Rect& rect, int drop) {
+            return Tavo::Rect{rect.x, rect.y + (fromMenu ? drop : 0), rect.width, rect.height};
+        };
+        const Tavo::Rect music = placed(Dialog::kMusicSliderRect, Dialog::kMenuMusicSliderDrop);
+        const Tavo::Rect sound = placed(Dialog::kSoundSliderRect, Dialog::kMenuSoundSliderDrop);
+        const Tavo::Rect box3D = placed(Dialog::k3DBoxRect, Dialog::kMenu3DBoxDrop);
+        const Tavo::Rect fullScreen = placed(Dialog::kFullScreenBoxRect, Dialog::kMenuFullScreenBoxDrop);
+        const auto knobAt = [&](const Tavo::Rect& slider, int x) {
+            return Picture(knob->name, x, slider.y + (slider.height - knob->height) / 2);
+        };
+        const auto trackOf = [&](const Tavo::Rect& slider) {
+            return Picture(slot->name, slider.x, slider.y + (slider.height - slot->height) / 2);
+        };
+        for (const char* upper : {"IMAGE_OPTIONS_CHECKBOX0", "IMAGE_OPTIONS_CHECKBOX1"})
+            for (const char* lower : {"IMAGE_OPTIONS_CHECKBOX0", "IMAGE_OPTIONS_CHECKBOX1"})
+                cases.push_back({where + "full-screen box " + upper + " over 3D box " + lower,
+                                 Picture(upper, fullScreen.x, fullScreen.y), Picture(lower, box3D.x, box3D.y)});
+        for (const int x : {music.x, music.Right() - knob->width})
+        {
+            const std::string at = " at " + std::to_string(x);
+            cases.push_back({where + "sound knob over music knob" + at, knobAt(sound, x), knobAt(music, x)});
+            cases.push_back({where + "music knob over sound track" + at, knobAt(music, x), trackOf(sound)});
+            cases.push_back({where + "sound knob over music track" + at, knobAt(sound, x), trackOf(music)});
+            for (const char* box : {"IMAGE_OPTIONS_CHECKBOX0", "IMAGE_OPTIONS_CHECKBOX1"})
+                cases.push_back({where + "3D box " + box + " over sound knob" + at, Picture(box, box3D.x, box3D.y),
+                                 knobAt(sound, x)});
+        }
+    }
+}
+
+// The store: the items of a row of slots stand side by side, each picture at its offset from its
+// slot and each price tag below it; neither a picture nor a tag covers its neighbour's.
+void AddStore(std::vector<OverlapCase>& cases)
+{
+    const auto pictureOf = [](int32_t item) -> const StoreItemPicture* {
+        for (const StoreItemPicture& picture : StoreScreen::ItemPictures())
+            if (picture.item == item)
+                return &picture;
+        return nullptr;
+    };
+    for (int32_t page = 0; page < StoreScreen::kNumPages; ++page)
+    {
+        for (int32_t slot = 0; slot + 1 < StoreScreen::kSlotsPerPage; ++slot)
+        {
+            const int32_t next = slot + 1;
+            if (StoreScreen::SlotY(slot) != StoreScreen::SlotY(next))
+                continue;
+            const std::string where = "store page " + std::to_string(page) + " slot " + std::to_string(next) + " ";
+            std::vector<std::pair<std::string, Layer>> left;
+            std::vector<std::pair<std::string, Layer>> right;
+            for (const auto& [s, side] : {std::pair{slot, &left}, std::pair{next, &right}})
+            {
+                const int32_t x = StoreScreen::SlotX(s);
+                const int32_t y = StoreScreen::SlotY(s);
+                side->push_back({"price tag", Picture("IMAGE_STORE_PRICETAG", x + StoreScreen::kPriceTagOffsetX,
+                                                      y + StoreScreen::kPriceTagOffsetY)});
+                const int32_t item = StoreScreen::GetStoreItemType(page, s);
+                if (const StoreItemPicture* picture = pictureOf(item))
+                {
+                    const std::string name = PictureNameOf(picture->image);
+                    side->push_back({name, Picture(name, x + picture->offsetX, y + picture->offsetY)});
+                }
+            }
+            for (const auto& [rightWhat, rightLayer] : right)
+                for (const auto& [leftWhat, leftLayer] : left)
+                    cases.push_back({where + rightWhat + " over its left neighbour's " + leftWhat, rightLayer, leftLayer});
+        }
+    }
+}
+
+std::vector<OverlapCase> ScreenOverlapCases()
+{
+    std::vector<OverlapCase> cases;
+    AddChallengeScreen(cases);
+    AddOptionsDialog(cases);
+    AddStore(cases);
+    return cases;
+}
+
+// The pictures of the set, decoded once.
+const ImageLib::Image* DecodedPicture(const std::string& name, std::string& error)
+{
+    static std::map<std::string, std::unique_ptr<ImageLib::Image>> decoded;
+    if (const auto found = decoded.find(name); found != decoded.end())
+        return found->second.get();
+    const ResourceIdEntry* entry = FindId(name);
+    if (entry == nullptr)
+    {
+        error = "no id " + name;
+        return nullptr;
+    }
+    std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
+    return image == nullptr ? nullptr : decoded.emplace(name, std::move(image)).first->second.get();
+}
+
+// Whether a layer covers a screen pixel: inside its rectangle, or on a pixel of its picture that
+// is not clear.
+bool Covers(const Layer& layer, const ImageLib::Image* image, int x, int y)
+{
+    if (image == nullptr)
+        return x >= layer.x && x < layer.x + layer.width && y >= layer.y && y < layer.y + layer.height;
+    const int px = x - layer.x;
+    const int py = y - layer.y;
+    return px >= 0 && py >= 0 && px < image->width && py < image->height &&
+           (image->pixels[size_t(py) * size_t(image->width) + size_t(px)] >> 24) != 0;
 }
 } // namespace
 
-// The pictures the screens draw where something else stands leave it in sight: no pixel of them
-// that is not clear falls on it.
+// Where a screen draws one thing over or beside another (the challenge screen's page buttons over
+// its cards, the options box's knobs and check boxes, the store's items side by side), the two
+// leave each other in sight: no screen pixel is covered by both.
 TEST(SampleFitLayout, PicturesLeaveWhatTheyStandOverInSight)
 {
-    for (const Placement& placement : ChallengeScreenPlacements())
+    const std::vector<OverlapCase> cases = ScreenOverlapCases();
+    ASSERT_FALSE(cases.empty());
+    for (const OverlapCase& overlap : cases)
     {
-        SCOPED_TRACE(placement.what);
-        const ResourceIdEntry* entry = FindId(placement.picture);
-        ASSERT_NE(entry, nullptr);
+        SCOPED_TRACE(overlap.what);
         std::string error;
-        const std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
-        ASSERT_NE(image, nullptr) << error;
-        EXPECT_EQ(OpaquePixelsInside(*image, placement.x, placement.y, placement.keptClear), 0) << placement.picture;
+        const ImageLib::Image* above = nullptr;
+        const ImageLib::Image* below = nullptr;
+        if (!overlap.above.picture.empty())
+        {
+            above = DecodedPicture(overlap.above.picture, error);
+            ASSERT_NE(above, nullptr) << error;
+        }
+        if (!overlap.below.picture.empty())
+        {
+            below = DecodedPicture(overlap.below.picture, error);
+            ASSERT_NE(below, nullptr) << error;
+        }
+        const auto extent = [](const Layer& layer, const ImageLib::Image* image) {
+            return image == nullptr ? Tavo::Rect{layer.x, layer.y, layer.width, layer.height}
+                                    : Tavo::Rect{layer.x, layer.y, image->width, image->height};
+        };
+        const Tavo::Rect both = extent(overlap.above, above).Intersection(extent(overlap.below, below));
+        int covered = 0;
+        for (int y = both.y; y < both.Bottom(); ++y)
+            for (int x = both.x; x < both.Right(); ++x)
+                covered += Covers(overlap.above, above, x, y) && Covers(overlap.below, below, x, y) ? 1 : 0;
+        EXPECT_EQ(covered, 0) << overlap.above.picture << " at " << overlap.above.x << "," << overlap.above.y;
     }
 }
 
@@ -546,30 +692,17 @@ TEST(SampleFitContrast, TheTitleScreensCaptionReadsOnItsLoadBar)
 // the grey (3 to 1 at least).
 TEST(SampleFitContrast, StorePageCaptionReadsOnTheYard)
 {
-    TempFolder folder;
-    ScopedResourceFolder resources{folder.Path() + "/"};
-    ScopedPakInterface pak;
-    const SampleFile* strings = FindSampleFile(kStringsPath);
-    ASSERT_NE(strings, nullptr);
-    ASSERT_TRUE(folder.Write(kStringsPath, strings->data));
-    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
-    std::string caption;
-    ASSERT_TRUE(TryLookupText("[STORE_PAGE]", caption));
-    for (const auto& [mark, value] : {std::pair{std::string("{PAGE}"), std::string("1")},
-                                      std::pair{std::string("{NUM_PAGES}"), std::to_string(StoreScreen::kNumPages)}})
-        if (const size_t at = caption.find(mark); at != std::string::npos)
-            caption.replace(at, mark.size(), value);
+    SampleFilesOnDisk files;
+    ASSERT_TRUE(files.LoadStrings());
+    std::string stored;
+    ASSERT_TRUE(TryLookupText("[STORE_PAGE]", stored));
+    const std::string caption = StoreScreen::PageCaption(0, StoreScreen::kNumPages);
     const int advance = AdvanceOf("FONT_FENWABEX12");
     const int height = CelHeightOf("FONT_FENWABEX12");
+    const int ascent = AscentOf("FONT_FENWABEX12");
     ASSERT_GT(advance, 0);
     ASSERT_GT(height, 0);
-    const ResourceIdEntry* font = FindId("FONT_FENWABEX12");
-    const SampleFile* description = FindSampleFile(ManifestPath(*font));
-    ASSERT_NE(description, nullptr);
-    const std::string marker = "LayerSetAscent Main ";
-    const size_t at = description->data.find(marker);
-    ASSERT_NE(at, std::string::npos);
-    const int ascent = std::stoi(description->data.substr(at + marker.size()));
+    ASSERT_GT(ascent, 0);
     const int width = int(caption.size()) * advance;
     const int left = StoreScreen::kPageCaptionCentreX - width / 2;
     const int top = StoreScreen::kPageCaptionBaseline - ascent;
@@ -599,14 +732,12 @@ TEST(SampleFitContrast, StorePageCaptionReadsOnTheYard)
 
 // Every spray of the set (an emitter that launches more than one particle over the board, not the
 // flash that fills the screen) shows pictures within a quarter of a lawn cell (80 by 85) each way,
-// so that a burst of a dozen leaves the lawn and what stands on it in sight. Two pictures are also
-// drawn at their own size as something else and keep it: the star fruit's shot and the potato
-// mine's light.
+// so that a burst of a dozen leaves the lawn and what stands on it in sight; the pictures the game
+// also draws as something else (the star fruit's shot, the potato mine's light) are small there too.
 TEST(SampleFitParticles, SpraysAreChipSized)
 {
     constexpr int kCellWidth = 80;
     constexpr int kCellHeight = 85;
-    const std::vector<std::string> ownUse = {"IMAGE_PROJECTILE_STAR", "IMAGE_POTATOMINE_PARTICLES"};
     const auto element = [](const std::string& xml, const std::string& name) {
         const std::string open = "<" + name + ">";
         const size_t at = xml.find(open);
@@ -628,8 +759,6 @@ TEST(SampleFitParticles, SpraysAreChipSized)
             if (launched.empty() || std::stoi(launched) <= 1 || !element(emitter, "FullScreen").empty())
                 continue;
             const std::string picture = element(emitter, "Image");
-            if (std::find(ownUse.begin(), ownUse.end(), picture) != ownUse.end())
-                continue;
             SCOPED_TRACE(ParticleFileName(type) + " " + picture);
             ++sprays;
             const ResourceIdEntry* entry = FindId(picture);
@@ -639,4 +768,38 @@ TEST(SampleFitParticles, SpraysAreChipSized)
         }
     }
     EXPECT_GT(sprays, 0);
+}
+
+// The coin bank writes the player's money in light green, right-aligned on its baseline, over its
+// own picture: the picture under every glyph's cel contrasts with the green (3 to 1 at least), for
+// a small sum and for the most money a player can hold.
+TEST(SampleFitContrast, CoinBankMoneyReadsOnTheBank)
+{
+    const int advance = AdvanceOf("FONT_KELVARBOLD14");
+    const int height = CelHeightOf("FONT_KELVARBOLD14");
+    const int ascent = AscentOf("FONT_KELVARBOLD14");
+    ASSERT_TRUE(advance > 0 && height > 0 && ascent > 0);
+    const ResourceIdEntry* entry = FindId("IMAGE_COINBANK");
+    ASSERT_NE(entry, nullptr);
+    std::string error;
+    const std::unique_ptr<ImageLib::Image> bank = DecodeColourPicture(*entry, error);
+    ASSERT_NE(bank, nullptr) << error;
+    const Tavo::Color green = kCoinBankMoneyColour;
+    const uint32_t colour = uint32_t(green.red) << 16 | uint32_t(green.green) << 8 | uint32_t(green.blue);
+    for (const int32_t coins : {100, PlayerProfile::kMaxMoney})
+    {
+        const std::string money = FormatMoney(coins);
+        SCOPED_TRACE(money);
+        const int left = kCoinBankMoneyRight - int(money.size()) * advance;
+        const int top = kCoinBankMoneyBaseline - ascent;
+        ASSERT_GE(left, 0);
+        ASSERT_GE(top, 0);
+        int unreadable = 0;
+        for (int y = top; y < std::min(top + height, bank->height); ++y)
+            for (int x = left; x < kCoinBankMoneyRight; ++x)
+                unreadable += Contrast(bank->pixels[size_t(y) * size_t(bank->width) + size_t(x)] & 0xFFFFFF, colour) < 3.0
+                                  ? 1
+                                  : 0;
+        EXPECT_EQ(unreadable, 0) << "over " << left << "," << top;
+    }
 }

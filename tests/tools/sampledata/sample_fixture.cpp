@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "effects/text/text_table.h"
 #include "framework/resources/resource_manager.h"
 #include "framework/util/paths.h"
 
@@ -33,6 +34,28 @@ const SampleData::SampleFile* FindSampleFile(const std::string& name)
     auto found = std::lower_bound(files.begin(), files.end(), name,
                                   [](const SampleData::SampleFile& file, const std::string& key) { return file.name < key; });
     return found != files.end() && found->name == name ? &*found : nullptr;
+}
+
+::testing::AssertionResult SampleFilesOnDisk::Write(std::initializer_list<const char*> names) const
+{
+    for (const char* name : names)
+    {
+        const SampleData::SampleFile* file = FindSampleFile(name);
+        if (file == nullptr)
+            return ::testing::AssertionFailure() << "the set has no " << name;
+        if (!folder.Write(name, file->data))
+            return ::testing::AssertionFailure() << "cannot write " << name;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SampleFilesOnDisk::LoadStrings() const
+{
+    if (::testing::AssertionResult written = Write({SampleData::kStringsPath}); !written)
+        return written;
+    if (!LoadStringTable("Properties/YarvStrings.txt"))
+        return ::testing::AssertionFailure() << "the text table does not load";
+    return ::testing::AssertionSuccess();
 }
 
 void SampleOnDisk::SetUp()

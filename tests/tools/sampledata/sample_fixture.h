@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,22 @@ const std::vector<SampleData::ResourceIdEntry>& ProjectResourceIds();
 const std::vector<SampleData::SampleFile>& ProjectSampleSet();
 // The file of that name in the set, or null.
 const SampleData::SampleFile* FindSampleFile(const std::string& name);
+
+// A temporary folder serving as the resource folder, for tests that need a few of the set's files
+// on disk. The program names its tables "Properties/..."; the set's one folder is "properties",
+// reached through the disk lookup's case-free retry, so the tables load by the program's names.
+class SampleFilesOnDisk
+{
+public:
+    // The set's files of these names, each written under its own name.
+    ::testing::AssertionResult Write(std::initializer_list<const char*> names) const;
+    // The set's text table, written and loaded by the name the program gives it.
+    ::testing::AssertionResult LoadStrings() const;
+
+    TempFolder folder;
+    ScopedResourceFolder resources{folder.Path() + "/"};
+    ScopedPakInterface pak;
+};
 
 // A windowless application over the sample set on disk with an empty per-user folder: definition
 // images resolve through its resource manager, and compiled caches are written there.

@@ -318,9 +318,10 @@ TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
             continue;
         const SampleFile* file = FindSampleFile(ManifestPath(entry) + ".png");
         // Pictures drawn for their screen (the award's notes and trophies, the rain's see-through
-        // streaks, the garden's need bubble and icons, the clear blank) are no placeholders.
+        // streaks, the garden's need bubble and icons, the clear blank, the check boxes' clear
+        // rim) are no placeholders.
         if (file == nullptr || file->data != PlaceholderPng(entry) || entry.name == "IMAGE_RAIN" ||
-            entry.name == kBlankImageId || IsGardenNeedPicture(entry.name))
+            entry.name == kBlankImageId || IsGardenNeedPicture(entry.name) || IsOptionsCheckBox(entry.name))
             continue;
         std::unique_ptr<ImageLib::Image> image = Decode(*file);
         ASSERT_NE(image, nullptr) << entry.name;

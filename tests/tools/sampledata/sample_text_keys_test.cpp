@@ -13,8 +13,6 @@
 #include "effects/text/text_table.h"
 #include "game/data/plant_definitions.h"
 #include "game/data/zombie_definitions.h"
-#include "tests/support/scoped_state.h"
-#include "tests/support/temp_folder.h"
 #include "tests/tools/sampledata/sample_fixture.h"
 
 using namespace SampleData;
@@ -164,13 +162,8 @@ protected:
     void SetUp() override
     {
         // Both tables the program loads: the texts and the avatar editor's terms.
-        for (const char* name : {kStringsPath, kEditorTermsPath})
-        {
-            const SampleFile* file = FindSampleFile(name);
-            ASSERT_NE(file, nullptr);
-            ASSERT_TRUE(folder.Write(name, file->data));
-        }
-        ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+        ASSERT_TRUE(files.LoadStrings());
+        ASSERT_TRUE(files.Write({kEditorTermsPath}));
         ASSERT_TRUE(LoadStringTable("Properties/MorbexTOS.txt"));
     }
 
@@ -187,9 +180,7 @@ protected:
         return missing;
     }
 
-    TempFolder folder;
-    ScopedResourceFolder resources{folder.Path() + "/"};
-    ScopedPakInterface pak;
+    SampleFilesOnDisk files;
 };
 } // namespace
 

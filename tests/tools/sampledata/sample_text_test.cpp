@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "effects/text/text_table.h"
 #include "framework/app/tavo_app_base.h"
-#include "tests/support/scoped_state.h"
-#include "tests/support/temp_folder.h"
 #include "tests/tools/sampledata/sample_fixture.h"
 
 using namespace SampleData;
@@ -19,19 +16,6 @@ namespace
 class SampleText : public ::testing::Test
 {
 protected:
-    ::testing::AssertionResult Write(std::initializer_list<const char*> names)
-    {
-        for (const char* name : names)
-        {
-            const SampleFile* file = FindSampleFile(name);
-            if (file == nullptr)
-                return ::testing::AssertionFailure() << "the set has no " << name;
-            if (!folder.Write(name, file->data))
-                return ::testing::AssertionFailure() << "cannot write " << name;
-        }
-        return ::testing::AssertionSuccess();
-    }
-
     // Every properties file, by the names the program gives them.
     static ::testing::AssertionResult LoadAllProperties(Tavo::TavoAppBase& app)
     {
@@ -42,9 +26,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    TempFolder folder;
-    ScopedResourceFolder resources{folder.Path() + "/"};
-    ScopedPakInterface pak;
+    SampleFilesOnDisk files;
 };
 } // namespace
 
@@ -52,8 +34,8 @@ protected:
 // through the disk lookup's case-free retry.
 TEST_F(SampleText, BothTablesLoadUnderTheProgramsSpellingAndHoldTheirKeys)
 {
-    ASSERT_TRUE(Write({kStringsPath, kEditorTermsPath}));
-    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    ASSERT_TRUE(files.LoadStrings());
+    ASSERT_TRUE(files.Write({kEditorTermsPath}));
     ASSERT_TRUE(LoadStringTable("Properties/MorbexTOS.txt"));
     std::string text;
     ASSERT_TRUE(TryLookupText("[LOADING]", text));
@@ -94,8 +76,7 @@ TEST_F(SampleText, BothTablesLoadUnderTheProgramsSpellingAndHoldTheirKeys)
 // packets, and a name for every zombie kind the street shows or a zombie packet stands for.
 TEST_F(SampleText, TooltipTextsAndZombieNamesAreInTheTable)
 {
-    ASSERT_TRUE(Write({kStringsPath}));
-    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    ASSERT_TRUE(files.LoadStrings());
     std::string text;
     for (const char* key :
          {"[NOT_ENOUGH_SUN]", "[WAITING_FOR_SEED]", "[REQUIRES_REPEATER]", "[REQUIRES_SUNFLOWER]",
@@ -118,8 +99,7 @@ TEST_F(SampleText, TooltipTextsAndZombieNamesAreInTheTable)
 // placeholder the modes fill in.
 TEST_F(SampleText, MiniGameTextsAreInTheTable)
 {
-    ASSERT_TRUE(Write({kStringsPath}));
-    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    ASSERT_TRUE(files.LoadStrings());
     std::string text;
     for (const char* key :
          {"[ADVICE_GEMROT_DRAG_TO_MATCH_3]", "[ADVICE_GEMROT_TWIST_TO_MATCH_3]", "[ADVICE_GEMROT_ALMOST_THERE]",
@@ -140,7 +120,7 @@ TEST_F(SampleText, MiniGameTextsAreInTheTable)
 // logo and the layout file holds the numbers the options dialog reads.
 TEST_F(SampleText, PropertiesFilesParseUnderTheProgramsSpelling)
 {
-    ASSERT_TRUE(Write({kPartnerPath, kDefaultPropertiesPath, kLayoutPropertiesPath, kGorvanePropertiesPath}));
+    ASSERT_TRUE(files.Write({kPartnerPath, kDefaultPropertiesPath, kLayoutPropertiesPath, kGorvanePropertiesPath}));
     Tavo::TavoAppBase app;
     EXPECT_TRUE(LoadAllProperties(app));
     EXPECT_TRUE(app.GetBoolean("DisplayPartnerLogo", false));
@@ -153,9 +133,9 @@ TEST_F(SampleText, PropertiesFilesParseUnderTheProgramsSpelling)
 // or the defaults would never show.
 TEST_F(SampleText, BareDialogKeysStayAbsentSoTheBuiltInDefaultsApply)
 {
-    ASSERT_TRUE(Write({kStringsPath, kEditorTermsPath, kPartnerPath, kDefaultPropertiesPath, kLayoutPropertiesPath,
-                       kGorvanePropertiesPath}));
-    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    ASSERT_TRUE(files.LoadStrings());
+    ASSERT_TRUE(files.Write({kEditorTermsPath, kPartnerPath, kDefaultPropertiesPath, kLayoutPropertiesPath,
+                             kGorvanePropertiesPath}));
     ASSERT_TRUE(LoadStringTable("Properties/MorbexTOS.txt"));
     Tavo::TavoAppBase app;
     ASSERT_TRUE(LoadAllProperties(app));
@@ -186,8 +166,7 @@ TEST_F(SampleText, BareDialogKeysStayAbsentSoTheBuiltInDefaultsApply)
 // reads as before and the chooser shows no raw key.
 TEST_F(SampleText, ClickToContinueHasTheGuidesDefaultWording)
 {
-    ASSERT_TRUE(Write({kStringsPath}));
-    ASSERT_TRUE(LoadStringTable("Properties/YarvStrings.txt"));
+    ASSERT_TRUE(files.LoadStrings());
     std::string text;
     ASSERT_TRUE(TryLookupText("[CLICK_TO_CONTINUE]", text));
     EXPECT_EQ(text, "click to continue");
