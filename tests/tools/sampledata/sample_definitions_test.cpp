@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <regex>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -296,18 +294,10 @@ std::vector<std::string> TracksTheGameHangsThingsOn()
         std::regex(R"re(shieldTrack = "(\w+)")re"),
     };
     std::vector<std::string> tracks;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(TAVO_GAME_SOURCE_DIR))
-    {
-        if (!entry.is_regular_file() || entry.path().extension() != ".cpp")
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string source = text.str();
+    for (const auto& [name, source] : GameSources())
         for (const std::regex& use : kUses)
             for (auto m = std::sregex_iterator(source.begin(), source.end(), use); m != std::sregex_iterator(); ++m)
                 tracks.push_back((*m)[1].str());
-    }
     std::sort(tracks.begin(), tracks.end());
     tracks.erase(std::unique(tracks.begin(), tracks.end()), tracks.end());
     return tracks;
@@ -410,19 +400,11 @@ std::vector<ArmourLook> ArmourLooksOfTheGame()
 {
     static const std::regex kLook(R"re(\{\s*(?:HELMTYPE|SHIELDTYPE)_\w+,\s*"(\w+)",\s*&(IMAGE_\w+),\s*&(IMAGE_\w+)\s*\})re");
     std::vector<ArmourLook> looks;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(TAVO_GAME_SOURCE_DIR))
-    {
-        if (!entry.is_regular_file() || entry.path().extension() != ".cpp")
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string source = text.str();
+    for (const auto& [name, source] : GameSources())
         // The nut heads' looks are a plant's animation, attached to the body.
         for (auto m = std::sregex_iterator(source.begin(), source.end(), kLook); m != std::sregex_iterator(); ++m)
             if ((*m)[2].str().starts_with("IMAGE_REANIM_ZOMBIE_"))
                 looks.push_back({(*m)[1].str(), (*m)[2].str(), (*m)[3].str()});
-    }
     return looks;
 }
 } // namespace

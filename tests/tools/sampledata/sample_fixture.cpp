@@ -1,6 +1,9 @@
 #include "tests/tools/sampledata/sample_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "effects/text/text_table.h"
@@ -20,6 +23,30 @@ const std::vector<SampleData::ResourceIdEntry>& ProjectResourceIds()
         return entries;
     }();
     return ids;
+}
+
+const std::vector<std::pair<std::string, std::string>>& GameSources()
+{
+    static const std::vector<std::pair<std::string, std::string>> sources = [] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(TAVO_GAME_SOURCE_DIR))
+        {
+            const std::string extension = entry.path().extension().string();
+            if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h"))
+                files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        std::vector<std::pair<std::string, std::string>> read;
+        for (const std::filesystem::path& path : files)
+        {
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            read.emplace_back(std::filesystem::relative(path, TAVO_GAME_SOURCE_DIR).string(), text.str());
+        }
+        return read;
+    }();
+    return sources;
 }
 
 const std::vector<SampleData::SampleFile>& ProjectSampleSet()

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app/tavo_app_base.h"
@@ -21,6 +22,9 @@ const std::vector<SampleData::ResourceIdEntry>& ProjectResourceIds();
 const std::vector<SampleData::SampleFile>& ProjectSampleSet();
 // The file of that name in the set, or null.
 const SampleData::SampleFile* FindSampleFile(const std::string& name);
+// Every source file of the game (.cpp and .h), by its path under game/, and its text, read once
+// per test program: the tests that ask what the game uses read it from the code itself.
+const std::vector<std::pair<std::string, std::string>>& GameSources();
 
 // A temporary folder serving as the resource folder, for tests that need a few of the set's files
 // on disk. The program names its tables "Properties/..."; the set's one folder is "properties",

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -132,28 +129,6 @@ std::vector<SourceKey> GuideMessagesInSource(const std::string& text, const std:
             keys.push_back({"[ZIZID_VURI_" + number + "]", place});
     }
     return keys;
-}
-
-// Every source file of the game, by its path under game/, and its text.
-std::vector<std::pair<std::string, std::string>> GameSources()
-{
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(TAVO_GAME_SOURCE_DIR))
-    {
-        const std::string extension = entry.path().extension().string();
-        if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h"))
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    std::vector<std::pair<std::string, std::string>> sources;
-    for (const std::filesystem::path& path : files)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        sources.emplace_back(std::filesystem::relative(path, TAVO_GAME_SOURCE_DIR).string(), text.str());
-    }
-    return sources;
 }
 
 class SampleTextKeys : public ::testing::Test
