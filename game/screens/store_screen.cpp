@@ -52,7 +52,6 @@ constexpr int32_t kEnteringReanims[] = {86, 89};
 
 constexpr int32_t kCursorArrow = 0;
 constexpr int32_t kCursorHand = 1;
-constexpr int32_t kMaxUpgrades = 4;
 } // namespace
 
 StoreScreenOverlay::StoreScreenOverlay(StoreScreen* store) : mStore(store)

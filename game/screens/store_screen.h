@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/graphics/color.h"
+#include "framework/graphics/rect.h"
 #include "framework/util/id_pool.h"
 #include "framework/widgets/button_listener.h"
 #include "framework/widgets/dialog.h"
@@ -69,6 +70,12 @@ public:
     // The caption's text for a page (counted from 0) of so many shown; the sample set's tests
     // measure the same text the store draws.
     static std::string PageCaption(int32_t page, int32_t pageCount);
+    // The seed bank upgrade's slot count is written in white, word-wrapped and centred, in this box
+    // from its slot's top-left corner; it reads the bank's size after the next of its upgrades.
+    static constexpr Tavo::Rect kUpgradeCaptionBox{0, 6, 55, 70};
+    static constexpr Tavo::Color kUpgradeCaptionColour{255, 255, 255, 255};
+    static constexpr int32_t kMaxUpgrades = 4;
+    static std::string UpgradeCaption(int32_t upgradesBought);
 
     StoreScreen(YarvApp* app, StoreScreenHost& host);
     ~StoreScreen() override;

@@ -17,7 +17,6 @@
 namespace
 {
 constexpr int32_t kJustifyCentreWrap = 5;
-constexpr int32_t kMaxUpgrades = 4;
 constexpr int32_t kCoinBankX = 650;
 constexpr int32_t kCoinBankY = 559;
 
@@ -108,9 +107,10 @@ void StoreScreen::DrawItem(Tavo::Graphics* g, int32_t slot, int32_t item, bool h
     if (item == STORE_ITEM_PACKET_UPGRADE)
     {
         const PlayerProfile* profile = mHost.GetProfile();
-        const int32_t value = profile != nullptr ? std::clamp(profile->mPurchases[item], 0, kMaxUpgrades) : 0;
-        DrawTextInRect(g, TranslateWithInt("[STORE_UPGRADE_SLOTS]", "{SLOTS}", value + 7),
-                       Tavo::Rect{left, top + 6, 55, 70}, FONT_GRIMHALL16, white, kJustifyCentreWrap);
+        const int32_t value = profile != nullptr ? profile->mPurchases[item] : 0;
+        const Tavo::Rect box = kUpgradeCaptionBox;
+        DrawTextInRect(g, UpgradeCaption(value), Tavo::Rect{left + box.x, top + box.y, box.width, box.height},
+                       FONT_GRIMHALL16, kUpgradeCaptionColour, kJustifyCentreWrap);
     }
 }
 
@@ -191,6 +191,12 @@ void StoreScreen::Draw(Tavo::Graphics* g)
     if (!mPrevButton->disabled)
         DrawCentred(g, FONT_FENWABEX12, PageCaption(mPage, CountPages()), kPageCaptionCentreX, kPageCaptionBaseline,
                     kPageCaptionColour);
+}
+
+std::string StoreScreen::UpgradeCaption(int32_t upgradesBought)
+{
+    // The bank starts with six slots; each upgrade adds one, and the caption reads the next size.
+    return TranslateWithInt("[STORE_UPGRADE_SLOTS]", "{SLOTS}", std::clamp(upgradesBought, 0, kMaxUpgrades) + 7);
 }
 
 std::string StoreScreen::PageCaption(int32_t page, int32_t pageCount)

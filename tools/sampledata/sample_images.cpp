@@ -207,9 +207,12 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
                     DrawText(canvas, x + kMargin, lineY, line, ink);
                     lineY += kGlyphLineHeight;
                 }
+                // A low picture (a button's strip) has no room for its cel number under its name:
+                // written over the name's last line, both would be unreadable.
                 const std::string cel = "cel " + std::to_string(index);
-                DrawText(canvas, x + celWidth - kMargin - TextWidth(cel),
-                         y + celHeight - kMargin - kGlyphLineHeight + 2, cel, ink);
+                const int celY = y + celHeight - kMargin - kGlyphLineHeight + 2;
+                if (celY >= lineY)
+                    DrawText(canvas, x + celWidth - kMargin - TextWidth(cel), celY, cel, ink);
             }
             else if (entry.rows * entry.cols > 1)
             {

@@ -73,21 +73,24 @@ inline bool IsOptionsCheckBox(std::string_view name)
 // The pictures the game writes light text on (the achievements page's white descriptions and green
 // names; the gold and yellow captions of the award screen's, the chooser's and the almanac's big
 // button; the title screen's gold "Loading..." across its load bar; the coin bank's light green
-// money): their fill is dimmed so that the text reads.
+// money; the white slot count on the store's seed bank upgrade): their fill is dimmed so that the
+// text reads.
 inline bool IsTextBackdrop(std::string_view name)
 {
     return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE" ||
            name == "IMAGE_SEEDCHOOSER_BUTTON" || name == "IMAGE_LOADBAR_DIRT" || name == "IMAGE_LOADBAR_GRASS" ||
-           name == "IMAGE_COINBANK";
+           name == "IMAGE_COINBANK" || name == "IMAGE_STORE_PACKETUPGRADE";
 }
 
-// Pictures the game writes a caption on (the stone buttons' pieces, the chooser's and the store's
-// buttons, the coin bank's money): they carry no id label, which the caption would stand over.
+// Pictures the game writes a caption on (the stone buttons' pieces, the chooser's, the almanac's
+// and the store's buttons, the store's seed bank upgrade, the coin bank's money): they carry no id
+// label, which the caption would stand over.
 inline bool CarriesCaption(std::string_view name)
 {
     return name.starts_with("IMAGE_BUTTON_") || name.starts_with("IMAGE_SEEDCHOOSER_BUTTON") ||
            name.starts_with("IMAGE_LOADBAR_") || name.starts_with("IMAGE_STORE_MAINMENUBUTTON") ||
-           name == "IMAGE_COINBANK";
+           name.starts_with("IMAGE_ALMANAC_CLOSEBUTTON") || name.starts_with("IMAGE_ALMANAC_INDEXBUTTON") ||
+           name == "IMAGE_COINBANK" || name == "IMAGE_STORE_PACKETUPGRADE";
 }
 
 // The fill colour of the placeholder drawn for a colour number (an image id, or the number an own

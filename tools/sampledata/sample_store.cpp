@@ -136,7 +136,9 @@ std::string StoreStrings()
         {"STORE_MAIN_MENU_BUTTON", "Main Menu"},
         {"STORE_NEXT_LEVEL_BUTTON", "Next Level"},
         {"STORE_PAGE", "Page {PAGE} of {NUM_PAGES}"},
-        {"STORE_UPGRADE_SLOTS", "{SLOTS} slots"},
+        // The store writes it in a box 55 pixels wide, breaking lines at spaces and cutting
+        // a longer word: no word is wider than four of the font's letters.
+        {"STORE_UPGRADE_SLOTS", "Bank of {SLOTS}"},
         {"COMING_SOON", "Coming soon"},
         {"SOLD_OUT", "Sold out"},
         {"VISIT_TREE_HEADER", "Tree of Wisdom"},

@@ -260,16 +260,18 @@ std::unique_ptr<ImageLib::Image> DecodeColourPicture(const ResourceIdEntry& entr
 }
 } // namespace
 
-// The stone buttons' pieces, the chooser's buttons and the store's back button show their caption
-// over their face: inside the frame every pixel is the face's colour, with no id label for the
-// caption to stand over (JPEG moves a channel some steps near the frame; a letter is far off).
+// The stone buttons' pieces, the chooser's, the almanac's and the store's buttons and the seed bank
+// upgrade show their caption over their face: inside the frame every pixel is the face's colour,
+// with no id label for the caption to stand over (JPEG moves a channel some steps near the frame;
+// a letter is far off).
 TEST(SampleFitCaptions, CaptionedPicturesHaveAPlainFace)
 {
     constexpr int kFrame = 3;
     constexpr int kTolerance = 40;
     for (const char* id : {"IMAGE_BUTTON_LEFT", "IMAGE_BUTTON_MIDDLE", "IMAGE_BUTTON_RIGHT", "IMAGE_BUTTON_DOWN_MIDDLE",
                            "IMAGE_SEEDCHOOSER_BUTTON", "IMAGE_SEEDCHOOSER_BUTTON2", "IMAGE_STORE_MAINMENUBUTTON",
-                           "IMAGE_STORE_MAINMENUBUTTONHIGHLIGHT"})
+                           "IMAGE_STORE_MAINMENUBUTTONHIGHLIGHT", "IMAGE_ALMANAC_CLOSEBUTTON", "IMAGE_ALMANAC_INDEXBUTTON",
+                           "IMAGE_STORE_PACKETUPGRADE"})
     {
         SCOPED_TRACE(id);
         const ResourceIdEntry* entry = FindId(id);
@@ -802,4 +804,48 @@ TEST(SampleFitContrast, CoinBankMoneyReadsOnTheBank)
                                   : 0;
         EXPECT_EQ(unreadable, 0) << "over " << left << "," << top;
     }
+}
+
+// The store writes the seed bank upgrade's slot count in a box 55 pixels wide, breaking lines at
+// spaces and cutting a word wider than the box: every word of every count fits, the lines fit the
+// box's height, and the white text reads on the upgrade's picture where the box covers it.
+TEST_F(SampleFit, StoreUpgradeCaptionStandsWholeOnItsPicture)
+{
+    const int advance = AdvanceOf("FONT_GRIMHALL16");
+    const int lineHeight = CelHeightOf("FONT_GRIMHALL16");
+    ASSERT_TRUE(advance > 0 && lineHeight > 0);
+    const Tavo::Rect box = StoreScreen::kUpgradeCaptionBox;
+    for (int32_t bought = 0; bought <= StoreScreen::kMaxUpgrades; ++bought)
+    {
+        const std::string caption = StoreScreen::UpgradeCaption(bought);
+        SCOPED_TRACE(caption);
+        EXPECT_EQ(caption.find('{'), std::string::npos);
+        // The game's wrap: words joined while the line stays within the box.
+        int lines = 0;
+        int lineWidth = -1;
+        for (size_t start = 0; start < caption.size();)
+        {
+            const size_t end = std::min(caption.find(' ', start), caption.size());
+            const int wordWidth = int(end - start) * advance;
+            EXPECT_LE(wordWidth, box.width) << caption.substr(start, end - start);
+            if (lineWidth < 0 || lineWidth + advance + wordWidth > box.width)
+            {
+                ++lines;
+                lineWidth = wordWidth;
+            }
+            else
+                lineWidth += advance + wordWidth;
+            start = end + 1;
+        }
+        EXPECT_LE(lines * lineHeight, box.height);
+    }
+    const ResourceIdEntry* entry = FindId("IMAGE_STORE_PACKETUPGRADE");
+    ASSERT_NE(entry, nullptr);
+    std::string error;
+    const std::unique_ptr<ImageLib::Image> picture = DecodeColourPicture(*entry, error);
+    ASSERT_NE(picture, nullptr) << error;
+    const Tavo::Color white = StoreScreen::kUpgradeCaptionColour;
+    const uint32_t colour = uint32_t(white.red) << 16 | uint32_t(white.green) << 8 | uint32_t(white.blue);
+    const uint32_t face = picture->pixels[size_t(picture->height / 2) * size_t(picture->width) + size_t(picture->width / 2)];
+    EXPECT_GE(Contrast(face & 0xFFFFFF, colour), 3.0);
 }
