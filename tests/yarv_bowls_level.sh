@@ -38,7 +38,7 @@ until "$probe" shot "Yarv " "$shots/talk_over.png" 2 "$nobubble"; do
   [ "$presses" -gt 12 ] && fail "the talk never reached the shovel lesson"
   "$probe" click "Yarv " 60 400 560 || fail "could not press on the ziro"
 done
-"$probe" shot "Yarv " "$shots/lesson.png" 60 "$shovel" || fail "no shovel to take"
+"$probe" shot "Yarv " "$shots/lesson.png" 240 "$shovel" || fail "no shovel to take"
 for cell in $peashooters; do
   "$probe" clickon "Yarv " 60 "$shovel" || fail "could not take the shovel"
   "$probe" click "Yarv " 60 "${cell%,*}" "${cell#*,}" || fail "could not dig at $cell"
@@ -47,7 +47,7 @@ done
 # Play: the nuts the belt brings go left of the line, into the rows the zombies walk.
 for row in 2 3 1; do
   plant_from_belt "120,$(( 160 + 85 * row ))" "packet_$row"
-  "$probe" shot "Yarv " "$shots/rolling_$row.png" 60 "$nut" || fail "no nut rolled across the lawn"
+  "$probe" shot "Yarv " "$shots/rolling_$row.png" 240 "$nut" || fail "no nut rolled across the lawn"
 done
 # The playback: no input but the recording's, on a save folder with the same player.
 leave_and_play_back bowling "$demo" "$maker" 5

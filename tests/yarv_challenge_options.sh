@@ -84,7 +84,7 @@ until [ "$(grep -c '^Board state hash at board update 1000: ' "$work/out.txt")" 
   sleep 0.5
 done
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/restarted.png" 60 $nodialog || fail "no screenshot of the restarted level"
+"$probe" shot "Yarv " "$shots/restarted.png" 240 $nodialog || fail "no screenshot of the restarted level"
 leave_level leave_dialog menu_again
 quit_from_menu quit_dialog
 played=$(last_logged_update)

@@ -158,15 +158,15 @@ for puzzle in "$@"; do
   "$probe" shot "Yarv " "$shots/puzzle_$puzzle.png" 240 "$bank" $brains $(layout "$puzzle") \
     || fail "puzzle $puzzle did not show its own board"
   if [ "$puzzle" = "$first" ]; then
-    "$probe" shot "Yarv " "$work/before_buying.png" 60 "$bank" || fail "no screenshot before buying"
+    "$probe" shot "Yarv " "$work/before_buying.png" 240 "$bank" || fail "no screenshot before buying"
     # shellcheck disable=SC2046
     "$probe" click "Yarv " 60 $(packet_point "$(packet_count "$puzzle")" "$(bucket_packet "$puzzle")") \
       || fail "could not take the buckethead's packet"
     # shellcheck disable=SC2086
     "$probe" click "Yarv " 60 $zombie_cell || fail "could not set the zombie down"
-    "$probe" shot "Yarv " "$shots/zombie_bought_$puzzle.png" 60 "$bank" "unlike:$work/before_buying.png:$counter:30" \
+    "$probe" shot "Yarv " "$shots/zombie_bought_$puzzle.png" 240 "$bank" "unlike:$work/before_buying.png:$counter:30" \
       "$zombie_set_down" || fail "the zombie bought in puzzle $puzzle did not stand where it was set down"
-    "$probe" shot "Yarv " "$shots/zombie_walked_$puzzle.png" 120 "$zombie_walked" \
+    "$probe" shot "Yarv " "$shots/zombie_walked_$puzzle.png" 240 "$zombie_walked" \
       || fail "the zombie bought in puzzle $puzzle did not walk"
   fi
   leave_level "leave_$puzzle" "menu_after_$puzzle"

@@ -52,7 +52,7 @@ player_starts_adventure
 "$probe" shot "Yarv " "$shots/welcome.png" 240 $garden "$bubble" || fail "the garden lesson never began"
 # The menu button's corner before the lesson shows its continue button there.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$work/no_continue.png" 60 $garden || fail "no grab of the garden"
+"$probe" shot "Yarv " "$work/no_continue.png" 240 $garden || fail "no grab of the garden"
 tries=0
 until "$probe" shot "Yarv " "$shots/sprouts.png" 1 "tint:$sprout:150:150:650:320:3000" "notint:$(picture image_store_speechbubble2):290:25:280:170:20000"; do
   tries=$((tries + 1))

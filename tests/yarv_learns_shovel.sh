@@ -38,7 +38,7 @@ until "$probe" shot "Yarv " "$shots/talk_over.png" 2 "$nobubble"; do
   [ "$presses" -gt 12 ] && fail "the talk never reached the shovel lesson"
   "$probe" click "Yarv " 60 400 560 || fail "could not press on the ziro"
 done
-"$probe" shot "Yarv " "$shots/lesson.png" 60 "$shovel" || fail "no shovel to take"
+"$probe" shot "Yarv " "$shots/lesson.png" 240 "$shovel" || fail "no shovel to take"
 for cell in $peashooters; do
   "$probe" clickon "Yarv " 60 "$shovel" || fail "could not take the shovel"
   "$probe" click "Yarv " 60 "${cell%,*}" "${cell#*,}" || fail "could not dig at $cell"

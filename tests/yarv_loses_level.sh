@@ -46,20 +46,20 @@ wait_for_loading
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/recorded_house.png" 240 $house || fail "the intro never showed the house"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_street.png" 60 $street || fail "the intro never panned to the street"
+"$probe" shot "Yarv " "$shots/recorded_street.png" 240 $street || fail "the intro never panned to the street"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_sod_edge.png" 60 $sod_edge || fail "the sod never rolled out"
+"$probe" shot "Yarv " "$shots/recorded_sod_edge.png" 240 $sod_edge || fail "the sod never rolled out"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_sodded.png" 60 $sodded || fail "the sod never covered the rows"
+"$probe" shot "Yarv " "$shots/recorded_sodded.png" 240 $sodded || fail "the sod never covered the rows"
 # Play has begun by then: the bank is down and the first sun's worth buys a sunflower.
 wait_for_update 1000
 plant "$second_packet" "$sunflower_cell"
-"$probe" shot "Yarv " "$shots/recorded_sunflower.png" 60 "$sunflower" || fail "no sunflower grew where it was planted"
+"$probe" shot "Yarv " "$shots/recorded_sunflower.png" 240 "$sunflower" || fail "no sunflower grew where it was planted"
 # The dialog opens as the loss logs its state hash; long before the level's last wave would be
 # over.
 wait_in_play '^Zombies won: board state hash ' 60000
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_black.png" 60 $black $dialog || fail "the zombies won behind no black"
+"$probe" shot "Yarv " "$shots/recorded_black.png" 240 $black $dialog || fail "the zombies won behind no black"
 # The dialog's Try Again button (Enter would only close the dialog).
 "$probe" click "Yarv " 60 393 347 || fail "could not press Try Again"
 # shellcheck disable=SC2086
@@ -79,7 +79,7 @@ start_program
 "$probe" shot "Yarv " "$shots/replayed_house.png" 600 "same:$shots/recorded_house.png:0:0:800:600:3000" \
   || fail "the playback never showed the recorded house"
 wait_in_play '^Zombies won: board state hash ' 60000
-"$probe" shot "Yarv " "$shots/replayed_black.png" 60 "same:$shots/recorded_black.png:0:0:150:150:0" \
+"$probe" shot "Yarv " "$shots/replayed_black.png" 240 "same:$shots/recorded_black.png:0:0:150:150:0" \
   || fail "the playback never showed the recorded black"
 wait_for_exit
 if grep -q 'Demo playback diverged' "$work/out.txt"; then

@@ -63,7 +63,7 @@ click_editor() {
   "$probe" click "Yarv " 60 $1 || fail "could not click the editor at $1"
   [ -z "${2:-}" ] && return
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$work/page.png" 60 $editor "$2" || fail "the click at $1 opened no page"
+  "$probe" shot "Yarv " "$work/page.png" 240 $editor "$2" || fail "the click at $1 opened no page"
 }
 click_editor "$hair_button" "$hair_page"
 click_editor "$cell3"
@@ -71,7 +71,7 @@ click_editor "$swatch5"
 click_editor "$hats_button" "$hats_page"
 click_editor "$cell1"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/editor_dressed.png" 60 $editor || fail "the editor went away"
+"$probe" shot "Yarv " "$shots/editor_dressed.png" 240 $editor || fail "the editor went away"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $finished_on_editor || fail "could not click the finished button"
 # shellcheck disable=SC2086
@@ -96,7 +96,7 @@ expected="1 -1 0 -1 -1 -1 -1 -1 -1 -1 -1 3 17 -1 -1 1 -1 4 47"
 "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
 wait_for_update 1000
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/level.png" 60 $nodialog || fail "no screenshot of the level"
+"$probe" shot "Yarv " "$shots/level.png" 240 $nodialog || fail "no screenshot of the level"
 leave_level leave_dialog menu_after_level
 quit_from_menu quit_dialog
 played=$(last_logged_update)

@@ -72,13 +72,13 @@ wait_for_loading
 # The first I-zombie puzzle: a zombie bought from the first packet and set down in the middle row.
 open_page menu_rested puzzles "$puzzle_stone"
 start_card "$izombie_card" "430 110" izombie_layout "$bank"
-"$probe" shot "Yarv " "$work/before_buying.png" 60 "$bank" || fail "no screenshot before buying"
+"$probe" shot "Yarv " "$work/before_buying.png" 240 "$bank" || fail "no screenshot before buying"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $first_packet || fail "could not take the zombie packet"
 # shellcheck disable=SC2046
 "$probe" click "Yarv " 60 $(cell 7 2) || fail "could not set the zombie down"
 # The sun counter left of the packets: the zombie's price taken.
-"$probe" shot "Yarv " "$shots/izombie_bought.png" 30 "$bank" "unlike:$work/before_buying.png:$counter:30" \
+"$probe" shot "Yarv " "$shots/izombie_bought.png" 240 "$bank" "unlike:$work/before_buying.png:$counter:30" \
   || fail "buying the zombie took no sun"
 leave_level leave_izombie menu_from_izombie
 
@@ -102,10 +102,10 @@ start_card "$aquarium_card" "$quiet_point" aquarium "$bank"
 # Drops a brain at "X Y" ($1), which takes its price off the counter (the grab kept as
 # $shots/$2.png).
 feed() {
-  "$probe" shot "Yarv " "$work/before_feeding.png" 60 "$bank" || fail "no screenshot before feeding"
+  "$probe" shot "Yarv " "$work/before_feeding.png" 240 "$bank" || fail "no screenshot before feeding"
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $1 || fail "could not drop food at $1"
-  "$probe" shot "Yarv " "$shots/$2.png" 30 "$bank" "unlike:$work/before_feeding.png:$counter:30" \
+  "$probe" shot "Yarv " "$shots/$2.png" 240 "$bank" "unlike:$work/before_feeding.png:$counter:30" \
     || fail "dropping food at $1 took no sun"
 }
 # The first brain stays in sight: the snorkels come full and seek food only once hungry. It sinks

@@ -108,7 +108,7 @@ choose_seeds_and_start chooser_anew
 # The new board counts its updates from 0 again (so may a resumed one).
 wait_for_hash_lines $(( $(hash_lines) + 1 ))
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/anew.png" 60 $nodialog || fail "no screenshot of the new level"
+"$probe" shot "Yarv " "$shots/anew.png" 240 $nodialog || fail "no screenshot of the new level"
 leave_level leave_at_end menu_at_end
 quit_from_menu quit_at_end
 

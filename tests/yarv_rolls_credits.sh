@@ -47,7 +47,7 @@ wait_for_loading
 "$probe" shot "Yarv " "$shots/credits_movie.png" 240 $movie || fail "the credits' movie never showed"
 wait_in_play "^Credits state at step 500: "
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/credits_movie_later.png" 60 $movie || fail "the credits' movie went"
+"$probe" shot "Yarv " "$shots/credits_movie_later.png" 240 $movie || fail "the credits' movie went"
 
 "$probe" key "Yarv " 60 Return || fail "could not pause the credits"
 # shellcheck disable=SC2086

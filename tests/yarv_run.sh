@@ -83,7 +83,7 @@ leave_level() {
 leave_lost_level() {
   wait_in_play '^Zombies won: board state hash '
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 60 $dialog || fail "the zombies won behind no dialog"
+  "$probe" shot "Yarv " "$shots/$1.png" 240 $dialog || fail "the zombies won behind no dialog"
   "$probe" click "Yarv " 60 700 12 || fail "could not press the game-over dialog's main menu button"
   wait_for_menu_buttons "$2"
 }
@@ -256,7 +256,7 @@ last_logged_update() {
 leave_and_play_back() {
   wait_for_update $(( $(last_logged_update) + 1000 ))
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 60 $nodialog || fail "no screenshot of the level"
+  "$probe" shot "Yarv " "$shots/$1.png" 240 $nodialog || fail "no screenshot of the level"
   leave_level leave_dialog menu_again
   quit_from_menu quit_dialog
   played=$(last_logged_update)

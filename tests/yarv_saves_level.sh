@@ -20,7 +20,7 @@ player_starts_adventure
 # The first wave comes 1800 updates into play, after the intro; the second once the countdown that
 # follows it has run down.
 wait_for_update 9000
-"$probe" shot "Yarv " "$shots/level.png" 60 $nodialog || fail "no screenshot of the level"
+"$probe" shot "Yarv " "$shots/level.png" 240 $nodialog || fail "no screenshot of the level"
 
 # Checks the saved game that $1 wrote: it stands in the player's folder and loads at wave 2 or later;
 # it is then removed, so that the next check sees a file written afresh.

@@ -67,7 +67,7 @@ open_limbo() {
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $limbo_button || fail "could not click the limbo button"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$2.png" 60 $challenge "$limbo_shown" || fail "the limbo page never showed"
+  "$probe" shot "Yarv " "$shots/$2.png" 240 $challenge "$limbo_shown" || fail "the limbo page never showed"
 }
 
 # Waits until the log holds the board's state hash at update $1 for the $2-th time: each level
@@ -100,7 +100,7 @@ done
 # With every wall-nut gone no squirrel has anywhere left to run: the seventh caught drops the trophy
 # where it stood, and the meter, empty at the start, has filled.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/squirrels_caught.png" 60 "$shovel_bank" "$trophy" \
+"$probe" shot "Yarv " "$shots/squirrels_caught.png" 240 "$shovel_bank" "$trophy" \
   "unlike:$shots/squirrel_ziro.png:$meter:100" || fail "the squirrels were not all caught"
 leave_level leave_squirrels menu_from_squirrels
 

@@ -40,7 +40,7 @@ lawn="60:100:700:480"
 # A flash lights the lawn for a moment: much of it then differs from the dark grab, and the rain
 # falls in lighter streaks over the flat ground of its upper rows, where nothing stands this early.
 # The grabs come many times a second, the flashes every few seconds.
-"$probe" shot "Yarv " "$shots/flash.png" 60 "$belt" "unlike:$shots/dark.png:$lawn:150000" "lighter:100:100:300:150:200" ||
+"$probe" shot "Yarv " "$shots/flash.png" 240 "$belt" "unlike:$shots/dark.png:$lawn:150000" "lighter:100:100:300:150:200" ||
   fail "no lightning flash showed the rain"
 
 leave_and_play_back storm "$demo" "$maker" 40

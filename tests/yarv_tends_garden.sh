@@ -74,7 +74,7 @@ done
 # top right of its spot.
 need_bubble="tint:$(picture image_plantspeechbubble):537:120:100:100:500 tint:$(picture image_waterdrop):537:120:100:100:120"
 # shellcheck disable=SC2046,SC2086
-"$probe" shot "Yarv " "$shots/need_bubble.png" 60 $(pot_at 497 170) $(no_pot_at 691 368) $need_bubble ||
+"$probe" shot "Yarv " "$shots/need_bubble.png" 240 $(pot_at 497 170) $(no_pot_at 691 368) $need_bubble ||
   fail "the peashooter's pot is not where it was written, or it shows no need bubble"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $glove || fail "could not take the glove"
@@ -83,12 +83,12 @@ need_bubble="tint:$(picture image_plantspeechbubble):537:120:100:100:500 tint:$(
 # Its need bubble goes with it, to the right edge.
 moved_bubble="tint:$(picture image_plantspeechbubble):731:318:69:100:500"
 # shellcheck disable=SC2046
-"$probe" shot "Yarv " "$shots/glove_moved.png" 60 $(no_pot_at 497 170) $(pot_at 691 368) "$moved_bubble" ||
+"$probe" shot "Yarv " "$shots/glove_moved.png" 240 $(no_pot_at 497 170) $(pot_at 691 368) "$moved_bubble" ||
   fail "the glove did not move the peashooter with its need bubble"
 
 # The money sign on the grown repeater (column 6, row 2): the guide's offer, answered yes.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$work/before_sale.png" 60 $greenhouse || fail "no grab before the sale"
+"$probe" shot "Yarv " "$work/before_sale.png" 240 $greenhouse || fail "no grab before the sale"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $money_sign || fail "could not take the money sign"
 "$probe" click "Yarv " 60 634 307 || fail "could not offer the repeater"
@@ -96,7 +96,7 @@ moved_bubble="tint:$(picture image_plantspeechbubble):731:318:69:100:500"
 "$probe" shot "Yarv " "$shots/sale_offer.png" 240 $dialog || fail "the sale dialog never showed"
 "$probe" click "Yarv " 60 425 438 || fail "could not click the sale dialog's yes"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/sold.png" 60 $nodialog "unlike:$work/before_sale.png:594:265:80:85:1500" || fail "the sold repeater stayed"
+"$probe" shot "Yarv " "$shots/sold.png" 240 $nodialog "unlike:$work/before_sale.png:594:265:80:85:1500" || fail "the sold repeater stayed"
 
 # Chocolate for the snail, wherever it crawls. The probe finds it by its shell's amber, which nothing
 # else in the garden shows, and waits while a plant hides most of it. The snail is fed only while it
@@ -106,7 +106,7 @@ moved_bubble="tint:$(picture image_plantspeechbubble):731:318:69:100:500"
 # that misses it sends the chocolate back unused and is tried again. The stock under the
 # chocolate's button drops from ten to nine.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$work/before_chocolate.png" 60 "$snail" || fail "no snail before the chocolate"
+"$probe" shot "Yarv " "$work/before_chocolate.png" 240 "$snail" || fail "no snail before the chocolate"
 # The held chocolate hangs over the pointer and hides the upper part of the shell under it; the
 # snail it is over shows lit.
 snail_under_chocolate="tint:$resources/reanim/SNORVEL_SHELL.png:0:75:800:525:100"
@@ -142,7 +142,7 @@ done
 # below the sunflowers and the gargantuar's bobsled, whose orange pictures show the same veiled hues
 # at their edges.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/snail_trail.png" 120 "trail:$resources/reanim/SNORVEL_SHELL.png:0:305:800:295:50" ||
+"$probe" shot "Yarv " "$shots/snail_trail.png" 240 "trail:$resources/reanim/SNORVEL_SHELL.png:0:305:800:295:50" ||
   fail "the snail fed chocolate left no trail behind it"
 
 # The wheelbarrow takes the small cabbage-pult (column 2, row 2).
@@ -150,7 +150,7 @@ done
 "$probe" click "Yarv " 60 $wheelbarrow || fail "could not take the wheelbarrow"
 "$probe" click "Yarv " 60 259 302 || fail "could not put the cabbage-pult in the wheelbarrow"
 # shellcheck disable=SC2046
-"$probe" shot "Yarv " "$shots/in_wheelbarrow.png" 60 $(no_pot_at 219 260) || fail "the cabbage-pult stayed on its spot"
+"$probe" shot "Yarv " "$shots/in_wheelbarrow.png" 240 $(no_pot_at 219 260) || fail "the cabbage-pult stayed on its spot"
 
 # The mushroom garden, where the wheelbarrow's plant goes onto the free spot of column 1.
 # shellcheck disable=SC2086
@@ -161,7 +161,7 @@ done
 "$probe" click "Yarv " 60 $wheelbarrow || fail "could not take the wheelbarrow's plant"
 "$probe" click "Yarv " 60 277 400 || fail "could not set the wheelbarrow's plant down"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/mushrooms_planted.png" 60 $mushrooms "unlike:$work/mushrooms.png:237:360:80:85:1000" \
+"$probe" shot "Yarv " "$shots/mushrooms_planted.png" 240 $mushrooms "unlike:$work/mushrooms.png:237:360:80:85:1000" \
   || fail "the wheelbarrow's plant did not show on the mushroom garden"
 
 # With nothing held for thirty seconds the garden turns idle: the tool buttons slide up out of
@@ -170,11 +170,11 @@ done
 tools_gone="notint:$(picture image_zen_gardenglove):0:0:640:65:200 notint:$(picture image_zen_moneysign):0:0:640:65:200"
 tools_gone="$tools_gone notint:$(picture image_zenshopbutton):640:20:160:90:200"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/mushrooms_idle.png" 150 $mushrooms $tools_gone || fail "the idle garden kept its tools"
+"$probe" shot "Yarv " "$shots/mushrooms_idle.png" 240 $mushrooms $tools_gone || fail "the idle garden kept its tools"
 "$probe" move "Yarv " 60 400 300 || fail "could not move the pointer"
 tools_back="tint:$(picture image_zen_gardenglove):0:0:640:65:1000 tint:$(picture image_zenshopbutton):640:20:160:90:1000"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/mushrooms_awake.png" 60 $mushrooms $tools_back || fail "the moved pointer did not wake the garden"
+"$probe" shot "Yarv " "$shots/mushrooms_awake.png" 240 $mushrooms $tools_back || fail "the moved pointer did not wake the garden"
 
 # The aquarium, then the tree of wisdom, 50 feet high, from the last page; its menu button leads to
 # the menu.

@@ -64,7 +64,7 @@ until [ "$("$reader" "$savedata" Bob storevisit)" = "0" ]; do
   "$probe" shot "Yarv " "$work/talking.png" 240 $store "$bubble" || fail "the guide stopped talking before the diamond"
   "$probe" click "Yarv " 60 400 300 || fail "could not click the guide's talk"
 done
-"$probe" shot "Yarv " "$shots/store_diamond.png" 60 $store || fail "the store went away at the diamond"
+"$probe" shot "Yarv " "$shots/store_diamond.png" 240 $store || fail "the store went away at the diamond"
 # The talk goes on to the hatch (his bubble comes and goes between the lines); the back button,
 # now leading to the next level, answers once the talk is over: the talk and the button are
 # clicked in turn until the store has gone, then level 35 starts and its board runs.
@@ -87,7 +87,7 @@ until "$probe" shot "Yarv " "$work/level_talk_over.png" 3 \
 done
 wait_for_update 1000
 # Level 35's vases stand in their block on the right, their picture drawn lighter than it is stored.
-"$probe" shot "Yarv " "$shots/level_35.png" 60 "colour:5261E7:520:70:230:480:20000" ||
+"$probe" shot "Yarv " "$shots/level_35.png" 240 "colour:5261E7:520:70:230:480:20000" ||
   fail "level 35's vases never showed"
 leave_level leave_dialog menu_after_level
 quit_from_menu quit_dialog

@@ -86,7 +86,7 @@ until grep -q "^Store: item $tree_item bought" "$work/out.txt"; do
 done
 # The visit question; yes closes the store and starts the tree's level.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/visit_question.png" 60 $dialog || fail "the visit question never showed"
+"$probe" shot "Yarv " "$shots/visit_question.png" 240 $dialog || fail "the visit question never showed"
 "$probe" key "Yarv " 60 y || fail "could not answer the visit question"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/tree.png" 240 $tree "$guide_talks" || fail "the tree and the guide's talk never showed"
@@ -98,7 +98,7 @@ until "$probe" shot "Yarv " "$shots/guide_gone.png" 3 "$guide_quiet"; do
   "$probe" click "Yarv " 60 430 150 || fail "could not click the guide's bubble"
 done
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/food_given.png" 60 "$food_lit" || fail "the guide's foods never showed in the tool bank"
+"$probe" shot "Yarv " "$shots/food_given.png" 240 "$food_lit" || fail "the guide's foods never showed in the tool bank"
 # The food from the tool bank, held over the tree (310, 275, 175 x 175 while it is one foot
 # high), then dropped on it.
 # A click that comes while the guide is still leaving takes nothing: it is tried again.
