@@ -1,10 +1,10 @@
 #!/bin/sh
 # Runs one program run on a virtual X server of its own, in the lane ctest gave it.
 #   yarv_in_lane.sh <xvfb-run> <script> <arguments...>
-# Each run holds one slot of the "yarv_run_lane" resource (the build's run_lanes.json, or the file
-# scripts/test writes for the cores it has), so that no more runs share the machine than it has
-# cores for. The lane's number picks where the search for a free display starts, so runs that start
-# at the same moment never pick the same one.
+# Each run holds one slot of the "yarv_run_lane" resource (the build's run_lanes.json, written for
+# the cores the tests run on), so that no more runs share the machine than it has cores for. The
+# lane's number picks where the search for a free display starts, so runs that start at the same
+# moment never pick the same one.
 xvfb_run="$1"
 shift
 lane=$(printf '%s' "${CTEST_RESOURCE_GROUP_0_YARV_RUN_LANE:-}" | sed -n 's/^id:\([0-9]*\),.*/\1/p')
