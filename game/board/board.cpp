@@ -153,7 +153,7 @@ bool CountsForTheLevel(const Zombie& zombie)
 {
     if (zombie.mDead || !zombie.mHasHead)
         return false;
-    if (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED)
+    if (zombie.IsDying())
         return false;
     return zombie.mFromWave != kZombieFromWaveStreet && zombie.mFromWave != kZombieFromWaveDisplay;
 }

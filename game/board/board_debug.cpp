@@ -242,7 +242,7 @@ void Board::DrawDebugRects(Tavo::Graphics* g) const
     }
     for (const Zombie& zombie : mZombies)
     {
-        if (zombie.mDead || (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED))
+        if (zombie.mDead || zombie.IsDying())
             continue;
         const ZombieDrawPosition pos = zombie.GetDrawPos();
         OutlineRect(g, kGreen, PlaceZombieRect(zombie, zombie.mHitRect, pos, true));

@@ -267,7 +267,7 @@ void Board::AddBossRenderItems(RenderList& list, const Zombie& boss) const
     int32_t row0 = 1;
     int32_t row1 = 3;
     int32_t row3 = 4;
-    if (boss.mDead || (boss.mPhase >= PHASE_DYING && boss.mPhase <= PHASE_MOWED))
+    if (boss.mDead || boss.IsDying())
         row3 = 1;
     else if (boss.mPhase == PHASE_BOSS_STOMPING)
     {

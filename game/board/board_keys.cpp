@@ -298,7 +298,7 @@ void Board::ApplyHiddenModeSwitch(int32_t mode)
         {
             const bool walker = zombie.mZombieType == ZOMBIE || zombie.mZombieType == CONEHEAD_ZOMBIE ||
                                 zombie.mZombieType == BUCKETHEAD_ZOMBIE;
-            const bool dying = zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED;
+            const bool dying = zombie.IsDying();
             if (walker && !zombie.mDead && zombie.mFromWave >= -1 && !zombie.IsImmobilized() && !dying)
                 zombie.StartWalkAnim(0);
         }
@@ -431,7 +431,7 @@ void Board::KeyChar(char c)
     if (mHost.GetGameScene() != SCENE_PLAYING)
         return;
     Zombie* boss = GetBossZombie();
-    if (boss != nullptr && !(boss->mPhase >= PHASE_DYING && boss->mPhase <= PHASE_MOWED) && IsBossKey(c))
+    if (boss != nullptr && !boss->IsDying() && IsBossKey(c))
     {
         BossCheatKey(*boss, c);
         return;

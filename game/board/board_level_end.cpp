@@ -203,7 +203,7 @@ void Board::UpdateLevelEndSequence()
             mLevelComplete = true;
             for (Zombie& zombie : mZombies)
             {
-                const bool dying = zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED;
+                const bool dying = zombie.IsDying();
                 if (!zombie.mDead && zombie.mHypnotized && !dying && zombie.mPosX > 720.0f)
                     zombie.DieNoLoot();
             }

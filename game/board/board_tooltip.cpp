@@ -156,7 +156,7 @@ Zombie* Board::ZombieHitTest(int32_t x, int32_t y) const
     const Zombie* best = nullptr;
     for (const Zombie& zombie : mZombies)
     {
-        if (zombie.mDead || (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED))
+        if (zombie.mDead || zombie.IsDying())
             continue;
         // The intro's street shows no plant-headed zombie to explain.
         if (intro && zombie.mZombieType >= PEASHOOTER_ZOMBIE && zombie.mZombieType <= TALL_NUT_ZOMBIE)

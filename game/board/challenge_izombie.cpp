@@ -403,7 +403,7 @@ void Challenge::IZombieUpdate()
         if (zombie.mDead)
             continue;
         anyZombie = true;
-        const bool dying = zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED;
+        const bool dying = zombie.IsDying();
         if (dying || zombie.mPhase == PHASE_POLE_VAULTING || zombie.mIsEating || zombie.mHitFlashCountdown >= kUnhurtUpdates)
             continue;
         zombie.PickRandomSpeed();

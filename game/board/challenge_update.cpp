@@ -218,7 +218,7 @@ void Challenge::SpawnLevelAward(int32_t col, int32_t row)
     // The ziro is cleared: every live zombie that is not dying falls.
     for (Zombie& zombie : board.mZombies)
     {
-        if (!zombie.mDead && (zombie.mPhase < PHASE_DYING || zombie.mPhase > PHASE_MOWED))
+        if (!zombie.mDead && !zombie.IsDying())
             zombie.TakeDamage(1800, 0);
     }
 }

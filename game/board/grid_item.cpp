@@ -51,7 +51,7 @@ bool InPhases(int32_t phase, std::initializer_list<int32_t> phases)
 // Whether the rake may strike the zombie at all, wherever it stands in the row.
 bool RakeMayHit(const Zombie& zombie)
 {
-    if (zombie.mDead || (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED) ||
+    if (zombie.mDead || zombie.IsDying() ||
         zombie.GetBobsledPosition() != -1 || zombie.mHypnotized)
         return false;
     if (zombie.mZombieType == BUNGEE_ZOMBIE &&

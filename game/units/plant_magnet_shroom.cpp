@@ -37,7 +37,7 @@ bool CarriesMetal(const Zombie& zombie)
 bool MagnetCanReach(const Plant& magnet, const Zombie& zombie, Tavo::Rect& rect)
 {
     if (zombie.mDead || zombie.mHypnotized || !zombie.mHasHead || zombie.mHeightState != HEIGHT_NORMAL ||
-        zombie.mPhase == PHASE_RISING || (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED))
+        zombie.mPhase == PHASE_RISING || zombie.IsDying())
         return false;
     if (std::abs(zombie.mRow - magnet.mRow) > kReachRows || !CarriesMetal(zombie))
         return false;

@@ -16,7 +16,7 @@ bool ZombieIsNear(const Plant& shroom)
     for (const Zombie& zombie : shroom.mBoard->mZombies)
     {
         if (zombie.mDead || zombie.mHypnotized ||
-            (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED))
+            zombie.IsDying())
             continue;
         if (zombie.mZombieType != BOSS && std::abs(zombie.mRow - shroom.mRow) > 1)
             continue;

@@ -43,11 +43,6 @@ bool IsDancer(int32_t type)
     return type == DANCING_ZOMBIE || type == BACKUP_DANCER;
 }
 
-bool IsDyingPhase(int32_t phase)
-{
-    return phase >= PHASE_DYING && phase <= PHASE_MOWED;
-}
-
 // The damage stage of a body by thirds of its maximum, in 64 bits as the damage code counts it.
 int32_t BodyDamageStage(int64_t health, int64_t maxHealth)
 {
@@ -153,7 +148,7 @@ void Zombie::UpdateAnimSpeed()
         return;
     }
     const bool ownRate = mPhase == PHASE_SNORKEL_UP_TO_EAT || mPhase == PHASE_SNORKEL_DOWN_FROM_EAT || mDead ||
-                         IsDyingPhase(mPhase);
+                         IsDying();
     if (!ownRate && mIsEating)
     {
         const bool slowEater = mZombieType == POLE_VAULTING_ZOMBIE || mZombieType == SNORKEL_ZOMBIE ||
@@ -207,7 +202,7 @@ bool Zombie::IsTurnedAround() const
     {
         if (mPhase == PHASE_DIGGER_SURFACING || mPhase == PHASE_DIGGER_DIZZY || mPhase == PHASE_DIGGER_WALKING_RIGHT)
             return true;
-        if (IsDyingPhase(mPhase) && mHasObject)
+        if (IsDying() && mHasObject)
             return true;
     }
     return mZombieType == ZOMBIE_YETI && !mHasObject;

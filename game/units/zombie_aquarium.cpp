@@ -25,7 +25,7 @@ constexpr int32_t kStarveDamage = 10;
 
 bool Dying(const Zombie& zombie)
 {
-    return zombie.mDead || (zombie.mPhase >= PHASE_DYING && zombie.mPhase <= PHASE_MOWED);
+    return zombie.mDead || zombie.IsDying();
 }
 
 // The speed the swimmer eases toward: slow near a wall it heads for, else by its phase.

@@ -343,7 +343,7 @@ void Zombie::BossEnd()
     mBoard->mHost.FadeOutMusic(200);
     for (Zombie& other : mBoard->mZombies)
     {
-        if (&other == this || other.mDead || IsOneOf(other.mPhase, {PHASE_DYING, PHASE_BURNT, PHASE_MOWED}))
+        if (&other == this || other.mDead || other.IsDying())
             continue;
         other.DieNoLoot();
         other.DropLoot();

@@ -44,7 +44,7 @@ bool IsSunProducer(const Plant* plant)
 bool IsOtherAimingBungee(const Zombie& other, const Zombie& self)
 {
     return &other != &self && other.mZombieType == BUNGEE_ZOMBIE && !other.mDead &&
-           !(other.mPhase >= PHASE_DYING && other.mPhase <= PHASE_MOWED) && other.mTargetColumn >= 0;
+           !other.IsDying() && other.mTargetColumn >= 0;
 }
 } // namespace
 
@@ -128,7 +128,7 @@ void Zombie::BungeeDropZombie(Zombie* zombie, int32_t column, int32_t row)
 
 void Zombie::UpdateBungee()
 {
-    if (mDead || (mPhase >= PHASE_DYING && mPhase <= PHASE_MOWED) || IsFrozenOrButtered())
+    if (mDead || IsDying() || IsFrozenOrButtered())
         return;
     Board* board = mBoard;
     switch (mPhase)

@@ -82,11 +82,6 @@ const ArmourLook kShieldLooks[] = {
     {SHIELDTYPE_LADDER, "Zombie_ladder_1", &IMAGE_REANIM_ZOMBIE_LADDER_1_DAMAGE1, &IMAGE_REANIM_ZOMBIE_LADDER_1_DAMAGE2},
 };
 
-bool IsBodylessPhase(int32_t phase)
-{
-    return phase == PHASE_DYING || phase == PHASE_BURNT || phase == PHASE_MOWED;
-}
-
 // Phases in which only attackers of the special phases reach the zombie.
 bool IsSpecialHitPhase(int32_t phase)
 {
@@ -154,7 +149,7 @@ int32_t Zombie::GetHelmDamageIndex() const
 
 void Zombie::TakeDamage(int32_t damage, uint32_t flags)
 {
-    if (mPhase == PHASE_JACK_POPPING || mDead || IsBodylessPhase(mPhase))
+    if (mPhase == PHASE_JACK_POPPING || mDead || IsDying())
         return;
     int32_t rest = damage;
     if (mZombieType == BALLOON_ZOMBIE && IsBalloonInAir(mPhase))
@@ -623,7 +618,7 @@ void Zombie::DetachShield()
 
 bool Zombie::IsHittableBy(uint32_t targetFlags) const
 {
-    if ((targetFlags & TARGETFLAG_DYING) == 0 && (mDead || IsBodylessPhase(mPhase)))
+    if ((targetFlags & TARGETFLAG_DYING) == 0 && (mDead || IsDying()))
         return false;
     if (((targetFlags & TARGETFLAG_HYPNOTISED) != 0) != mHypnotized)
         return false;

@@ -162,7 +162,7 @@ int32_t AdventureAward(int32_t level, const PlayerProfile* profile)
 
 void Zombie::PlayDeathAnim(uint32_t flags)
 {
-    if (IsOneOf(mPhase, {PHASE_DYING, PHASE_BURNT, PHASE_MOWED}))
+    if (IsDying())
         return;
     Reanimation* body = BodyReanim();
     const bool noDeath = body == nullptr || !body->HasTrack("anim_death");

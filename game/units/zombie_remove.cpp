@@ -63,7 +63,7 @@ void Zombie::StopZombieSound()
         for (const Zombie& other : mBoard->mZombies)
         {
             if (&other == this || other.mDead || !other.mHasHead || other.IsDisplay() ||
-                (other.mPhase >= PHASE_DYING && other.mPhase <= PHASE_MOWED))
+                other.IsDying())
                 continue;
             if (other.mZombieType == DANCING_ZOMBIE || other.mZombieType == BACKUP_DANCER)
             {

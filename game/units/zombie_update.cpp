@@ -367,7 +367,7 @@ void Zombie::UpdatePlaying()
 
 void Zombie::UpdateDecay()
 {
-    if (mDead || (mPhase >= PHASE_DYING && mPhase <= PHASE_MOWED) || mFromWave == kZombieFromWaveHouse)
+    if (mDead || IsDying() || mFromWave == kZombieFromWaveHouse)
         return;
     const bool wreck = (mZombieType == ZOMBONI || mZombieType == CATAPULT_ZOMBIE) && mBodyHealth < 200;
     if ((mHasHead && !wreck) || gRandom.NextRange(5) != 0)
