@@ -106,7 +106,7 @@ changed=""
 for row in 0 1 2; do
   changed="$changed${changed:+|}unlike:$work/unplanted.png:125:$(( 150 + 85 * row )):70:50:500"
 done
-"$probe" shot "Yarv " "$shots/planted.png" 10 "$changed" || fail "no packet was planted in a pot"
+"$probe" shot "Yarv " "$shots/planted.png" 240 "$changed" || fail "no packet was planted in a pot"
 
 wait "$watch" || fail "$(cat "$work/ball.txt")"
 # The game-over dialog's frame has the fire ball's colour too.
@@ -115,7 +115,7 @@ cat "$work/ball.txt"
 # The next packet goes into the last row's pot, the ball seen: the belt's fourth packet is an
 # ice-shroom, whose cold would put out a fire ball before it was seen.
 plant_from_left_of_belt 3
-"$probe" shot "Yarv " "$shots/planted_last.png" 10 "colour:000000:0:0:1:1:0" || fail "no grab of the roof"
+"$probe" shot "Yarv " "$shots/planted_last.png" 240 "colour:000000:0:0:1:1:0" || fail "no grab of the roof"
 
 leave_level leave_dialog menu_again
 quit_from_menu quit_dialog

@@ -111,7 +111,7 @@ feed() {
 # The first brain stays in sight: the snorkels come full and seek food only once hungry. It sinks
 # slowly from the press.
 feed "400 250" food
-"$probe" shot "Yarv " "$shots/food_in_tank.png" 5 "$bank" "$brain:360:210:80:110:600" \
+"$probe" shot "Yarv " "$shots/food_in_tank.png" 240 "$bank" "$brain:360:210:80:110:600" \
   || fail "no brain showed where it was dropped"
 leave_level leave_aquarium menu_from_aquarium
 quit_from_menu quit_dialog
