@@ -42,14 +42,14 @@ wait_for_loading
 player_starts_adventure
 
 # The talk holds the intro until the player clicks through it.
-"$probe" shot "Yarv " "$shots/guide.png" 240 "$bubble" || fail "the guide never talked"
+"$probe" shot "Yarv " "$shots/guide.png" "$screen_bound" "$bubble" || fail "the guide never talked"
 tries=0
 while "$probe" shot "Yarv " "$shots/talk.png" 1 "$bubble"; do
   tries=$((tries + 1))
   [ "$tries" -gt 20 ] && fail "the guide's talk never ended"
   "$probe" click "Yarv " 60 400 300 || fail "could not click the talk on"
 done
-"$probe" shot "Yarv " "$shots/entry.png" 240 "$boss" || fail "the boss never came"
+"$probe" shot "Yarv " "$shots/entry.png" "$screen_bound" "$boss" || fail "the boss never came"
 echo "the boss came after $(( $(date +%s) - began )) s"
 leave_level leave_after_entry menu_after_entry
 quit_from_menu quit_after_entry
@@ -75,7 +75,7 @@ record_and_continue_saved_level "$demo" '[0-9a-f]*'
 watch=$!
 
 # The boss summons as soon as the play goes on.
-"$probe" shot "Yarv " "$shots/summoned.png" 240 "$summoned" || fail "the boss summoned no zombie"
+"$probe" shot "Yarv " "$shots/summoned.png" "$screen_bound" "$summoned" || fail "the boss summoned no zombie"
 
 # The belt's packets stand at its left end, one beside the other, as they stop once they have
 # glided in: the first there is taken where it stands still (its left and right parts both cover
@@ -86,7 +86,7 @@ first_on_belt="match:$backdrop:93:0:98:30 nomatch:$backdrop:93:0:106:30 nomatch:
 # Roof cells from the screen point of their middle: column c of row r stands at x 80 + 80 c,
 # y 202 + 85 r - 20 c (the roof rises to the left of its sixth column). The pots of the second
 # column stand empty.
-"$probe" shot "Yarv " "$work/unplanted.png" 240 "colour:000000:0:0:1:1:0" || fail "no grab of the roof"
+"$probe" shot "Yarv " "$work/unplanted.png" "$screen_bound" "colour:000000:0:0:1:1:0" || fail "no grab of the roof"
 plant_from_left_of_belt() {
   # shellcheck disable=SC2086
   "$probe" shot "Yarv " "$shots/packet$1.png" 600 $first_on_belt || fail "no packet came on the belt"
@@ -106,7 +106,7 @@ changed=""
 for row in 0 1 2; do
   changed="$changed${changed:+|}unlike:$work/unplanted.png:125:$(( 150 + 85 * row )):70:50:500"
 done
-"$probe" shot "Yarv " "$shots/planted.png" 240 "$changed" || fail "no packet was planted in a pot"
+"$probe" shot "Yarv " "$shots/planted.png" "$screen_bound" "$changed" || fail "no packet was planted in a pot"
 
 wait "$watch" || fail "$(cat "$work/ball.txt")"
 # The game-over dialog's frame has the fire ball's colour too.
@@ -115,7 +115,7 @@ cat "$work/ball.txt"
 # The next packet goes into the last row's pot, the ball seen: the belt's fourth packet is an
 # ice-shroom, whose cold would put out a fire ball before it was seen.
 plant_from_left_of_belt 3
-"$probe" shot "Yarv " "$shots/planted_last.png" 240 "colour:000000:0:0:1:1:0" || fail "no grab of the roof"
+"$probe" shot "Yarv " "$shots/planted_last.png" "$screen_bound" "colour:000000:0:0:1:1:0" || fail "no grab of the roof"
 
 leave_level leave_dialog menu_again
 quit_from_menu quit_dialog

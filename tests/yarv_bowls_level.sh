@@ -31,14 +31,14 @@ wait_for_loading
 player_starts_adventure
 
 # The talk: a press on the ziro moves it on, until the guide leaves for the lesson.
-"$probe" shot "Yarv " "$shots/talk.png" 240 "$bubble" || fail "the guide never talked"
+"$probe" shot "Yarv " "$shots/talk.png" "$screen_bound" "$bubble" || fail "the guide never talked"
 presses=0
 until "$probe" shot "Yarv " "$shots/talk_over.png" 2 "$nobubble"; do
   presses=$((presses + 1))
   [ "$presses" -gt 12 ] && fail "the talk never reached the shovel lesson"
   "$probe" click "Yarv " 60 400 560 || fail "could not press on the ziro"
 done
-"$probe" shot "Yarv " "$shots/lesson.png" 240 "$shovel" || fail "no shovel to take"
+"$probe" shot "Yarv " "$shots/lesson.png" "$screen_bound" "$shovel" || fail "no shovel to take"
 for cell in $peashooters; do
   "$probe" clickon "Yarv " 60 "$shovel" || fail "could not take the shovel"
   "$probe" click "Yarv " 60 "${cell%,*}" "${cell#*,}" || fail "could not dig at $cell"
@@ -47,7 +47,7 @@ done
 # Play: the nuts the belt brings go left of the line, into the rows the zombies walk.
 for row in 2 3 1; do
   plant_from_belt "120,$(( 160 + 85 * row ))" "packet_$row"
-  "$probe" shot "Yarv " "$shots/rolling_$row.png" 240 "$nut" || fail "no nut rolled across the lawn"
+  "$probe" shot "Yarv " "$shots/rolling_$row.png" "$screen_bound" "$nut" || fail "no nut rolled across the lawn"
 done
 # The playback: no input but the recording's, on a save folder with the same player.
 leave_and_play_back bowling "$demo" "$maker" 5

@@ -29,28 +29,28 @@ switches="-record=$demo"
 start_program
 wait_for_loading
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" shot "Yarv " "$shots/title.png" "$screen_bound" $click_to_start || fail "the title never read click to start"
 # A click, not a key: the menu writes the finished player's files as it opens, and a typed
 # character recorded with the key would come before those writes in the recording.
 "$probe" click "Yarv " 60 400 300 || fail "could not click the title"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+"$probe" shot "Yarv " "$shots/menu.png" "$screen_bound" $menu "$sign" || fail "the menu never greeted the player"
 
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $menu_options || fail "could not click the options button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_options.png" 240 $options || fail "the options never opened from the menu"
+"$probe" shot "Yarv " "$shots/menu_options.png" "$screen_bound" $options || fail "the options never opened from the menu"
 "$probe" click "Yarv " 60 440 186 || fail "could not click the music slider"
 "$probe" key "Yarv " 60 Return || fail "could not close the options"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_after_options.png" 240 $menu || fail "OK did not close the options"
+"$probe" shot "Yarv " "$shots/menu_after_options.png" "$screen_bound" $menu || fail "OK did not close the options"
 
 for page in survival puzzle; do
   eval "stone=\$${page}_stone"
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $stone || fail "could not click the $page tombstone"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$page.png" 240 $challenge || fail "the $page page never showed"
+  "$probe" shot "Yarv " "$shots/$page.png" "$screen_bound" $challenge || fail "the $page page never showed"
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $back_button || fail "could not click the back button"
   # The menu is made anew and opens again.
@@ -60,21 +60,21 @@ done
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $mini_games_stone || fail "could not click the mini-games tombstone"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/mini_games.png" 240 $challenge || fail "the mini-games page never showed"
+"$probe" shot "Yarv " "$shots/mini_games.png" "$screen_bound" $challenge || fail "the mini-games page never showed"
 # shellcheck disable=SC2086
 "$probe" move "Yarv " 60 $next_card || fail "could not point at the locked card"
-"$probe" shot "Yarv " "$shots/tooltip.png" 240 "$tooltip" || fail "the locked card showed no tooltip"
+"$probe" shot "Yarv " "$shots/tooltip.png" "$screen_bound" "$tooltip" || fail "the locked card showed no tooltip"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $bowling_card || fail "could not click the bowling card"
 wait_for_update 1000
 
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape in the level"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/level_options.png" 240 $options || fail "Escape did not open the options"
+"$probe" shot "Yarv " "$shots/level_options.png" "$screen_bound" $options || fail "Escape did not open the options"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $options_restart || fail "could not click the restart button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/restart_question.png" 240 $dialog || fail "the restart button did not ask"
+"$probe" shot "Yarv " "$shots/restart_question.png" "$screen_bound" $dialog || fail "the restart button did not ask"
 "$probe" key "Yarv " 60 Return || fail "could not answer the restart question"
 # The new board counts its updates afresh.
 start=$(date +%s)
@@ -84,7 +84,7 @@ until [ "$(grep -c '^Board state hash at board update 1000: ' "$work/out.txt")" 
   sleep 0.5
 done
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/restarted.png" 240 $nodialog || fail "no screenshot of the restarted level"
+"$probe" shot "Yarv " "$shots/restarted.png" "$screen_bound" $nodialog || fail "no screenshot of the restarted level"
 leave_level leave_dialog menu_again
 quit_from_menu quit_dialog
 played=$(last_logged_update)

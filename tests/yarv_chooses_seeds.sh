@@ -37,7 +37,7 @@ start_program
 wait_for_loading
 player_starts_adventure
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/chooser.png" 240 $chooser || fail "the seed chooser never came up"
+"$probe" shot "Yarv " "$shots/chooser.png" "$screen_bound" $chooser || fail "the seed chooser never came up"
 for seed in 0 2 3 4 5 6; do
   # shellcheck disable=SC2046
   "$probe" click "Yarv " 60 $(cell $seed) || fail "could not click the packet of seed $seed"
@@ -46,18 +46,18 @@ done
 # shellcheck disable=SC2046
 "$probe" click "Yarv " 60 $(cell 1) || fail "could not click the sunflower"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/chooser_tooltip.png" 240 $chooser "$tooltip_box" || fail "no tooltip over the sunflower"
+"$probe" shot "Yarv " "$shots/chooser_tooltip.png" "$screen_bound" $chooser "$tooltip_box" || fail "no tooltip over the sunflower"
 "$probe" click "Yarv " 60 232 566 || fail "could not click the start button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/sun_warning.png" 240 $dialog || fail "the sun warning never showed"
+"$probe" shot "Yarv " "$shots/sun_warning.png" "$screen_bound" $dialog || fail "the sun warning never showed"
 "$probe" key "Yarv " 60 y || fail "could not answer the warning"
 wait_for_update 3000
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/level.png" 240 $nodialog || fail "no screenshot of the level"
+"$probe" shot "Yarv " "$shots/level.png" "$screen_bound" $nodialog || fail "no screenshot of the level"
 leave_level leave_dialog menu_again
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"
+"$probe" shot "Yarv " "$shots/quit_dialog.png" "$screen_bound" $dialog || fail "the quit dialog never showed"
 "$probe" key "Yarv " 60 y || fail "could not answer the quit dialog"
 wait_for_exit
 grep '^Board state hash at board update ' "$work/out.txt" > "$work/recorded_hashes.txt"

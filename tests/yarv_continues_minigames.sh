@@ -68,10 +68,10 @@ player_reaches_menu
 open_page menu_rested mini_games_portals "$mini_games_stone"
 continue_card "$portal_card" portals
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/gates_before.png" 240 $gates_stand "colour:$square_row0:600" \
+"$probe" shot "Yarv " "$shots/gates_before.png" "$screen_bound" $gates_stand "colour:$square_row0:600" \
   "colour:$square_row1:600" "colour:$circle_row3:600" "colour:$circle_row4:600" || fail "the portals did not stand"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/gates_moved.png" 240 $gates_reopened \
+"$probe" shot "Yarv " "$shots/gates_moved.png" "$screen_bound" $gates_reopened \
   "nocolour:$square_row0:150|nocolour:$square_row1:150|nocolour:$circle_row3:150|nocolour:$circle_row4:150" \
   || fail "no portal moved"
 leave_level portals_leave menu_from_portals
@@ -80,19 +80,19 @@ leave_level portals_leave menu_from_portals
 # swims in the tank beside the two there.
 open_page menu_rested_aquarium mini_games_aquarium "$mini_games_stone"
 continue_card "$aquarium_card" aquarium
-"$probe" shot "Yarv " "$work/before_buying.png" 240 "$bank" || fail "no screenshot before buying"
+"$probe" shot "Yarv " "$work/before_buying.png" "$screen_bound" "$bank" || fail "no screenshot before buying"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $first_packet || fail "could not click the snorkel packet"
-"$probe" shot "Yarv " "$shots/snorkel_paid.png" 240 "$bank" "unlike:$work/before_buying.png:$counter:30" \
+"$probe" shot "Yarv " "$shots/snorkel_paid.png" "$screen_bound" "$bank" "unlike:$work/before_buying.png:$counter:30" \
   || fail "buying the snorkel zombie took no sun"
-"$probe" shot "Yarv " "$shots/three_snorkels.png" 240 "$bank" "$three_snorkels" \
+"$probe" shot "Yarv " "$shots/three_snorkels.png" "$screen_bound" "$bank" "$three_snorkels" \
   || fail "no third snorkel zombie swam in the tank"
 leave_level aquarium_leave menu_from_aquarium
 
 # The I-zombie puzzle: the zombie by the brains eats its row's brain; the next row's stays.
 open_page menu_rested_izombie puzzles "$puzzle_stone"
 continue_card "$izombie_card" izombie
-"$probe" shot "Yarv " "$shots/brain_eaten.png" 240 "$row0_brain_gone" "tint:$brain:$brain_row1:800" \
+"$probe" shot "Yarv " "$shots/brain_eaten.png" "$screen_bound" "$row0_brain_gone" "tint:$brain:$brain_row1:800" \
   || fail "the zombie did not eat the brain"
 leave_level izombie_leave menu_from_izombie
 quit_from_menu quit_dialog

@@ -51,16 +51,16 @@ switches="-record=$demo"
 start_program
 wait_for_loading
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" shot "Yarv " "$shots/title.png" "$screen_bound" $click_to_start || fail "the title never read click to start"
 "$probe" click "Yarv " 60 400 300 || fail "could not click the title"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+"$probe" shot "Yarv " "$shots/menu.png" "$screen_bound" $menu "$sign" || fail "the menu never greeted the player"
 
 # The match-three: the grid has fallen in by update 1000; plants dragged down and right.
 open_page menu_rested mini_games "$mini_games_stone"
 start_card "$gemrot_card" 1
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/gemrot_grid.png" 240 "$bank" || fail "no screenshot of the match-three grid"
+"$probe" shot "Yarv " "$shots/gemrot_grid.png" "$screen_bound" "$bank" || fail "no screenshot of the match-three grid"
 for at in "1 1" "3 2" "5 3" "2 0" "6 1"; do
   # shellcheck disable=SC2046,SC2086
   set -- $(cell $at)
@@ -73,7 +73,7 @@ for at in "0 2" "4 4"; do
 done
 wait_for_nth_update 2000 1
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/gemrot_dragged.png" 240 "$bank" || fail "no screenshot after the drags"
+"$probe" shot "Yarv " "$shots/gemrot_dragged.png" "$screen_bound" "$bank" || fail "no screenshot after the drags"
 leave_level leave_gemrot menu_from_gemrot
 
 # The twist: the pointer rests over a block, and a few blocks are clicked.
@@ -83,7 +83,7 @@ start_card "$twist_card" 2
 "$probe" move "Yarv " 60 $(cell 3 2) || fail "could not point at the grid"
 wait_for_nth_update 2000 2
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/twist_overlay.png" 240 "$bank" || fail "no screenshot of the twist overlay"
+"$probe" shot "Yarv " "$shots/twist_overlay.png" "$screen_bound" "$bank" || fail "no screenshot of the twist overlay"
 for at in "1 1" "4 2" "2 3" "5 0"; do
   # shellcheck disable=SC2046,SC2086
   "$probe" click "Yarv " 60 $(cell $at) || fail "could not click the block at $at"
@@ -94,10 +94,10 @@ leave_level leave_twist menu_from_twist
 open_page menu_rested_slots mini_games_slots "$mini_games_stone"
 start_card "$slot_card" 3
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/slot_machine.png" 240 "$machine" "$knob" || fail "the slot machine never showed"
+"$probe" shot "Yarv " "$shots/slot_machine.png" "$screen_bound" "$machine" "$knob" || fail "the slot machine never showed"
 "$probe" click "Yarv " 60 500 40 || fail "could not pull the handle"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/reels.png" 240 "$machine" || fail "no screenshot of the spinning reels"
+"$probe" shot "Yarv " "$shots/reels.png" "$screen_bound" "$machine" || fail "no screenshot of the spinning reels"
 wait_for_nth_update 2000 3
 leave_level leave_slots menu_from_slots
 quit_from_menu quit_dialog

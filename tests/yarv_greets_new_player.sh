@@ -12,14 +12,14 @@ start_to_title() {
   start_program
   wait_for_loading
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1" 240 $click_to_start || fail "the title never read click to start"
+  "$probe" shot "Yarv " "$shots/$1" "$screen_bound" $click_to_start || fail "the title never read click to start"
 }
 
 # Escape asks whether to quit; the key given answers yes, and the program ends by itself.
 quit_through_dialog() {
   "$probe" key "Yarv " 60 Escape || fail "could not press Escape"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1" 240 $dialog || fail "the quit dialog never showed"
+  "$probe" shot "Yarv " "$shots/$1" "$screen_bound" $dialog || fail "the quit dialog never showed"
   "$probe" key "Yarv " 60 "$2" || fail "could not answer the quit dialog"
   wait_for_exit
 }
@@ -27,10 +27,10 @@ quit_through_dialog() {
 start_to_title first_title.png
 "$probe" key "Yarv " 60 || fail "no window to press a key in"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/new_player_dialog.png" 240 $dialog || fail "the new-player dialog never showed"
+"$probe" shot "Yarv " "$shots/new_player_dialog.png" "$screen_bound" $dialog || fail "the new-player dialog never showed"
 "$probe" key "Yarv " 60 b o b Return || fail "could not type the name"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/greeting.png" 240 $menu $nodialog "$sign" \
+"$probe" shot "Yarv " "$shots/greeting.png" "$screen_bound" $menu $nodialog "$sign" \
   || fail "no greeting sign after the name was entered"
 quit_through_dialog quit_dialog.png y
 
@@ -49,9 +49,9 @@ echo "$hex" | grep -Eq '4375725573657200''01000000''0[34]000000''426f62' \
 start_to_title second_title.png
 "$probe" key "Yarv " 60 || fail "no window to press a key in"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/second_menu.png" 240 $menu || fail "the menu never opened after the key"
+"$probe" shot "Yarv " "$shots/second_menu.png" "$screen_bound" $menu || fail "the menu never opened after the key"
 # Asking for a player would hold the sign back; it drops with no dialog in front.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/second_menu_idle.png" 240 $menu $nodialog "$sign" \
+"$probe" shot "Yarv " "$shots/second_menu_idle.png" "$screen_bound" $menu $nodialog "$sign" \
   || fail "the second start did not greet Bob without asking"
 quit_through_dialog second_quit_dialog.png Return

@@ -75,9 +75,9 @@ if [ "$mode" = cherry ]; then
   # are chips a quarter of a cell wide at most, drawn at half to full size and a few at a time: one
   # chip's face at half size shows some 36 pixels of it.
   sparkles="tint:$(picture image_ice_sparkles):$((x - 60)):230:120:200:24"
-  "$probe" shot "Yarv " "$shots/explosion.png" 240 "$sparkles" || fail "the cherry bomb never exploded"
+  "$probe" shot "Yarv " "$shots/explosion.png" "$screen_bound" "$sparkles" || fail "the cherry bomb never exploded"
   # No zombie is left within its reach.
-  "$probe" shot "Yarv " "$shots/cleared.png" 240 "notint:$zombie_body:$((x - 100)):150:200:340:20" \
+  "$probe" shot "Yarv " "$shots/cleared.png" "$screen_bound" "notint:$zombie_body:$((x - 100)):150:200:340:20" \
     || fail "zombies stand where the cherry bomb exploded"
   leave_and_play_back cherry "$demo" "$maker" "$level"
 else
@@ -93,17 +93,17 @@ else
   plant_packet 4 image_packet_plants "80,$(( top + 50 ))"
   # Armed, it shows its light on its top now and then (the light is off most of the time); the
   # light is a chip's picture, its face some 144 pixels as the mine draws it.
-  "$probe" shot "Yarv " "$shots/mine_light.png" 240 "tint:$(picture image_potatomine_particles):0:$(( top - 30 )):200:100:72" \
+  "$probe" shot "Yarv " "$shots/mine_light.png" "$screen_bound" "tint:$(picture image_potatomine_particles):0:$(( top - 30 )):200:100:72" \
     || fail "the armed mine's light never showed"
   # The zombie walks onto it: an armed mine explodes (an unarmed one would only be eaten), its
   # sparks over the cell, chips as the cherry bomb's are; then neither the zombie nor the mine is
   # there.
-  "$probe" shot "Yarv " "$shots/explosion.png" 240 "tint:$(picture image_poolsparkly):0:$(( top - 50 )):250:250:24" \
+  "$probe" shot "Yarv " "$shots/explosion.png" "$screen_bound" "tint:$(picture image_poolsparkly):0:$(( top - 50 )):250:250:24" \
     || fail "the mine never exploded"
   # The body's picture stands from 37 above the row's top to 23 below it; the rectangle starts below
   # the seed bank, whose packets show that colour too (a zombie in the first row would otherwise
   # never look gone).
-  "$probe" shot "Yarv " "$shots/cleared.png" 240 "notint:$zombie_body:0:$(( top - 30 )):300:90:150" \
+  "$probe" shot "Yarv " "$shots/cleared.png" "$screen_bound" "notint:$zombie_body:0:$(( top - 30 )):300:90:150" \
     "notint:$(picture image_reanim_zombie_football_helmet):40:$top:100:100:200" || fail "the mine or the zombie is still there"
   leave_and_play_back mine "$demo" "$maker" "$level"
 fi

@@ -144,10 +144,10 @@ switches="-record=$demo"
 start_program
 wait_for_loading
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" shot "Yarv " "$shots/title.png" "$screen_bound" $click_to_start || fail "the title never read click to start"
 "$probe" click "Yarv " 60 400 300 || fail "could not click the title"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+"$probe" shot "Yarv " "$shots/menu.png" "$screen_bound" $menu "$sign" || fail "the menu never greeted the player"
 
 first=$1
 for puzzle in "$@"; do
@@ -155,18 +155,18 @@ for puzzle in "$@"; do
   # shellcheck disable=SC2046
   "$probe" click "Yarv " 60 $(card "$puzzle") || fail "could not click the card of puzzle $puzzle"
   # shellcheck disable=SC2046,SC2086
-  "$probe" shot "Yarv " "$shots/puzzle_$puzzle.png" 240 "$bank" $brains $(layout "$puzzle") \
+  "$probe" shot "Yarv " "$shots/puzzle_$puzzle.png" "$screen_bound" "$bank" $brains $(layout "$puzzle") \
     || fail "puzzle $puzzle did not show its own board"
   if [ "$puzzle" = "$first" ]; then
-    "$probe" shot "Yarv " "$work/before_buying.png" 240 "$bank" || fail "no screenshot before buying"
+    "$probe" shot "Yarv " "$work/before_buying.png" "$screen_bound" "$bank" || fail "no screenshot before buying"
     # shellcheck disable=SC2046
     "$probe" click "Yarv " 60 $(packet_point "$(packet_count "$puzzle")" "$(bucket_packet "$puzzle")") \
       || fail "could not take the buckethead's packet"
     # shellcheck disable=SC2086
     "$probe" click "Yarv " 60 $zombie_cell || fail "could not set the zombie down"
-    "$probe" shot "Yarv " "$shots/zombie_bought_$puzzle.png" 240 "$bank" "unlike:$work/before_buying.png:$counter:30" \
+    "$probe" shot "Yarv " "$shots/zombie_bought_$puzzle.png" "$screen_bound" "$bank" "unlike:$work/before_buying.png:$counter:30" \
       "$zombie_set_down" || fail "the zombie bought in puzzle $puzzle did not stand where it was set down"
-    "$probe" shot "Yarv " "$shots/zombie_walked_$puzzle.png" 240 "$zombie_walked" \
+    "$probe" shot "Yarv " "$shots/zombie_walked_$puzzle.png" "$screen_bound" "$zombie_walked" \
       || fail "the zombie bought in puzzle $puzzle did not walk"
   fi
   leave_level "leave_$puzzle" "menu_after_$puzzle"

@@ -49,10 +49,10 @@ player_starts_adventure
 
 # The guide's first line, then one click per line until he hands over the sprouts.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/welcome.png" 240 $garden "$bubble" || fail "the garden lesson never began"
+"$probe" shot "Yarv " "$shots/welcome.png" "$screen_bound" $garden "$bubble" || fail "the garden lesson never began"
 # The menu button's corner before the lesson shows its continue button there.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$work/no_continue.png" 240 $garden || fail "no grab of the garden"
+"$probe" shot "Yarv " "$work/no_continue.png" "$screen_bound" $garden || fail "no grab of the garden"
 tries=0
 until "$probe" shot "Yarv " "$shots/sprouts.png" 1 "tint:$sprout:150:150:650:320:3000" "notint:$(picture image_store_speechbubble2):290:25:280:170:20000"; do
   tries=$((tries + 1))
@@ -112,9 +112,9 @@ store_buttons="tint:$(picture image_store_mainmenubutton):360:506:108:80:2000 ti
 store_back="414 550"
 "$probe" click "Yarv " 60 726 65 || fail "could not click the store button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/store.png" 240 $store || fail "the store never showed"
+"$probe" shot "Yarv " "$shots/store.png" "$screen_bound" $store || fail "the store never showed"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/store_talk.png" 240 $store "$store_bubble" $store_buttons ||
+"$probe" shot "Yarv " "$shots/store_talk.png" "$screen_bound" $store "$store_bubble" $store_buttons ||
   fail "the guide never spoke in the store or its buttons did not show"
 tries=0
 # shellcheck disable=SC2086
@@ -139,7 +139,7 @@ done
 "$probe" click "Yarv " 60 709 13 || fail "could not click the continue button"
 # Level 45 on the roof by night, the guide greeting the player there; one click per line of his talk.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/level45.png" 240 "$level45" "$bubble" || fail "the continue button did not start level 45"
+"$probe" shot "Yarv " "$shots/level45.png" "$screen_bound" "$level45" "$bubble" || fail "the continue button did not start level 45"
 tries=0
 until "$probe" shot "Yarv " "$work/talk_over.png" 1 "$level45" "notint:$(picture image_store_speechbubble2):290:25:280:170:20000"; do
   tries=$((tries + 1))

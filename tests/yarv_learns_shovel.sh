@@ -31,29 +31,29 @@ wait_for_loading
 player_starts_adventure
 
 # The talk: a press on the ziro moves it on, until the guide leaves for the lesson.
-"$probe" shot "Yarv " "$shots/talk.png" 240 "$bubble" || fail "the guide never talked"
+"$probe" shot "Yarv " "$shots/talk.png" "$screen_bound" "$bubble" || fail "the guide never talked"
 presses=0
 until "$probe" shot "Yarv " "$shots/talk_over.png" 2 "$nobubble"; do
   presses=$((presses + 1))
   [ "$presses" -gt 12 ] && fail "the talk never reached the shovel lesson"
   "$probe" click "Yarv " 60 400 560 || fail "could not press on the ziro"
 done
-"$probe" shot "Yarv " "$shots/lesson.png" 240 "$shovel" || fail "no shovel to take"
+"$probe" shot "Yarv " "$shots/lesson.png" "$screen_bound" "$shovel" || fail "no shovel to take"
 for cell in $peashooters; do
   "$probe" clickon "Yarv " 60 "$shovel" || fail "could not take the shovel"
   "$probe" click "Yarv " 60 "${cell%,*}" "${cell#*,}" || fail "could not dig at $cell"
 done
 
 # The intro ends: the menu button shows and the guide has not come back.
-"$probe" shot "Yarv " "$shots/play.png" 240 "$menu_button" "$noguide" || fail "play never began without the guide"
+"$probe" shot "Yarv " "$shots/play.png" "$screen_bound" "$menu_button" "$noguide" || fail "play never began without the guide"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $menu_button_at || fail "could not press the menu button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/pause_menu.png" 240 $options || fail "the menu button did not open the options"
+"$probe" shot "Yarv " "$shots/pause_menu.png" "$screen_bound" $options || fail "the menu button did not open the options"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $options_main_menu || fail "could not click the options' main menu button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/leave.png" 240 $dialog || fail "the main menu button did not ask whether to leave"
+"$probe" shot "Yarv " "$shots/leave.png" "$screen_bound" $dialog || fail "the main menu button did not ask whether to leave"
 "$probe" key "Yarv " 60 Return || fail "could not answer the leave dialog"
 wait_for_menu_buttons menu_again
 quit_from_menu quit_dialog

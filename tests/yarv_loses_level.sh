@@ -38,32 +38,32 @@ switches="-record=$demo"
 start_program
 wait_for_loading
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" shot "Yarv " "$shots/recorded_title.png" "$screen_bound" $click_to_start || fail "the title never read click to start"
 "$probe" key "Yarv " 60 || fail "no window to press a key in"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+"$probe" shot "Yarv " "$shots/recorded_menu.png" "$screen_bound" $menu "$sign" || fail "the menu never greeted the player"
 "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_house.png" 240 $house || fail "the intro never showed the house"
+"$probe" shot "Yarv " "$shots/recorded_house.png" "$screen_bound" $house || fail "the intro never showed the house"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_street.png" 240 $street || fail "the intro never panned to the street"
+"$probe" shot "Yarv " "$shots/recorded_street.png" "$screen_bound" $street || fail "the intro never panned to the street"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_sod_edge.png" 240 $sod_edge || fail "the sod never rolled out"
+"$probe" shot "Yarv " "$shots/recorded_sod_edge.png" "$screen_bound" $sod_edge || fail "the sod never rolled out"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_sodded.png" 240 $sodded || fail "the sod never covered the rows"
+"$probe" shot "Yarv " "$shots/recorded_sodded.png" "$screen_bound" $sodded || fail "the sod never covered the rows"
 # Play has begun by then: the bank is down and the first sun's worth buys a sunflower.
 wait_for_update 1000
 plant "$second_packet" "$sunflower_cell"
-"$probe" shot "Yarv " "$shots/recorded_sunflower.png" 240 "$sunflower" || fail "no sunflower grew where it was planted"
+"$probe" shot "Yarv " "$shots/recorded_sunflower.png" "$screen_bound" "$sunflower" || fail "no sunflower grew where it was planted"
 # The dialog opens as the loss logs its state hash; long before the level's last wave would be
 # over.
 wait_in_play '^Zombies won: board state hash ' 60000
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_black.png" 240 $black $dialog || fail "the zombies won behind no black"
+"$probe" shot "Yarv " "$shots/recorded_black.png" "$screen_bound" $black $dialog || fail "the zombies won behind no black"
 # The dialog's Try Again button (Enter would only close the dialog).
 "$probe" click "Yarv " 60 393 347 || fail "could not press Try Again"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_house_again.png" 240 $house $nodialog || fail "trying again showed no house"
+"$probe" shot "Yarv " "$shots/recorded_house_again.png" "$screen_bound" $house $nodialog || fail "trying again showed no house"
 leave_level recorded_leave_dialog recorded_menu_again
 quit_from_menu recorded_quit_dialog
 cp "$work/out.txt" "$work/recorded.txt"
@@ -79,7 +79,7 @@ start_program
 "$probe" shot "Yarv " "$shots/replayed_house.png" 600 "same:$shots/recorded_house.png:0:0:800:600:3000" \
   || fail "the playback never showed the recorded house"
 wait_in_play '^Zombies won: board state hash ' 60000
-"$probe" shot "Yarv " "$shots/replayed_black.png" 240 "same:$shots/recorded_black.png:0:0:150:150:0" \
+"$probe" shot "Yarv " "$shots/replayed_black.png" "$screen_bound" "same:$shots/recorded_black.png:0:0:150:150:0" \
   || fail "the playback never showed the recorded black"
 wait_for_exit
 if grep -q 'Demo playback diverged' "$work/out.txt"; then

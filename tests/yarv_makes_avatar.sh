@@ -56,14 +56,14 @@ done
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $accept || fail "could not accept the terms"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/editor.png" 240 $editor "$at_rest" || fail "the editor never slid in"
+"$probe" shot "Yarv " "$shots/editor.png" "$screen_bound" $editor "$at_rest" || fail "the editor never slid in"
 # Clicks a point of the editor ($1), then waits for the page the click opens ($2, when named).
 click_editor() {
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $1 || fail "could not click the editor at $1"
   [ -z "${2:-}" ] && return
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$work/page.png" 240 $editor "$2" || fail "the click at $1 opened no page"
+  "$probe" shot "Yarv " "$work/page.png" "$screen_bound" $editor "$2" || fail "the click at $1 opened no page"
 }
 click_editor "$hair_button" "$hair_page"
 click_editor "$cell3"
@@ -71,15 +71,15 @@ click_editor "$swatch5"
 click_editor "$hats_button" "$hats_page"
 click_editor "$cell1"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/editor_dressed.png" 240 $editor || fail "the editor went away"
+"$probe" shot "Yarv " "$shots/editor_dressed.png" "$screen_bound" $editor || fail "the editor went away"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $finished_on_editor || fail "could not click the finished button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/finish_page.png" 240 $editor "$finish_page" || fail "the finish page never came"
+"$probe" shot "Yarv " "$shots/finish_page.png" "$screen_bound" $editor "$finish_page" || fail "the finish page never came"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $finished_on_finish || fail "could not save the avatar"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/gallery.png" 240 $editor "$gallery" || fail "the gallery never showed the avatar"
+"$probe" shot "Yarv " "$shots/gallery.png" "$screen_bound" $editor "$gallery" || fail "the gallery never showed the avatar"
 
 # The file ends with the avatar count, the records, twenty mini-game bytes and the saved flag.
 file=$(ls "$savedata"/userdata/user*.dat | head -n 1)
@@ -92,11 +92,11 @@ expected="1 -1 0 -1 -1 -1 -1 -1 -1 -1 -1 3 17 -1 -1 1 -1 4 47"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $main_menu || fail "could not click the editor's main-menu button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_again.png" 240 $menu || fail "the menu never slid back"
+"$probe" shot "Yarv " "$shots/menu_again.png" "$screen_bound" $menu || fail "the menu never slid back"
 "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
 wait_for_update 1000
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/level.png" 240 $nodialog || fail "no screenshot of the level"
+"$probe" shot "Yarv " "$shots/level.png" "$screen_bound" $nodialog || fail "no screenshot of the level"
 leave_level leave_dialog menu_after_level
 quit_from_menu quit_dialog
 played=$(last_logged_update)

@@ -64,19 +64,19 @@ player_reaches_menu
 open_page menu_rested mini_games "$mini_games_stone"
 continue_card "$gemrot_card" gemrot
 # The crater lies in the grid; no plant has a repeater's head yet.
-"$probe" shot "Yarv " "$shots/crater.png" 240 "$bank" "colour:$crater:600" "notint:$repeater_head" ||
+"$probe" shot "Yarv " "$shots/crater.png" "$screen_bound" "$bank" "colour:$crater:600" "notint:$repeater_head" ||
   fail "no crater in the grid"
 # Once the advice to drag plants has gone, the banner says that the sun would fill the crater.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/crater_advice.png" 240 "$bank" $one_line_advice || fail "no advice to fill the crater"
+"$probe" shot "Yarv " "$shots/crater_advice.png" "$screen_bound" "$bank" $one_line_advice || fail "no advice to fill the crater"
 # Untouched, the grid lights the one move's plants after 1500 updates: the light comes and goes
 # for 300 updates, and again every 1500.
-"$probe" shot "Yarv " "$shots/hint.png" 240 "$bank" "$hint" || fail "no hint lit the one move"
+"$probe" shot "Yarv " "$shots/hint.png" "$screen_bound" "$bank" "$hint" || fail "no hint lit the one move"
 # The repeater upgrade turns every peashooter into a repeater; the crater packet fills the crater
 # (refused while plants move: clicked again until the crater has gone, a refused click costs no sun).
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $repeater_packet || fail "could not click the repeater packet"
-"$probe" shot "Yarv " "$shots/repeaters.png" 240 "$bank" "tint:$repeater_head" || fail "no repeater stood"
+"$probe" shot "Yarv " "$shots/repeaters.png" "$screen_bound" "$bank" "tint:$repeater_head" || fail "no repeater stood"
 tries=0
 until "$probe" shot "Yarv " "$shots/crater_filled.png" 2 "$bank" "nocolour:$crater:100"; do
   tries=$((tries + 1))
@@ -91,8 +91,8 @@ continue_card "$twist_card" twist
 # The grid settles at once and finds no move: the advice shows; 500 updates later the screen
 # flashes and the grid is shuffled, the advice gone.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/no_moves.png" 240 "$bank" $one_line_advice || fail "the advice that no move is left never showed"
-"$probe" shot "Yarv " "$shots/shuffled.png" 240 "$bank" "nocolour:$banner_text:150:530:480:35:100" "$reshuffled" ||
+"$probe" shot "Yarv " "$shots/no_moves.png" "$screen_bound" "$bank" $one_line_advice || fail "the advice that no move is left never showed"
+"$probe" shot "Yarv " "$shots/shuffled.png" "$screen_bound" "$bank" "nocolour:$banner_text:150:530:480:35:100" "$reshuffled" ||
   fail "the grid was not shuffled"
 leave_level twist_leave menu_from_twist
 quit_from_menu quit_dialog

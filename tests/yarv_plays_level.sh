@@ -30,7 +30,7 @@ for cell in $cells; do
   update=$(( update + 1000 ))
 done
 wait_for_update 7000
-"$probe" shot "Yarv " "$shots/level.png" 240 $nodialog || fail "no screenshot of the level"
+"$probe" shot "Yarv " "$shots/level.png" "$screen_bound" $nodialog || fail "no screenshot of the level"
 leave_level leave_dialog menu_again
 quit_from_menu quit_dialog
 [ "$(grep -c '^Board state hash at board update ' "$work/out.txt")" -ge 6 ] || { echo "too few hashes recorded"; exit 1; }

@@ -64,21 +64,21 @@ switches="-record=$demo"
 start_program
 wait_for_loading
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" shot "Yarv " "$shots/title.png" "$screen_bound" $click_to_start || fail "the title never read click to start"
 "$probe" click "Yarv " 60 400 300 || fail "could not click the title"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+"$probe" shot "Yarv " "$shots/menu.png" "$screen_bound" $menu "$sign" || fail "the menu never greeted the player"
 
 # The first I-zombie puzzle: a zombie bought from the first packet and set down in the middle row.
 open_page menu_rested puzzles "$puzzle_stone"
 start_card "$izombie_card" "430 110" izombie_layout "$bank"
-"$probe" shot "Yarv " "$work/before_buying.png" 240 "$bank" || fail "no screenshot before buying"
+"$probe" shot "Yarv " "$work/before_buying.png" "$screen_bound" "$bank" || fail "no screenshot before buying"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $first_packet || fail "could not take the zombie packet"
 # shellcheck disable=SC2046
 "$probe" click "Yarv " 60 $(cell 7 2) || fail "could not set the zombie down"
 # The sun counter left of the packets: the zombie's price taken.
-"$probe" shot "Yarv " "$shots/izombie_bought.png" 240 "$bank" "unlike:$work/before_buying.png:$counter:30" \
+"$probe" shot "Yarv " "$shots/izombie_bought.png" "$screen_bound" "$bank" "unlike:$work/before_buying.png:$counter:30" \
   || fail "buying the zombie took no sun"
 leave_level leave_izombie menu_from_izombie
 
@@ -102,16 +102,16 @@ start_card "$aquarium_card" "$quiet_point" aquarium "$bank"
 # Drops a brain at "X Y" ($1), which takes its price off the counter (the grab kept as
 # $shots/$2.png).
 feed() {
-  "$probe" shot "Yarv " "$work/before_feeding.png" 240 "$bank" || fail "no screenshot before feeding"
+  "$probe" shot "Yarv " "$work/before_feeding.png" "$screen_bound" "$bank" || fail "no screenshot before feeding"
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $1 || fail "could not drop food at $1"
-  "$probe" shot "Yarv " "$shots/$2.png" 240 "$bank" "unlike:$work/before_feeding.png:$counter:30" \
+  "$probe" shot "Yarv " "$shots/$2.png" "$screen_bound" "$bank" "unlike:$work/before_feeding.png:$counter:30" \
     || fail "dropping food at $1 took no sun"
 }
 # The first brain stays in sight: the snorkels come full and seek food only once hungry. It sinks
 # slowly from the press.
 feed "400 250" food
-"$probe" shot "Yarv " "$shots/food_in_tank.png" 240 "$bank" "$brain:360:210:80:110:600" \
+"$probe" shot "Yarv " "$shots/food_in_tank.png" "$screen_bound" "$bank" "$brain:360:210:80:110:600" \
   || fail "no brain showed where it was dropped"
 leave_level leave_aquarium menu_from_aquarium
 quit_from_menu quit_dialog

@@ -33,40 +33,40 @@ wait_for_loading
 player_reaches_menu
 "$probe" click "Yarv " 60 304 419 || fail "could not click the menu's almanac"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/almanac_index.png" 240 $index || fail "the almanac's index never showed"
+"$probe" shot "Yarv " "$shots/almanac_index.png" "$screen_bound" $index || fail "the almanac's index never showed"
 "$probe" click "Yarv " 60 208 366 || fail "could not click the plants button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/almanac_plants.png" 240 $plants || fail "the plants page never showed"
+"$probe" shot "Yarv " "$shots/almanac_plants.png" "$screen_bound" $plants || fail "the plants page never showed"
 # The puff-shroom (seed 8), first of the second row, stands on the night ground.
 "$probe" click "Yarv " 60 51 205 || fail "could not click the puff-shroom"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/almanac_puff_shroom.png" 240 $plants "match:$night_ground:521:107:530:250" \
+"$probe" shot "Yarv " "$shots/almanac_puff_shroom.png" "$screen_bound" $plants "match:$night_ground:521:107:530:250" \
   || fail "the puff-shroom's night ground never showed"
 "$probe" click "Yarv " 60 114 580 || fail "could not click the index button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/almanac_index_again.png" 240 $index || fail "the index button did not lead back"
+"$probe" shot "Yarv " "$shots/almanac_index_again.png" "$screen_bound" $index || fail "the index button did not lead back"
 "$probe" click "Yarv " 60 592 369 || fail "could not click the zombies button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/almanac_zombies.png" 240 $zombies "match:$cone_ground:518:110:525:262" \
+"$probe" shot "Yarv " "$shots/almanac_zombies.png" "$screen_bound" $zombies "match:$cone_ground:518:110:525:262" \
   || fail "the zombies page never showed"
 # The conehead's card, the third of the first row.
 "$probe" click "Yarv " 60 230 124 || fail "could not click the conehead's card"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/almanac_conehead.png" 240 $zombies || fail "the zombies page went away"
+"$probe" shot "Yarv " "$shots/almanac_conehead.png" "$screen_bound" $zombies || fail "the zombies page went away"
 "$probe" click "Yarv " 60 720 580 || fail "could not click the close button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_after_almanac.png" 240 $menu || fail "the close button did not lead back to the menu"
+"$probe" shot "Yarv " "$shots/menu_after_almanac.png" "$screen_bound" $menu || fail "the close button did not lead back to the menu"
 grep -q '^almanac load time: [0-9]* ms$' "$work/out.txt" || fail "no almanac load time logged"
 
 "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/chooser.png" 240 $chooser || fail "the seed chooser never came up"
+"$probe" shot "Yarv " "$shots/chooser.png" "$screen_bound" $chooser || fail "the seed chooser never came up"
 "$probe" click "Yarv " 60 616 585 || fail "could not click the chooser's almanac"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/chooser_almanac.png" 240 $index || fail "the chooser's almanac never showed"
+"$probe" shot "Yarv " "$shots/chooser_almanac.png" "$screen_bound" $index || fail "the chooser's almanac never showed"
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape in the almanac"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/chooser_again.png" 240 $chooser || fail "Escape did not close the almanac"
+"$probe" shot "Yarv " "$shots/chooser_again.png" "$screen_bound" $chooser || fail "Escape did not close the almanac"
 for seed in 0 1 2 3 4 5 6 7 8 9; do
   # shellcheck disable=SC2046
   "$probe" click "Yarv " 60 $(cell $seed) || fail "could not click the packet of seed $seed"

@@ -23,25 +23,25 @@ switches="-record=$demo"
 start_program
 wait_for_loading
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" shot "Yarv " "$shots/recorded_title.png" "$screen_bound" $click_to_start || fail "the title never read click to start"
 "$probe" key "Yarv " 60 || fail "no window to press a key in"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_new_player.png" 240 $dialog || fail "the new-player dialog never showed"
+"$probe" shot "Yarv " "$shots/recorded_new_player.png" "$screen_bound" $dialog || fail "the new-player dialog never showed"
 "$probe" key "Yarv " 60 b o b Return || fail "could not type the name"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_greeting.png" 240 $menu $nodialog "$sign" \
+"$probe" shot "Yarv " "$shots/recorded_greeting.png" "$screen_bound" $menu $nodialog "$sign" \
   || fail "no greeting sign after the name was entered"
 # The change-player sign opens the player list; its Cancel closes it.
 "$probe" click "Yarv " 60 170 145 || fail "could not click the change-player sign"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_players.png" 240 $dialog || fail "the player list never showed"
+"$probe" shot "Yarv " "$shots/recorded_players.png" "$screen_bound" $dialog || fail "the player list never showed"
 "$probe" click "Yarv " 60 505 478 || fail "could not click Cancel"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_menu_again.png" 240 $menu $nodialog "$sign" \
+"$probe" shot "Yarv " "$shots/recorded_menu_again.png" "$screen_bound" $menu $nodialog "$sign" \
   || fail "the player list stayed open"
 "$probe" click "Yarv " 60 695 505 || fail "could not click Quit"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/recorded_quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"
+"$probe" shot "Yarv " "$shots/recorded_quit_dialog.png" "$screen_bound" $dialog || fail "the quit dialog never showed"
 "$probe" click "Yarv " 60 325 378 || fail "could not answer the quit dialog"
 wait_for_exit
 cp "$work/out.txt" "$work/recorded.txt"
@@ -54,7 +54,7 @@ switches="-play=$demo"
 start_program
 for point in $points; do
   name=${point%%:*}
-  "$probe" shot "Yarv " "$shots/replayed_$name.png" 240 "same:$shots/recorded_$name.png:${point#*:}" \
+  "$probe" shot "Yarv " "$shots/replayed_$name.png" "$screen_bound" "same:$shots/recorded_$name.png:${point#*:}" \
     || fail "the playback never showed the recorded $name"
 done
 wait_for_exit

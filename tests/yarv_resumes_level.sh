@@ -60,10 +60,10 @@ saved_game() { ls "$savedata"/userdata/game*_0.v4 2>/dev/null | head -n 1; }
 # take no click before), then the continue question over the resumed level ($shots/$1.png).
 enter_adventure() {
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1_menu.png" 240 $menu $nodialog "$sign" || fail "the menu never greeted the player"
+  "$probe" shot "Yarv " "$shots/$1_menu.png" "$screen_bound" $menu $nodialog "$sign" || fail "the menu never greeted the player"
   "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $dialog || fail "the continue question never showed"
+  "$probe" shot "Yarv " "$shots/$1.png" "$screen_bound" $dialog || fail "the continue question never showed"
 }
 
 "$maker" "$savedata" Bob 12 || fail "could not write the player"
@@ -93,7 +93,7 @@ leave_level leave_dialog_again left_again
 enter_adventure continue_again
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the question"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_after_escape.png" 240 $menu $nodialog || fail "Escape did not lead to the menu"
+"$probe" shot "Yarv " "$shots/menu_after_escape.png" "$screen_bound" $menu $nodialog || fail "Escape did not lead to the menu"
 [ -n "$(saved_game)" ] || fail "Escape on the question removed the saved game"
 
 # The restart button asks first; yes starts the level anew and the saved game goes.
@@ -101,14 +101,14 @@ enter_adventure continue_once_more
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $restart_button || fail "could not click the restart button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/restart_question.png" 240 $dialog || fail "the restart question never showed"
+"$probe" shot "Yarv " "$shots/restart_question.png" "$screen_bound" $dialog || fail "the restart question never showed"
 "$probe" key "Yarv " 60 Return || fail "could not answer the restart question"
 choose_seeds_and_start chooser_anew
 [ -z "$(saved_game)" ] || fail "the restart kept the saved game"
 # The new board counts its updates from 0 again (so may a resumed one).
 wait_for_hash_lines $(( $(hash_lines) + 1 ))
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/anew.png" 240 $nodialog || fail "no screenshot of the new level"
+"$probe" shot "Yarv " "$shots/anew.png" "$screen_bound" $nodialog || fail "no screenshot of the new level"
 leave_level leave_at_end menu_at_end
 quit_from_menu quit_at_end
 

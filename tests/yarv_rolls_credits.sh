@@ -30,38 +30,38 @@ switches="-record=$demo"
 start_program
 wait_for_loading
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" shot "Yarv " "$shots/title.png" "$screen_bound" $click_to_start || fail "the title never read click to start"
 "$probe" click "Yarv " 60 400 300 || fail "could not click the title"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+"$probe" shot "Yarv " "$shots/menu.png" "$screen_bound" $menu "$sign" || fail "the menu never greeted the player"
 
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $menu_options || fail "could not click the options button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_options.png" 240 $options || fail "the options never opened from the menu"
+"$probe" shot "Yarv " "$shots/menu_options.png" "$screen_bound" $options || fail "the options never opened from the menu"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $options_credits || fail "could not click the credits button"
-"$probe" shot "Yarv " "$shots/credits_note.png" 240 "$credits_note" || fail "the credits note never showed"
+"$probe" shot "Yarv " "$shots/credits_note.png" "$screen_bound" "$credits_note" || fail "the credits note never showed"
 "$probe" key "Yarv " 60 Return || fail "could not roll the credits"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/credits_movie.png" 240 $movie || fail "the credits' movie never showed"
+"$probe" shot "Yarv " "$shots/credits_movie.png" "$screen_bound" $movie || fail "the credits' movie never showed"
 wait_in_play "^Credits state at step 500: "
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/credits_movie_later.png" 240 $movie || fail "the credits' movie went"
+"$probe" shot "Yarv " "$shots/credits_movie_later.png" "$screen_bound" $movie || fail "the credits' movie went"
 
 "$probe" key "Yarv " 60 Return || fail "could not pause the credits"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/credits_paused.png" 240 $dialog || fail "Return did not pause the credits"
+"$probe" shot "Yarv " "$shots/credits_paused.png" "$screen_bound" $dialog || fail "Return did not pause the credits"
 "$probe" key "Yarv " 60 Escape || fail "could not answer the pause dialog"
 # The menu is made anew and opens again: its buttons take no click before.
 wait_for_menu_buttons menu_after_credits
 
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $menu_help || fail "could not click the help button"
-"$probe" shot "Yarv " "$shots/help_note.png" 240 "$help_note" || fail "the help note never showed"
+"$probe" shot "Yarv " "$shots/help_note.png" "$screen_bound" "$help_note" || fail "the help note never showed"
 "$probe" key "Yarv " 60 Return || fail "could not leave the help note"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_after_help.png" 240 $menu || fail "the help note did not lead to the menu"
+"$probe" shot "Yarv " "$shots/menu_after_help.png" "$screen_bound" $menu || fail "the help note did not lead to the menu"
 quit_from_menu quit_dialog
 
 # The playback: no input but the recording's, on a save folder with the same player.

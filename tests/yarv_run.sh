@@ -10,6 +10,9 @@ shots="$4"
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$shots"
+# How many seconds a run waits for a screen it expects: only a hang outlasts it, a loaded machine
+# included.
+screen_bound=240
 
 picture() { # the sample set's file of an image id, PNG or JPEG
   for extension in png jpg; do
@@ -72,7 +75,7 @@ leave_level() {
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $options_main_menu || fail "could not click the options' main menu button"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $dialog || fail "the main menu button did not ask whether to leave"
+  "$probe" shot "Yarv " "$shots/$1.png" "$screen_bound" $dialog || fail "the main menu button did not ask whether to leave"
   "$probe" key "Yarv " 60 y || fail "could not answer the leave dialog"
   wait_for_menu_buttons "$2"
   [ "$(levels_ended)" = "$ended" ] || fail "the level ended on the way to the menu"
@@ -83,7 +86,7 @@ leave_level() {
 leave_lost_level() {
   wait_in_play '^Zombies won: board state hash '
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $dialog || fail "the zombies won behind no dialog"
+  "$probe" shot "Yarv " "$shots/$1.png" "$screen_bound" $dialog || fail "the zombies won behind no dialog"
   "$probe" click "Yarv " 60 700 12 || fail "could not press the game-over dialog's main menu button"
   wait_for_menu_buttons "$2"
 }
@@ -151,7 +154,7 @@ second_packet="178 40"
 # machine draws the menu long before). Waits for that, the grab kept as $shots/$1.png.
 wait_for_menu_buttons() {
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu "$sign" || fail "the menu never opened"
+  "$probe" shot "Yarv " "$shots/$1.png" "$screen_bound" $menu "$sign" || fail "the menu never opened"
 }
 
 # The challenge screen's background, by two of its pixels, and the menu's tombstones that open its
@@ -169,11 +172,11 @@ mini_games_stone="556 233"
 # page's card under the stone and start its game.)
 open_page() {
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $menu "$sign" || fail "the menu's opening never ended"
+  "$probe" shot "Yarv " "$shots/$1.png" "$screen_bound" $menu "$sign" || fail "the menu's opening never ended"
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $3 || fail "could not click the tombstone at $3"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$2.png" 240 $challenge || fail "the page of $3 never showed"
+  "$probe" shot "Yarv " "$shots/$2.png" "$screen_bound" $challenge || fail "the page of $3 never showed"
 }
 
 # Clicks the card at $1: the saved game comes back behind the continue question ($shots/$2.png),
@@ -183,21 +186,21 @@ continue_card() {
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $1 || fail "could not click the card at $1"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$2.png" 240 $dialog || fail "the card at $1 did not ask to continue"
+  "$probe" shot "Yarv " "$shots/$2.png" "$screen_bound" $dialog || fail "the card at $1 did not ask to continue"
   [ "$(grep -c '^Resumed the level: state ' "$work/out.txt")" -gt "$resumed" ] ||
     fail "the card at $1 did not bring its saved game back"
   "$probe" key "Yarv " 60 Return || fail "could not continue"
-  "$probe" shot "Yarv " "$shots/$2_continued.png" 240 "notint:$frame:200:150:400:300:16000" ||
+  "$probe" shot "Yarv " "$shots/$2_continued.png" "$screen_bound" "notint:$frame:200:150:400:300:16000" ||
     fail "the continue question stayed after Return"
 }
 
 # A saved player (made by the player maker) at the title: a key and the menu's greeting.
 player_reaches_menu() {
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+  "$probe" shot "Yarv " "$shots/title.png" "$screen_bound" $click_to_start || fail "the title never read click to start"
   "$probe" key "Yarv " 60 || fail "no window to press a key in"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+  "$probe" shot "Yarv " "$shots/menu.png" "$screen_bound" $menu "$sign" || fail "the menu never greeted the player"
 }
 
 # The same, and a click on the adventure's tombstone.
@@ -217,13 +220,13 @@ record_and_continue_saved_level() {
   wait_for_loading
   player_starts_adventure
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/continue.png" 240 $dialog || fail "the continue question never showed"
+  "$probe" shot "Yarv " "$shots/continue.png" "$screen_bound" $dialog || fail "the continue question never showed"
   grep -q "^Resumed the level: state $2\$" "$work/out.txt" || fail "the level did not come back as it was left ($2)"
   "$probe" key "Yarv " 60 Return || fail "could not continue"
   # The question fills the middle of the screen with its frame's colour (some 30000 pixels); a
   # zombie's picture of that colour may stand there once it has gone (the digger by the house, some
   # 4000).
-  "$probe" shot "Yarv " "$shots/continued.png" 240 "notint:$frame:200:150:400:300:16000" ||
+  "$probe" shot "Yarv " "$shots/continued.png" "$screen_bound" "notint:$frame:200:150:400:300:16000" ||
     fail "the question stayed after Return"
 }
 
@@ -256,7 +259,7 @@ last_logged_update() {
 leave_and_play_back() {
   wait_for_update $(( $(last_logged_update) + 1000 ))
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $nodialog || fail "no screenshot of the level"
+  "$probe" shot "Yarv " "$shots/$1.png" "$screen_bound" $nodialog || fail "no screenshot of the level"
   leave_level leave_dialog menu_again
   quit_from_menu quit_dialog
   played=$(last_logged_update)
@@ -269,13 +272,13 @@ leave_and_play_back() {
 # dialog, the menu's greeting and a click on the adventure's tombstone.
 new_player_starts_adventure() {
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+  "$probe" shot "Yarv " "$shots/title.png" "$screen_bound" $click_to_start || fail "the title never read click to start"
   "$probe" key "Yarv " 60 || fail "no window to press a key in"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/new_player.png" 240 $dialog || fail "the new-player dialog never showed"
+  "$probe" shot "Yarv " "$shots/new_player.png" "$screen_bound" $dialog || fail "the new-player dialog never showed"
   "$probe" key "Yarv " 60 b o b Return || fail "could not type the name"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/menu.png" 240 $menu $nodialog "$sign" || fail "the menu never greeted the player"
+  "$probe" shot "Yarv " "$shots/menu.png" "$screen_bound" $menu $nodialog "$sign" || fail "the menu never greeted the player"
   "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
 }
 
@@ -284,7 +287,7 @@ new_player_starts_adventure() {
 quit_from_menu() {
   "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$1.png" 240 $dialog || fail "the quit dialog never showed"
+  "$probe" shot "Yarv " "$shots/$1.png" "$screen_bound" $dialog || fail "the quit dialog never showed"
   "$probe" key "Yarv " 60 y || fail "could not answer the quit dialog"
   wait_for_exit
 }

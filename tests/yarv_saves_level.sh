@@ -20,7 +20,7 @@ player_starts_adventure
 # The first wave comes 1800 updates into play, after the intro; the second once the countdown that
 # follows it has run down.
 wait_for_update 9000
-"$probe" shot "Yarv " "$shots/level.png" 240 $nodialog || fail "no screenshot of the level"
+"$probe" shot "Yarv " "$shots/level.png" "$screen_bound" $nodialog || fail "no screenshot of the level"
 
 # Checks the saved game that $1 wrote: it stands in the player's folder and loads at wave 2 or later;
 # it is then removed, so that the next check sees a file written afresh.
@@ -44,7 +44,7 @@ check_saved_game() {
 # The space bar pauses the level, and the pause saves it.
 "$probe" key "Yarv " 60 || fail "could not press the space bar"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/paused.png" 240 $dialog || fail "the space bar did not pause the level"
+"$probe" shot "Yarv " "$shots/paused.png" "$screen_bound" $dialog || fail "the space bar did not pause the level"
 check_saved_game "the pause"
 # A close request, as the window's close button sends it.
 kill -TERM "$pid"

@@ -46,10 +46,10 @@ switches="-record=$demo"
 start_program
 wait_for_loading
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" shot "Yarv " "$shots/title.png" "$screen_bound" $click_to_start || fail "the title never read click to start"
 "$probe" click "Yarv " 60 400 300 || fail "could not click the title"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "$sign" || fail "the menu never greeted the player"
+"$probe" shot "Yarv " "$shots/menu.png" "$screen_bound" $menu "$sign" || fail "the menu never greeted the player"
 
 # From the menu ($shots/$1.png) to the limbo page ($shots/$2.png): the tombstone is clicked again
 # until the mini-games page shows, the background five times until the limbo button offers itself,
@@ -67,7 +67,7 @@ open_limbo() {
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $limbo_button || fail "could not click the limbo button"
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$shots/$2.png" 240 $challenge "$limbo_shown" || fail "the limbo page never showed"
+  "$probe" shot "Yarv " "$shots/$2.png" "$screen_bound" $challenge "$limbo_shown" || fail "the limbo page never showed"
 }
 
 # Waits until the log holds the board's state hash at update $1 for the $2-th time: each level
@@ -87,7 +87,7 @@ open_limbo menu_rested limbo
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $squirrel_card || fail "could not click the squirrels' card"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/squirrel_ziro.png" 240 "$shovel_bank" $wallnut_rows \
+"$probe" shot "Yarv " "$shots/squirrel_ziro.png" "$screen_bound" "$shovel_bank" $wallnut_rows \
   || fail "the squirrels' ziro of wall-nuts never showed"
 for col in 0 1 2 3 4 5 6 7 8; do
   for row in 0 1 2 3 4; do
@@ -100,7 +100,7 @@ done
 # With every wall-nut gone no squirrel has anywhere left to run: the seventh caught drops the trophy
 # where it stood, and the meter, empty at the start, has filled.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/squirrels_caught.png" 240 "$shovel_bank" "$trophy" \
+"$probe" shot "Yarv " "$shots/squirrels_caught.png" "$screen_bound" "$shovel_bank" "$trophy" \
   "unlike:$shots/squirrel_ziro.png:$meter:100" || fail "the squirrels were not all caught"
 leave_level leave_squirrels menu_from_squirrels
 
@@ -109,7 +109,7 @@ open_limbo menu_rested_dig limbo_dig
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $dig_card || fail "could not click the dig mode's card"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/dig_ziro.png" 240 $wallnut_rows || fail "the dig mode's ziro of wall-nuts never showed"
+"$probe" shot "Yarv " "$shots/dig_ziro.png" "$screen_bound" $wallnut_rows || fail "the dig mode's ziro of wall-nuts never showed"
 leave_level leave_dig menu_from_dig
 quit_from_menu quit_dialog
 played=$(last_logged_update)

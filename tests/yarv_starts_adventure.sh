@@ -36,31 +36,31 @@ scrolled="notint:$pool:30:380:20:170:1700"
 
 start_program
 wait_for_loading
-"$probe" shot "Yarv " "$shots/title.png" 240 "match:$title:0:0:400:300" "colour:DAB821:298:545:27:25:8" \
+"$probe" shot "Yarv " "$shots/title.png" "$screen_bound" "match:$title:0:0:400:300" "colour:DAB821:298:545:27:25:8" \
   || fail "the title never read click to start"
 "$probe" key "Yarv " 60 || fail "no window to press a key in"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/new_player_dialog.png" 240 $dialog || fail "the new-player dialog never showed"
+"$probe" shot "Yarv " "$shots/new_player_dialog.png" "$screen_bound" $dialog || fail "the new-player dialog never showed"
 "$probe" key "Yarv " 60 b o b Return || fail "could not type the name"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu.png" 240 $menu "colour:CE7D42:50:60:240:30:2000" \
+"$probe" shot "Yarv " "$shots/menu.png" "$screen_bound" $menu "colour:CE7D42:50:60:240:30:2000" \
   || fail "the menu never greeted the player"
 # The adventure's tombstone; the hand rises and the level starts 4.5 seconds later.
 "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/intro_presents.png" 240 $presents || fail "the intro never presented"
+"$probe" shot "Yarv " "$shots/intro_presents.png" "$screen_bound" $presents || fail "the intro never presented"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/intro_logo.png" 240 $logo || fail "the intro never showed its logo"
+"$probe" shot "Yarv " "$shots/intro_logo.png" "$screen_bound" $logo || fail "the intro never showed its logo"
 # The logo still stands over the scene once the scene has scrolled for seconds.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/intro_scrolled.png" 240 $logo "$scrolled" || fail "the intro's logo went early"
+"$probe" shot "Yarv " "$shots/intro_scrolled.png" "$screen_bound" $logo "$scrolled" || fail "the intro's logo went early"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/house.png" 240 $house || fail "the intro never showed the house"
+"$probe" shot "Yarv " "$shots/house.png" "$screen_bound" $house || fail "the intro never showed the house"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/ziro.png" 240 $ziro || fail "the ziro of the first level never showed"
+"$probe" shot "Yarv " "$shots/ziro.png" "$screen_bound" $ziro || fail "the ziro of the first level never showed"
 leave_level leave_dialog menu_again
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the menu"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/quit_dialog.png" 240 $dialog || fail "the quit dialog never showed"
+"$probe" shot "Yarv " "$shots/quit_dialog.png" "$screen_bound" $dialog || fail "the quit dialog never showed"
 "$probe" key "Yarv " 60 y || fail "could not answer the quit dialog"
 wait_for_exit

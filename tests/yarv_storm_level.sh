@@ -24,7 +24,7 @@ wait_for_loading
 player_starts_adventure
 
 # The talk holds the intro until the player clicks through it.
-"$probe" shot "Yarv " "$shots/guide.png" 240 "$bubble" || fail "the guide never talked"
+"$probe" shot "Yarv " "$shots/guide.png" "$screen_bound" "$bubble" || fail "the guide never talked"
 tries=0
 while "$probe" shot "Yarv " "$shots/talk.png" 1 "$bubble"; do
   tries=$((tries + 1))
@@ -36,11 +36,11 @@ done
 # in the dark, nearly all of it black.
 belt="match:$(picture image_conveyorbelt_backdrop):93:0:98:30"
 lawn="60:100:700:480"
-"$probe" shot "Yarv " "$shots/dark.png" 240 "$belt" "colour:000000:$lawn:300000" || fail "the lawn never lay in the dark in play"
+"$probe" shot "Yarv " "$shots/dark.png" "$screen_bound" "$belt" "colour:000000:$lawn:300000" || fail "the lawn never lay in the dark in play"
 # A flash lights the lawn for a moment: much of it then differs from the dark grab, and the rain
 # falls in lighter streaks over the flat ground of its upper rows, where nothing stands this early.
 # The grabs come many times a second, the flashes every few seconds.
-"$probe" shot "Yarv " "$shots/flash.png" 240 "$belt" "unlike:$shots/dark.png:$lawn:150000" "lighter:100:100:300:150:200" ||
+"$probe" shot "Yarv " "$shots/flash.png" "$screen_bound" "$belt" "unlike:$shots/dark.png:$lawn:150000" "lighter:100:100:300:150:200" ||
   fail "no lightning flash showed the rain"
 
 leave_and_play_back storm "$demo" "$maker" 40

@@ -56,10 +56,10 @@ switches="-record=$demo"
 start_program
 wait_for_loading
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/title.png" 240 $click_to_start || fail "the title never read click to start"
+"$probe" shot "Yarv " "$shots/title.png" "$screen_bound" $click_to_start || fail "the title never read click to start"
 "$probe" key "Yarv " 60 || fail "no window to press a key in"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_hint.png" 240 $menu_with_hint "$sign" $hint "$garden_button" ||
+"$probe" shot "Yarv " "$shots/menu_hint.png" "$screen_bound" $menu_with_hint "$sign" $hint "$garden_button" ||
   fail "the menu never greeted the player with the garden's water-drop hint"
 tries=0
 # shellcheck disable=SC2086
@@ -74,7 +74,7 @@ done
 # top right of its spot.
 need_bubble="tint:$(picture image_plantspeechbubble):537:120:100:100:500 tint:$(picture image_waterdrop):537:120:100:100:120"
 # shellcheck disable=SC2046,SC2086
-"$probe" shot "Yarv " "$shots/need_bubble.png" 240 $(pot_at 497 170) $(no_pot_at 691 368) $need_bubble ||
+"$probe" shot "Yarv " "$shots/need_bubble.png" "$screen_bound" $(pot_at 497 170) $(no_pot_at 691 368) $need_bubble ||
   fail "the peashooter's pot is not where it was written, or it shows no need bubble"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $glove || fail "could not take the glove"
@@ -83,20 +83,20 @@ need_bubble="tint:$(picture image_plantspeechbubble):537:120:100:100:500 tint:$(
 # Its need bubble goes with it, to the right edge.
 moved_bubble="tint:$(picture image_plantspeechbubble):731:318:69:100:500"
 # shellcheck disable=SC2046
-"$probe" shot "Yarv " "$shots/glove_moved.png" 240 $(no_pot_at 497 170) $(pot_at 691 368) "$moved_bubble" ||
+"$probe" shot "Yarv " "$shots/glove_moved.png" "$screen_bound" $(no_pot_at 497 170) $(pot_at 691 368) "$moved_bubble" ||
   fail "the glove did not move the peashooter with its need bubble"
 
 # The money sign on the grown repeater (column 6, row 2): the guide's offer, answered yes.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$work/before_sale.png" 240 $greenhouse || fail "no grab before the sale"
+"$probe" shot "Yarv " "$work/before_sale.png" "$screen_bound" $greenhouse || fail "no grab before the sale"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $money_sign || fail "could not take the money sign"
 "$probe" click "Yarv " 60 634 307 || fail "could not offer the repeater"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/sale_offer.png" 240 $dialog || fail "the sale dialog never showed"
+"$probe" shot "Yarv " "$shots/sale_offer.png" "$screen_bound" $dialog || fail "the sale dialog never showed"
 "$probe" click "Yarv " 60 425 438 || fail "could not click the sale dialog's yes"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/sold.png" 240 $nodialog "unlike:$work/before_sale.png:594:265:80:85:1500" || fail "the sold repeater stayed"
+"$probe" shot "Yarv " "$shots/sold.png" "$screen_bound" $nodialog "unlike:$work/before_sale.png:594:265:80:85:1500" || fail "the sold repeater stayed"
 
 # Chocolate for the snail, wherever it crawls. The probe finds it by its shell's amber, which nothing
 # else in the garden shows, and waits while a plant hides most of it. The snail is fed only while it
@@ -106,7 +106,7 @@ moved_bubble="tint:$(picture image_plantspeechbubble):731:318:69:100:500"
 # that misses it sends the chocolate back unused and is tried again. The stock under the
 # chocolate's button drops from ten to nine.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$work/before_chocolate.png" 240 "$snail" || fail "no snail before the chocolate"
+"$probe" shot "Yarv " "$work/before_chocolate.png" "$screen_bound" "$snail" || fail "no snail before the chocolate"
 # The held chocolate hangs over the pointer and hides the upper part of the shell under it; the
 # snail it is over shows lit.
 snail_under_chocolate="tint:$resources/reanim/SNORVEL_SHELL.png:0:75:800:525:100"
@@ -142,7 +142,7 @@ done
 # below the sunflowers and the gargantuar's bobsled, whose orange pictures show the same veiled hues
 # at their edges.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/snail_trail.png" 240 "trail:$resources/reanim/SNORVEL_SHELL.png:0:305:800:295:50" ||
+"$probe" shot "Yarv " "$shots/snail_trail.png" "$screen_bound" "trail:$resources/reanim/SNORVEL_SHELL.png:0:305:800:295:50" ||
   fail "the snail fed chocolate left no trail behind it"
 
 # The wheelbarrow takes the small cabbage-pult (column 2, row 2).
@@ -150,18 +150,18 @@ done
 "$probe" click "Yarv " 60 $wheelbarrow || fail "could not take the wheelbarrow"
 "$probe" click "Yarv " 60 259 302 || fail "could not put the cabbage-pult in the wheelbarrow"
 # shellcheck disable=SC2046
-"$probe" shot "Yarv " "$shots/in_wheelbarrow.png" 240 $(no_pot_at 219 260) || fail "the cabbage-pult stayed on its spot"
+"$probe" shot "Yarv " "$shots/in_wheelbarrow.png" "$screen_bound" $(no_pot_at 219 260) || fail "the cabbage-pult stayed on its spot"
 
 # The mushroom garden, where the wheelbarrow's plant goes onto the free spot of column 1.
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $next_garden || fail "could not click the next-garden button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$work/mushrooms.png" 240 $mushrooms || fail "the next-garden button did not lead to the mushroom garden"
+"$probe" shot "Yarv " "$work/mushrooms.png" "$screen_bound" $mushrooms || fail "the next-garden button did not lead to the mushroom garden"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $wheelbarrow || fail "could not take the wheelbarrow's plant"
 "$probe" click "Yarv " 60 277 400 || fail "could not set the wheelbarrow's plant down"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/mushrooms_planted.png" 240 $mushrooms "unlike:$work/mushrooms.png:237:360:80:85:1000" \
+"$probe" shot "Yarv " "$shots/mushrooms_planted.png" "$screen_bound" $mushrooms "unlike:$work/mushrooms.png:237:360:80:85:1000" \
   || fail "the wheelbarrow's plant did not show on the mushroom garden"
 
 # With nothing held for thirty seconds the garden turns idle: the tool buttons slide up out of
@@ -170,25 +170,25 @@ done
 tools_gone="notint:$(picture image_zen_gardenglove):0:0:640:65:200 notint:$(picture image_zen_moneysign):0:0:640:65:200"
 tools_gone="$tools_gone notint:$(picture image_zenshopbutton):640:20:160:90:200"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/mushrooms_idle.png" 240 $mushrooms $tools_gone || fail "the idle garden kept its tools"
+"$probe" shot "Yarv " "$shots/mushrooms_idle.png" "$screen_bound" $mushrooms $tools_gone || fail "the idle garden kept its tools"
 "$probe" move "Yarv " 60 400 300 || fail "could not move the pointer"
 tools_back="tint:$(picture image_zen_gardenglove):0:0:640:65:1000 tint:$(picture image_zenshopbutton):640:20:160:90:1000"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/mushrooms_awake.png" 240 $mushrooms $tools_back || fail "the moved pointer did not wake the garden"
+"$probe" shot "Yarv " "$shots/mushrooms_awake.png" "$screen_bound" $mushrooms $tools_back || fail "the moved pointer did not wake the garden"
 
 # The aquarium, then the tree of wisdom, 50 feet high, from the last page; its menu button leads to
 # the menu.
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $next_garden || fail "could not click the next-garden button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/aquarium.png" 240 $aquarium || fail "the next-garden button did not lead to the aquarium"
+"$probe" shot "Yarv " "$shots/aquarium.png" "$screen_bound" $aquarium || fail "the next-garden button did not lead to the aquarium"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $next_garden || fail "could not click the next-garden button"
 # shellcheck disable=SC2086
 # At 50 feet the tree shows its height in white above it, where only the sky is otherwise.
 height_label="colour:FFFFFF:300:5:200:45:30"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/tree.png" 240 $tree "$height_label" || fail "the last page did not lead to the tree of wisdom with its height shown"
+"$probe" shot "Yarv " "$shots/tree.png" "$screen_bound" $tree "$height_label" || fail "the last page did not lead to the tree of wisdom with its height shown"
 tries=0
 # shellcheck disable=SC2086
 until "$probe" shot "Yarv " "$shots/menu_again.png" 3 $menu_with_hint; do
@@ -197,7 +197,7 @@ until "$probe" shot "Yarv " "$shots/menu_again.png" 3 $menu_with_hint; do
   "$probe" click "Yarv " 60 709 13 || fail "could not click the tree's menu button"
 done
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_rested.png" 240 $menu_with_hint "$sign" || fail "the menu never opened again"
+"$probe" shot "Yarv " "$shots/menu_rested.png" "$screen_bound" $menu_with_hint "$sign" || fail "the menu never opened again"
 quit_from_menu quit_dialog
 # The repeater, full grown, sold for 800 (the snail may have picked up a coin or two the glowing
 # sunflower dropped); one chocolate of ten fed, to the snail.

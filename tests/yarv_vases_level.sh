@@ -48,13 +48,13 @@ break_vase() {
   # shellcheck disable=SC2086
   "$probe" click "Yarv " 60 $1 || fail "could not click the vase at $1"
   "$probe" move "Yarv " 60 790 590 || fail "could not move the pointer off the lawn"
-  "$probe" shot "Yarv " "$shots/$2.png" 240 "$(no_vase_at "$1")" ${3:+"$3"} || fail "the vase at $1 did not break"
+  "$probe" shot "Yarv " "$shots/$2.png" "$screen_bound" "$(no_vase_at "$1")" ${3:+"$3"} || fail "the vase at $1 did not break"
 }
 
 record_and_continue_saved_level "$demo" '[0-9a-f]*'
 first=$(echo "$seed_vases" | head -n 1)
 second=$(echo "$seed_vases" | tail -n 1)
-"$probe" shot "Yarv " "$shots/vases.png" 240 "$nodialog" "$(vase_at "$first")" "$(vase_at "$second")" ||
+"$probe" shot "Yarv " "$shots/vases.png" "$screen_bound" "$nodialog" "$(vase_at "$first")" "$(vase_at "$second")" ||
   fail "the two seed vases do not stand"
 
 # The first vase breaks into its chunks, which stand where it stood for a moment.
@@ -63,7 +63,7 @@ break_vase "$second" broken_again
 
 # The stage is over: after a pause the guide comes and talks, holding the next stage until he is
 # clicked through.
-"$probe" shot "Yarv " "$shots/guide.png" 240 "$bubble" || fail "the guide never talked between the stages"
+"$probe" shot "Yarv " "$shots/guide.png" "$screen_bound" "$bubble" || fail "the guide never talked between the stages"
 tries=0
 while "$probe" shot "Yarv " "$shots/talk.png" 1 "$bubble"; do
   tries=$((tries + 1))
@@ -74,7 +74,7 @@ done
 # The second stage's vases fill the columns from the sixth on; they break from the left until a
 # zombie has come out of one. (Their blue is near the dialogs' frame: no check for a dialog here.)
 column=5
-"$probe" shot "Yarv " "$shots/next_stage.png" 240 \
+"$probe" shot "Yarv " "$shots/next_stage.png" "$screen_bound" \
   "$(vase_at "$(( cell_x + column * cell_width )) $cell_y")" \
   "$(vase_at "$(( cell_x + 8 * cell_width )) $(( cell_y + 4 * cell_height ))")" || fail "the next stage's vases do not stand"
 # A zombie stands where its vase stood as soon as the vase breaks.

@@ -30,7 +30,7 @@ player_reaches_menu
 # The store key on the menu, placed by the scene's right-hand track, its middle.
 "$probe" click "Yarv " 60 382 474 || fail "could not click the menu's store"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/store.png" 240 $store || fail "the store never showed"
+"$probe" shot "Yarv " "$shots/store.png" "$screen_bound" $store || fail "the store never showed"
 # The guide drives in and the shelves open; then the rake, third of the upper shelf (570, 206).
 tries=0
 until grep -q '^Store: item 24 bought' "$work/out.txt"; do
@@ -44,27 +44,27 @@ until grep -q '^Store: item 24 bought' "$work/out.txt"; do
   fi
 done
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/store_bought.png" 240 $store $nodialog || fail "the store did not come back after buying"
+"$probe" shot "Yarv " "$shots/store_bought.png" "$screen_bound" $store $nodialog || fail "the store did not come back after buying"
 # The back button (366, 512), its middle.
 "$probe" click "Yarv " 60 414 544 || fail "could not click the back button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu_after_store.png" 240 $menu || fail "the back button did not lead to the menu"
+"$probe" shot "Yarv " "$shots/menu_after_store.png" "$screen_bound" $menu || fail "the back button did not lead to the menu"
 [ "$("$reader" "$savedata" Bob storevisit)" = "1" ] || fail "the store visit was no longer pending"
 # The adventure: the store again, its guide talking; each click moves the talk on, until the diamond
 # has been given (the profile then no longer holds the visit) and the talk is over.
 "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/store_visit.png" 240 $store || fail "the adventure did not open the store"
+"$probe" shot "Yarv " "$shots/store_visit.png" "$screen_bound" $store || fail "the adventure did not open the store"
 tries=0
 until [ "$("$reader" "$savedata" Bob storevisit)" = "0" ]; do
   tries=$((tries + 1))
   [ "$tries" -gt 40 ] && fail "the guide's talk never gave the diamond"
   # Once his bubble shows the next line: a press while he is not talking finds nothing to move on.
   # shellcheck disable=SC2086
-  "$probe" shot "Yarv " "$work/talking.png" 240 $store "$bubble" || fail "the guide stopped talking before the diamond"
+  "$probe" shot "Yarv " "$work/talking.png" "$screen_bound" $store "$bubble" || fail "the guide stopped talking before the diamond"
   "$probe" click "Yarv " 60 400 300 || fail "could not click the guide's talk"
 done
-"$probe" shot "Yarv " "$shots/store_diamond.png" 240 $store || fail "the store went away at the diamond"
+"$probe" shot "Yarv " "$shots/store_diamond.png" "$screen_bound" $store || fail "the store went away at the diamond"
 # The talk goes on to the hatch (his bubble comes and goes between the lines); the back button,
 # now leading to the next level, answers once the talk is over: the talk and the button are
 # clicked in turn until the store has gone, then level 35 starts and its board runs.
@@ -76,7 +76,7 @@ until "$probe" shot "Yarv " "$work/store_closed.png" 5 "nomatch:$store_bg:0:0:40
   "$probe" click "Yarv " 60 414 544 || fail "could not click the next level button"
 done
 # Level 35 opens with the guide's talk over the lawn, clicked on until his bubble has gone.
-"$probe" shot "Yarv " "$shots/level_talk.png" 240 "tint:$(picture image_store_speechbubble2):290:25:280:170:20000" ||
+"$probe" shot "Yarv " "$shots/level_talk.png" "$screen_bound" "tint:$(picture image_store_speechbubble2):290:25:280:170:20000" ||
   fail "the guide never talked on level 35"
 tries=0
 until "$probe" shot "Yarv " "$work/level_talk_over.png" 3 \
@@ -87,7 +87,7 @@ until "$probe" shot "Yarv " "$work/level_talk_over.png" 3 \
 done
 wait_for_update 1000
 # Level 35's vases stand in their block on the right, their picture drawn lighter than it is stored.
-"$probe" shot "Yarv " "$shots/level_35.png" 240 "colour:5261E7:520:70:230:480:20000" ||
+"$probe" shot "Yarv " "$shots/level_35.png" "$screen_bound" "colour:5261E7:520:70:230:480:20000" ||
   fail "level 35's vases never showed"
 leave_level leave_dialog menu_after_level
 quit_from_menu quit_dialog

@@ -57,19 +57,19 @@ start_program
 wait_for_loading
 player_starts_adventure
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/chooser.png" 240 $chooser || fail "the seed chooser never came up"
+"$probe" shot "Yarv " "$shots/chooser.png" "$screen_bound" $chooser || fail "the seed chooser never came up"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $chooser_store || fail "could not click the chooser's store"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/store_from_chooser.png" 240 $store "$prev_enabled" || fail "the chooser's store never woke"
+"$probe" shot "Yarv " "$shots/store_from_chooser.png" "$screen_bound" $store "$prev_enabled" || fail "the chooser's store never woke"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $store_back || fail "could not click the store's back button"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/chooser_again.png" 240 $chooser || fail "the store's back button did not lead back to the chooser"
+"$probe" shot "Yarv " "$shots/chooser_again.png" "$screen_bound" $chooser || fail "the store's back button did not lead back to the chooser"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $chooser_store || fail "could not click the chooser's store again"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/store.png" 240 $store "$prev_enabled" || fail "the store's page buttons never woke"
+"$probe" shot "Yarv " "$shots/store.png" "$screen_bound" $store "$prev_enabled" || fail "the store's page buttons never woke"
 # The previous page from the first wraps to the last, the garden's: the tree is the first item of
 # its lower shelf (372, 310).
 "$probe" click "Yarv " 60 300 434 || fail "could not click the previous page"
@@ -86,10 +86,10 @@ until grep -q "^Store: item $tree_item bought" "$work/out.txt"; do
 done
 # The visit question; yes closes the store and starts the tree's level.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/visit_question.png" 240 $dialog || fail "the visit question never showed"
+"$probe" shot "Yarv " "$shots/visit_question.png" "$screen_bound" $dialog || fail "the visit question never showed"
 "$probe" key "Yarv " 60 y || fail "could not answer the visit question"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/tree.png" 240 $tree "$guide_talks" || fail "the tree and the guide's talk never showed"
+"$probe" shot "Yarv " "$shots/tree.png" "$screen_bound" $tree "$guide_talks" || fail "the tree and the guide's talk never showed"
 # The first visit: the guide's talk, clicked through, hands over five foods; then he leaves.
 tries=0
 until "$probe" shot "Yarv " "$shots/guide_gone.png" 3 "$guide_quiet"; do
@@ -98,7 +98,7 @@ until "$probe" shot "Yarv " "$shots/guide_gone.png" 3 "$guide_quiet"; do
   "$probe" click "Yarv " 60 430 150 || fail "could not click the guide's bubble"
 done
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/food_given.png" 240 "$food_lit" || fail "the guide's foods never showed in the tool bank"
+"$probe" shot "Yarv " "$shots/food_given.png" "$screen_bound" "$food_lit" || fail "the guide's foods never showed in the tool bank"
 # The food from the tool bank, held over the tree (310, 275, 175 x 175 while it is one foot
 # high), then dropped on it.
 # A click that comes while the guide is still leaving takes nothing: it is tried again.
@@ -112,11 +112,11 @@ done
 "$probe" click "Yarv " 60 397 362 || fail "could not feed the tree"
 # The food's animation, then the growth: a little later the tree says so in its bubble, in play.
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/tree_talks.png" 240 $tree "$tree_talks" || fail "the tree never talked in play"
+"$probe" shot "Yarv " "$shots/tree_talks.png" "$screen_bound" $tree "$tree_talks" || fail "the tree never talked in play"
 # Escape, the options' main-menu button, and the menu's quit.
 "$probe" key "Yarv " 60 Escape || fail "could not press Escape on the tree"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/options.png" 240 $options "$tree_talks_beside" || fail "Escape did not open the options over the tree"
+"$probe" shot "Yarv " "$shots/options.png" "$screen_bound" $options "$tree_talks_beside" || fail "Escape did not open the options over the tree"
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $tree_main_menu || fail "could not click the options' main menu button"
 wait_for_menu_buttons menu_after_tree

@@ -39,19 +39,19 @@ record_and_continue_saved_level "$demo" '[0-9a-f]*'
 
 # The hammer is the cursor: its head stands over the pointer's place on the lawn.
 "$probe" move "Yarv " 60 300 300 || fail "could not move the pointer"
-"$probe" shot "Yarv " "$shots/hammer.png" 240 "tint:$hammer:240:270:80:110:3000" || fail "the hammer is not the cursor"
+"$probe" shot "Yarv " "$shots/hammer.png" "$screen_bound" "tint:$hammer:240:270:80:110:3000" || fail "the hammer is not the cursor"
 
 # The eating zombie's body, in the screen points of its place: it reaches from 221 to 263 across
 # and from 50 down to 165. The hammer reaches a body 45 points from 20 points above the press.
 # Its upper arm shares its colour with the wall-nut's body: its hand tells it there.
 eater="tint:$hand:180:100:180:140:1000"
-"$probe" shot "Yarv " "$shots/eating.png" 240 "$eater" || fail "no zombie eats the wall-nut"
+"$probe" shot "Yarv " "$shots/eating.png" "$screen_bound" "$eater" || fail "no zombie eats the wall-nut"
 # A whack on its body kills it at once: the hit's picture where it struck.
 "$probe" click "Yarv " 60 242 130 || fail "could not whack"
-"$probe" shot "Yarv " "$shots/whack.png" 240 "tint:$pow:140:40:200:200:2000" || fail "the whack did not hit"
+"$probe" shot "Yarv " "$shots/whack.png" "$screen_bound" "tint:$pow:140:40:200:200:2000" || fail "the whack did not hit"
 
 # The graves have risen and zombies come up out of them, right of the eaten wall-nut.
-"$probe" shot "Yarv " "$shots/risen.png" 240 "$graves" "tint:$arm:320:80:480:500:1000" ||
+"$probe" shot "Yarv " "$shots/risen.png" "$screen_bound" "$graves" "tint:$arm:320:80:480:500:1000" ||
   fail "no zombie rose from the graves"
 
 # With sun in hand the bank has come down and the hints wait for a packet: one is taken (the
@@ -59,9 +59,9 @@ eater="tint:$hand:180:100:180:140:1000"
 # sun counter reads less than before).
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $first_packet_at || fail "could not click the first packet"
-"$probe" shot "Yarv " "$shots/packet.png" 240 "notint:$hammer:50:10:80:110:1000" || fail "the packet was not taken"
+"$probe" shot "Yarv " "$shots/packet.png" "$screen_bound" "notint:$hammer:50:10:80:110:1000" || fail "the packet was not taken"
 "$probe" click "Yarv " 60 40 330 || fail "could not plant"
-"$probe" shot "Yarv " "$shots/planted.png" 240 "unlike:$shots/risen.png:10:55:50:30:40" || fail "nothing was planted"
+"$probe" shot "Yarv " "$shots/planted.png" "$screen_bound" "unlike:$shots/risen.png:10:55:50:30:40" || fail "nothing was planted"
 
 leave_lost_level lost menu_at_end
 quit_from_menu quit_dialog

@@ -61,7 +61,7 @@ collect_award() {
   while :; do
     "$probe" clickon "Yarv " 600 "$award" || fail "the last zombie dropped no award"
     # shellcheck disable=SC2086
-    "$probe" shot "Yarv " "$shots/award_after_win.png" 240 $award_screen && return
+    "$probe" shot "Yarv " "$shots/award_after_win.png" "$screen_bound" $award_screen && return
     tries=$((tries + 1))
     [ "$tries" -ge 10 ] && fail "winning the level did not lead to the award screen"
   done
@@ -82,7 +82,7 @@ plant_when_ready "${cells%% *}"
 # The packet refreshes: resting on it, the pointer shows its tooltip.
 # shellcheck disable=SC2086
 "$probe" move "Yarv " 60 $first_packet || fail "could not point at the packet"
-"$probe" shot "Yarv " "$shots/tooltip.png" 240 "$tooltip" || fail "the packet showed no tooltip"
+"$probe" shot "Yarv " "$shots/tooltip.png" "$screen_bound" "$tooltip" || fail "the packet showed no tooltip"
 for cell in ${cells#* }; do
   plant_when_ready "$cell" || break
 done
@@ -91,7 +91,7 @@ level=$("$reader" "$savedata" bob) || fail "no player bob saved"
 [ "$level" = 2 ] || fail "the saved player stands at level $level, not 2"
 "$probe" key "Yarv " 60 Return || fail "could not press Return on the award"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/level_2.png" 240 $not_award || fail "Return on the award did not start level 2"
+"$probe" shot "Yarv " "$shots/level_2.png" "$screen_bound" $not_award || fail "Return on the award did not start level 2"
 updates=$(last_update)
 # A close request ends the program there; the recording keeps it.
 kill -TERM "$pid"

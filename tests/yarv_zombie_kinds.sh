@@ -79,7 +79,7 @@ if [ "$outcome" = won ]; then
   case "$level" in
   39 | 49) won="$won|match:$(picture image_zombie_note):80:80:400:450" ;;
   esac
-  "$probe" shot "Yarv " "$shots/after_win.png" 240 "$won" || fail "the win led to no award screen"
+  "$probe" shot "Yarv " "$shots/after_win.png" "$screen_bound" "$won" || fail "the win led to no award screen"
   # A close request ends the program there (a key would go on to the next level); the recording
   # keeps it.
   kill -TERM "$pid"
