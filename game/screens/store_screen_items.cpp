@@ -10,7 +10,6 @@
 namespace
 {
 constexpr int32_t kConsumableBase = 1000;
-constexpr int32_t kMaxUpgrades = 4;
 constexpr int32_t kFirstUpgradeTalk = 2011;
 
 const StoreCatalogueRow* FindRow(int32_t item)
