@@ -68,6 +68,7 @@ grep '^Board state hash at board update ' "$work/out.txt" > "$work/recorded_hash
 savedata="$work/replay"
 "$maker" "$savedata" Bob 8 || fail "could not write the player again"
 switches="-play=$demo"
+speed=$playback_speed
 start_program
 last=$(tail -n 1 "$work/recorded_hashes.txt" | sed 's/^Board state hash at board update \([0-9]*\):.*/\1/')
 wait_for_update "$last"

@@ -95,9 +95,14 @@ leave_lost_level() {
 # the further switches in switches; its output goes to out.txt.
 savedata="$work/savedata"
 switches=""
+# A playback that no wait watches on the screen runs twenty times faster than real time (speed):
+# it is the same game, as the program follows the recording's update counts and not the clock, and
+# it draws one frame in two hundred updates, so checking a recording does not take as long again.
+playback_speed=20
+speed=""
 start_program() {
   # shellcheck disable=SC2086
-  "$program" -resdir="$resources" -savedir "$savedata" $switches > "$work/out.txt" 2>&1 &
+  TAVO_PLAYBACK_SPEED="$speed" "$program" -resdir="$resources" -savedir "$savedata" $switches > "$work/out.txt" 2>&1 &
   pid=$!
 }
 
@@ -303,13 +308,15 @@ play_back_same_hashes() {
 }
 
 # Keeps the recorded run's log lines that match $2 and starts the playback of the recording $1 on
-# the save folder $savedata, without any input from outside.
+# the save folder $savedata, without any input from outside, at the playback speed.
 start_playback() {
   playback_lines="$2"
   grep "$playback_lines" "$work/out.txt" > "$work/recorded_lines.txt"
   [ -f "$1" ] || { echo "no recording at $1"; ls "$work"; exit 1; }
   switches="-play=$1"
+  speed=$playback_speed
   start_program
+  speed=""
 }
 
 # Plays the recording $1 back on the save folder as the run found it ($savedata), waits until the

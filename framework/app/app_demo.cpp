@@ -1,4 +1,7 @@
+#include <charconv>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "framework/app/tavo_app_base.h"
 #include "framework/util/log.h"
@@ -12,6 +15,8 @@ namespace
 constexpr const char* kNoRecordings = "No demo recordings found";
 // Updates per second of game time.
 constexpr uint32_t kUpdatesPerSecond = 100;
+// Beyond this a playback is bound by the updates themselves, not by the clock.
+constexpr int kMaxPlaybackSpeed = 100;
 
 std::tm LocalTime(std::time_t time)
 {
@@ -52,6 +57,24 @@ bool TavoAppBase::ReadDemoFile(std::string& error)
     demoBuffer = recording.stream;
     demoBuffer.SetReadPos(0);
     return true;
+}
+
+void TavoAppBase::ApplyPlaybackSpeed()
+{
+    const char* text = std::getenv("TAVO_PLAYBACK_SPEED");
+    if (!demoPlaying || text == nullptr || *text == '\0')
+        return;
+    const std::string_view value(text);
+    int speed = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), speed);
+    if (error != std::errc() || end != value.data() + value.size() || speed < 1 || speed > kMaxPlaybackSpeed)
+    {
+        LogFormatted("TAVO_PLAYBACK_SPEED \"{}\" is not a whole number from 1 to {}: the recording plays at real time",
+                     value, kMaxPlaybackSpeed);
+        return;
+    }
+    speedFactor = speed;
+    LogFormatted("Playback runs at {}x real time", speed);
 }
 
 void TavoAppBase::WriteDemoFile()

@@ -178,6 +178,7 @@ void TavoAppBase::Init()
             EndProcess(1);
             return;
         }
+        ApplyPlaybackSpeed();
     }
 
     ReadAppProperties();

@@ -38,20 +38,28 @@ ScopedDataHome::~ScopedDataHome()
     SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), kDataHome);
 }
 
-ScopedUnsetEnvironment::ScopedUnsetEnvironment(std::string name) : mName(std::move(name))
+ScopedEnvironment::ScopedEnvironment(std::string name, const char* value) : mName(std::move(name))
 {
     if (const char* previous = std::getenv(mName.c_str()))
         mPrevious = previous;
-    unsetenv(mName.c_str());
-    SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), mName.c_str());
+    Set(value);
 }
 
-ScopedUnsetEnvironment::~ScopedUnsetEnvironment()
+ScopedEnvironment::~ScopedEnvironment()
 {
-    if (!mPrevious)
+    Set(mPrevious ? mPrevious->c_str() : nullptr);
+}
+
+void ScopedEnvironment::Set(const char* value) const
+{
+    if (value == nullptr)
+    {
+        unsetenv(mName.c_str());
+        SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), mName.c_str());
         return;
-    setenv(mName.c_str(), mPrevious->c_str(), 1);
-    SDL_SetEnvironmentVariable(SDL_GetEnvironment(), mName.c_str(), mPrevious->c_str(), true);
+    }
+    setenv(mName.c_str(), value, 1);
+    SDL_SetEnvironmentVariable(SDL_GetEnvironment(), mName.c_str(), value, true);
 }
 
 } // namespace TestSupport

@@ -124,16 +124,19 @@ private:
     std::optional<std::string> mPrevious;
 };
 
-// Removes an environment variable, from the process and from SDL's own copy, and puts it back.
-class ScopedUnsetEnvironment
+// Sets an environment variable to value, or removes it when value is null, in the process and in
+// SDL's own copy, and puts the earlier value (or its absence) back.
+class ScopedEnvironment
 {
 public:
-    explicit ScopedUnsetEnvironment(std::string name);
-    ~ScopedUnsetEnvironment();
-    ScopedUnsetEnvironment(const ScopedUnsetEnvironment&) = delete;
-    ScopedUnsetEnvironment& operator=(const ScopedUnsetEnvironment&) = delete;
+    ScopedEnvironment(std::string name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
+    void Set(const char* value) const;
+
     std::string mName;
     std::optional<std::string> mPrevious;
 };

@@ -562,6 +562,58 @@ TEST_F(DemoAppFixture, Init_PlaysTheRecordingWithItsSeedAndTheWindowModeEventNex
     }
 }
 
+TEST_F(DemoAppFixture, Init_PlaysBackAtTheSpeedTheEnvironmentNamesAndRecordsAtRealTime)
+{
+    TempFolder folder;
+    Tavo::DemoRecording recording;
+    Tavo::DemoStreamWriter(recording.stream).WindowMode(0, false, 60);
+    const std::vector<uint8_t> bytes = Tavo::EncodeDemoFile(recording);
+    ASSERT_TRUE(folder.Write("run.dmo", std::string(bytes.begin(), bytes.end())));
+    const std::string realTime = "plays at real time";
+    struct Case
+    {
+        const char* value;
+        bool playing;
+        double speed;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {nullptr, true, 1.0, ""},
+        {"", true, 1.0, ""},
+        {"20", true, 20.0, "Playback runs at 20x real time"},
+        {"1", true, 1.0, "Playback runs at 1x real time"},
+        {"100", true, 100.0, "Playback runs at 100x real time"},
+        {"0", true, 1.0, realTime},
+        {"101", true, 1.0, realTime},
+        {"-4", true, 1.0, realTime},
+        {"2.5", true, 1.0, realTime},
+        {"20x", true, 1.0, realTime},
+        {"fast", true, 1.0, realTime},
+        {"99999999999999999999", true, 1.0, realTime},
+        // A recording keeps the player's real time whatever the environment says.
+        {"20", false, 1.0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.value ? c.value : "(unset)") + (c.playing ? " playing" : " recording"));
+        ScopedEnvironment speed("TAVO_PLAYBACK_SPEED", c.value);
+        LogCapture logLines;
+        DemoApp app;
+        Attach(app);
+        app.demoPlaying = c.playing;
+        app.demoRecording = !c.playing;
+        app.demoFolder = folder.Path();
+        app.demoFileName = folder.Join(c.playing ? "run.dmo" : "new.dmo");
+        app.Init();
+        EXPECT_FALSE(app.shutdownFlag);
+        EXPECT_DOUBLE_EQ(app.speedFactor, c.speed);
+        const bool speedLogged = logLines.Contains("TAVO_PLAYBACK_SPEED") || logLines.Contains("Playback runs at");
+        EXPECT_EQ(speedLogged, !c.logged.empty());
+        if (!c.logged.empty())
+            EXPECT_TRUE(logLines.Contains(c.logged));
+    }
+}
+
 TEST_F(DemoAppFixture, Init_ADemoThatDoesNotReadShowsItsTextAndEndsWithCodeOne)
 {
     TempFolder folder;

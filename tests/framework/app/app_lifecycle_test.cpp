@@ -769,8 +769,8 @@ TEST_F(LifecycleFixture, RecreateScreenImage_ReplacesTheScreenImageOnlyWhenTheOp
 
 TEST_F(LifecycleFixture, SdlMessagePresenter_WithoutADisplayShowsNothingAndLeavesVideoDown)
 {
-    ScopedUnsetEnvironment noDisplay("DISPLAY");
-    ScopedUnsetEnvironment noWayland("WAYLAND_DISPLAY");
+    ScopedEnvironment noDisplay("DISPLAY", nullptr);
+    ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
     LogCapture log;
     Tavo::SdlMessagePresenter presenter;
     // Returns at once: there is nothing to show a box on. (The leak check at the end of the test

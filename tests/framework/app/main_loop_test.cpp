@@ -152,6 +152,23 @@ INSTANTIATE_TEST_SUITE_P(Loop, LoopStall,
                                            StallCase{"Loading", false, {"UUUUUUUUUUUUUUUUUUUUD"}}),
                          [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
 
+// A playback sped up twenty times: the owed time runs twenty times the updates, and a draw is
+// forced only after ten times the speed factor of them in a row.
+TEST_F(LoopFixture, Loop_SpeedFactorMultipliesTheUpdatesAndTheRunBetweenDraws)
+{
+    app.speedFactor = 20.0;
+    app.loadingCompleted = true;
+    clock->Advance(35);
+    EXPECT_EQ(RunUntilDrawOrSleep(), std::string(70, 'U') + "D");
+    // A stall still owes at most 200 ms: 400 updates, at most 199 back to back.
+    clock->Advance(5000);
+    EXPECT_EQ(RunUntilDrawOrSleep(5000), std::string(199, 'U') + "D");
+    EXPECT_EQ(RunUntilDrawOrSleep(5000), std::string(199, 'U') + "D");
+    EXPECT_EQ(RunUntilDrawOrSleep(5000), "UUD");
+    EXPECT_EQ(app.updateCount, 470u);
+    EXPECT_LT(app.timeOwed, 0.5);
+}
+
 TEST_F(LoopFixture, Loop_SleepsUntilNextUpdateIsDue)
 {
     clock->Advance(4);
