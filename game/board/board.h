@@ -232,6 +232,9 @@ public:
     void HighlightPlantsForTool(int32_t x, int32_t y, const HitResult& hit);
     // The menu and second buttons take clicks.
     bool CanUseGameButtons() const;
+    // The shovel's slot takes a click: whenever the game buttons do, and in the shovel lesson also
+    // while the guide who began it walks off.
+    bool CanTakeShovel() const;
     // The system cursor's shape for the hit; null hit-tests the mouse position.
     void UpdateCursor(const HitResult* hit);
     // What lies under the mouse: the cursor shape, the tooltip and the highlighted plants.
@@ -509,6 +512,9 @@ private:
     int32_t AdventuresFinished() const;
     void PlacePresetPackets();
     // The mouse input's steps.
+    // Nothing on the board holds the buttons back: nothing held, no pause, dialog, garden fade or
+    // level end. The guide is asked apart.
+    bool ButtonsFreeOnBoard() const;
     Coin* CoinHitTest(int32_t x, int32_t y) const;
     Plant* PlantHitTest(int32_t x, int32_t y) const;
     void FireCobCannon(int32_t x, int32_t y);

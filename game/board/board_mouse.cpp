@@ -90,13 +90,33 @@ bool InRect(const Tavo::Rect& rect, int32_t x, int32_t y)
 }
 } // namespace
 
-bool Board::CanUseGameButtons() const
+bool Board::ButtonsFreeOnBoard() const
 {
     if (mLevelEndCountdown >= 0 || mPaused || mHost.GetDialogCount() >= 1)
         return false;
     if (!HoldsNothingButTargets(mCursorObject->mCursorType))
         return false;
-    return mChallenge->mChallengeState != CHALLENGESTATE_ZEN_FADING && !mHost.IsGuideOnScreen();
+    return mChallenge->mChallengeState != CHALLENGESTATE_ZEN_FADING;
+}
+
+bool Board::CanUseGameButtons() const
+{
+    return ButtonsFreeOnBoard() && !mHost.IsGuideOnScreen();
+}
+
+bool Board::CanTakeShovel() const
+{
+    if (!ButtonsFreeOnBoard())
+        return false;
+    if (!mHost.IsGuideOnScreen())
+        return true;
+    // The lesson's advice and arrow point at the shovel as the guide turns to go, before he is off
+    // the screen: a press on it then is the one they ask for, and he has no talk left for it to
+    // move on.
+    const bool shovelLesson =
+        mTutorialState >= TUTORIAL_SHOVEL_PICKUP && mTutorialState <= TUTORIAL_SHOVEL_KEEP_DIGGING;
+    const CutSceneHost* guide = mHost.GetCutSceneHost();
+    return shovelLesson && guide != nullptr && guide->IsGuideLeaving();
 }
 
 Coin* Board::CoinHitTest(int32_t x, int32_t y) const
@@ -234,7 +254,7 @@ bool Board::MouseHitTest(int32_t x, int32_t y, HitResult& hit) const
         }
     }
 
-    if (mMenuButtonShown && buttons && InRect(GetShovelButtonRect(), x, y))
+    if (mMenuButtonShown && CanTakeShovel() && InRect(GetShovelButtonRect(), x, y))
         return found(HIT_SHOVEL);
 
     if (cursor == kEmptyCursor || cursor == kHammerCursor)

@@ -14,6 +14,7 @@ using TestSupport::CutSceneFixture;
 
 constexpr int kAccept = 1000;
 constexpr int kDecline = 1001;
+constexpr int32_t kShovelCursor = 6;
 
 class CutSceneTalkTest : public CutSceneFixture
 {
@@ -132,6 +133,76 @@ TEST_F(CutSceneTalkTest, ShovelLesson_TheIntroGoesOnWithoutTheGuideAndPlayBegins
     EXPECT_EQ(app.mGuide.mGuideState, GUIDE_ABSENT);
     EXPECT_TRUE(board.CanUseGameButtons());
     EXPECT_FALSE(board.mMenuButton->mHidden);
+}
+
+// The lesson's advice points at the shovel as the guide turns to go: from then on the shovel
+// answers a press and the plant pressed next is dug, also while he walks off (a quick player's
+// press, the advice's first); a dialog over the board still holds it back. The press that ends his
+// talk only moves the talk on, wherever it lands.
+TEST_F(CutSceneTalkTest, ShovelLesson_TheShovelAnswersFromTheAdviceOnWhileTheGuideWalksOff)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mGuideGone;
+        bool mDialogOpen;
+        bool mTaken;
+    };
+    const Case cases[] = {
+        {"while he walks off", false, false, true},
+        {"once he has gone", true, false, true},
+        {"while he walks off, behind a dialog", false, true, false},
+    };
+    MakeImage(IMAGE_SHOVELBANK, 70, 72, 0xff604020);
+    SetGuideTexts({2400, 2401, 2402, 2403, 2404, 2405, 2406});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Board& board = NewAdventureBoard(5);
+        ASSERT_TRUE(RunUntil(board, CutScene::kGuideTalkTime));
+        const Tavo::Rect shovel = board.GetShovelButtonRect();
+        const int shovelX = shovel.x + shovel.width / 2;
+        const int shovelY = shovel.y + shovel.height / 2;
+        for (int press = 0; press < 10 && board.mTutorialState != TUTORIAL_SHOVEL_PICKUP; ++press)
+        {
+            board.MouseDownDispatch(shovelX, shovelY, 1);
+            board.MouseUpDispatch(shovelX, shovelY, 1);
+        }
+        ASSERT_EQ(board.mTutorialState, TUTORIAL_SHOVEL_PICKUP);
+        EXPECT_EQ(board.mCursorObject->mCursorType, 0) << "the press that ended the talk took the shovel";
+        // Without animations his walk off never ends: he stays leaving until he is taken away.
+        ASSERT_EQ(app.mGuide.mGuideState, GUIDE_LEAVING);
+        if (c.mGuideGone)
+            app.GuideRemove();
+        if (c.mDialogOpen)
+            app.DoLeaveGameDialog();
+
+        if (board.CountPlantsOfType(PEASHOOTER) == 0)
+            PutPlant(board, PEASHOOTER, 5, 2);
+        Plant* peashooter = nullptr;
+        for (Plant& plant : board.mPlants)
+        {
+            if (!plant.mDead && plant.mSeedType == PEASHOOTER)
+                peashooter = &plant;
+        }
+        ASSERT_NE(peashooter, nullptr);
+        // The mouse over the shovel shows whether it takes the press.
+        HitResult hit;
+        board.MouseHitTest(shovelX, shovelY, hit);
+        EXPECT_EQ(hit.mKind == HIT_SHOVEL, c.mTaken);
+        board.MouseDownDispatch(shovelX, shovelY, 1);
+        board.MouseUpDispatch(shovelX, shovelY, 1);
+        EXPECT_EQ(board.mCursorObject->mCursorType == kShovelCursor, c.mTaken);
+        EXPECT_EQ(board.mTutorialState, c.mTaken ? TUTORIAL_SHOVEL_DIG : TUTORIAL_SHOVEL_PICKUP);
+        board.MouseDownDispatch(peashooter->mX + 40, peashooter->mY + 40, 1);
+        board.MouseUpDispatch(peashooter->mX + 40, peashooter->mY + 40, 1);
+        EXPECT_EQ(peashooter->mDead, c.mTaken);
+
+        app.KillDialogById(DIALOG_LEAVE_GAME);
+        app.ProcessSafeDeleteList();
+        app.GuideRemove();
+        app.KillBoard();
+    }
 }
 
 // Whatever brought the guide on, the intro's end takes away one who stands there; one walking off
