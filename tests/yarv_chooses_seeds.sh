@@ -67,15 +67,4 @@ grep '^Board state hash at board update ' "$work/out.txt" > "$work/recorded_hash
 # The playback: no input but the recording's, on a save folder with the same player.
 savedata="$work/replay"
 "$maker" "$savedata" Bob 8 || fail "could not write the player again"
-switches="-play=$demo"
-speed=$playback_speed
-start_program
-last=$(tail -n 1 "$work/recorded_hashes.txt" | sed 's/^Board state hash at board update \([0-9]*\):.*/\1/')
-wait_for_update "$last"
-wait_for_exit
-if grep -q 'Demo playback diverged' "$work/out.txt"; then
-  echo "the playback diverged"
-  exit 1
-fi
-grep '^Board state hash at board update ' "$work/out.txt" > "$work/replayed_hashes.txt"
-diff "$work/recorded_hashes.txt" "$work/replayed_hashes.txt" || { echo "the playback's hashes differ"; exit 1; }
+play_back_same_hashes "$demo" "$(last_logged_update)"

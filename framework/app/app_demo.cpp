@@ -62,7 +62,7 @@ bool TavoAppBase::ReadDemoFile(std::string& error)
 void TavoAppBase::ApplyPlaybackSpeed()
 {
     const char* text = std::getenv("TAVO_PLAYBACK_SPEED");
-    if (!demoPlaying || text == nullptr || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return;
     const std::string_view value(text);
     int speed = 0;

@@ -143,11 +143,11 @@ public:
     // Loads demoFileName into the stream and seeds gRandom with the recorded seed; false with the text
     // to show the player.
     bool ReadDemoFile(std::string& error);
-    // While playing: the environment's TAVO_PLAYBACK_SPEED, a whole number from 1 to 100, plays the
-    // recording back that many times faster than real time (speedFactor). The replay is the same
-    // game, as it follows the update count and not the clock, with fewer frames drawn; a check of a
-    // long recording need not take as long as the recording did. Any other value is logged and
-    // left at real time.
+    // Once a recording to play has been read: the environment's TAVO_PLAYBACK_SPEED, a whole number
+    // from 1 to 100, plays it back that many times faster than real time (speedFactor). The replay
+    // is the same game, as it follows the update count and not the clock, with fewer frames drawn;
+    // a check of a long recording need not take as long as the recording did. Any other value is
+    // logged and left at real time.
     void ApplyPlaybackSpeed();
     // While recording: writes the recording to demoFileName and removes generated recordings past
     // the keep count.

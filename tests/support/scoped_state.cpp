@@ -14,52 +14,37 @@ constexpr const char* kDataHome = "XDG_DATA_HOME";
 
 } // namespace
 
-void SetDataHome(const std::string& folder)
+void SetEnvironment(const std::string& name, const char* value)
 {
-    setenv(kDataHome, folder.c_str(), 1);
-    SDL_SetEnvironmentVariable(SDL_GetEnvironment(), kDataHome, folder.c_str(), true);
-}
-
-ScopedDataHome::ScopedDataHome(const std::string& folder)
-{
-    if (const char* previous = std::getenv(kDataHome))
-        mPrevious = previous;
-    SetDataHome(folder);
-}
-
-ScopedDataHome::~ScopedDataHome()
-{
-    if (mPrevious)
+    if (value == nullptr)
     {
-        SetDataHome(*mPrevious);
+        unsetenv(name.c_str());
+        SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), name.c_str());
         return;
     }
-    unsetenv(kDataHome);
-    SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), kDataHome);
+    setenv(name.c_str(), value, 1);
+    SDL_SetEnvironmentVariable(SDL_GetEnvironment(), name.c_str(), value, true);
 }
 
 ScopedEnvironment::ScopedEnvironment(std::string name, const char* value) : mName(std::move(name))
 {
     if (const char* previous = std::getenv(mName.c_str()))
         mPrevious = previous;
-    Set(value);
+    SetEnvironment(mName, value);
 }
 
 ScopedEnvironment::~ScopedEnvironment()
 {
-    Set(mPrevious ? mPrevious->c_str() : nullptr);
+    SetEnvironment(mName, mPrevious ? mPrevious->c_str() : nullptr);
 }
 
-void ScopedEnvironment::Set(const char* value) const
+void SetDataHome(const std::string& folder)
 {
-    if (value == nullptr)
-    {
-        unsetenv(mName.c_str());
-        SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), mName.c_str());
-        return;
-    }
-    setenv(mName.c_str(), value, 1);
-    SDL_SetEnvironmentVariable(SDL_GetEnvironment(), mName.c_str(), value, true);
+    SetEnvironment(kDataHome, folder.c_str());
+}
+
+ScopedDataHome::ScopedDataHome(const std::string& folder) : mRoot(kDataHome, folder.c_str())
+{
 }
 
 } // namespace TestSupport

@@ -103,29 +103,11 @@ private:
     bool mDesktop;
 };
 
-// Points the platform's per-user data folder root (XDG_DATA_HOME) at folder, so that an
-// application's Init makes its folder there and not in the real home. SDL reads the environment
-// through its own copy, taken once, so both are set.
-void SetDataHome(const std::string& folder);
-
-// Sets the per-user data folder root like SetDataHome and puts the earlier value (or its absence)
-// back, so that no later test finds a root that no longer exists.
-class ScopedDataHome
-{
-public:
-    explicit ScopedDataHome(const std::string& folder);
-    ~ScopedDataHome();
-    ScopedDataHome(const ScopedDataHome&) = delete;
-    ScopedDataHome& operator=(const ScopedDataHome&) = delete;
-
-    void Set(const std::string& folder) { SetDataHome(folder); }
-
-private:
-    std::optional<std::string> mPrevious;
-};
-
 // Sets an environment variable to value, or removes it when value is null, in the process and in
-// SDL's own copy, and puts the earlier value (or its absence) back.
+// SDL's own copy (SDL reads the environment through its copy, taken once).
+void SetEnvironment(const std::string& name, const char* value);
+
+// Sets an environment variable like SetEnvironment and puts the earlier value (or its absence) back.
 class ScopedEnvironment
 {
 public:
@@ -135,10 +117,25 @@ public:
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
-    void Set(const char* value) const;
-
     std::string mName;
     std::optional<std::string> mPrevious;
+};
+
+// Points the platform's per-user data folder root (XDG_DATA_HOME) at folder, so that an
+// application's Init makes its folder there and not in the real home.
+void SetDataHome(const std::string& folder);
+
+// Sets the per-user data folder root like SetDataHome and puts the earlier value (or its absence)
+// back, so that no later test finds a root that no longer exists.
+class ScopedDataHome
+{
+public:
+    explicit ScopedDataHome(const std::string& folder);
+
+    void Set(const std::string& folder) { SetDataHome(folder); }
+
+private:
+    ScopedEnvironment mRoot;
 };
 
 } // namespace TestSupport
