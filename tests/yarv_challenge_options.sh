@@ -77,12 +77,7 @@ wait_for_update 1000
 "$probe" shot "Yarv " "$shots/restart_question.png" "$screen_bound" $dialog || fail "the restart button did not ask"
 "$probe" key "Yarv " 60 Return || fail "could not answer the restart question"
 # The new board counts its updates afresh.
-start=$(date +%s)
-until [ "$(grep -c '^Board state hash at board update 1000: ' "$work/out.txt")" -ge 2 ]; do
-  kill -0 "$pid" 2>/dev/null || fail "the program ended in the restarted level"
-  [ $(( $(date +%s) - start )) -gt 600 ] && fail "the restarted level never reached update 1000"
-  sleep 0.5
-done
+wait_until "the restarted level never reached update 1000" log_holds_lines '^Board state hash at board update 1000: ' 2
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/restarted.png" "$screen_bound" $nodialog || fail "no screenshot of the restarted level"
 leave_level leave_dialog menu_again

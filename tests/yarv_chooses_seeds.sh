@@ -16,16 +16,6 @@ demo="$work/chooser.dmo"
 chooser_bg=$(picture image_seedchooser_background)
 tooltip_box="colour:FFFFC8:0:200:800:200:300"
 
-# Waits until the log holds the board's hash at the board update.
-wait_for_update() {
-  start=$(date +%s)
-  until grep -q "^Board state hash at board update $1: " "$work/out.txt"; do
-    [ $(( $(date +%s) - start )) -gt 600 ] && fail "the board never reached update $1"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before board update $1"
-    sleep 0.2
-  done
-}
-
 # The chooser up: its background below the bank, between the grid's cells and the buttons.
 chooser="match:$chooser_bg:0:87:455:300 match:$chooser_bg:0:87:10:560 match:$chooser_bg:0:87:300:520"
 # The grid's cell of a seed type (five rows), in screen points: its packet's middle.

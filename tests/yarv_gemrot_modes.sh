@@ -28,17 +28,6 @@ knob="colour:E8D020:480:0:40:110:150"
 # The ziro's cells: column c's middle at 80 c + 80, row r's at 100 r + 120.
 cell() { echo "$((80 * $1 + 80)) $((100 * $2 + 120))"; }
 
-# Waits until the log holds the board's state hash at update $1 for the $2-th time: each level
-# counts its updates afresh.
-wait_for_nth_update() {
-  start=$(date +%s)
-  until [ "$(grep -c "^Board state hash at board update $1: " "$work/out.txt")" -ge "$2" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before level $2 reached update $1"
-    [ $(( $(date +%s) - start )) -gt 600 ] && fail "level $2 never reached update $1"
-    sleep 0.5
-  done
-}
-
 # Starts the card's mode, the $2-th level of the run, and waits until its grid has fallen in.
 start_card() {
   # shellcheck disable=SC2086

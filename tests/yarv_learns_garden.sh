@@ -157,11 +157,6 @@ savedata="$work/replay"
 # The garden's board and the level's count their updates each from the start: the playback has
 # played what the recording did once it logged as many hashes.
 start_playback "$demo" '^Board state hash at board update \|^Saved the '
-start=$(date +%s)
-until [ "$(grep -c '^Board state hash at board update ' "$work/out.txt")" -ge "$count" ]; do
-  kill -0 "$pid" 2>/dev/null || break
-  [ $(( $(date +%s) - start )) -gt 600 ] && fail "the playback never logged as many board state hashes"
-  sleep 0.5
-done
+wait_until "the playback never logged as many board state hashes" played_back_lines '^Board state hash at board update ' "$count"
 # The same hashes, and the same bytes in every save of the player's files and the level.
 check_playback

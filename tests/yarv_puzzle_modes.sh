@@ -122,10 +122,5 @@ savedata="$work/replay"
 "$maker" "$savedata" Bob 50 finished minigames puzzles || fail "could not write the player again"
 count=$(grep -c '^Board state hash at board update ' "$work/out.txt")
 start_playback "$demo" '^Board state hash at board update '
-start=$(date +%s)
-until [ "$(grep -c '^Board state hash at board update ' "$work/out.txt")" -ge "$count" ]; do
-  kill -0 "$pid" 2>/dev/null || break
-  [ $(( $(date +%s) - start )) -gt 600 ] && fail "the playback never logged update $played of its last level"
-  sleep 0.5
-done
+wait_until "the playback never logged update $played of its last level" played_back_lines '^Board state hash at board update ' "$count"
 check_playback

@@ -27,12 +27,7 @@ restart_button="520 385"
 # The board state hashes logged so far, and a wait until there are $1 of them.
 hash_lines() { grep -c '^Board state hash at board update ' "$work/out.txt"; }
 wait_for_hash_lines() {
-  since=$(date +%s)
-  until [ "$(hash_lines)" -ge "$1" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its hash number $1"
-    [ $(( $(date +%s) - since )) -gt 300 ] && fail "no hash number $1 in five minutes"
-    sleep 0.5
-  done
+  wait_until "no hash number $1" log_holds_lines '^Board state hash at board update ' "$1"
 }
 
 # The guide's talk before a first play of the level, clicked through to the chooser; then the

@@ -106,49 +106,91 @@ start_program() {
   pid=$!
 }
 
-wait_for_loading() {
-  start=$(date +%s)
-  until grep -q '^Resource Loading Time: ' "$work/out.txt"; do
-    [ $(( $(date +%s) - start )) -gt 300 ] && fail "the loading never ended"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while loading"
-    sleep 0.2
-  done
-}
+# How many seconds the log of a running program may stand still before a wait takes it for a hang.
+# A recording or playback logs the board's state hash every 1000 board updates, so a level that
+# goes on adds to the log within it, however slowly a loaded machine plays it.
+still_bound=300
 
-# Waits until the log holds a line that matches $1 while the board goes on, however slowly a loaded
-# machine runs it: fails when no board update is logged for five minutes (a hang), when the program
-# ends or, given $2, when the board reaches update $2 first. A recording and its playback log the
-# board's state hash every 1000 board updates.
-wait_in_play() {
-  logged=""
-  since=$(date +%s)
-  until grep -q "$1" "$work/out.txt"; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before the log held $1"
-    if [ -n "${2:-}" ] && grep -q "^Board state hash at board update $2: " "$work/out.txt"; then
-      fail "board update $2 came before the log held $1"
+# The program has ended.
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# The one way a run waits on the program: until the command after the reason $1 (a shell function
+# or a program, with its arguments) succeeds. It fails with the reason when the program ends first,
+# or when the program's log stands still for still_bound seconds (a hang), never after a fixed time:
+# a busy machine makes a run slower, not red. A condition that holds once the program has ended
+# ("... || program_ended") lets such an end be, for the caller to judge.
+wait_until() {
+  wait_reason="$1"
+  shift
+  wait_size=0
+  wait_since=$(date +%s)
+  until "$@"; do
+    if program_ended; then
+      # It may have met the condition just before it ended.
+      "$@" && return 0
+      fail "$wait_reason (the program ended)"
     fi
-    count=$(grep -c '^Board state hash at board update ' "$work/out.txt")
-    [ "$count" != "$logged" ] && { logged=$count; since=$(date +%s); }
-    [ $(( $(date +%s) - since )) -gt 300 ] && fail "the board stood still before the log held $1"
-    sleep 0.5
+    # A program started a moment ago may not have its log yet: the shell opens it in the child.
+    size_now=$(wc -c 2>/dev/null < "$work/out.txt")
+    size_now=${size_now:-0}
+    if [ "$size_now" -ne "$wait_size" ]; then
+      wait_size=$size_now
+      wait_since=$(date +%s)
+    fi
+    [ $(( $(date +%s) - wait_since )) -gt "$still_bound" ] &&
+      fail "$wait_reason (the program's log stood still for $still_bound s)"
+    sleep 0.2
   done
 }
 
-# Waits until the log holds a line that matches $1, wherever the program is (a screen without a
-# board logs no updates): fails when the program ends first, or after five minutes (a hang).
+# The log holds a line that matches $1.
+log_holds() { grep -qs "$1" "$work/out.txt"; }
+
+# The log holds at least $2 lines that match $1.
+log_holds_lines() {
+  log_lines=$(grep -cs "$1" "$work/out.txt")
+  [ "${log_lines:-0}" -ge "$2" ]
+}
+
+# The log holds a line that matches $1; given $2, fails the run when the board reaches update $2
+# first.
+log_holds_before_update() {
+  log_holds "$1" && return 0
+  if [ -n "$2" ] && log_holds "^Board state hash at board update $2: "; then
+    fail "board update $2 came before the log held $1"
+  fi
+  return 1
+}
+
+wait_for_loading() {
+  wait_until "the loading never ended" log_holds '^Resource Loading Time: '
+}
+
+# Waits until the log holds a line that matches $1 while the board goes on; given $2, fails when
+# the board reaches update $2 first.
+wait_in_play() {
+  wait_until "the log never held $1" log_holds_before_update "$1" "${2:-}"
+}
+
+# Waits until the log holds a line that matches $1, wherever the program is.
 wait_for_line() {
-  since=$(date +%s)
-  until grep -q "$1" "$work/out.txt"; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before the log held $1"
-    [ $(( $(date +%s) - since )) -gt 300 ] && fail "the log never held $1"
-    sleep 0.2
-  done
+  wait_until "the log never held $1" log_holds "$1"
 }
 
 # Waits until the log holds the board's state hash at the board update.
 wait_for_update() {
   wait_in_play "^Board state hash at board update $1: "
 }
+
+# Waits until the log holds the board's state hash at update $1 for the $2-th time: each level
+# counts its updates afresh.
+wait_for_nth_update() {
+  wait_until "level $2 never reached update $1" log_holds_lines "^Board state hash at board update $1: " "$2"
+}
+
+# A playback has logged $2 lines that match $1, as its recording did, or has ended: one that ends
+# sooner is let be, for check_playback to judge.
+played_back_lines() { log_holds_lines "$1" "$2" || program_ended; }
 
 # The seed bank's packets and the cells of the ziro's middle row, in screen points.
 first_packet="110 40"
@@ -326,12 +368,7 @@ play_back_states() {
   count=$(grep -c "$2" "$work/out.txt")
   [ "$count" -gt 0 ] || fail "the recording logged no board state"
   start_playback "$1" "$2"
-  start=$(date +%s)
-  until [ "$(grep -c "$2" "$work/out.txt")" -ge "$count" ]; do
-    kill -0 "$pid" 2>/dev/null || break
-    [ $(( $(date +%s) - start )) -gt 600 ] && fail "the playback never logged the recording's last state"
-    sleep 0.5
-  done
+  wait_until "the playback never logged the recording's last state" played_back_lines "$2" "$count"
   check_playback
 }
 
@@ -348,20 +385,10 @@ check_playback() {
 }
 
 # Waits for the program to end and checks its exit code and run summary. A playback on a loaded
-# machine can still be playing long after its recording would have ended: only a log that stops
-# growing for five minutes while the program runs counts as a hang.
+# machine can still be playing long after its recording would have ended: only a log that stands
+# still while the program runs counts as a hang.
 wait_for_exit() {
-  since=$(date +%s)
-  size=$(wc -c < "$work/out.txt")
-  while kill -0 "$pid" 2>/dev/null; do
-    now_size=$(wc -c < "$work/out.txt")
-    if [ "$now_size" -ne "$size" ]; then
-      size=$now_size
-      since=$(date +%s)
-    fi
-    [ $(( $(date +%s) - since )) -gt 300 ] && fail "the program did not end, and its log stood still for five minutes"
-    sleep 0.2
-  done
+  wait_until "the program did not end" program_ended
   wait "$pid"
   code=$?
   cat "$work/out.txt"

@@ -22,18 +22,16 @@ player_starts_adventure
 wait_for_update 9000
 "$probe" shot "Yarv " "$shots/level.png" "$screen_bound" $nodialog || fail "no screenshot of the level"
 
+# The saved game in the player's folder, or nothing.
+saved_game() { ls "$savedata"/userdata/game*_0.v4 2>/dev/null | head -n 1; }
+saved_game_stands() { [ -n "$(saved_game)" ]; }
+
 # Checks the saved game that $1 wrote: it stands in the player's folder and loads at wave 2 or later;
-# it is then removed, so that the next check sees a file written afresh.
+# it is then removed, so that the next check sees a file written afresh. A program that has ended
+# wrote all it will: its file must stand already.
 check_saved_game() {
-  tries=0
-  file=""
-  while [ -z "$file" ]; do
-    file=$(ls "$savedata"/userdata/game*_0.v4 2>/dev/null | head -n 1)
-    [ -n "$file" ] && break
-    tries=$((tries + 1))
-    [ "$tries" -gt 120 ] && { echo "$1 left no saved game in $savedata/userdata"; ls -R "$savedata"; exit 1; }
-    sleep 1
-  done
+  wait_until "$1 left no saved game in $savedata/userdata" saved_game_stands
+  file=$(saved_game)
   report=$("$checker" "$file" "$resources") || { echo "$1: $report"; exit 1; }
   echo "$1: $report"
   wave=$(echo "$report" | sed -n 's/^saved game: loads, wave \([0-9]*\) of.*/\1/p')

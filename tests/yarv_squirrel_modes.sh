@@ -70,17 +70,6 @@ open_limbo() {
   "$probe" shot "Yarv " "$shots/$2.png" "$screen_bound" $challenge "$limbo_shown" || fail "the limbo page never showed"
 }
 
-# Waits until the log holds the board's state hash at update $1 for the $2-th time: each level
-# counts its updates afresh.
-wait_for_nth_update() {
-  start=$(date +%s)
-  until [ "$(grep -c "^Board state hash at board update $1: " "$work/out.txt")" -ge "$2" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before level $2 reached update $1"
-    [ $(( $(date +%s) - start )) -gt 600 ] && fail "level $2 never reached update $1"
-    sleep 0.5
-  done
-}
-
 # The squirrels: the ziro of wall-nuts and the shovel. Every wall-nut is dug up, the columns left of
 # the hidden zombie's first.
 open_limbo menu_rested limbo
@@ -119,10 +108,5 @@ savedata="$work/replay"
 "$maker" "$savedata" Bob 50 finished || fail "could not write the player again"
 count=$(grep -c '^Board state hash at board update ' "$work/out.txt")
 start_playback "$demo" '^Board state hash at board update '
-start=$(date +%s)
-until [ "$(grep -c '^Board state hash at board update ' "$work/out.txt")" -ge "$count" ]; do
-  kill -0 "$pid" 2>/dev/null || break
-  [ $(( $(date +%s) - start )) -gt 600 ] && fail "the playback never logged update $played of its last level"
-  sleep 0.5
-done
+wait_until "the playback never logged update $played of its last level" played_back_lines '^Board state hash at board update ' "$count"
 check_playback

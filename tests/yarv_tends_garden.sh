@@ -212,10 +212,5 @@ count=$(grep -c '^Board state hash at board update ' "$work/out.txt")
 # The playback, on the save folder as the recording found it.
 savedata="$work/replay"
 start_playback "$demo" '^Board state hash at board update \|^Saved the '
-start=$(date +%s)
-until [ "$(grep -c '^Board state hash at board update ' "$work/out.txt")" -ge "$count" ]; do
-  kill -0 "$pid" 2>/dev/null || break
-  [ $(( $(date +%s) - start )) -gt 600 ] && fail "the playback never logged as many board state hashes"
-  sleep 0.5
-done
+wait_until "the playback never logged as many board state hashes" played_back_lines '^Board state hash at board update ' "$count"
 check_playback
