@@ -5,6 +5,8 @@
 #include <SDL3/SDL_messagebox.h>
 #include <SDL3/SDL_timer.h>
 
+#include "framework/app/error_window.h"
+
 namespace Tavo
 {
 
@@ -18,20 +20,36 @@ void SdlClock::DelayNS(uint64_t nanoseconds)
     SDL_DelayNS(nanoseconds);
 }
 
+namespace
+{
+// Without the video subsystem SDL opens and closes a display connection of its own for the box: it
+// leaks when no display is there, and a box shown that way (a broken properties file at start-up)
+// sometimes left the window's video start-up failing afterwards. So the video subsystem comes up
+// first and stays up for the window to use; without it there is no box to show, and the text has
+// been logged.
+bool StartVideoForABox()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    SDL_SetHint(SDL_HINT_APP_ID, kAppId);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
+} // namespace
+
 void SdlMessagePresenter::ShowError(SDL_Window* parent, const std::string& title, const std::string& text)
 {
-    // Without the video subsystem SDL opens and closes a display connection of its own for the box:
-    // it leaks when no display is there, and a box shown that way (a broken properties file at
-    // start-up) sometimes left the window's video start-up failing afterwards. So the video
-    // subsystem comes up first and stays up for the window to use; without it there is no box to
-    // show, and the text has been logged.
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-    {
-        SDL_SetHint(SDL_HINT_APP_ID, kAppId);
-        if (!SDL_InitSubSystem(SDL_INIT_VIDEO))
-            return;
-    }
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
+    if (StartVideoForABox())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
+}
+
+void SdlMessagePresenter::ShowErrorUntilQuit(const std::string& title, const std::string& text)
+{
+    if (!StartVideoForABox())
+        return;
+    // Where the program's own window cannot be made, a box that only a person closes is still
+    // better than none.
+    if (ShowErrorWindow(title, text) == ErrorWindowEnd::kNotShown)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
 } // namespace Tavo

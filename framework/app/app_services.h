@@ -33,6 +33,12 @@ class MessagePresenter
 public:
     virtual ~MessagePresenter() = default;
     virtual void ShowError(SDL_Window* parent, const std::string& title, const std::string& text) = 0;
+    // A box shown before the main loop, where nothing else answers a quit request: it also closes on
+    // one (SIGTERM, the close of its window), as if OK was pressed.
+    virtual void ShowErrorUntilQuit(const std::string& title, const std::string& text)
+    {
+        ShowError(nullptr, title, text);
+    }
 };
 
 // The implementations installed by default.
@@ -48,6 +54,7 @@ class SdlMessagePresenter final : public MessagePresenter
 {
 public:
     void ShowError(SDL_Window* parent, const std::string& title, const std::string& text) override;
+    void ShowErrorUntilQuit(const std::string& title, const std::string& text) override;
 };
 
 } // namespace Tavo

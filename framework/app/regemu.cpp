@@ -40,6 +40,7 @@ void RegEmu::Load(const std::string& path)
     mFileName = path;
     mKeys.clear();
     mFileDamaged = false;
+    mSaveFailure.clear();
 
     std::vector<uint8_t> bytes;
     switch (Tavo::ReadDiskFile(path, bytes))
@@ -162,9 +163,17 @@ bool RegEmu::Save()
     std::string failure;
     if (!WriteFileAtomically(mFileName, out.data(), out.size(), &failure))
     {
-        LogFormatted("RegEmu: Couldn't open '{}' for writing ({})", mFileName, failure);
+        // The settings are saved on every change, so a folder that stays unwritable would repeat
+        // the same line many times a minute. The reason names the step and the error: a change
+        // in either is news.
+        if (failure != mSaveFailure)
+            LogFormatted("RegEmu: Couldn't save the settings: {}", failure);
+        mSaveFailure = failure;
         return false;
     }
+    if (!mSaveFailure.empty())
+        LogFormatted("RegEmu: Saved '{}' again", mFileName);
+    mSaveFailure.clear();
     return true;
 }
 

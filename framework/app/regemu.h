@@ -31,8 +31,9 @@ public:
     // Empties the store and reads the file's bytes into it; name only labels the log lines. False
     // when the bytes are not a whole settings file; the keys read before the damage stay.
     bool LoadBytes(std::span<const uint8_t> bytes, const std::string& name);
-    // Writes the whole store to the remembered path through the atomic write routine. False, with
-    // one log line, when there is no path or the write fails.
+    // Writes the whole store to the remembered path through the atomic write routine. False when
+    // there is no path or the write fails; the log line naming the failed step is not repeated
+    // while the same failure goes on, and a save that succeeds after failures says so.
     bool Save();
     // The file's bytes for the whole store.
     std::vector<uint8_t> ToBytes() const;
@@ -48,6 +49,8 @@ private:
     std::string mFileName;
     KeyMap mKeys;
     bool mFileDamaged = false;
+    // The reason the last save failed; empty after a success.
+    std::string mSaveFailure;
 };
 
 // The process-wide store behind the application's registry operations.

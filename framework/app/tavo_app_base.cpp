@@ -312,7 +312,7 @@ bool TavoAppBase::LockSaveFolder()
     const std::string text = "Another copy of " + title + " is running on the save folder '" + gUserDataFolder +
                              "'.\nThis copy closes, so that neither overwrites the players and progress of the other.";
     LogFormatted("Save folder '{}' is in use by another copy; ending", gUserDataFolder);
-    messagePresenter->ShowError(nullptr, title, text);
+    messagePresenter->ShowErrorUntilQuit(title, text);
     exitCode = 1;
     breakUpdateLoop = true;
     shutdownFlag = true;

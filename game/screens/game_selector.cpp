@@ -74,6 +74,20 @@ void SetHitArea(NewYarvButton& button, const HitArea& area)
         button.mHitArea[i] = NewYarvButton::Corner{area.points[i][0], area.points[i][1]};
 }
 
+// A sign drawn below its button's place: the button reaches down over the picture and answers only
+// where the picture is, not on the strip above it that shows something else.
+void AnswerWhereThePictureIs(NewYarvButton& button, const Tavo::Image* picture)
+{
+    const float left = float(button.mButtonOffsetX);
+    const float top = float(button.mButtonOffsetY);
+    const float right = left + float(ImageWidth(picture));
+    const float bottom = top + float(ImageHeight(picture));
+    button.Resize(button.x, button.y, int(right), int(bottom));
+    button.mHasHitArea = true;
+    button.mHitArea = {NewYarvButton::Corner{left, top}, NewYarvButton::Corner{right, top},
+                       NewYarvButton::Corner{right, bottom}, NewYarvButton::Corner{left, bottom}};
+}
+
 // A colour goes to a track of the name only when the track exists: the name lookup falls back on
 // track 0, which would tint the whole background.
 void SetTrackColor(Reanimation& reanim, const char* trackName, const Tavo::Color& color)
@@ -305,22 +319,12 @@ void GameSelector::MakeButtons()
 
     mOptionsButton = MakeSelectorButton(SELECTOR_BUTTON_OPTIONS, this, IMAGE_SELECTORSCREEN_OPTIONS1,
                                         IMAGE_SELECTORSCREEN_OPTIONS2);
-    mOptionsButton->Resize(0, 0, ImageWidth(IMAGE_SELECTORSCREEN_OPTIONS1), ImageHeight(IMAGE_SELECTORSCREEN_OPTIONS1));
     mOptionsButton->mButtonOffsetY = 15;
+    AnswerWhereThePictureIs(*mOptionsButton, IMAGE_SELECTORSCREEN_OPTIONS1);
 
     mHelpButton = MakeSelectorButton(SELECTOR_BUTTON_HELP, this, IMAGE_SELECTORSCREEN_HELP1, IMAGE_SELECTORSCREEN_HELP2);
     mHelpButton->mButtonOffsetY = 30;
-    {
-        // The picture is drawn 30 pixels below the button's place: the button reaches down over it
-        // and answers only where the picture is.
-        const float width = float(ImageWidth(IMAGE_SELECTORSCREEN_HELP1));
-        const float height = float(ImageHeight(IMAGE_SELECTORSCREEN_HELP1));
-        const float top = float(mHelpButton->mButtonOffsetY);
-        mHelpButton->Resize(0, 0, int(width), int(top + height));
-        mHelpButton->mHasHitArea = true;
-        mHelpButton->mHitArea = {NewYarvButton::Corner{0.0f, top}, NewYarvButton::Corner{width, top},
-                                 NewYarvButton::Corner{width, top + height}, NewYarvButton::Corner{0.0f, top + height}};
-    }
+    AnswerWhereThePictureIs(*mHelpButton, IMAGE_SELECTORSCREEN_HELP1);
 
     mQuitButton = MakeSelectorButton(SELECTOR_BUTTON_QUIT, this, IMAGE_SELECTORSCREEN_QUIT1, IMAGE_SELECTORSCREEN_QUIT2);
     mQuitButton->Resize(0, 0, ImageWidth(IMAGE_SELECTORSCREEN_QUIT1) + 10, ImageHeight(IMAGE_SELECTORSCREEN_QUIT1) + 10);

@@ -4,6 +4,7 @@
 #include <SDL3/SDL_init.h>
 #include <SDL3/SDL_stdinc.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "framework/app/app_settings.h"
 #include "framework/app/regemu.h"
 #include "framework/app/tavo_app.h"
 #include "framework/graphics/gl_image.h"
+#include "framework/util/folder_lock.h"
 #include "framework/util/paths.h"
 #include "framework/util/random.h"
 #include "tests/support/app_fakes.h"
@@ -701,6 +705,58 @@ TEST_F(LifecycleFixture, Startup_ASecondCopyOnTheSameSaveFolderSaysSoAndEndsWith
     start(third);
     EXPECT_TRUE(presenter->Boxes().empty());
     EXPECT_TRUE(third.registryRead);
+}
+
+// What ends the second copy's box in the next test once its window shows: a SIGTERM, as a session
+// logout or a launcher sends (SDL turns it into a quit request), or the close of the window.
+bool SDLCALL EndTheBoxOnceShown(void* userdata, SDL_Event* event)
+{
+    if (event->type != SDL_EVENT_WINDOW_SHOWN)
+        return true;
+    if (*static_cast<const bool*>(userdata))
+    {
+        std::raise(SIGTERM);
+    }
+    else
+    {
+        SDL_Event close = WindowEvent(SDL_EVENT_WINDOW_CLOSE_REQUESTED, event->window.windowID);
+        SDL_PushEvent(&close);
+    }
+    return true;
+}
+
+// The second copy's box shows before any main loop: a quit request while it shows closes it, and
+// the copy ends as after OK, with exit code 1 and no settings written. A box that ignored it would
+// hold the copy until a person came; the alarm ends such a copy with a signal instead.
+TEST_F(LifecycleFixture, Startup_ASecondCopyEndsOnAQuitRequestWhileItsBoxShows)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "x11");
+    if (!SDL_InitSubSystem(SDL_INIT_VIDEO))
+        TAVO_PLATFORM_MISSING("no X display for the box");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    FolderLock first;
+    ASSERT_EQ(first.Take(saves.Path()), FolderLock::Result::kHeld);
+    const std::string settingsFile = saves.Join("registry.regemu");
+    for (bool bySignal : {true, false})
+    {
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "the window's close");
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                SDL_InitSubSystem(SDL_INIT_VIDEO);
+                SDL_AddEventWatch(EndTheBoxOnceShown, &bySignal);
+                TestApp second;
+                Attach(second);
+                second.messagePresenter = std::make_unique<Tavo::SdlMessagePresenter>();
+                second.title = "Probe";
+                second.SetString("RegistryKey", "Tavo/Copies");
+                second.Init();
+                second.Shutdown();
+                std::_Exit(std::filesystem::exists(settingsFile) ? 2 : second.GetExitCode());
+            },
+            ::testing::ExitedWithCode(1), "");
+    }
 }
 
 TEST_F(LifecycleFixture, ExitIfRequested_EndsWithCodeZeroUnlessScreensaverStarted)

@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "tests/support/byte_builder.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/write_failure.h"
 
 using namespace TestSupport;
 using Tavo::MakeRegistryPath;
@@ -315,11 +317,82 @@ TEST_F(RegEmuTest, FailedWriteReturnsFalseAndKeepsTheValue)
     EXPECT_FALSE(RegistryWriteValue(mStore, "Game", "InProgress", kRegEmuTypeNumber, one, 4));
     // One line, naming the file and why; the atomic write routine adds none of its own.
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains("RegEmu: Couldn't open '" + mFolder.Join("blocker/registry.regemu") + "' for writing"));
+    EXPECT_TRUE(log.Contains("RegEmu: Couldn't save the settings: can't create a temporary file for '" +
+                             mFolder.Join("blocker/registry.regemu") + "'"));
     EXPECT_EQ(Dump(mStore), "SOFTWARE\\Game|InProgress|4|01000000\n");
 
     RegEmu unnamed;
     EXPECT_FALSE(unnamed.Save());
+}
+
+// Every change saves the whole file, so a folder that stays unwritable must not repeat its line on
+// each save: a failure is logged with the step that failed once, and again only when the step or
+// the error changes, or after a save that worked.
+TEST_F(RegEmuTest, SaveFailuresNameTheStepAndAreLoggedOnceWhileTheyLast)
+{
+    const std::string blocker = mFolder.Join("saves");
+    const std::string path = blocker + "/registry.regemu";
+    enum class Folder
+    {
+        kUnwritable, // a file stands where the folder should be: no temporary file can be made
+        kFull,       // the temporary file is made, and writing into it fails
+        kFine,
+    };
+    struct Step
+    {
+        Folder folder;
+        bool saved;
+        const char* line; // the one line logged, or null
+    };
+    const std::string tempFailure = "RegEmu: Couldn't save the settings: can't create a temporary file for '" + path +
+                                    "': Not a directory";
+    const std::string writeFailure = "RegEmu: Couldn't save the settings: write failed for '" + path +
+                                     "': File too large";
+    const std::string savedAgain = "RegEmu: Saved '" + path + "' again";
+    const Step steps[] = {
+        {Folder::kUnwritable, false, tempFailure.c_str()},
+        {Folder::kUnwritable, false, nullptr},
+        {Folder::kUnwritable, false, nullptr},
+        {Folder::kFull, false, writeFailure.c_str()},
+        {Folder::kFull, false, nullptr},
+        {Folder::kFine, true, savedAgain.c_str()},
+        {Folder::kFine, true, nullptr},
+        {Folder::kFull, false, writeFailure.c_str()},
+    };
+    mStore.Load(path);
+    uint8_t value[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        const Step& step = steps[i];
+        SCOPED_TRACE(i);
+        const bool unwritable = step.folder == Folder::kUnwritable;
+        if (unwritable != std::filesystem::is_regular_file(blocker))
+        {
+            std::filesystem::remove_all(blocker);
+            if (unwritable)
+                std::ofstream(blocker) << "a file where a folder should be";
+        }
+        std::optional<ScopedFailingWrites> full;
+        if (step.folder == Folder::kFull)
+            full.emplace();
+        value[0] = static_cast<uint8_t>(i);
+        LogCapture log;
+        EXPECT_EQ(RegistryWriteValue(mStore, "Game", "Step", kRegEmuTypeNumber, value, 4), step.saved);
+        full.reset();
+        const std::vector<std::string> lines = log.Texts();
+        if (step.line == nullptr)
+        {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], step.line);
+    }
+    // The failed saves left no temporary files, and the last good one is whole.
+    RegEmu reread;
+    reread.Load(path);
+    EXPECT_EQ(Dump(reread), "SOFTWARE\\Game|Step|4|06000000\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(blocker), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(RegEmuTest, UnreadableFileIsKeptAsideBeforeItIsReplaced)

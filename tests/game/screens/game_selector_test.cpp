@@ -405,29 +405,42 @@ TEST_F(GameSelectorTest, QuitButtonAndEscape_OpenTheSameCentredQuitQuestion)
     }
 }
 
-// The help button answers where its picture is drawn, 30 pixels below its place, and not above it.
-TEST_F(GameSelectorTest, HelpAnswersWhereItsPictureIsDrawn)
+// The signs whose pictures are drawn away from their buttons' places answer where the picture is,
+// and not on the strip between the place and the picture.
+TEST_F(GameSelectorTest, SignsAnswerWhereTheirPicturesAreDrawn)
 {
     AddPlayer("Tess", 2);
     ShowMenu();
     UpdateUntilOpen();
-    const NewYarvButton& help = *menu->mHelpButton;
-    const int left = menu->x + help.x;
-    const int top = menu->y + help.y;
     struct Case
     {
+        const NewYarvButton* button;
         int dx;
         int dy;
         bool hits;
     };
-    // The picture is 60 by 30 and drawn from 30 below the button's place.
-    const Case cases[] = {{30, 10, false}, {30, 29, false}, {30, 30, true}, {30, 45, true},
-                          {2, 58, true},   {58, 58, true},  {30, 61, false}};
+    const NewYarvButton* help = menu->mHelpButton.get();
+    const NewYarvButton* options = menu->mOptionsButton.get();
+    const NewYarvButton* quit = menu->mQuitButton.get();
+    const Case cases[] = {
+        // Help: 60 by 30, drawn from 30 below the button's place.
+        {help, 30, 10, false}, {help, 30, 29, false}, {help, 30, 30, true}, {help, 30, 45, true},
+        {help, 2, 58, true}, {help, 58, 58, true}, {help, 30, 61, false},
+        // Options: 80 by 40, drawn from 15 below.
+        {options, 40, 5, false}, {options, 40, 14, false}, {options, 40, 15, true}, {options, 2, 53, true},
+        {options, 78, 54, true}, {options, 40, 56, false},
+        // Quit: 50 by 20, drawn 5 in from each side of a button 10 larger; the margin is a larger
+        // target for a small sign.
+        {quit, 5, 5, true}, {quit, 54, 24, true}, {quit, 0, 0, true}, {quit, 59, 29, true},
+        {quit, 60, 15, false}, {quit, 30, 30, false},
+    };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        SCOPED_TRACE(testing::Message() << c.button->id << " at " << c.dx << "," << c.dy);
+        const int left = menu->x + c.button->x;
+        const int top = menu->y + c.button->y;
         const Tavo::Widget* hit = app.widgetManager->GetWidgetAt(left + c.dx, top + c.dy);
-        EXPECT_EQ(hit == &help, c.hits);
+        EXPECT_EQ(hit == c.button, c.hits);
     }
 }
 
