@@ -610,7 +610,9 @@ TEST_F(DemoAppFixture, Init_PlaysBackAtTheSpeedTheEnvironmentNamesAndRecordsAtRe
         const bool speedLogged = logLines.Contains("TAVO_PLAYBACK_SPEED") || logLines.Contains("Playback runs at");
         EXPECT_EQ(speedLogged, !c.logged.empty());
         if (!c.logged.empty())
+        {
             EXPECT_TRUE(logLines.Contains(c.logged));
+        }
     }
 }
 
