@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "framework/app/loading_thread_stop.h"
@@ -59,16 +60,7 @@ FileReadResult TavoAppBase::ReadDiskFileRecorded(const std::string& path, std::v
 bool TavoAppBase::WriteBufferToFile(const std::string& fileName, const uint8_t* data, int64_t length)
 {
     if (PlaysDemoHere())
-    {
-        // A replay writes nothing; it only answers as the recorded run's write did.
-        bool result = false;
-        if (mDemoEnded || !DemoAnswerConsumed(mDemoReader.ConsumeResult(DemoKind::kWriteFile, result)))
-            return false;
-        // The recorded run told its player; the replay shows the same.
-        if (!result)
-            WriteFailed(fileName);
-        return result;
-    }
+        return ReplayWrite(fileName);
     bool result = false;
     if (length < 0 || (data == nullptr && length > 0))
     {
@@ -91,6 +83,29 @@ bool TavoAppBase::WriteBufferToFile(const std::string& fileName, const uint8_t* 
     return result;
 }
 
+bool TavoAppBase::RefuseWrite(const std::string& fileName, const std::string& reason)
+{
+    if (PlaysDemoHere())
+        return ReplayWrite(fileName);
+    LogFormatted("Couldn't write '{}': {}", fileName, reason);
+    if (RecordsDemoHere())
+        mDemoWriter.Result(updateCount, DemoKind::kWriteFile, false);
+    WriteFailed(fileName);
+    return false;
+}
+
+bool TavoAppBase::ReplayWrite(const std::string& fileName)
+{
+    // A replay writes nothing; it only answers as the recorded run's write did.
+    bool result = false;
+    if (mDemoEnded || !DemoAnswerConsumed(mDemoReader.ConsumeResult(DemoKind::kWriteFile, result)))
+        return false;
+    // The recorded run told its player; the replay shows the same.
+    if (!result)
+        WriteFailed(fileName);
+    return result;
+}
+
 bool TavoAppBase::FileExists(const std::string& fileName)
 {
     if (PlaysDemoHere())
@@ -100,10 +115,23 @@ bool TavoAppBase::FileExists(const std::string& fileName)
             return false;
         return result;
     }
-    PakFileHandle* handle = gPakInterface->FOpen(fileName.c_str(), "rb");
-    const bool result = handle != nullptr;
-    if (handle)
-        gPakInterface->FClose(handle);
+    bool result = false;
+    if (IsPathInsideFolder(fileName, gUserDataFolder))
+    {
+        // The player's files are on the disk alone: neither an archive entry of the same name nor a
+        // file under the resource folder is theirs.
+        FILE* file = OpenFileUtf8(fileName.c_str(), "rb");
+        result = file != nullptr;
+        if (file)
+            std::fclose(file);
+    }
+    else
+    {
+        PakFileHandle* handle = gPakInterface->FOpen(fileName.c_str(), "rb");
+        result = handle != nullptr;
+        if (handle)
+            gPakInterface->FClose(handle);
+    }
     if (RecordsDemoHere())
         mDemoWriter.Result(updateCount, DemoKind::kFileExists, result);
     return result;

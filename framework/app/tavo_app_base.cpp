@@ -193,6 +193,9 @@ void TavoAppBase::Init()
         gUserDataFolder = saveFolderArg;
     else if (gUserDataFolder.empty())
         gUserDataFolder = ResolveResourcePath("savedata");
+    // Made absolute once, from the folder the program was started in: a relative name would later
+    // be looked for under the resource folder, and the player's saved levels would seem gone.
+    gUserDataFolder = ResolveRelativePath(gUserDataFolder, "");
     if (!LockSaveFolder())
         return;
 

@@ -175,10 +175,14 @@ public:
     // Writes the bytes to the file on disk, atomically, making its missing parent folders. A failure
     // logs one line, tells WriteFailed and gives false.
     bool WriteBufferToFile(const std::string& fileName, const uint8_t* data, int64_t length);
+    // Writes nothing and answers as a failed write does: one line naming the file and why, WriteFailed,
+    // false; recorded like a write, so that a replay answers as the recorded run did.
+    bool RefuseWrite(const std::string& fileName, const std::string& reason);
     // A file kept for the player could not be written (a replay: the recorded run's write failed).
     // The log has said why; an application tells the player where they will see it.
     virtual void WriteFailed(const std::string& fileName) { static_cast<void>(fileName); }
-    // Whether the file opens through gPakInterface.
+    // Whether the file opens: a file in the per-user data folder on the disk only, any other through
+    // gPakInterface.
     bool FileExists(const std::string& fileName);
     // The whole file as UTF-8 text, converted as every text file is; false when it does not read
     // or convert.
@@ -484,6 +488,8 @@ private:
     // Takes the outcome of consuming a recorded answer: a replay that no longer follows the
     // recording ends at once, and later operations fail without reading on.
     bool DemoAnswerConsumed(bool consumed);
+    // A write while a recording plays back: the recorded run's answer, and its failure told.
+    bool ReplayWrite(const std::string& fileName);
     void CompleteLoading();
 
     // The logical pointer position last applied; a move that does not change it is no input.

@@ -54,6 +54,25 @@ bool IsAbsolutePath(const std::string& path)
     return !path.empty() && path.front() == '/';
 }
 
+bool IsPathInsideFolder(const std::string& path, const std::string& folder)
+{
+    if (folder.empty() || path.empty())
+        return false;
+    const fs::path inner(ResolveRelativePath(path, ""));
+    const fs::path outer(ResolveRelativePath(folder, ""));
+    auto at = inner.begin();
+    for (const fs::path& component : outer)
+    {
+        // A folder given with a trailing separator ends with an empty component.
+        if (component.empty())
+            continue;
+        if (at == inner.end() || *at != component)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 bool PathExists(const std::string& path)
 {
     struct stat info;

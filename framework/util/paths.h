@@ -15,6 +15,10 @@ std::string ResolveUserDataPath(const std::string& path);
 std::string ResolveResourcePath(const std::string& path);
 std::string ResolveRelativePath(const std::string& path, const std::string& baseFolder);
 bool IsAbsolutePath(const std::string& path);
+// Whether path lies inside folder (or is the folder): both are resolved from the working folder
+// when relative and compared by whole components after lexical normalisation, so "save2/a" is
+// inside "./save2/" but "save20/a" is not. False for an empty folder.
+bool IsPathInsideFolder(const std::string& path, const std::string& folder);
 bool PathExists(const std::string& path);
 void CreateDirectories(const std::string& path);
 std::string GetParentPath(const std::string& path);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,9 @@ public:
     void StartGame(GameMode mode, bool resume);
     // Ends the current board and shows a new one, sized to the screen, behind the dialogs, focused.
     void MakeNewBoard();
+    // A saved game that could not be read nor kept aside is still at path: no level of this run
+    // writes over it or deletes it, so the player keeps those bytes.
+    bool HoldsUnkeptSavedGame(const std::string& path);
     // The current mode's level afresh on a new board, in its intro; no saved game is looked for.
     void StartLevelIntro();
     // A new award screen of the kind (scene SCENE_AWARD) in place of the one held, sized to the
@@ -420,8 +424,13 @@ private:
     void ContinueSurvival();
     // Loads the saved game of the current mode; false, with no board, when none could be loaded.
     bool ResumeSavedGame();
-    // Both formats on one file into a new board; a file neither reads is kept aside as ".bad".
+    // Both formats on one file into a new board; a file neither reads is kept aside as ".bad", or
+    // held where it is when no such name can be had.
     bool LoadSavedGameFile(const std::string& path);
+    // The player's saved games of the mode, both formats, save one held unkept.
+    void DeleteSavedGames(int32_t mode);
+    // Saved games (full paths) this run found unreadable and could not keep aside.
+    std::set<std::string> mUnkeptSavedGames;
     void AfterSavedGameLoaded();
     // The time a load or a dialog took must not turn into catch-up updates.
     void ResetFrameTiming();

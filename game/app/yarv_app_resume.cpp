@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "framework/util/log.h"
+#include "framework/util/paths.h"
 #include "game/services/music_player.h"
 #include "game/app/yarv_app.h"
 #include "game/board/board.h"
@@ -62,9 +63,37 @@ bool YarvApp::LoadSavedGameFile(const std::string& path)
     else if (!failure.empty())
         LogFormatted("Saved game '{}' was not loaded: {}", path, failure);
     KillBoard();
-    // Kept for the player rather than deleted by the new level that follows.
-    KeepPlayerFileAside(path, "is not a saved game either format can read");
+    // Kept for the player rather than deleted by the new level that follows. A replay renames
+    // nothing, and answers its writes as the recorded run's were answered.
+    const bool keptAside = !KeepPlayerFileAside("Saved game", path, "holds neither format that can be read").empty();
+    if (keptAside || demoPlaying)
+        mUnkeptSavedGames.erase(path);
+    else
+        mUnkeptSavedGames.insert(path);
     return false;
+}
+
+bool YarvApp::HoldsUnkeptSavedGame(const std::string& path)
+{
+    const auto held = mUnkeptSavedGames.find(path);
+    if (held == mUnkeptSavedGames.end())
+        return false;
+    if (PathExists(path))
+        return true;
+    // The player has moved or removed it: the name is free, and a file saved there later is a
+    // level of this run, not the damaged one.
+    mUnkeptSavedGames.erase(held);
+    return false;
+}
+
+void YarvApp::DeleteSavedGames(int32_t mode)
+{
+    const uint32_t id = mProfile->mId;
+    for (const std::string& path : {GetSaveGameFileName(mode, id), GetLegacySaveGameFileName(mode, id)})
+    {
+        if (!HoldsUnkeptSavedGame(path))
+            DeletePlayerFile(path);
+    }
 }
 
 void YarvApp::AfterSavedGameLoaded()

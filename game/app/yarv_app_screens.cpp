@@ -58,10 +58,7 @@ void YarvApp::KillBoard()
     if (mBoard != nullptr)
     {
         if (mProfile != nullptr && ResultDeletesSavedGame(mBoardResult))
-        {
-            DeletePlayerFile(GetSaveGameFileName(mGameMode, mProfile->mId));
-            DeletePlayerFile(GetLegacySaveGameFileName(mGameMode, mProfile->mId));
-        }
+            DeleteSavedGames(mGameMode);
         // Tools still playing act and coins in flight are paid before the garden's board goes.
         if (mGameMode == GAMEMODE_ZEN_GARDEN && mZenGarden)
             mZenGarden->LeaveGarden();
@@ -116,10 +113,7 @@ void YarvApp::StartGame(GameMode mode, bool resume)
     // A resume that failed has set aside every file it could not read; one that could not be set
     // aside stays where it is rather than be lost to the new level.
     if (mProfile != nullptr && !resume)
-    {
-        DeletePlayerFile(GetSaveGameFileName(mode, mProfile->mId));
-        DeletePlayerFile(GetLegacySaveGameFileName(mode, mProfile->mId));
-    }
+        DeleteSavedGames(mode);
     StartLevelIntro();
 }
 

@@ -99,22 +99,22 @@ void DeletePlayerFile(const std::string& path)
     std::filesystem::remove(path, ignored);
 }
 
-std::string KeepPlayerFileAside(const std::string& name, const std::string& problem)
+std::string KeepPlayerFileAside(const std::string& what, const std::string& name, const std::string& problem)
 {
     const std::string path = ResolveUserDataPath(name);
     // The bytes came from the recording; the file on the disk is not the one that was read.
     if (IsPlayingBackInput())
     {
-        LogFormatted("Player file '{}' {}", path, problem);
+        LogFormatted("{} '{}' {}", what, path, problem);
         return {};
     }
     const std::string aside = KeepFileAside(path);
     if (!aside.empty())
     {
-        LogFormatted("Player file '{}' {}; kept it as '{}'", path, problem, aside);
+        LogFormatted("{} '{}' {}; kept it as '{}'", what, path, problem, aside);
         return name + aside.substr(path.size());
     }
-    LogFormatted("Player file '{}' {}; could not keep it aside", path, problem);
+    LogFormatted("{} '{}' {}; could not keep it aside", what, path, problem);
     return {};
 }
 

@@ -31,9 +31,10 @@ bool WritePlayerFile(const std::string& name, const std::vector<uint8_t>& bytes)
 // recording is played back, since the recorded run still had the file.
 void DeletePlayerFile(const std::string& path);
 // Renames an unreadable player file to the first free name of "<name>.bad", "<name>.bad2", ... so
-// that nothing overwrites it and no earlier kept file is lost, and logs one line naming the file,
-// what is wrong with it (problem) and where it went. Returns the new name relative to the per-user
-// data folder, or empty when it could not be renamed.
-std::string KeepPlayerFileAside(const std::string& name, const std::string& problem);
+// that nothing overwrites it and no earlier kept file is lost, and logs one line naming the kind of
+// file (what: "Player file", "Saved game"), the file, what is wrong with it (problem) and where it
+// went. Returns the new name relative to the per-user data folder, or empty when it could not be
+// renamed.
+std::string KeepPlayerFileAside(const std::string& what, const std::string& name, const std::string& problem);
 // The player ids that name a file in the player folder ("user{N}.dat", "game{N}_...").
 std::set<uint32_t> PlayerFileIds();

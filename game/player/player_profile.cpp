@@ -233,7 +233,7 @@ void PlayerProfile::LoadDetails()
         problem = "ends early or holds more than 200 plants";
     }
     if (!problem.empty())
-        KeepPlayerFileAside(name, problem);
+        KeepPlayerFileAside("Player file", name, problem);
 }
 
 bool PlayerProfile::SaveDetails()

@@ -123,12 +123,13 @@ void ProfileMgr::Load()
                 Save();
             return;
         }
-        KeepPlayerFileAside(kUserListFileName, "has version " + std::to_string(sync.GetVersion()) + " instead of 14");
+        KeepPlayerFileAside("Player file", kUserListFileName,
+                            "has version " + std::to_string(sync.GetVersion()) + " instead of 14");
     }
     catch (const DataReaderException&)
     {
         Clear();
-        KeepPlayerFileAside(kUserListFileName, "ends inside an entry");
+        KeepPlayerFileAside("Player file", kUserListFileName, "ends inside an entry");
     }
 }
 

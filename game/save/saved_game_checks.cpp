@@ -97,7 +97,12 @@ public:
     ValueCheck(const ValueCheck&) = delete;
     ValueCheck& operator=(const ValueCheck&) = delete;
 
-    void At(int64_t slot) { mSlot = slot; }
+    // The slot of a failure stays with it: checks that follow a failure change nothing.
+    void At(int64_t slot)
+    {
+        if (mOk)
+            mSlot = slot;
+    }
     bool Ok() const { return mOk; }
 
     void Range(const char* field, int64_t value, int64_t lowest, int64_t highest)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <string>
 
 #include "framework/files/pak_interface.h"
@@ -58,6 +60,26 @@ public:
 
 private:
     std::string mPrevious;
+};
+
+// Makes folder the working folder for the guard's lifetime, as a program started there has it.
+class ScopedWorkingFolder
+{
+public:
+    explicit ScopedWorkingFolder(const std::string& folder) : mPrevious(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedWorkingFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(mPrevious, ignored);
+    }
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path mPrevious;
 };
 
 // Makes gPakInterface a fresh, empty file system for the guard's lifetime.

@@ -11,6 +11,7 @@
 #include "framework/app/tavo_app_base.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/scoped_state.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wait_for.h"
 
 using namespace TestSupport;
@@ -105,6 +106,49 @@ TEST_F(MissingDataFixture, ShowMissingDataError_FromAnotherThreadIsHandedOverAnd
     EXPECT_EQ(presenter->Boxes(), std::vector<std::string>{kMissingDataBox});
     EXPECT_TRUE(app.shutdownFlag);
     EXPECT_EQ(app.GetExitCode(), 1);
+}
+
+class PlayerFileFixture : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        Attach(app);
+    }
+
+    Tavo::TavoAppBase app;
+};
+
+TEST_F(PlayerFileFixture, FileExists_AFileInTheUserDataFolderIsLookedForOnTheDiskAlone)
+{
+    // A save folder named from the working folder, and a resource folder that has a file of the
+    // same relative name: that one is not the player's.
+    TempFolder root;
+    ASSERT_TRUE(root.Write("res/save2/userdata/game1_0.v4", "not the player's"));
+    ASSERT_TRUE(root.Write("save2/userdata/game1_1.v4", "the player's"));
+    ASSERT_TRUE(root.Write("res/properties/default.xml", "data"));
+    ScopedWorkingFolder working(root.Path());
+    ScopedResourceFolder resources(root.Join("res/"));
+    gUserDataFolder = "save2/";
+    struct Case
+    {
+        const char* name;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"save2/userdata/game1_0.v4", false},
+        {"save2/userdata/game1_1.v4", true},
+        {"./save2/userdata/game1_1.v4", true},
+        {"save2/userdata/game1_2.v4", false},
+        // A data name still goes to the resource folder.
+        {"properties/default.xml", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app.FileExists(c.name), c.exists);
+    }
 }
 
 } // namespace

@@ -240,6 +240,45 @@ TEST_F(LifecycleFixture, Lifecycle_UserDataFolderFallsBackInOrder)
     }
 }
 
+TEST_F(LifecycleFixture, Lifecycle_ARelativeUserDataFolderIsMadeAbsoluteFromTheWorkingFolder)
+{
+    // Started from the folder above both: "-savedir save2", or a relative resource folder without a
+    // platform folder. Named relatively, the player's files would later be looked for under the
+    // resource folder.
+    TempFolder root;
+    CreateDirectories(root.Join("save2"));
+    CreateDirectories(root.Join("res"));
+    ScopedWorkingFolder working(root.Path());
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    struct Case
+    {
+        const char* name;
+        std::string saveFolder;
+        std::string resourceFolder;
+        bool prefPathWorks;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"save folder switch", "save2", "res/", true, cwd / "save2"},
+        {"save folder switch through a dot", "./save2/", "res/", true, cwd / "save2/"},
+        {"resource folder", "", "res/", false, cwd / "res/savedata"},
+    };
+    WithoutVideo();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gUserDataFolder.clear();
+        dataHome.Set(c.prefPathWorks ? home.Path() : "/proc/no-such-folder");
+        TestApp app;
+        Attach(app);
+        app.resourceFolderArg = c.resourceFolder;
+        app.saveFolderArg = c.saveFolder;
+        app.Init();
+        EXPECT_TRUE(IsAbsolutePath(gUserDataFolder)) << gUserDataFolder;
+        EXPECT_EQ(std::filesystem::path(gUserDataFolder).lexically_normal(), c.expected.lexically_normal());
+    }
+}
+
 TEST_F(LifecycleFixture, Lifecycle_SeedsRandomFromTicksAndZeroBecomes4357)
 {
     WithoutVideo();

@@ -108,6 +108,37 @@ TEST_F(Paths, ResolveRelativeNormalises)
     EXPECT_EQ(ResolveRelativePath("x/./y", ""), cwd + "/x/y");
 }
 
+TEST_F(Paths, InsideAFolderMeansUnderItByWholeComponents)
+{
+    const std::string cwd = std::filesystem::current_path().string();
+    struct Case
+    {
+        std::string path;
+        std::string folder;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"/save/userdata/game1_0.v4", "/save", true},
+        {"/save/userdata/game1_0.v4", "/save/", true},
+        {"/save", "/save/", true},
+        {"/save2/a", "/save", false},
+        {"/save/../other/a", "/save", false},
+        {"/res/save/a", "/save", false},
+        {"save2/userdata/a", "save2/", true},
+        {"save2/userdata/a", "./save2", true},
+        {cwd + "/save2/a", "save2", true},
+        {"save2/a", cwd + "/save2/", true},
+        {"userdata/a", "save2/", false},
+        {"/save/a", "", false},
+        {"", "/save", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path + " in " + c.folder);
+        EXPECT_EQ(IsPathInsideFolder(c.path, c.folder), c.inside);
+    }
+}
+
 TEST_F(Paths, CreateDirectoriesMakesEveryMissingParent)
 {
     TestSupport::TempFolder temp;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/util/file_read.h"
+#include "framework/util/paths.h"
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_saved_game_loader.h"
@@ -15,6 +16,7 @@
 #include "game/screens/continue_dialog.h"
 #include "tests/game/units/zombie_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/write_failure.h"
 
 namespace
@@ -132,6 +134,27 @@ TEST_F(ResumeLevelTest, ALeftLevelComesBackAsItWasUnderTheContinueQuestionAndPla
     Tick(300);
     EXPECT_EQ(app.mBoard, &board);
     EXPECT_EQ(board.mUpdates, updates + 300);
+    EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
+}
+
+TEST_F(ResumeLevelTest, ALevelLeftInASaveFolderNamedFromTheWorkingFolderComesBackUnderTheContinueQuestion)
+{
+    // "-savedir" given relatively, from the folder above it; the data files are looked for under
+    // the fixture's resource folder, elsewhere.
+    const std::filesystem::path folder(saves.Path());
+    TestSupport::ScopedWorkingFolder working(folder.parent_path().string());
+    // Absolute again before the working folder goes back, for whatever the tear-down writes.
+    TestSupport::ScopedAppFolders absoluteAgain;
+    gUserDataFolder = folder.filename().string() + "/";
+    path = GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
+    ASSERT_FALSE(IsAbsolutePath(path));
+
+    const uint64_t left = LeaveLevelTwelve();
+    ASSERT_TRUE(std::filesystem::exists(folder / "userdata" / std::filesystem::path(path).filename()));
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_NE(dynamic_cast<ContinueDialog*>(app.GetDialog(DIALOG_CONTINUE)), nullptr);
+    EXPECT_EQ(SavedStateHash(*app.mBoard), left);
     EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
 }
 

@@ -67,6 +67,14 @@ private:
     std::vector<std::string>& mLog;
 };
 
+int LinesWith(const TestSupport::LogCapture& log, const std::string& text)
+{
+    int count = 0;
+    for (const std::string& line : log.Texts())
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
 std::vector<uint8_t> LegacyFileBytes()
 {
     std::vector<uint8_t> bytes;
@@ -99,6 +107,15 @@ protected:
                                                     std::streamsize(bytes.size()));
     }
     void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static std::vector<uint8_t> Read(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+    }
+    static std::vector<uint8_t> Bytes(const std::string& text)
+    {
+        return std::vector<uint8_t>(text.begin(), text.end());
+    }
     static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
     std::vector<std::string> calls;
@@ -214,7 +231,9 @@ TEST_F(ResumeTest, AFileNeitherFormatReadsIsKeptAsideAndANewLevelStarts)
         EXPECT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
         EXPECT_FALSE(Exists(v4));
         EXPECT_TRUE(Exists(v4 + ".bad"));
-        EXPECT_TRUE(log.Contains("kept it as"));
+        EXPECT_TRUE(log.Contains("Saved game '" + v4 + "' holds neither format that can be read; kept it as '" + v4 +
+                                 ".bad'"))
+            << ::testing::PrintToString(log.Texts());
         int refusals = 0;
         for (const std::string& line : log.Texts())
             refusals += line.find("was not loaded") != std::string::npos ? 1 : 0;
@@ -246,12 +265,25 @@ TEST_F(ResumeTest, AnUnreadableSaveThatCannotBeSetAsideStaysWhenTheNewLevelStart
         app.StartGame(GAMEMODE_ADVENTURE, true);
         ASSERT_NE(app.mBoard, nullptr);
         EXPECT_EQ(app.mGameScene.load(), SCENE_LEVEL_INTRO);
-        EXPECT_TRUE(log.Contains("could not keep it aside"));
-        std::ifstream kept(damaged, std::ios::binary);
-        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(kept), {}), bytes);
-        std::ifstream first(damaged + ".bad");
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "kept earlier");
+        EXPECT_TRUE(log.Contains("Saved game '" + damaged +
+                                 "' holds neither format that can be read; could not keep it aside"))
+            << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(Read(damaged), bytes);
+        EXPECT_EQ(Read(damaged + ".bad"), Bytes("kept earlier"));
+
+        // The new level plays on. Its saves may not take the damaged file's name: they are refused
+        // and the player is told once, as for a full folder. Its end deletes no damaged file.
+        BeginPlay();
+        EXPECT_EQ(app.mBoard->SaveGame(), !c.current);
+        EXPECT_EQ(app.mBoard->SaveGame(), !c.current);
+        Tick(2);
+        EXPECT_EQ(log.Contains("Couldn't write '" + v4 + "': an unreadable saved game"), c.current)
+            << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(LinesWith(log, "Told the player that saving failed"), c.current ? 1 : 0);
+        EXPECT_EQ(Read(damaged), bytes);
+        app.mBoardResult = BOARDRESULT_WON;
         app.KillBoard();
+        EXPECT_EQ(Read(damaged), bytes);
         std::filesystem::remove(damaged);
     }
 }

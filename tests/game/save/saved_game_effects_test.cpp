@@ -16,6 +16,7 @@
 #include "game/save/saved_game.h"
 #include "game/save/saved_game_format.h"
 #include "tests/game/save/effect_definitions_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/saved_game_bytes.h"
 
 namespace
@@ -442,6 +443,37 @@ TEST_F(SavedGameEffectsTest, DamagedEffectSectionsAreRejectedWholeWithNothingLef
         EXPECT_EQ(Effects().mParticleHolder->mEmitterListNodePool.LiveCount(), 0u);
         EXPECT_EQ(Effects().mParticleHolder->mParticleListNodePool.LiveCount(), 0u);
         EXPECT_EQ(BoardStateHash(board), newBoard);
+    }
+}
+
+TEST_F(SavedGameEffectsTest, ARefusedEmitterOrParticleValueIsLoggedWithItsSystemsSlot)
+{
+    const Bytes file = Save(BoardWithEffects());
+    const std::string system = "Saved game refused: particle system slot " + std::to_string(made.mSystemId & 0xFFFF);
+    struct Case
+    {
+        const char* name;
+        Bytes edited;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"an emitter listed twice",
+         EditBlob(file, SAVE_SECTION_PARTICLE_SYSTEMS,
+                  [](Bytes& blob) {
+                      const size_t at = RecordOffsets(blob)[0] + 8;
+                      PutWord(blob, at, WordAt(blob, at + 4));
+                  }),
+         system + ": emitter id is "},
+        {"particle frame 4 of 4", SetRecordWord(file, SAVE_SECTION_PARTICLE_SYSTEMS, kFirstParticle + 36, 4),
+         system + ": particle frame is 4"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FreshBoard();
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(Load(c.edited));
+        EXPECT_TRUE(log.Contains(c.line)) << ::testing::PrintToString(log.Texts());
     }
 }
 

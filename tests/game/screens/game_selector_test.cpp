@@ -12,6 +12,7 @@
 #include "effects/core/reanimation.h"
 #include "effects/text/text_table.h"
 #include "framework/graphics/graphics.h"
+#include "framework/util/paths.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/dialog_button.h"
 #include "framework/widgets/widget_manager.h"
@@ -30,6 +31,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_image.h"
 #include "tests/support/recording_music.h"
+#include "tests/support/scoped_state.h"
 
 using namespace SelectorTest;
 
@@ -554,6 +556,44 @@ TEST_F(GameSelectorTest, Adventure_BlinksLaughsAndLaunchesOnUpdate451)
         app.ProcessSafeDeleteList();
         for (const std::string& file : {v4, dat, v4 + ".bad", dat + ".bad"})
             std::filesystem::remove(file);
+    }
+}
+
+TEST_F(GameSelectorTest, Adventure_AFirstLevelSavedInASaveFolderNamedFromTheWorkingFolderIsResumed)
+{
+    // "-savedir" given relatively, from the folder above it; the data files are looked for under
+    // the fixture's resource folder, elsewhere.
+    const std::filesystem::path folder = std::filesystem::path(folders.UserPath("")).parent_path();
+    TestSupport::ScopedWorkingFolder working(folder.parent_path().string());
+    // Absolute again before the working folder goes back, for whatever the tear-down writes.
+    TestSupport::ScopedAppFolders absoluteAgain;
+    gUserDataFolder = folder.filename().string() + "/";
+    struct Case
+    {
+        const char* name;
+        bool legacy;
+    };
+    const Case cases[] = {{"current format", false}, {"older format", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        app.mProfile = nullptr;
+        PlayerProfile* profile = AddPlayer(c.name, 1);
+        const std::string saved = c.legacy ? GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId)
+                                           : GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
+        ASSERT_FALSE(IsAbsolutePath(saved));
+        WriteFile(saved, "saved");
+        ShowMenu();
+        UpdateUntilOpen();
+        menu->ButtonDepress(SELECTOR_BUTTON_ADVENTURE);
+        TestSupport::LogCapture log;
+        Update(451);
+        // The file was found and tried, so the adventure goes on rather than the intro starting.
+        ASSERT_NE(app.mBoard, nullptr);
+        EXPECT_EQ(app.mGameMode, GAMEMODE_ADVENTURE);
+        EXPECT_TRUE(log.Contains("Saved game '" + saved + "'")) << ::testing::PrintToString(log.Texts());
+        app.KillBoard();
+        app.ProcessSafeDeleteList();
     }
 }
 
