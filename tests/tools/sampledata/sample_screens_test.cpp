@@ -191,6 +191,9 @@ TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
     {
         SCOPED_TRACE(c.name);
         BackToMenu();
+        // The menu's own buttons hand over so: the page replaces the menu.
+        if (std::string(c.name) != "store")
+            App().KillGameSelector(), App().ProcessSafeDeleteList();
         c.open(App());
         Run(c.updates);
         Shoot(c.name);

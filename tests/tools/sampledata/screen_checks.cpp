@@ -201,11 +201,17 @@ std::vector<std::string> CheckNoLabelUnderText(const DrawnScreen& screen)
     const ScreenRecord& record = *screen.record;
     for (const TextDraw& text : record.texts)
     {
-        const std::vector<const PictureDraw*> candidates = PicturesBefore(record, text.order, text.box);
+        // A label beside the glyphs reads as part of the text as much as one under them: the
+        // text's surroundings, a line's height around it, stay clear.
+        const int margin = text.box.height;
+        const Tavo::Rect around = Tavo::Rect{text.box.x - margin, text.box.y - margin, text.box.width + 2 * margin,
+                                             text.box.height + 2 * margin}
+                                      .Intersection(Tavo::Rect{0, 0, screen.width, 600});
+        const std::vector<const PictureDraw*> candidates = PicturesBefore(record, text.order, around);
         std::map<const PictureDraw*, int> labelPixels;
-        for (int y = text.box.y; y < text.box.Bottom(); ++y)
+        for (int y = around.y; y < around.Bottom(); ++y)
         {
-            for (int x = text.box.x; x < text.box.Right(); ++x)
+            for (int x = around.x; x < around.Right(); ++x)
             {
                 const PictureDraw* under = PictureUnder(candidates, x, y);
                 if (under == nullptr)
@@ -222,9 +228,11 @@ std::vector<std::string> CheckNoLabelUnderText(const DrawnScreen& screen)
         }
         for (const auto& [picture, count] : labelPixels)
         {
-            if (count >= 4)
+            // Only a picture the text stands on: a neighbour's label is that neighbour's affair.
+            const Tavo::Rect on = picture->box.Intersection(text.box);
+            if (count >= 4 && on.width > 0 && on.height > 0)
                 faults.push_back(screen.name + ": check 1: the id label of " + NameOf(*picture) + " at " +
-                                 Describe(picture->box) + " stands under the text " + Quoted(text.text) + " at " +
+                                 Describe(picture->box) + " stands under or beside the text " + Quoted(text.text) + " at " +
                                  Describe(text.box) + " (" + std::to_string(count) + " label pixels)");
         }
     }
