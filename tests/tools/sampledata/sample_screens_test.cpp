@@ -18,7 +18,16 @@
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/almanac_dialog.h"
+#include "game/screens/achievements_widget.h"
 #include "game/screens/award_screen.h"
+#include "game/screens/credit_screen.h"
+#include "game/screens/new_user_dialog.h"
+#include "game/screens/yarv_edit_widget.h"
+#include "game/screens/store_screen.h"
+#include "game/units/zombie.h"
+#include "effects/core/particle_pools.h"
+#include "effects/definitions/particle_definitions.h"
+#include "game/board/cut_scene.h"
 #include "game/screens/game_selector.h"
 #include "tests/game/data/resource_globals_guard.h"
 #include "tests/support/temp_folder.h"
@@ -75,7 +84,7 @@ protected:
 
     // The whole widget tree drawn once over black through a fresh record, written out as a PNG,
     // and checked; the faults are kept for the end of the test.
-    void Shoot(const std::string& name)
+    void Shoot(const std::string& name, bool check = true)
     {
         Tavo::MemoryImage& screen = sScene->screen;
         const std::vector<uint32_t> black(800 * 600, 0xFF000000);
@@ -92,12 +101,78 @@ protected:
         EXPECT_TRUE(Writers::WritePng(mShotFolder + "/" + name + ".png", 800, 600,
                                       std::vector<uint32_t>(bits, bits + 800 * 600)));
         EXPECT_GT(record.pictures.size(), 0u) << name;
+        if (!check)
+            return;
 
-        DrawnScreen drawn{name, &record, TestSupport::FindClickableButtons(manager), 800};
+        DrawnScreen drawn{name, &record, TestSupport::FindClickableButtons(manager),
+                          TestSupport::FindDialogs(manager), 800};
+        // The achievements page answers clicks on spots of its own, not on button widgets.
+        if (const AchievementsWidget* page = AchievementsPage())
+        {
+            const Tavo::Point at = page->GetAbsPos();
+            for (Tavo::Rect spot : {gAchievementsBackRect, page->mMoreButtonRect})
+                drawn.buttons.push_back(TestSupport::ClickableButton{
+                    Tavo::Rect{spot.x + at.x, spot.y + at.y, spot.width, spot.height}, "", 0, {}});
+        }
         for (auto check : {TestSupport::CheckNoLabelUnderText, TestSupport::CheckTextContrast,
                            TestSupport::CheckBreaksAndCaptions, TestSupport::CheckButtonsShowAndUncovered})
             for (const std::string& fault : check(drawn))
                 faults.push_back(fault);
+    }
+
+    const AchievementsWidget* AchievementsPage()
+    {
+        for (const Tavo::Widget* child : App().widgetManager->children)
+            for (const Tavo::Widget* inner : child->children)
+                if (const auto* page = dynamic_cast<const AchievementsWidget*>(inner); page != nullptr && page->visible)
+                    return page;
+        return nullptr;
+    }
+
+    // A screen that starts on its first update after a draw (the credits) is drawn once unseen.
+    void DrawUnseen()
+    {
+        Tavo::WidgetManager& manager = *App().widgetManager;
+        manager.image = &record;
+        manager.MarkAllDirty();
+        manager.DrawScreen();
+        manager.image = nullptr;
+        record.Clear();
+    }
+
+    // A level as its player meets it: the intro skipped, the level started by its own route.
+    Board& PlayLevel(int32_t level)
+    {
+        App().mProfile->mLevel = level;
+        App().StartGame(GAMEMODE_ADVENTURE, false);
+        Board& board = *App().mBoard;
+        Run(2);
+        board.mCutScene->Skip();
+        for (int i = 0; i < 3000 && App().mGameScene != SCENE_PLAYING; ++i)
+            Run(1);
+        EXPECT_EQ(App().mGameScene, SCENE_PLAYING) << "level " << level;
+        Run(20);
+        return board;
+    }
+
+    // What a screen's drawing adds to an earlier drawing of it.
+    std::vector<TestSupport::PictureDraw> AddedTo(const std::vector<TestSupport::PictureDraw>& bare)
+    {
+        std::vector<TestSupport::PictureDraw> added;
+        std::vector<bool> matched(bare.size(), false);
+        for (const TestSupport::PictureDraw& picture : record.pictures)
+        {
+            bool found = false;
+            for (size_t i = 0; i < bare.size() && !found; ++i)
+            {
+                if (!matched[i] && bare[i].image == picture.image && bare[i].box.x == picture.box.x &&
+                    bare[i].box.y == picture.box.y)
+                    matched[i] = found = true;
+            }
+            if (!found)
+                added.push_back(picture);
+        }
+        return added;
     }
 
     void ExpectNoFaults()
@@ -151,6 +226,8 @@ TEST_F(SampleScreens, MenuScreensReadWellAndKeepTheirButtonsInSight)
         {"menu_options", [](YarvApp& app) { app.DoOptionsDialog(true); }, 10},
         {"new_player", [](YarvApp& app) { app.DoNewUserDialog(); }, 10},
         {"player_list", [](YarvApp& app) { app.DoUserDialog(true); }, 10},
+        {"rename_player",
+         [](YarvApp& app) { ShowNewUserDialog(&app.mDialogHost, true)->mEditWidget->SetText("Sample"); }, 10},
         {"delete_player", [](YarvApp& app) { app.DoConfirmDeleteUserDialog("Sample"); }, 10},
         {"continue_dialog", [](YarvApp& app) { app.DoContinueDialog(); }, 10},
         {"achievements", [](YarvApp& app) { app.mGameSelector->ButtonDepress(SELECTOR_BUTTON_ACHIEVEMENTS); }, 150},
@@ -179,11 +256,32 @@ TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
 {
     const ScreenCase cases[] = {
         {"store", [](YarvApp& app) { app.ShowStoreScreen(); }, 100},
+        {"store_page_2", [](YarvApp& app) { app.ShowStoreScreen()->ButtonDepress(STORE_BUTTON_NEXT); }, 200},
+        {"store_page_3",
+         [](YarvApp& app) {
+             StoreScreen* store = app.ShowStoreScreen();
+             store->ButtonDepress(STORE_BUTTON_NEXT);
+             store->ButtonDepress(STORE_BUTTON_NEXT);
+         },
+         200},
+        {"store_night",
+         [](YarvApp& app) {
+             app.mProfile->mLevel = 15;
+             app.ShowStoreScreen();
+         },
+         100},
+        {"store_night_page_2",
+         [](YarvApp& app) {
+             app.mProfile->mLevel = 15;
+             app.ShowStoreScreen()->ButtonDepress(STORE_BUTTON_NEXT);
+         },
+         200},
         {"minigames", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_CHALLENGE); }, 100},
         {"puzzles", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_PUZZLE); }, 100},
         {"survival", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_SURVIVAL); }, 100},
         {"award", [](YarvApp& app) { app.ShowAwardScreen(AWARD_KIND_LEVEL, false); }, 100},
-        {"credits", [](YarvApp& app) { ShowCreditScreen(app); }, 200},
+        {"award_credits", [](YarvApp& app) { app.ShowAwardScreen(AWARD_KIND_CREDITS, false); }, 100},
+        {"credits", [](YarvApp& app) { ShowCreditScreen(app); }, 0},
         {"garden", [](YarvApp& app) { app.StartGame(GAMEMODE_ZEN_GARDEN, false); }, 100},
         {"tree", [](YarvApp& app) { app.StartGame(GAMEMODE_TREE_OF_WISDOM, false); }, 100},
     };
@@ -194,7 +292,16 @@ TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
         // The menu's own buttons hand over so: the page replaces the menu.
         if (std::string(c.name) != "store")
             App().KillGameSelector(), App().ProcessSafeDeleteList();
+        App().mProfile->mLevel = 1;
         c.open(App());
+        if (std::string(c.name) == "credits")
+        {
+            // The roll's end, where the replay and menu buttons show.
+            DrawUnseen();
+            Run(2);
+            GetCreditScreen(App())->JumpToFrame(CreditScreen::kRollPart, 0.0f);
+            Run(120);
+        }
         Run(c.updates);
         Shoot(c.name);
         BackToMenu();
@@ -206,8 +313,11 @@ TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
 TEST_F(SampleScreens, LevelScreensReadWellAndTheirShotsStayWithinACell)
 {
     BackToMenu();
-    Board& board = *sScene->PlayAdventureLevel(1);
-    Run(20);
+    PlayLevel(2);
+    Shoot("level_2");
+    App().KillBoard();
+    BackToMenu();
+    Board& board = PlayLevel(1);
     Shoot("level_1");
     App().DoLeaveGameDialog();
     Run(10);
@@ -219,33 +329,59 @@ TEST_F(SampleScreens, LevelScreensReadWellAndTheirShotsStayWithinACell)
     CloseDialogs();
 
     // What a shot adds to the board's drawing is what it draws.
-    Shoot("level_1_bare");
+    Shoot("level_1_bare", false);
     const std::vector<TestSupport::PictureDraw> bare = record.pictures;
     for (int32_t type = 0; type < 14; ++type)
     {
         Projectile* shot = board.AddProjectile(300, 200, 400000, 1, type);
         ASSERT_NE(shot, nullptr);
-        Shoot("level_1_shot_" + std::to_string(type));
-        std::vector<TestSupport::PictureDraw> added;
-        std::vector<bool> matched(bare.size(), false);
-        for (const TestSupport::PictureDraw& picture : record.pictures)
-        {
-            bool found = false;
-            for (size_t i = 0; i < bare.size() && !found; ++i)
-            {
-                if (!matched[i] && bare[i].image == picture.image && bare[i].box.x == picture.box.x &&
-                    bare[i].box.y == picture.box.y)
-                    matched[i] = found = true;
-            }
-            if (!found)
-                added.push_back(picture);
-        }
+        Shoot("level_1_shot_" + std::to_string(type), false);
         for (const std::string& fault :
-             TestSupport::CheckWithinCell("level_1", "shot " + std::to_string(type), added, 80, 100))
+             TestSupport::CheckWithinCell("level_1", "shot " + std::to_string(type), AddedTo(bare), 80, 100))
             faults.push_back(fault);
         shot->Die();
         board.RemoveDeadObjects();
     }
+
+    // The small effects: a dropped head, a vase's chunks, the hammer's pow, each a few updates in.
+    struct Effect
+    {
+        const char* name;
+        int32_t particle;
+    };
+    const Effect effects[] = {{"dropped head", PARTICLE_ZOMBIE_HEAD},
+                              {"dropped arm", PARTICLE_ZOMBIE_ARM},
+                              {"vase chunks", PARTICLE_VASE_SHATTER},
+                              {"hammer's pow", PARTICLE_POW},
+                              {"powie", PARTICLE_POWIE}};
+    for (const Effect& effect : effects)
+    {
+        SCOPED_TRACE(effect.name);
+        ParticleSystem* system = CreateParticleSystem(effect.particle, 400, 250, 400000);
+        ASSERT_NE(system, nullptr);
+        Run(3);
+        Shoot("level_1_effect_" + std::string(effect.name), false);
+        for (const std::string& fault : TestSupport::CheckWithinCell("level_1", effect.name, AddedTo(bare), 80, 100))
+            faults.push_back(fault);
+        system->Die();
+        Run(1);
+    }
+    // The ice under a frozen zombie.
+    Zombie* zombie = board.AddZombieInRow(ZOMBIE, 2, 0);
+    ASSERT_NE(zombie, nullptr);
+    zombie->mPosX = 400.0f;
+    zombie->ApplyIceTrap();
+    Run(2);
+    Shoot("level_1_frozen_zombie", false);
+    std::vector<TestSupport::PictureDraw> ice;
+    for (const TestSupport::PictureDraw& picture : record.pictures)
+        if (picture.image == IMAGE_ICETRAP || picture.image == IMAGE_ICETRAP2)
+            ice.push_back(picture);
+    EXPECT_FALSE(ice.empty()) << "a frozen zombie stands in ice";
+    for (const std::string& fault : TestSupport::CheckWithinCell("level_1", "ice under a frozen zombie", ice, 80, 100))
+        faults.push_back(fault);
+    zombie->DieNoLoot();
+    board.RemoveDeadObjects();
     ExpectNoFaults();
 }
 

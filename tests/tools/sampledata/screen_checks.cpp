@@ -7,6 +7,7 @@
 #include <map>
 
 #include "framework/widgets/button_widget.h"
+#include "framework/widgets/dialog.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 
@@ -141,6 +142,43 @@ std::vector<const PictureDraw*> ButtonPictures(const ScreenRecord& record, const
     return found;
 }
 
+// The side pieces of a dialog's frame: pictures within its rectangle against its left or right
+// edge, each a small part of its height (a whole background is no piece).
+std::vector<const PictureDraw*> SidePieces(const ScreenRecord& record, const Tavo::Rect& dialog)
+{
+    std::vector<const PictureDraw*> pieces;
+    for (const PictureDraw& picture : record.pictures)
+    {
+        const Tavo::Rect& box = picture.box;
+        const bool inside = box.x >= dialog.x - 2 && box.Right() <= dialog.Right() + 2 && box.y >= dialog.y - 2 &&
+                            box.Bottom() <= dialog.Bottom() + 2;
+        const bool atSide = std::abs(box.x - dialog.x) <= 2 || std::abs(box.Right() - dialog.Right()) <= 2;
+        if (!picture.id.empty() && inside && atSide && box.height * 2 <= dialog.height && box.width * 3 <= dialog.width)
+            pieces.push_back(&picture);
+    }
+    return pieces;
+}
+
+std::string Letter(const TextDraw& text, const TextDraw::Glyph& glyph)
+{
+    return (glyph.character.empty() ? std::string("a letter") : "the letter " + Quoted(glyph.character)) +
+           " of " + Quoted(text.text) + " at " + Describe(glyph.box);
+}
+
+// The pictures a button draws for itself: those of its own states where it names them, else
+// those lying mostly on its rectangle, none far larger.
+std::vector<const PictureDraw*> OwnPictures(const ScreenRecord& record, const ClickableButton& button)
+{
+    if (button.images.empty())
+        return ButtonPictures(record, button.rect);
+    std::vector<const PictureDraw*> found;
+    for (const PictureDraw& picture : record.pictures)
+        if (std::find(button.images.begin(), button.images.end(), picture.image) != button.images.end() &&
+            Area(picture.box.Intersection(button.rect)) > 0)
+            found.push_back(&picture);
+    return found;
+}
+
 } // namespace
 
 std::string Describe(const Tavo::Rect& rect)
@@ -154,6 +192,34 @@ double ContrastRatio(uint32_t a, uint32_t b)
 {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+namespace
+{
+
+std::vector<const Tavo::Image*> ImagesOf(const Tavo::ButtonWidget& button)
+{
+    std::vector<const Tavo::Image*> images;
+    for (const Tavo::Image* image : {button.buttonImage, button.overImage, button.downImage, button.disabledImage})
+        if (image != nullptr)
+            images.push_back(image);
+    return images;
+}
+
+} // namespace
+
+std::vector<Tavo::Rect> FindDialogs(const Tavo::WidgetManager& manager)
+{
+    std::vector<Tavo::Rect> dialogs;
+    bool aboveModal = manager.baseModalWidget == nullptr;
+    for (const Tavo::Widget* child : manager.children)
+    {
+        if (child == manager.baseModalWidget)
+            aboveModal = true;
+        if (aboveModal && child->visible && dynamic_cast<const Tavo::Dialog*>(child) != nullptr)
+            dialogs.push_back(Tavo::Rect{child->x, child->y, child->width, child->height});
+    }
+    return dialogs;
 }
 
 std::vector<ClickableButton> FindClickableButtons(const Tavo::WidgetManager& manager)
@@ -174,7 +240,7 @@ std::vector<ClickableButton> FindClickableButtons(const Tavo::WidgetManager& man
                 button->height > 0 && onScreen)
             {
                 buttons.push_back(ClickableButton{Tavo::Rect{at.x, at.y, button->width, button->height},
-                                                  button->label, button->id});
+                                                  button->label, button->id, ImagesOf(*button)});
             }
             self(self, *widget);
         }
@@ -189,7 +255,7 @@ std::vector<ClickableButton> FindClickableButtons(const Tavo::WidgetManager& man
         if (button != nullptr && !button->disabled && button->mouseVisible && child->x < manager.width &&
             child->y < manager.height && child->x + child->width > 0 && child->y + child->height > 0)
             buttons.push_back(ClickableButton{Tavo::Rect{child->x, child->y, child->width, child->height},
-                                              button->label, button->id});
+                                              button->label, button->id, ImagesOf(*button)});
         walk(walk, *child);
     }
     return buttons;
@@ -263,6 +329,30 @@ std::vector<std::string> CheckTextContrast(const DrawnScreen& screen)
             std::snprintf(colours, sizeof(colours), "ink %06X on %06X", ink & 0xFFFFFF, ground & 0xFFFFFF);
             faults.push_back(screen.name + ": check 2: the text " + Quoted(text.text) + " at " + Describe(text.box) +
                              " stands at " + Format("%.2f", ratio) + ":1 (" + colours + ")");
+            continue;
+        }
+        // A text that reads as a whole may still lose a character to a dark spot of its ground
+        // (a price tag's hole under its "$"): each character reads on what lies under its own ink.
+        for (const TextDraw::Glyph& glyph : text.glyphs)
+        {
+            if (glyph.ink.size() < 4)
+                continue;
+            std::vector<uint32_t> own;
+            for (size_t i : glyph.ink)
+                own.push_back(text.pixelsBefore[i]);
+            std::sort(own.begin(), own.end(), [](uint32_t a, uint32_t b) { return Luminance(a) < Luminance(b); });
+            const uint32_t back = own[own.size() / 2];
+            const uint32_t letterInk = 0xFF000000u | blend(text.color.red, Channel(back, 16)) << 16 |
+                                       blend(text.color.green, Channel(back, 8)) << 8 |
+                                       blend(text.color.blue, Channel(back, 0));
+            const double letterRatio = ContrastRatio(letterInk, back);
+            if (letterRatio < 3.0)
+            {
+                char colours[64];
+                std::snprintf(colours, sizeof(colours), "ink %06X on %06X", letterInk & 0xFFFFFF, back & 0xFFFFFF);
+                faults.push_back(screen.name + ": check 2: " + Letter(text, glyph) + " stands at " +
+                                 Format("%.2f", letterRatio) + ":1 (" + colours + ")");
+            }
         }
     }
     return faults;
@@ -280,6 +370,32 @@ std::vector<std::string> CheckBreaksAndCaptions(const DrawnScreen& screen)
         if (IsWordByte(text[lineBreak.lineEnd - 1]) && IsWordByte(text[lineBreak.lineEnd]))
             faults.push_back(screen.name + ": check 3: the text " + Quoted(text) + " breaks inside a word: " +
                              Quoted(text.substr(0, lineBreak.lineEnd) + "|" + text.substr(lineBreak.lineEnd)));
+    }
+    for (const Tavo::Rect& dialog : screen.dialogs)
+    {
+        const std::vector<const PictureDraw*> pieces = SidePieces(record, dialog);
+        for (const TextDraw& text : record.texts)
+        {
+            if (!dialog.Contains(text.box.x + text.box.width / 2, text.box.y + text.box.height / 2))
+                continue;
+            for (const TextDraw::Glyph& glyph : text.glyphs)
+            {
+                std::map<const PictureDraw*, int> onPiece;
+                for (size_t i : glyph.ink)
+                {
+                    const int at = text.glyphPixels[i];
+                    const int x = at % screen.width, y = at / screen.width;
+                    for (const PictureDraw* piece : pieces)
+                        if (piece->order < text.order && piece->OpaqueAt(x, y))
+                            ++onPiece[piece];
+                }
+                for (const auto& [piece, count] : onPiece)
+                    if (count >= 2)
+                        faults.push_back(screen.name + ": check 3: " + Letter(text, glyph) +
+                                         " stands on the frame's side piece " + NameOf(*piece) + " at " +
+                                         Describe(piece->box) + " (" + std::to_string(count) + " ink pixels)");
+            }
+        }
     }
     for (const ClickableButton& button : screen.buttons)
     {
@@ -362,7 +478,7 @@ std::vector<std::string> CheckButtonsShowAndUncovered(const DrawnScreen& screen)
         std::snprintf(number, sizeof(number), "#%d", button.id);
         const std::string name = std::string("the button ") + (button.label.empty() ? std::string(number) : Quoted(button.label)) +
                                  " at " + Describe(button.rect);
-        const std::vector<const PictureDraw*> own = ButtonPictures(record, button.rect);
+        const std::vector<const PictureDraw*> own = OwnPictures(record, button);
         bool captioned = false;
         for (const TextDraw& text : record.texts)
             captioned = captioned || button.rect.Contains(text.box.x + text.box.width / 2, text.box.y + text.box.height / 2);
@@ -404,6 +520,49 @@ std::vector<std::string> CheckButtonsShowAndUncovered(const DrawnScreen& screen)
             if (shown > 0 && count * 2 > shown)
                 faults.push_back(screen.name + ": check 5: " + NameOf(*picture) + " at " + Describe(picture->box) +
                                  " covers " + Format("%.0f", 100.0 * count / shown) + "% of " + name);
+        }
+    }
+    // A frame's side piece stays in sight: what the dialog draws inside (an edit box) keeps within
+    // the frame. A button's end cap may overlap a piece's inner edge a little; a quarter is hidden.
+    for (const Tavo::Rect& dialog : screen.dialogs)
+    {
+        const std::vector<const PictureDraw*> pieces = SidePieces(record, dialog);
+        for (const PictureDraw* piece : pieces)
+        {
+            int opaque = 0;
+            std::map<const PictureDraw*, int> byPicture;
+            std::map<const FillDraw*, int> byFill;
+            for (int y = piece->box.y; y < piece->box.Bottom(); ++y)
+            {
+                for (int x = piece->box.x; x < piece->box.Right(); ++x)
+                {
+                    if (!piece->OpaqueAt(x, y))
+                        continue;
+                    ++opaque;
+                    for (const PictureDraw& picture : record.pictures)
+                        if (picture.order > piece->order &&
+                            std::find(pieces.begin(), pieces.end(), &picture) == pieces.end() &&
+                            picture.box.Contains(x, y) && picture.OpaqueAt(x, y))
+                            ++byPicture[&picture];
+                    for (const FillDraw& fill : record.fills)
+                        if (fill.order > piece->order && fill.box.Contains(x, y))
+                            ++byFill[&fill];
+                }
+            }
+            const std::string target = "the frame's side piece " + NameOf(*piece) + " at " + Describe(piece->box);
+            for (const auto& [picture, count] : byPicture)
+                if (opaque > 0 && count * 4 >= opaque)
+                    faults.push_back(screen.name + ": check 5: " + NameOf(*picture) + " at " + Describe(picture->box) +
+                                     " covers " + Format("%.0f", 100.0 * count / opaque) + "% of " + target);
+            for (const auto& [fill, count] : byFill)
+            {
+                char colour[16];
+                std::snprintf(colour, sizeof(colour), "%02X%02X%02X", fill->color.red, fill->color.green,
+                              fill->color.blue);
+                if (opaque > 0 && count * 4 >= opaque)
+                    faults.push_back(screen.name + ": check 5: a fill of " + colour + " at " + Describe(fill->box) +
+                                     " covers " + Format("%.0f", 100.0 * count / opaque) + "% of " + target);
+            }
         }
     }
     return faults;

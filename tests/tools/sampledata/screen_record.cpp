@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
@@ -99,6 +100,7 @@ void ScreenRecord::Clear()
     pictures.clear();
     texts.clear();
     lineBreaks.clear();
+    fills.clear();
     mOrder = 0;
 }
 
@@ -131,6 +133,9 @@ bool ScreenRecord::FillPolygon(const Tavo::Point* points, int count, const Tavo:
 
 void ScreenRecord::FillRect(const Tavo::Rect& rect, const Tavo::Color& color, int drawMode)
 {
+    const Tavo::Rect box = Limit(rect, width, height);
+    if (!mInText && color.alpha >= 128 && box.width > 0 && box.height > 0)
+        fills.push_back(FillDraw{mOrder++, box, color});
     mTarget.FillRect(rect, color, drawMode);
 }
 
@@ -309,6 +314,32 @@ void ScreenRecord::TextEnds(const Tavo::Graphics&)
             mText.glyphPixels.push_back(int(at));
             mText.pixelsBefore.push_back(mBefore[at]);
         }
+    }
+    std::map<int, size_t> indexOf;
+    for (size_t i = 0; i < mText.glyphPixels.size(); ++i)
+        indexOf[mText.glyphPixels[i]] = i;
+    std::vector<std::string> characters;
+    for (size_t i = 0; i < mText.text.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(mText.text[i]);
+        if ((c & 0xC0) == 0x80 && !characters.empty())
+            characters.back() += char(c);
+        else if (c != ' ')
+            characters.emplace_back(1, char(c));
+    }
+    size_t firstLayer = 0;
+    for (const PictureDraw& glyph : mGlyphs)
+    {
+        TextDraw::Glyph ink;
+        ink.box = glyph.box;
+        if (glyph.image == mGlyphs.front().image && firstLayer < characters.size())
+            ink.character = characters[firstLayer++];
+        for (int y = glyph.box.y; y < glyph.box.Bottom(); ++y)
+            for (int x = glyph.box.x; x < glyph.box.Right(); ++x)
+                if (glyph.OpaqueAt(x, y))
+                    ink.ink.push_back(indexOf[y * width + x]);
+        if (!ink.ink.empty())
+            mText.glyphs.push_back(std::move(ink));
     }
     texts.push_back(std::move(mText));
 }

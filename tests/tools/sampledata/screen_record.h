@@ -53,6 +53,24 @@ struct TextDraw
     Tavo::Rect box; // the glyphs' boxes together, within the screen
     std::vector<int> glyphPixels;       // y * width + x
     std::vector<uint32_t> pixelsBefore; // one per glyph pixel
+
+    // One character's ink: a font of several layers draws each character once per layer, and
+    // a layer's glyphs come in the text's order, so the first layer names the characters.
+    struct Glyph
+    {
+        std::string character; // "" past the characters the first layer drew
+        Tavo::Rect box;
+        std::vector<size_t> ink; // indices into glyphPixels
+    };
+    std::vector<Glyph> glyphs;
+};
+
+// A rectangle filled with an opaque colour (an edit box's ground, a panel).
+struct FillDraw
+{
+    int order = 0;
+    Tavo::Rect box;
+    Tavo::Color color;
 };
 
 // A laid-out text went on to a new line between lineEnd and nextStart.
@@ -115,6 +133,7 @@ public:
     std::vector<PictureDraw> pictures;
     std::vector<TextDraw> texts;
     std::vector<LineBreakRecord> lineBreaks;
+    std::vector<FillDraw> fills;
 
 private:
     void Picture(Tavo::Image* source, const PicturePlacement& placement, const Tavo::Rect& clip);
