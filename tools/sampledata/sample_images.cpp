@@ -146,6 +146,21 @@ Canvas DrawCraters(const ResourceIdEntry& entry)
 
 Canvas DrawPlaceholder(const ResourceIdEntry& entry);
 
+// The way back painted on the achievements page's background: the page shows its highlight there
+// only under the pointer, so without this sign the way back would not show at all.
+void DrawAchievementsBackSign(Canvas& canvas)
+{
+    canvas.FillRect(kAchievementsBackX, kAchievementsBackY, kAchievementsBackWidth, kAchievementsBackHeight,
+                    kAchievementsBackColour);
+    canvas.Frame(kAchievementsBackX, kAchievementsBackY, kAchievementsBackWidth, kAchievementsBackHeight, kBorder,
+                 Darker(kAchievementsBackColour));
+    const std::string_view word = "< BACK";
+    constexpr int kScale = 2;
+    DrawText(canvas, kAchievementsBackX + (kAchievementsBackWidth - TextWidth(word, kScale)) / 2,
+             kAchievementsBackY + (kAchievementsBackHeight - kGlyphAscent * kScale) / 2, word,
+             TextColour(kAchievementsBackColour), kScale);
+}
+
 Canvas DrawCheckBox(const ResourceIdEntry& entry)
 {
     ResourceIdEntry box = entry;
@@ -227,6 +242,8 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         }
     }
     CutAlmanacCardWindow(entry.name, canvas.width, canvas.height, canvas.pixels);
+    if (entry.name == kAchievementsBackgroundId)
+        DrawAchievementsBackSign(canvas);
     return canvas;
 }
 

@@ -60,6 +60,17 @@ inline constexpr int kLoadBarSproutWidth = 24;
 inline constexpr int kLoadBarSproutHeight = 28;
 inline constexpr int kLoadBarHeadSize = 30;
 
+// The achievements page draws its back highlight at this place only while the pointer is over
+// the way back (its rectangle 120,35 130x80); the rest of the time the page's background shows
+// there, which paints the way back as a sign of the highlight's size (the list's 112 x 56).
+inline constexpr const char* kAchievementsBackgroundId = "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG";
+inline constexpr int kAchievementsBackX = 128;
+inline constexpr int kAchievementsBackY = 55;
+inline constexpr int kAchievementsBackWidth = 112;
+inline constexpr int kAchievementsBackHeight = 56;
+// A light board against the page's dimmed fill, with dark letters.
+inline constexpr uint32_t kAchievementsBackColour = 0xFFD2A560;
+
 // The options box's check boxes stand one below the other closer than their rectangles are high,
 // and the sound slider's knob passes over the upper one: each shows a small box in the middle of
 // its rectangle, clear around it.
