@@ -361,7 +361,13 @@ TEST_F(SampleScreens, LevelScreensReadWellAndTheirShotsStayWithinACell)
         ASSERT_NE(system, nullptr);
         Run(3);
         Shoot("level_1_effect_" + std::string(effect.name), false);
-        for (const std::string& fault : TestSupport::CheckWithinCell("level_1", effect.name, AddedTo(bare), 80, 100))
+        // Only what lies about the effect's spot: the lawn's own particles move on meanwhile.
+        std::vector<TestSupport::PictureDraw> near;
+        for (const TestSupport::PictureDraw& picture : AddedTo(bare))
+            if (picture.box.Intersection(Tavo::Rect{250, 100, 300, 300}).width > 0 &&
+                picture.box.Intersection(Tavo::Rect{250, 100, 300, 300}).height > 0)
+                near.push_back(picture);
+        for (const std::string& fault : TestSupport::CheckWithinCell("level_1", effect.name, near, 80, 100))
             faults.push_back(fault);
         system->Die();
         Run(1);
