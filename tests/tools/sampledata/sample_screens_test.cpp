@@ -5,7 +5,9 @@
 // screens are written out as PNG files (into TAVO_SCREEN_SHOTS when set, else the test's folder).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +70,8 @@ protected:
     {
         const char* kept = std::getenv("TAVO_SCREEN_SHOTS");
         mShotFolder = kept != nullptr && kept[0] != '\0' ? std::string(kept) : shots.Path();
+        std::error_code error;
+        std::filesystem::create_directories(mShotFolder, error);
     }
 
     YarvApp& App() { return *sScene->app; }
@@ -175,10 +179,17 @@ protected:
         return added;
     }
 
+    // Each fault once: a text drawn twice over itself (an edit field's marked letters) faults twice.
     void ExpectNoFaults()
     {
+        std::vector<std::string> told;
         for (const std::string& fault : faults)
+        {
+            if (std::find(told.begin(), told.end(), fault) != told.end())
+                continue;
+            told.push_back(fault);
             ADD_FAILURE() << fault;
+        }
     }
 
     void CloseDialogs()
@@ -211,11 +222,23 @@ protected:
 TestSupport::ScopedResourceGlobals* SampleScreens::sGlobals = nullptr;
 SampleAppScene* SampleScreens::sScene = nullptr;
 
+// The store opened for a player at level, turned on by its next button to page (page 0 first).
+void StorePage(YarvApp& app, int32_t level, int pages)
+{
+    app.mProfile->mLevel = level;
+    StoreScreen* store = app.ShowStoreScreen();
+    for (int i = 0; i < pages; ++i)
+        store->ButtonDepress(STORE_BUTTON_NEXT);
+    EXPECT_EQ(store->mPage, pages) << "level " << level;
+}
+
 struct ScreenCase
 {
     const char* name;
     std::function<void(YarvApp&)> open;
     int updates;
+    // The screen waits for its first drawing before it goes on (the store's guide walks in then).
+    bool drawnFirst = false;
 };
 
 // The menu and what opens over it or from it, each drawn after its opening.
@@ -256,26 +279,19 @@ TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
 {
     const ScreenCase cases[] = {
         {"store", [](YarvApp& app) { app.ShowStoreScreen(); }, 100},
-        {"store_page_2", [](YarvApp& app) { app.ShowStoreScreen()->ButtonDepress(STORE_BUTTON_NEXT); }, 200},
-        {"store_page_3",
+        // The later pages show as the adventure goes on; the potted marigolds are "coming soon"
+        // on the third until it is finished, the wheel barrow and the tree food on the fourth.
+        {"store_page_2", [](YarvApp& app) { StorePage(app, 45, 1); }, 300, true},
+        {"store_page_3", [](YarvApp& app) { StorePage(app, 45, 2); }, 300, true},
+        {"store_page_4",
          [](YarvApp& app) {
-             StoreScreen* store = app.ShowStoreScreen();
-             store->ButtonDepress(STORE_BUTTON_NEXT);
-             store->ButtonDepress(STORE_BUTTON_NEXT);
+             app.mProfile->FinishedAdventure() = 1;
+             StorePage(app, 50, 3);
          },
-         200},
-        {"store_night",
-         [](YarvApp& app) {
-             app.mProfile->mLevel = 15;
-             app.ShowStoreScreen();
-         },
-         100},
-        {"store_night_page_2",
-         [](YarvApp& app) {
-             app.mProfile->mLevel = 15;
-             app.ShowStoreScreen()->ButtonDepress(STORE_BUTTON_NEXT);
-         },
-         200},
+         300, true},
+        {"store_night", [](YarvApp& app) { StorePage(app, 15, 0); }, 100},
+        {"store_night_page_2", [](YarvApp& app) { StorePage(app, 50, 1); }, 300, true},
+        {"store_night_page_3", [](YarvApp& app) { StorePage(app, 50, 2); }, 300, true},
         {"minigames", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_CHALLENGE); }, 100},
         {"puzzles", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_PUZZLE); }, 100},
         {"survival", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_SURVIVAL); }, 100},
@@ -293,7 +309,10 @@ TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
         if (std::string(c.name) != "store")
             App().KillGameSelector(), App().ProcessSafeDeleteList();
         App().mProfile->mLevel = 1;
+        App().mProfile->FinishedAdventure() = 0;
         c.open(App());
+        if (c.drawnFirst)
+            DrawUnseen();
         if (std::string(c.name) == "credits")
         {
             // The roll's end, where the replay and menu buttons show.

@@ -352,6 +352,34 @@ std::vector<std::string> CheckTextContrast(const DrawnScreen& screen)
                 std::snprintf(colours, sizeof(colours), "ink %06X on %06X", letterInk & 0xFFFFFF, back & 0xFFFFFF);
                 faults.push_back(screen.name + ": check 2: " + Letter(text, glyph) + " stands at " +
                                  Format("%.2f", letterRatio) + ":1 (" + colours + ")");
+                continue;
+            }
+            // A character half on a dark spot reads as a fragment: its middle ground may pass while a
+            // third of its strokes vanish (a "$" on a price tag's hole). Each ink pixel reads on its own
+            // pixel; where a third of them do not, the character is lost.
+            std::map<uint32_t, size_t> lostOn;
+            size_t lost = 0;
+            for (size_t i : glyph.ink)
+            {
+                const uint32_t pixel = text.pixelsBefore[i];
+                const uint32_t pixelInk = 0xFF000000u | blend(text.color.red, Channel(pixel, 16)) << 16 |
+                                          blend(text.color.green, Channel(pixel, 8)) << 8 |
+                                          blend(text.color.blue, Channel(pixel, 0));
+                if (ContrastRatio(pixelInk, pixel) < 3.0)
+                    ++lost, ++lostOn[pixel & 0xFFFFFFu];
+            }
+            if (lost * 3 >= glyph.ink.size())
+            {
+                uint32_t commonest = 0;
+                size_t most = 0;
+                for (const auto& [pixel, n] : lostOn)
+                    if (n > most)
+                        commonest = pixel, most = n;
+                char colours[64];
+                std::snprintf(colours, sizeof(colours), "ink %06X on %06X", text.color.ToInt() & 0xFFFFFF, commonest);
+                faults.push_back(screen.name + ": check 2: " + Letter(text, glyph) + " loses " +
+                                 Format("%.0f", 100.0 * double(lost) / double(glyph.ink.size())) +
+                                 "% of its ink below 3:1 on what lies under it (" + colours + ")");
             }
         }
     }
@@ -530,7 +558,10 @@ std::vector<std::string> CheckButtonsShowAndUncovered(const DrawnScreen& screen)
         for (const PictureDraw* piece : pieces)
         {
             int opaque = 0;
-            std::map<const PictureDraw*, int> byPicture;
+            // A picture drawn as a box of tiles (an edit box) covers with all its tiles together:
+            // the draws of one picture count as one, each screen pixel once.
+            std::map<const Tavo::Image*, int> byPicture;
+            std::map<const Tavo::Image*, const PictureDraw*> firstDraw;
             std::map<const FillDraw*, int> byFill;
             for (int y = piece->box.y; y < piece->box.Bottom(); ++y)
             {
@@ -539,21 +570,45 @@ std::vector<std::string> CheckButtonsShowAndUncovered(const DrawnScreen& screen)
                     if (!piece->OpaqueAt(x, y))
                         continue;
                     ++opaque;
+                    std::vector<const Tavo::Image*> coveredBy;
                     for (const PictureDraw& picture : record.pictures)
+                    {
                         if (picture.order > piece->order &&
                             std::find(pieces.begin(), pieces.end(), &picture) == pieces.end() &&
+                            std::find(coveredBy.begin(), coveredBy.end(), picture.image) == coveredBy.end() &&
                             picture.box.Contains(x, y) && picture.OpaqueAt(x, y))
-                            ++byPicture[&picture];
+                        {
+                            coveredBy.push_back(picture.image);
+                            ++byPicture[picture.image];
+                            firstDraw.emplace(picture.image, &picture);
+                        }
+                    }
                     for (const FillDraw& fill : record.fills)
                         if (fill.order > piece->order && fill.box.Contains(x, y))
                             ++byFill[&fill];
                 }
             }
             const std::string target = "the frame's side piece " + NameOf(*piece) + " at " + Describe(piece->box);
-            for (const auto& [picture, count] : byPicture)
-                if (opaque > 0 && count * 4 >= opaque)
-                    faults.push_back(screen.name + ": check 5: " + NameOf(*picture) + " at " + Describe(picture->box) +
-                                     " covers " + Format("%.0f", 100.0 * count / opaque) + "% of " + target);
+            for (const auto& [image, count] : byPicture)
+            {
+                if (opaque == 0 || count * 4 < opaque)
+                    continue;
+                // The box of all its draws over the piece names where it lies.
+                const PictureDraw& first = *firstDraw[image];
+                Tavo::Rect all = first.box;
+                for (const PictureDraw& picture : record.pictures)
+                {
+                    if (picture.image != image || picture.order <= piece->order ||
+                        Area(picture.box.Intersection(dialog)) == 0)
+                        continue;
+                    const int left = std::min(all.x, picture.box.x), top = std::min(all.y, picture.box.y);
+                    const int right = std::max(all.Right(), picture.box.Right());
+                    const int bottom = std::max(all.Bottom(), picture.box.Bottom());
+                    all = Tavo::Rect{left, top, right - left, bottom - top};
+                }
+                faults.push_back(screen.name + ": check 5: " + NameOf(first) + " at " + Describe(all) + " covers " +
+                                 Format("%.0f", 100.0 * count / opaque) + "% of " + target);
+            }
             for (const auto& [fill, count] : byFill)
             {
                 char colour[16];
