@@ -26,6 +26,7 @@
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/yarv_edit_widget.h"
 #include "game/screens/store_screen.h"
+#include "game/screens/title_screen.h"
 #include "game/units/zombie.h"
 #include "effects/core/particle_pools.h"
 #include "effects/definitions/particle_definitions.h"
@@ -240,6 +241,40 @@ struct ScreenCase
     // The screen waits for its first drawing before it goes on (the store's guide walks in then).
     bool drawnFirst = false;
 };
+
+// The title as the program starts with it: the maker's logo, the load bar filling under "Loading...",
+// then "Click to start!", and a key hands over to the menu. The scene did the loading work as the
+// loading thread would have, so the title finds the thread started and its work done.
+TEST_F(SampleScreens, TitleReadsWellAndHandsOverToTheMenu)
+{
+    YarvApp& app = App();
+    BackToMenu();
+    app.KillGameSelector();
+    app.ProcessSafeDeleteList();
+    app.loadingThreadStarted = true;
+    app.ShowTitleScreen();
+    ASSERT_NE(app.mTitleScreen, nullptr);
+    TitleScreen& title = *app.mTitleScreen;
+    title.mLoaderScreenIsLoaded = true;
+    DrawUnseen();
+    Run(20);
+    Shoot("title_logo");
+    for (int i = 0; i < 2000 && title.mTitleState != TITLESTATE_SCREEN; ++i)
+        Run(1);
+    ASSERT_EQ(title.mTitleState, TITLESTATE_SCREEN);
+    Run(100);
+    Shoot("title");
+    app.loadingThreadDone = true;
+    app.loadingCompleted = true;
+    Run(300);
+    EXPECT_TRUE(title.mLoadingThreadComplete);
+    Shoot("title_ready");
+    title.KeyDown(' ');
+    app.ProcessSafeDeleteList();
+    EXPECT_EQ(app.mTitleScreen, nullptr);
+    EXPECT_NE(app.mGameSelector, nullptr);
+    ExpectNoFaults();
+}
 
 // The menu and what opens over it or from it, each drawn after its opening.
 TEST_F(SampleScreens, MenuScreensReadWellAndKeepTheirButtonsInSight)
