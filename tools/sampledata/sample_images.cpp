@@ -8,6 +8,7 @@
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
 #include "tools/sampledata/sample_store_pictures.h"
+#include "tools/sampledata/sample_text_backdrops.h"
 #include "tools/sampledata/sample_weather.h"
 #include "tools/writers/jpeg_writer.h"
 #include "tools/writers/png_writer.h"
@@ -144,6 +145,45 @@ Canvas DrawCraters(const ResourceIdEntry& entry)
     return canvas;
 }
 
+// A dark band across a background where the game writes a light or gold title on it, in the
+// background's own rows: the almanac's pages (their titles centred near the top) and the levels'
+// lawns (the level's name and the meter's caption along the bottom edge).
+struct TitleBand
+{
+    std::string_view prefix;
+    int top;
+    int height;
+};
+
+constexpr uint32_t kTitleBand = 0xFF1C2418;
+
+constexpr TitleBand kTitleBands[] = {
+    {"IMAGE_ALMANAC_INDEXBACK", 28, 46},
+    {"IMAGE_ALMANAC_PLANTBACK", 28, 46},
+    {"IMAGE_ALMANAC_ZOMBIEBACK", 28, 46},
+    // The 1400-wide lawns only; the garden's grounds are drawn as pictures of their own.
+    {"IMAGE_BACKGROUND1", 576, 24},
+    {"IMAGE_BACKGROUND2", 576, 24},
+    {"IMAGE_BACKGROUND3", 576, 24},
+    {"IMAGE_BACKGROUND4", 576, 24},
+    {"IMAGE_BACKGROUND5", 576, 24},
+    {"IMAGE_BACKGROUND6BOSS", 576, 24},
+};
+
+void DrawTitleBand(const ResourceIdEntry& entry, Canvas& canvas)
+{
+    for (const TitleBand& band : kTitleBands)
+    {
+        const bool lawn = band.prefix.starts_with("IMAGE_BACKGROUND");
+        const bool named = lawn ? entry.name.starts_with(band.prefix) : entry.name == band.prefix;
+        if (named && entry.width >= kJpegWidth && entry.height >= band.top + band.height)
+        {
+            canvas.FillRect(0, band.top, canvas.width, band.height, kTitleBand);
+            return;
+        }
+    }
+}
+
 Canvas DrawPlaceholder(const ResourceIdEntry& entry);
 
 // The way back painted on the achievements page's background: the page shows its highlight there
@@ -195,6 +235,11 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         return *ground;
     if (std::optional<Canvas> need = DrawGardenNeedPicture(entry))
         return *need;
+    if (std::optional<Canvas> backdrop = DrawTextBackdrop(entry))
+    {
+        CutAlmanacCardWindow(entry.name, backdrop->width, backdrop->height, backdrop->pixels);
+        return *backdrop;
+    }
     const uint32_t fill = IsTextBackdrop(entry.name) ? Dimmed(FlatColour(entry.id)) : FlatColour(entry.id);
     const uint32_t ink = TextColour(fill);
     Canvas canvas(entry.width, entry.height, fill);
@@ -242,6 +287,7 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         }
     }
     CutAlmanacCardWindow(entry.name, canvas.width, canvas.height, canvas.pixels);
+    DrawTitleBand(entry, canvas);
     if (entry.name == kAchievementsBackgroundId)
         DrawAchievementsBackSign(canvas);
     return canvas;
@@ -287,11 +333,12 @@ std::string EncodeAlphaCompanion(const ResourceIdEntry& entry)
 
 // Some pictures take their transparency from a companion file, as the loader allows; the pot's
 // wet soil and the garden's need pictures are drawn with clear edges of their own and keep them in
-// their PNG.
+// their PNG. The dialog's and the stone buttons' pieces tile into one face, which cut corners would
+// hole under the texts.
 bool HasAlphaCompanion(const ResourceIdEntry& entry)
 {
     return entry.width < kJpegWidth && entry.id % 7 == 3 && entry.name != "IMAGE_REANIM_POT_TOP_DARK" &&
-           !IsGardenNeedPicture(entry.name) && !IsOptionsCheckBox(entry.name);
+           !IsGardenNeedPicture(entry.name) && !IsOptionsCheckBox(entry.name) && !DrawTextBackdrop(entry);
 }
 } // namespace
 

@@ -84,24 +84,30 @@ inline bool IsOptionsCheckBox(std::string_view name)
 // The pictures the game writes light text on (the achievements page's white descriptions and green
 // names; the gold and yellow captions of the award screen's, the chooser's and the almanac's big
 // button; the title screen's gold "Loading..." across its load bar; the coin bank's light green
-// money; the white slot count on the store's seed bank upgrade): their fill is dimmed so that the
-// text reads.
+// money; the white slot count on the store's seed bank upgrade; the store's blue "Main Menu"; the
+// white and gold "Roll the credits"; the options box's white "Back To Game"): their fill is dimmed
+// so that the text reads.
 inline bool IsTextBackdrop(std::string_view name)
 {
     return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE" ||
            name == "IMAGE_SEEDCHOOSER_BUTTON" || name == "IMAGE_LOADBAR_DIRT" || name == "IMAGE_LOADBAR_GRASS" ||
-           name == "IMAGE_COINBANK" || name == "IMAGE_STORE_PACKETUPGRADE";
+           name == "IMAGE_COINBANK" || name == "IMAGE_STORE_PACKETUPGRADE" ||
+           name.starts_with("IMAGE_STORE_MAINMENUBUTTON") || name == "IMAGE_CREDITS_PLAYBUTTON" ||
+           name.starts_with("IMAGE_OPTIONS_BACKTOGAMEBUTTON");
 }
 
-// Pictures the game writes a caption on (the stone buttons' pieces, the chooser's, the almanac's
-// and the store's buttons, the store's seed bank upgrade, the coin bank's money): they carry no id
-// label, which the caption would stand over.
+// Pictures the game writes a caption or a text on (the stone buttons' pieces, the dialogs' frame
+// and edit box, the chooser's, the almanac's, the store's, the credits' and the options box's
+// buttons, the store's seed bank upgrade and price tag, the coin bank's money): they carry no id
+// label, which the text would stand over.
 inline bool CarriesCaption(std::string_view name)
 {
     return name.starts_with("IMAGE_BUTTON_") || name.starts_with("IMAGE_SEEDCHOOSER_BUTTON") ||
            name.starts_with("IMAGE_LOADBAR_") || name.starts_with("IMAGE_STORE_MAINMENUBUTTON") ||
            name.starts_with("IMAGE_ALMANAC_CLOSEBUTTON") || name.starts_with("IMAGE_ALMANAC_INDEXBUTTON") ||
-           name == "IMAGE_COINBANK" || name == "IMAGE_STORE_PACKETUPGRADE";
+           name.starts_with("IMAGE_OPTIONS_BACKTOGAMEBUTTON") || name.starts_with("IMAGE_DIALOG_") ||
+           name == "IMAGE_CREDITS_PLAYBUTTON" || name == "IMAGE_EDITBOX" || name == "IMAGE_COINBANK" ||
+           name == "IMAGE_STORE_PACKETUPGRADE" || name == "IMAGE_STORE_PRICETAG";
 }
 
 // The fill colour of the placeholder drawn for a colour number (an image id, or the number an own

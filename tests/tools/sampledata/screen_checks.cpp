@@ -10,6 +10,7 @@
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "tests/tools/sampledata/sample_fixture.h"
 
 namespace TestSupport
 {
@@ -186,12 +187,6 @@ std::string Describe(const Tavo::Rect& rect)
     char buffer[64];
     std::snprintf(buffer, sizeof(buffer), "[%d,%d %dx%d]", rect.x, rect.y, rect.width, rect.height);
     return buffer;
-}
-
-double ContrastRatio(uint32_t a, uint32_t b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 namespace

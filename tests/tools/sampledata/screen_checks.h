@@ -60,9 +60,6 @@ std::vector<std::string> CheckWithinCell(const std::string& screen, const std::s
 //    side piece.
 std::vector<std::string> CheckButtonsShowAndUncovered(const DrawnScreen& screen);
 
-// The WCAG contrast ratio of two colours (0xAARRGGBB; alpha ignored).
-double ContrastRatio(uint32_t a, uint32_t b);
-
 std::string Describe(const Tavo::Rect& rect);
 
 } // namespace TestSupport

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "effects/text/text_table.h"
+#include "game/data/store_catalogue.h"
+#include "game/player/money_text.h"
+#include "game/screens/store_screen.h"
+#include "tests/tools/sampledata/sample_fixture.h"
+#include "tools/sampledata/sample_text_backdrops.h"
+
+using namespace SampleData;
+using namespace TestSupport;
+
+namespace
+{
+std::unique_ptr<ImageLib::Image> Decoded(const std::string& id)
+{
+    const ResourceIdEntry* entry = FindSampleId(id);
+    if (entry == nullptr)
+    {
+        ADD_FAILURE() << "no id " << id;
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<ImageLib::Image> image = DecodeSamplePicture(*entry, error);
+    EXPECT_NE(image, nullptr) << error;
+    return image;
+}
+
+uint32_t PixelAt(const ImageLib::Image& image, int x, int y)
+{
+    return image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+}
+
+// A number of a font's description: the one right after the marker; 0 when missing.
+int FontNumber(const std::string& fontId, const std::string& marker)
+{
+    const ResourceIdEntry* entry = FindSampleId(fontId);
+    const SampleFile* file = entry != nullptr ? FindSampleFile(ManifestPath(*entry)) : nullptr;
+    const size_t at = file != nullptr ? file->data.find(marker) : std::string::npos;
+    return at == std::string::npos ? 0 : std::stoi(file->data.substr(at + marker.size()));
+}
+
+int AdvanceOf(const std::string& fontId)
+{
+    return FontNumber(fontId, "Define Widths (");
+}
+
+int AscentOf(const std::string& fontId)
+{
+    return FontNumber(fontId, "LayerSetAscent Main ");
+}
+} // namespace
+
+// Every button the game makes with a caption over its pictures (the credits' "Roll the credits",
+// the options box's "Back To Game", the store's "Main Menu", the challenges' way back) names
+// pictures that carry no id label: their face inside the frame is one colour. The buttons are read
+// from the game's own calls, so a new captioned button cannot be missed.
+TEST(SampleTextBackdrops, PicturesTheGameCaptionsCarryNoLabel)
+{
+    const std::regex call(R"(MakeNewButton\(([^;]*)\);)");
+    const std::regex image(R"(IMAGE_[A-Z0-9_]+)");
+    std::set<std::string> captioned;
+    for (const auto& [path, text] : GameSources())
+    {
+        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
+        {
+            const std::string arguments = (*it)[1];
+            // The third argument is the caption's key; an empty one makes a button without caption.
+            std::stringstream split(arguments);
+            std::string argument;
+            for (int i = 0; i < 3 && std::getline(split, argument, ','); ++i)
+            {
+            }
+            if (argument.find("\"\"") != std::string::npos || argument.find('"') == std::string::npos)
+                continue;
+            for (std::sregex_iterator id(arguments.begin(), arguments.end(), image); id != std::sregex_iterator(); ++id)
+                captioned.insert(id->str());
+        }
+    }
+    ASSERT_TRUE(captioned.contains("IMAGE_CREDITS_PLAYBUTTON"));
+    ASSERT_TRUE(captioned.contains("IMAGE_OPTIONS_BACKTOGAMEBUTTON0"));
+    constexpr int kFrame = 3;
+    constexpr int kTolerance = 40;
+    for (const std::string& id : captioned)
+    {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(CarriesCaption(id));
+        const std::unique_ptr<ImageLib::Image> picture = Decoded(id);
+        ASSERT_NE(picture, nullptr);
+        const uint32_t face = PixelAt(*picture, kFrame, kFrame);
+        int off = 0;
+        for (int y = kFrame; y < picture->height - kFrame; ++y)
+            for (int x = kFrame; x < picture->width - kFrame; ++x)
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int((PixelAt(*picture, x, y) >> shift) & 0xFF) - int((face >> shift) & 0xFF)) > kTolerance)
+                    {
+                        ++off;
+                        break;
+                    }
+        EXPECT_EQ(off, 0);
+    }
+}
+
+namespace
+{
+// Where a screen writes text of a colour the game gives on a picture of the set: the rectangle of
+// the picture under the glyphs, in its own pixels.
+struct TextOnPicture
+{
+    const char* what;
+    const char* picture;
+    int x;
+    int y;
+    int width;
+    int height;
+    std::vector<uint32_t> colours;
+};
+
+// The almanac's description styles: plain dark blue, brown keywords and flavour, red figures.
+const std::vector<uint32_t> kCardStyles = {0x28325A, 0x8F431B, 0xCC241D};
+constexpr uint32_t kDialogGold = 0xE0BB62;
+
+const TextOnPicture kTexts[] = {
+    // Blue, light blue under the pointer; the caption runs along the button's middle.
+    {"store's Main Menu", "IMAGE_STORE_MAINMENUBUTTON", 8, 10, 144, 28, {0x6299EB, 0xA7C0EB}},
+    {"store's Main Menu, pressed", "IMAGE_STORE_MAINMENUBUTTONDOWN", 8, 10, 144, 28, {0xA7C0EB}},
+    {"store's Main Menu, hovered", "IMAGE_STORE_MAINMENUBUTTONHIGHLIGHT", 8, 10, 144, 28, {0xA7C0EB}},
+    // White, gold under the pointer.
+    {"credits' Roll the credits", "IMAGE_CREDITS_PLAYBUTTON", 4, 4, 88, 56, {0xFFFFFF, 0xD59F2B}},
+    {"options' Back To Game", "IMAGE_OPTIONS_BACKTOGAMEBUTTON0", 4, 4, 352, 82, {0xFFFFFF}},
+    {"options' Back To Game, pressed", "IMAGE_OPTIONS_BACKTOGAMEBUTTON2", 4, 4, 352, 82, {0xFFFFFF}},
+    // The level's name and the meter's caption in gold along the lawn's bottom edge, drawn with
+    // the lawn 220 pixels left of the screen.
+    {"lawn's level name", "IMAGE_BACKGROUND1", 220 + 380, 580, 800 - 380, 20, {0xE0BB62}},
+    {"pool's level name", "IMAGE_BACKGROUND3", 220 + 380, 580, 800 - 380, 20, {0xE0BB62}},
+    {"roof's level name", "IMAGE_BACKGROUND5", 220 + 380, 580, 800 - 380, 20, {0xE0BB62}},
+    // The pages' titles centred near the top.
+    {"almanac's index title", "IMAGE_ALMANAC_INDEXBACK", 200, 36, 400, 34, {0xDCDCDC}},
+    {"almanac's plants title", "IMAGE_ALMANAC_PLANTBACK", 200, 32, 400, 24, {0xD59F2B}},
+    {"almanac's zombies title", "IMAGE_ALMANAC_ZOMBIEBACK", 200, 32, 400, 28, {0x00C400}},
+    // The cards: the name in white or pale green on its band, the description in its styles.
+    {"plant card's name", "IMAGE_ALMANAC_PLANTCARD", 20, 186, 276, 22, {0xFFFFFF}},
+    {"plant card's description", "IMAGE_ALMANAC_PLANTCARD", 26, 223, 258, 260, kCardStyles},
+    {"zombie card's name", "IMAGE_ALMANAC_ZOMBIECARD", 20, 268, 280, 24, {0xBEFFEB}},
+    {"zombie card's description", "IMAGE_ALMANAC_ZOMBIECARD", 29, 299, 258, 170, kCardStyles},
+    // The dialogs' gold header and body on the frame's face, the stone buttons' white caption.
+    {"dialog's body, left", "IMAGE_DIALOG_CENTERLEFT", 38 - 0, 0, 10, 32, {kDialogGold}},
+    {"dialog's body", "IMAGE_DIALOG_CENTERMIDDLE", 0, 0, 32, 32, {kDialogGold}},
+    {"dialog's header", "IMAGE_DIALOG_TOPMIDDLE", 0, 30, 32, 18, {kDialogGold}},
+    {"stone caption", "IMAGE_BUTTON_MIDDLE", 0, 2, 40, 28, {0xFFFFFF}},
+    {"stone caption, pressed", "IMAGE_BUTTON_DOWN_MIDDLE", 0, 2, 40, 28, {0xFFFFFF}},
+};
+} // namespace
+
+// Each text above reads on the picture under it: every pixel there contrasts with each colour the
+// game writes in (3 to 1 at least, large text's measure; JPEG moves a channel some steps, which
+// the colours' margin holds).
+TEST(SampleTextBackdrops, TextsReadOnThePicturesUnderThem)
+{
+    for (const TextOnPicture& text : kTexts)
+    {
+        SCOPED_TRACE(text.what);
+        const std::unique_ptr<ImageLib::Image> picture = Decoded(text.picture);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_LE(text.x + text.width, picture->width);
+        ASSERT_LE(text.y + text.height, picture->height);
+        for (uint32_t colour : text.colours)
+        {
+            double worst = 21.0;
+            for (int y = text.y; y < text.y + text.height; ++y)
+                for (int x = text.x; x < text.x + text.width; ++x)
+                    if ((PixelAt(*picture, x, y) >> 24) != 0)
+                        worst = std::min(worst, ContrastRatio(PixelAt(*picture, x, y) & 0xFFFFFF, colour));
+            EXPECT_GE(worst, 3.0) << std::hex << colour;
+        }
+    }
+}
+
+// The store centres each price in black on the tag 26 pixels from the tag's left edge, on the
+// baseline 15 pixels below its top: the card lies whole under every glyph cel of every price the
+// store asks, the "$" of the dearest included, and the black reads on it.
+TEST(SampleTextBackdrops, PriceTagLiesUnderTheWholePrice)
+{
+    const std::unique_ptr<ImageLib::Image> tag = Decoded("IMAGE_STORE_PRICETAG");
+    ASSERT_NE(tag, nullptr);
+    constexpr const char* kFont = "FONT_FENWABEX12";
+    const int advance = AdvanceOf(kFont);
+    const int ascent = AscentOf(kFont);
+    ASSERT_GT(advance, 0);
+    std::vector<int32_t> prices(std::begin(kPacketUpgradePrices), std::end(kPacketUpgradePrices));
+    for (const StoreCatalogueRow& row : kStoreCatalogue)
+        prices.push_back(row.price);
+    const int centre = 23 - StoreScreen::kPriceTagOffsetX;
+    const int baseline = 85 - StoreScreen::kPriceTagOffsetY;
+    for (int32_t price : prices)
+    {
+        const std::string text = FormatMoney(price);
+        SCOPED_TRACE(text);
+        const int left = centre - int(text.size()) * advance / 2;
+        for (int y = baseline - ascent; y < baseline + 2; ++y)
+        {
+            for (int x = left; x < left + int(text.size()) * advance; ++x)
+            {
+                ASSERT_TRUE(x >= 0 && x < tag->width && y >= 0 && y < tag->height) << x << "," << y;
+                const uint32_t pixel = PixelAt(*tag, x, y);
+                ASSERT_EQ(pixel >> 24, 0xFFu) << x << "," << y;
+                ASSERT_GE(ContrastRatio(pixel & 0xFFFFFF, 0x000000), 3.0) << x << "," << y;
+            }
+        }
+    }
+}
+
+// The store writes "Coming soon" in a box 60 pixels wide and "Sold out" in one 50 wide, breaking
+// lines at spaces and cutting a word only when it is wider than the box: every word fits whole.
+TEST(SampleTextBackdrops, StoreNoticesBreakOnlyBetweenWords)
+{
+    SampleFilesOnDisk files;
+    ASSERT_TRUE(files.LoadStrings());
+    const int advance = AdvanceOf("FONT_GRIMHALL16");
+    ASSERT_GT(advance, 0);
+    for (const auto& [key, boxWidth] : {std::pair{"[COMING_SOON]", 60}, std::pair{"[SOLD_OUT]", 50}})
+    {
+        SCOPED_TRACE(key);
+        std::string text;
+        ASSERT_TRUE(TryLookupText(key, text));
+        std::stringstream words(text);
+        for (std::string word; words >> word;)
+            EXPECT_LE(int(word.size()) * advance, boxWidth) << word;
+    }
+}
+
+// The dialogs lay their edit box out from 4 pixels inside the frame's sides and their body from 38:
+// the side pieces' rim stays within those 4 pixels, and the rest of every frame piece is the one
+// face the texts stand on, so no text or box covers the rim.
+TEST(SampleTextBackdrops, DialogFrameRimStaysOutsideTheEditBox)
+{
+    constexpr int kEditBoxInset = 4;
+    struct Piece
+    {
+        const char* id;
+        bool rimLeft;
+        bool rimRight;
+    };
+    for (const Piece& piece : {Piece{"IMAGE_DIALOG_CENTERLEFT", true, false}, Piece{"IMAGE_DIALOG_CENTERMIDDLE", false, false},
+                               Piece{"IMAGE_DIALOG_CENTERRIGHT", false, true}})
+    {
+        SCOPED_TRACE(piece.id);
+        const std::unique_ptr<ImageLib::Image> picture = Decoded(piece.id);
+        ASSERT_NE(picture, nullptr);
+        const int from = piece.rimLeft ? kEditBoxInset : 0;
+        const int to = piece.rimRight ? picture->width - kEditBoxInset : picture->width;
+        for (int y = 0; y < picture->height; ++y)
+            for (int x = from; x < to; ++x)
+                ASSERT_EQ(PixelAt(*picture, x, y), kDialogFace) << x << "," << y;
+    }
+}
