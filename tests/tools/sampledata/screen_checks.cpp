@@ -99,6 +99,33 @@ Placeholder PlaceholderOf(const Tavo::Image* image)
     return result;
 }
 
+// A pixel of the id label's strokes: the label's ink at (u, v), in a run of ink a few pixels long
+// across or down. The generator writes labels in thin strokes; a band or panel painted in a colour
+// near the ink (a dark title band under a gold title) is no stroke, however close its edge.
+bool LabelStrokeAt(const Tavo::Image& image, const uint32_t* bits, int u, int v, uint32_t ink)
+{
+    // Wide pictures are stored as JPEG: their ink comes back near its colour.
+    constexpr int kTolerance = 48;
+    constexpr int kThickest = 5;
+    const auto inked = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+            return false;
+        const uint32_t pixel = bits[size_t(y) * size_t(image.width) + size_t(x)];
+        return (pixel >> 24) >= 128 && Near(pixel, ink, kTolerance);
+    };
+    if (!inked(u, v))
+        return false;
+    const auto run = [&](int dx, int dy) {
+        int length = 1;
+        for (int step = 1; step <= kThickest && inked(u + dx * step, v + dy * step); ++step)
+            ++length;
+        for (int step = 1; step <= kThickest && inked(u - dx * step, v - dy * step); ++step)
+            ++length;
+        return length;
+    };
+    return std::min(run(1, 0), run(0, 1)) <= kThickest;
+}
+
 // The picture drawn last, before order, with an opaque pixel at screen pixel (x, y).
 const PictureDraw* PictureUnder(const std::vector<const PictureDraw*>& candidates, int x, int y)
 {
@@ -281,9 +308,7 @@ std::vector<std::string> CheckNoLabelUnderText(const DrawnScreen& screen)
                 int u = 0, v = 0;
                 if (!placeholder.flat || !under->SourceAt(x, y, u, v))
                     continue;
-                const uint32_t pixel = PixelsOf(under->image)[size_t(v) * size_t(under->image->width) + size_t(u)];
-                // Wide pictures are stored as JPEG: their ink comes back near its colour.
-                if ((pixel >> 24) >= 128 && Near(pixel, placeholder.ink, 48))
+                if (LabelStrokeAt(*under->image, PixelsOf(under->image), u, v, placeholder.ink))
                     ++labelPixels[under];
             }
         }
