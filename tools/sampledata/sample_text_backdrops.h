@@ -12,9 +12,9 @@
 namespace SampleData
 {
 
-// The dialogs' gold text (224, 187, 98) stands on this face; the frame's rim is a thin band on the
-// outer edge of the edge pieces only, because the game lays the edit box and the body text out to
-// a few pixels from the dialog's sides. The program runs tell an open dialog by the face's colour,
+// The dialogs' gold text (224, 187, 98) stands on this face; the frame's side pieces are the rim
+// alone (the list makes them as narrow as it), because the game lays the edit box out from 4 pixels
+// inside the dialog's sides and the body text from 38. The program runs tell an open dialog by the face's colour,
 // so it is a deep, saturated one that no placeholder, placeholder border, dimmed backdrop or
 // letter comes within 24 steps of in every channel.
 inline constexpr uint32_t kDialogFace = 0xFF00286E;

@@ -152,7 +152,6 @@ const TextOnPicture kTexts[] = {
     {"zombie card's name", "IMAGE_ALMANAC_ZOMBIECARD", 20, 268, 280, 24, {0xBEFFEB}},
     {"zombie card's description", "IMAGE_ALMANAC_ZOMBIECARD", 29, 299, 258, 170, kCardStyles},
     // The dialogs' gold header and body on the frame's face, the stone buttons' white caption.
-    {"dialog's body, left", "IMAGE_DIALOG_CENTERLEFT", 38 - 0, 0, 10, 32, {kDialogGold}},
     {"dialog's body", "IMAGE_DIALOG_CENTERMIDDLE", 0, 0, 32, 32, {kDialogGold}},
     {"dialog's header", "IMAGE_DIALOG_TOPMIDDLE", 0, 30, 32, 18, {kDialogGold}},
     {"stone caption", "IMAGE_BUTTON_MIDDLE", 0, 2, 40, 28, {0xFFFFFF}},
@@ -237,28 +236,25 @@ TEST(SampleTextBackdrops, StoreNoticesBreakOnlyBetweenWords)
     }
 }
 
-// The dialogs lay their edit box out from 4 pixels inside the frame's sides and their body from 38:
-// the side pieces' rim stays within those 4 pixels, and the rest of every frame piece is the one
-// face the texts stand on, so no text or box covers the rim.
-TEST(SampleTextBackdrops, DialogFrameRimStaysOutsideTheEditBox)
+// The dialogs lay their edit box out from 4 pixels inside their sides and their body text from 38:
+// the frame's side pieces (the rim) are no wider than those 4 pixels, so neither the box nor a
+// letter stands on them, and the middle pieces they do stand on are the one face throughout.
+TEST(SampleTextBackdrops, DialogSidePiecesStayClearOfTheEditBoxAndTheBody)
 {
     constexpr int kEditBoxInset = 4;
-    struct Piece
+    for (const char* row : {"TOP", "CENTER", "BOTTOM", "BIGBOTTOM"})
     {
-        const char* id;
-        bool rimLeft;
-        bool rimRight;
-    };
-    for (const Piece& piece : {Piece{"IMAGE_DIALOG_CENTERLEFT", true, false}, Piece{"IMAGE_DIALOG_CENTERMIDDLE", false, false},
-                               Piece{"IMAGE_DIALOG_CENTERRIGHT", false, true}})
-    {
-        SCOPED_TRACE(piece.id);
-        const std::unique_ptr<ImageLib::Image> picture = Decoded(piece.id);
-        ASSERT_NE(picture, nullptr);
-        const int from = piece.rimLeft ? kEditBoxInset : 0;
-        const int to = piece.rimRight ? picture->width - kEditBoxInset : picture->width;
-        for (int y = 0; y < picture->height; ++y)
-            for (int x = from; x < to; ++x)
-                ASSERT_EQ(PixelAt(*picture, x, y), kDialogFace) << x << "," << y;
+        SCOPED_TRACE(row);
+        for (const char* side : {"LEFT", "RIGHT"})
+        {
+            const ResourceIdEntry* piece = FindSampleId(std::string("IMAGE_DIALOG_") + row + side);
+            ASSERT_NE(piece, nullptr);
+            EXPECT_LE(piece->width, kEditBoxInset) << side;
+        }
     }
+    const std::unique_ptr<ImageLib::Image> middle = Decoded("IMAGE_DIALOG_CENTERMIDDLE");
+    ASSERT_NE(middle, nullptr);
+    for (int y = 0; y < middle->height; ++y)
+        for (int x = 0; x < middle->width; ++x)
+            ASSERT_EQ(PixelAt(*middle, x, y), kDialogFace) << x << "," << y;
 }
