@@ -66,6 +66,32 @@ uint32_t Dimmed(uint32_t colour)
     return 0xFF000000u | quarter(16) | quarter(8) | quarter(0);
 }
 
+// An eighth of the colour: dark enough for pure red text.
+uint32_t Darkest(uint32_t colour)
+{
+    const auto eighth = [colour](int shift) { return ((colour >> shift) & 0xFF) / 8 << shift; };
+    return 0xFF000000u | eighth(16) | eighth(8) | eighth(0);
+}
+
+// A quarter of the colour's way from white: light enough for slate text.
+uint32_t Pale(uint32_t colour)
+{
+    const auto pale = [colour](int shift) { return (255 - (255 - ((colour >> shift) & 0xFF)) / 4) << shift; };
+    return 0xFF000000u | pale(16) | pale(8) | pale(0);
+}
+
+uint32_t FillColour(const ResourceIdEntry& entry)
+{
+    const uint32_t colour = FlatColour(entry.id);
+    if (IsNoticeBackdrop(entry.name))
+        return Darkest(colour);
+    if (IsTextBackdrop(entry.name))
+        return Dimmed(colour);
+    if (IsLightTextBackdrop(entry.name))
+        return Pale(colour);
+    return colour;
+}
+
 uint32_t TextColour(uint32_t background)
 {
     const int luma = int((background >> 16) & 0xFF) * 3 + int((background >> 8) & 0xFF) * 6 + int(background & 0xFF);
@@ -161,6 +187,9 @@ constexpr TitleBand kTitleBands[] = {
     {"IMAGE_ALMANAC_INDEXBACK", 28, 46},
     {"IMAGE_ALMANAC_PLANTBACK", 28, 46},
     {"IMAGE_ALMANAC_ZOMBIEBACK", 28, 46},
+    // The tree's name in gold along the bottom edge, under the grass; its animation's picture is
+    // drawn by its file's stem.
+    {"TREEOFWISDOM_BG", 576, 24},
     // The 1400-wide lawns only; the garden's grounds are drawn as pictures of their own.
     {"IMAGE_BACKGROUND1", 576, 24},
     {"IMAGE_BACKGROUND2", 576, 24},
@@ -240,7 +269,7 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         CutAlmanacCardWindow(entry.name, backdrop->width, backdrop->height, backdrop->pixels);
         return *backdrop;
     }
-    const uint32_t fill = IsTextBackdrop(entry.name) ? Dimmed(FlatColour(entry.id)) : FlatColour(entry.id);
+    const uint32_t fill = FillColour(entry);
     const uint32_t ink = TextColour(fill);
     Canvas canvas(entry.width, entry.height, fill);
     const int celWidth = entry.width / entry.cols;

@@ -93,13 +93,30 @@ inline bool IsTextBackdrop(std::string_view name)
            name == "IMAGE_SEEDCHOOSER_BUTTON" || name == "IMAGE_LOADBAR_DIRT" || name == "IMAGE_LOADBAR_GRASS" ||
            name == "IMAGE_COINBANK" || name == "IMAGE_STORE_PACKETUPGRADE" ||
            name.starts_with("IMAGE_STORE_MAINMENUBUTTON") || name == "IMAGE_CREDITS_PLAYBUTTON" ||
-           name.starts_with("IMAGE_OPTIONS_BACKTOGAMEBUTTON");
+           name.starts_with("IMAGE_OPTIONS_BACKTOGAMEBUTTON") || name == "IMAGE_EDITBOX" ||
+           name == "IMAGE_SHOVELBANK";
+}
+
+// The pictures the store writes its red "Coming soon" over (the potted sprout, drawn by its
+// animation's own picture, the tree food and the wheelbarrow): red reads only on a near black or a
+// near white, so their fill is darker still than a text backdrop's.
+inline bool IsNoticeBackdrop(std::string_view name)
+{
+    return name == "ZENGARDEN_SPROUT" || name == "IMAGE_TREEFOOD" || name == "IMAGE_ZEN_WHEELBARROW";
+}
+
+// The pictures the game writes dark text on (the options box's slate labels): their fill is pale.
+inline bool IsLightTextBackdrop(std::string_view name)
+{
+    return name == "IMAGE_OPTIONS_MENUBACK";
 }
 
 // Pictures the game writes a caption or a text on (the stone buttons' pieces, the dialogs' frame
 // and edit box, the chooser's, the almanac's, the store's, the credits' and the options box's
-// buttons, the store's seed bank upgrade and price tag, the coin bank's money): they carry no id
-// label, which the text would stand over.
+// buttons, the store's seed bank upgrade and price tag, the coin bank's money, the seed packets'
+// cost, the challenge window's highlight under a challenge's name, the counts beside the garden's
+// and the tree's tools, the store's notices over its items) or that a line of text crosses (the
+// plants' shadows under the advice line): they carry no id label, which the text would stand over.
 inline bool CarriesCaption(std::string_view name)
 {
     return name.starts_with("IMAGE_BUTTON_") || name.starts_with("IMAGE_SEEDCHOOSER_BUTTON") ||
@@ -107,7 +124,10 @@ inline bool CarriesCaption(std::string_view name)
            name.starts_with("IMAGE_ALMANAC_CLOSEBUTTON") || name.starts_with("IMAGE_ALMANAC_INDEXBUTTON") ||
            name.starts_with("IMAGE_OPTIONS_BACKTOGAMEBUTTON") || name.starts_with("IMAGE_DIALOG_") ||
            name == "IMAGE_CREDITS_PLAYBUTTON" || name == "IMAGE_EDITBOX" || name == "IMAGE_COINBANK" ||
-           name == "IMAGE_STORE_PACKETUPGRADE" || name == "IMAGE_STORE_PRICETAG";
+           name == "IMAGE_STORE_PACKETUPGRADE" || name == "IMAGE_STORE_PRICETAG" || name == "IMAGE_SEEDS" ||
+           name == "IMAGE_CHALLENGE_WINDOW_HIGHLIGHT" || name.starts_with("IMAGE_PLANTSHADOW") ||
+           name == "IMAGE_SHOVELBANK" || name == "IMAGE_FERTILIZER" || name == "IMAGE_BUG_SPRAY" ||
+           IsNoticeBackdrop(name);
 }
 
 // The fill colour of the placeholder drawn for a colour number (an image id, or the number an own

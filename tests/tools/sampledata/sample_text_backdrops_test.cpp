@@ -4,6 +4,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,8 +21,23 @@ using namespace TestSupport;
 
 namespace
 {
+// A picture by its id, or by its file's path where it is an animation's own (found by file).
 std::unique_ptr<ImageLib::Image> Decoded(const std::string& id)
 {
+    if (id.find('/') != std::string::npos)
+    {
+        const SampleFile* file = FindSampleFile(id);
+        if (file == nullptr)
+        {
+            ADD_FAILURE() << "no file " << id;
+            return nullptr;
+        }
+        std::string error;
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
+        std::unique_ptr<ImageLib::Image> image = ImageLib::DecodePNGImage(bytes, error);
+        EXPECT_NE(image, nullptr) << error;
+        return image;
+    }
     const ResourceIdEntry* entry = FindSampleId(id);
     if (entry == nullptr)
     {
@@ -111,6 +127,64 @@ TEST(SampleTextBackdrops, PicturesTheGameCaptionsCarryNoLabel)
 
 namespace
 {
+// A picture the game writes a text on or across that no button names, and where in its first cel
+// that text goes.
+struct WrittenOn
+{
+    const char* what;
+    const char* picture;
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+const WrittenOn kWrittenOn[] = {
+    // The black cost along the bottom of each packet.
+    {"seed packet's cost", "IMAGE_SEEDS", 4, 44, 42, 22},
+    // A challenge's name near the window's bottom, where the highlight lies over it.
+    {"challenge's name", "IMAGE_CHALLENGE_WINDOW_HIGHLIGHT", 4, 88, 108, 28},
+    // The advice line across the plants' shadows by the lawn's left edge.
+    {"advice over a shadow", "IMAGE_PLANTSHADOW", 3, 3, 90, 58},
+    {"advice over a second shadow", "IMAGE_PLANTSHADOW2", 3, 3, 90, 58},
+    // The counts beside the tools of the garden's and the tree's banks, and the store's notices.
+    {"tree food's count on its bank", "IMAGE_SHOVELBANK", 3, 3, 64, 66},
+    {"count beside the tree food", "IMAGE_TREEFOOD", 3, 3, 90, 58},
+    {"count beside the fertilizer", "IMAGE_FERTILIZER", 3, 3, 50, 50},
+    {"count beside the bug spray", "IMAGE_BUG_SPRAY", 3, 3, 50, 50},
+    {"notice over the wheelbarrow", "IMAGE_ZEN_WHEELBARROW", 3, 3, 50, 50},
+    {"notice over the potted sprout", "reanim/ZENGARDEN_SPROUT.png", 3, 3, 58, 58},
+};
+} // namespace
+
+// Where the game writes on a picture or across it, the picture is one colour: no id label or cel
+// number stands under the text.
+TEST(SampleTextBackdrops, PicturesTheGameWritesOnCarryNoLabelWhereTheTextGoes)
+{
+    constexpr int kTolerance = 40;
+    for (const WrittenOn& text : kWrittenOn)
+    {
+        SCOPED_TRACE(text.what);
+        const std::unique_ptr<ImageLib::Image> picture = Decoded(text.picture);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_LE(text.x + text.width, picture->width);
+        ASSERT_LE(text.y + text.height, picture->height);
+        const uint32_t face = PixelAt(*picture, text.x, text.y);
+        int off = 0;
+        for (int y = text.y; y < text.y + text.height; ++y)
+            for (int x = text.x; x < text.x + text.width; ++x)
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int((PixelAt(*picture, x, y) >> shift) & 0xFF) - int((face >> shift) & 0xFF)) > kTolerance)
+                    {
+                        ++off;
+                        break;
+                    }
+        EXPECT_EQ(off, 0);
+    }
+}
+
+namespace
+{
 // Where a screen writes text of a colour the game gives on a picture of the set: the rectangle of
 // the picture under the glyphs, in its own pixels.
 struct TextOnPicture
@@ -148,7 +222,9 @@ const TextOnPicture kTexts[] = {
     {"almanac's zombies title", "IMAGE_ALMANAC_ZOMBIEBACK", 200, 32, 400, 28, {0x00C400}},
     // The cards: the name in white or pale green on its band, the description in its styles.
     {"plant card's name", "IMAGE_ALMANAC_PLANTCARD", 20, 186, 276, 22, {0xFFFFFF}},
-    {"plant card's description", "IMAGE_ALMANAC_PLANTCARD", 26, 223, 258, 260, kCardStyles},
+    // The description runs down to the cost's line, where the card writes the cost in white.
+    {"plant card's description", "IMAGE_ALMANAC_PLANTCARD", 26, 223, 258, 207, kCardStyles},
+    {"plant card's cost", "IMAGE_ALMANAC_PLANTCARD", 26, 432, 80, 12, {0xFFFFFF}},
     {"zombie card's name", "IMAGE_ALMANAC_ZOMBIECARD", 20, 268, 280, 24, {0xBEFFEB}},
     {"zombie card's description", "IMAGE_ALMANAC_ZOMBIECARD", 29, 299, 258, 170, kCardStyles},
     // The dialogs' gold header and body on the frame's face, the stone buttons' white caption.
@@ -156,6 +232,18 @@ const TextOnPicture kTexts[] = {
     {"dialog's header", "IMAGE_DIALOG_TOPMIDDLE", 0, 30, 32, 18, {kDialogGold}},
     {"stone caption", "IMAGE_BUTTON_MIDDLE", 0, 2, 40, 28, {0xFFFFFF}},
     {"stone caption, pressed", "IMAGE_BUTTON_DOWN_MIDDLE", 0, 2, 40, 28, {0xFFFFFF}},
+    // The options box's slate labels left of its sliders and check boxes (the box at 190, 50).
+    {"options box's labels", "IMAGE_OPTIONS_MENUBACK", 90, 126, 182, 124, {0x6B6D91}},
+    // The name typed into the new-player and rename dialogs.
+    {"edit box's typed name", "IMAGE_EDITBOX", 0, 0, 24, 24, {0xF0F0FF}},
+    // The tree's gold name along its background's bottom edge.
+    {"tree's name", "reanim/TREEOFWISDOM_BG.png", 600, 578, 200, 20, {0xE0BB62}},
+    // The tree food's white count over the corner of the bank and the bag it stands on.
+    {"tree food's count on its bank", "IMAGE_SHOVELBANK", 40, 44, 30, 24, {0xFFFFFF}},
+    // The store's red "Coming soon" over the whole of an item, the tree food's white count.
+    {"store's notice on the tree food", "IMAGE_TREEFOOD", 0, 0, 96, 64, {0xFF0000, 0xFFFFFF}},
+    {"store's notice on the wheelbarrow", "IMAGE_ZEN_WHEELBARROW", 0, 0, 56, 56, {0xFF0000}},
+    {"store's notice on the potted sprout", "reanim/ZENGARDEN_SPROUT.png", 0, 0, 64, 64, {0xFF0000}},
 };
 } // namespace
 

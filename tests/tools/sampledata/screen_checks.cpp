@@ -171,9 +171,15 @@ std::vector<const PictureDraw*> ButtonPictures(const ScreenRecord& record, const
 }
 
 // The side pieces of a dialog's frame: pictures within its rectangle against its left or right
-// edge, each a small part of its height (a whole background is no piece).
+// edge, each a small part of its height (a whole background is no piece). A picture of the screen
+// behind that a whole-dialog picture drawn later covers (a drifting cloud of the menu that happens
+// to end at the options box's edge) is no piece of the dialog's frame.
 std::vector<const PictureDraw*> SidePieces(const ScreenRecord& record, const Tavo::Rect& dialog)
 {
+    const auto coversDialog = [&dialog](const Tavo::Rect& box) {
+        return box.x <= dialog.x + 2 && box.y <= dialog.y + 2 && box.Right() >= dialog.Right() - 2 &&
+               box.Bottom() >= dialog.Bottom() - 2;
+    };
     std::vector<const PictureDraw*> pieces;
     for (const PictureDraw& picture : record.pictures)
     {
@@ -181,7 +187,12 @@ std::vector<const PictureDraw*> SidePieces(const ScreenRecord& record, const Tav
         const bool inside = box.x >= dialog.x - 2 && box.Right() <= dialog.Right() + 2 && box.y >= dialog.y - 2 &&
                             box.Bottom() <= dialog.Bottom() + 2;
         const bool atSide = std::abs(box.x - dialog.x) <= 2 || std::abs(box.Right() - dialog.Right()) <= 2;
-        if (!picture.id.empty() && inside && atSide && box.height * 2 <= dialog.height && box.width * 3 <= dialog.width)
+        if (picture.id.empty() || !inside || !atSide || box.height * 2 > dialog.height || box.width * 3 > dialog.width)
+            continue;
+        const bool behind = std::any_of(record.pictures.begin(), record.pictures.end(), [&](const PictureDraw& later) {
+            return later.order > picture.order && coversDialog(later.box);
+        });
+        if (!behind)
             pieces.push_back(&picture);
     }
     return pieces;
