@@ -303,6 +303,12 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
                 if (celY >= lineY)
                     DrawText(canvas, x + celWidth - kMargin - TextWidth(cel), celY, cel, ink);
             }
+            else if (entry.rows * entry.cols > 1 && CarriesCaption(entry.name))
+            {
+                // A captioned sheet (the seed packets) numbers its cels in their top left corner:
+                // the middle stays the face's colour, which the program runs look for there.
+                DrawText(canvas, x + kMargin, y + kMargin, std::to_string(index), ink);
+            }
             else if (entry.rows * entry.cols > 1)
             {
                 const std::string number = std::to_string(index);

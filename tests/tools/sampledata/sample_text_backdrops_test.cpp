@@ -183,6 +183,31 @@ TEST(SampleTextBackdrops, PicturesTheGameWritesOnCarryNoLabelWhereTheTextGoes)
     }
 }
 
+// A sheet of cels the game writes on (the seed packets) shows its face's colour in the middle of
+// the sheet and of each cel, where the program runs read a picture's colour: its cel numbers
+// stand in the corners.
+TEST(SampleTextBackdrops, CaptionedSheetsShowTheirFaceInTheMiddle)
+{
+    const ResourceIdEntry* entry = FindSampleId("IMAGE_SEEDS");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_GT(entry->rows * entry->cols, 1);
+    const std::unique_ptr<ImageLib::Image> sheet = Decoded("IMAGE_SEEDS");
+    ASSERT_NE(sheet, nullptr);
+    const uint32_t face = PixelAt(*sheet, 4, entry->height / entry->rows - 6);
+    EXPECT_EQ(PixelAt(*sheet, sheet->width / 2, sheet->height / 2), face);
+    const int celWidth = entry->width / entry->cols;
+    const int celHeight = entry->height / entry->rows;
+    for (int cel = 0; cel < entry->rows * entry->cols; ++cel)
+    {
+        SCOPED_TRACE(cel);
+        const int left = cel % entry->cols * celWidth;
+        const int top = cel / entry->cols * celHeight;
+        for (int y = top + celHeight / 3; y < top + celHeight * 2 / 3; ++y)
+            for (int x = left + celWidth / 3; x < left + celWidth * 2 / 3; ++x)
+                ASSERT_EQ(PixelAt(*sheet, x, y), face) << x << "," << y;
+    }
+}
+
 namespace
 {
 // Where a screen writes text of a colour the game gives on a picture of the set: the rectangle of
