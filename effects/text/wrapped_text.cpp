@@ -6,6 +6,7 @@
 
 #include "effects/text/text_line_breaks.h"
 #include "effects/text/text_table.h"
+#include "framework/graphics/draw_observer.h"
 #include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/util/utf8.h"
@@ -185,6 +186,8 @@ int DrawWrappedTextLines(Tavo::Graphics* g, std::string_view text, const Tavo::R
             next = lastBreak.resume;
             if (lastBreak.skipSpaces)
                 SkipSpaces(text, next);
+            if (draw && g != nullptr && g->observer != nullptr)
+                g->observer->LineBroken(text, lineStart + static_cast<size_t>(lastBreak.offset), next);
         }
         else
         {
@@ -197,6 +200,8 @@ int DrawWrappedTextLines(Tavo::Graphics* g, std::string_view text, const Tavo::R
                 stopped = true;
                 break;
             }
+            if (draw && g != nullptr && g->observer != nullptr)
+                g->observer->LineBroken(text, next, next);
         }
         baseline += lineHeight;
         lineStart = next;

@@ -4,6 +4,7 @@
 #include "framework/fonts/font_data.h"
 #include "framework/fonts/glyph_layout.h"
 #include "framework/fonts/image_font.h"
+#include "framework/graphics/draw_observer.h"
 #include "framework/graphics/graphics.h"
 #include "framework/util/utf8.h"
 
@@ -82,6 +83,8 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, std::string_view text, c
         *width = int(std::clamp<int64_t>(pen - x, INT32_MIN, INT32_MAX));
 
     const Color savedColor = g->color;
+    if (g->observer != nullptr)
+        g->observer->TextBegins(*g, *this, text, x, y, color);
     layout.ForEachGlyph([&](const LaidGlyph& glyph) {
         g->color = glyph.color;
         const int savedMode = g->drawMode;
@@ -90,6 +93,8 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, std::string_view text, c
         g->DrawImageSrc(glyph.image, glyph.x, glyph.y, glyph.source);
         g->drawMode = savedMode;
     });
+    if (g->observer != nullptr)
+        g->observer->TextEnds(*g);
     g->color = savedColor;
     g->colorizeImages = savedColorize;
 }

@@ -10,6 +10,7 @@
 namespace Tavo
 {
 
+class DrawObserver;
 class Image;
 class _Font;
 
@@ -36,6 +37,8 @@ public:
     bool writeColoredString = true;
     bool linearFilter = true;
     bool destinationIsGL = false;
+    // Told of every text drawn; null unless a check records the drawing. Not owned.
+    DrawObserver* observer = nullptr;
 };
 
 // The drawing context: translates and clips each request and hands it to one operation of the

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 
+#include "framework/graphics/draw_observer.h"
 #include "framework/graphics/font.h"
 #include "framework/graphics/graphics.h"
 #include "framework/util/utf8.h"
@@ -234,6 +235,8 @@ int Graphics::WriteWordWrapped(const Rect& rect, std::string_view text, int line
             if (breakAtSpace)
                 while (i < size && text[i] == ' ')
                     ++i;
+            if (observer != nullptr)
+                observer->LineBroken(text, breakAt, i);
         }
         else
         {
@@ -241,6 +244,8 @@ int Graphics::WriteWordWrapped(const Rect& rect, std::string_view text, int line
             size_t cut = lineCodePoints == 1 ? i : here;
             writeLine(lineStart, cut, baseline);
             i = cut;
+            if (observer != nullptr)
+                observer->LineBroken(text, cut, cut);
         }
         lineStart = i;
         currentY += lineSpacing;

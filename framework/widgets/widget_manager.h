@@ -12,6 +12,7 @@
 namespace Tavo
 {
 
+class DrawObserver;
 class Graphics;
 class Image;
 class Widget;
@@ -93,6 +94,8 @@ public:
     Graphics* currentGraphics = nullptr;
     WidgetHost* app = nullptr;
     Image* image = nullptr;
+    // Handed to the Graphics each frame is drawn with; null unless a check records the drawing.
+    DrawObserver* drawObserver = nullptr;
     WidgetContainer* popupWidget = nullptr;
     std::vector<DeferredOverlay> deferredOverlays;
     int minDeferredOverlayPriority = kNoOverlayPriority;

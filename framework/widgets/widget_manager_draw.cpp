@@ -22,6 +22,7 @@ bool WidgetManager::DrawScreen()
     deferredOverlays.clear();
 
     Graphics screen(image);
+    screen.observer = drawObserver;
     currentGraphics = &screen;
 
     const bool drawFrame = dirtyCount > 0;

@@ -140,11 +140,7 @@ void YarvApp::Init()
 
     LoadPlayerList();
 
-    // The title screen starts the music and the loading thread at its first update after a draw.
-    mTitleScreen = std::make_unique<TitleScreen>(&mTitleHost, GetBoolean("DisplayPartnerLogo", false));
-    mTitleScreen->Resize(0, 0, width, height);
-    widgetManager->AddWidget(mTitleScreen.get());
-    widgetManager->SetFocus(mTitleScreen.get());
+    ShowTitleScreen();
     mMusicPlayer = std::make_unique<MusicPlayer>(musicInterface.get(), &mMusicHost);
 
     mSoundEffects = std::make_unique<SoundEffectTable>();

@@ -140,6 +140,9 @@ public:
     // The cheat flag of the player who was current when the loading thread started: that thread
     // may not follow the player pointer the main thread changes.
     bool LoadingPlayerUsedCheats() const { return mLoadingPlayerUsedCheats.load(); }
+    // Adds the title screen, focused. It starts the music and the loading thread at its first
+    // update after a draw, so a loading thread already started is not started again.
+    void ShowTitleScreen();
     // Main thread, once loading is done: removes the title screen and shows the main menu. Acts
     // once, and never after a failed load.
     virtual void LoadingCompleted();

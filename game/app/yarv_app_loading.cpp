@@ -371,6 +371,14 @@ void YarvApp::PreloadReanimations()
     }
 }
 
+void YarvApp::ShowTitleScreen()
+{
+    mTitleScreen = std::make_unique<TitleScreen>(&mTitleHost, GetBoolean("DisplayPartnerLogo", false));
+    mTitleScreen->Resize(0, 0, width, height);
+    widgetManager->AddWidget(mTitleScreen.get());
+    widgetManager->SetFocus(mTitleScreen.get());
+}
+
 void YarvApp::LoadingCompleted()
 {
     if (mLoadingHandedOver || mLoadingFailed || !loadingThreadDone)

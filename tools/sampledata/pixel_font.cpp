@@ -166,6 +166,28 @@ int DrawText(Canvas& canvas, int x, int y, std::string_view text, uint32_t colou
     return x;
 }
 
+int DrawNarrowText(Canvas& canvas, int x, int y, std::string_view text, uint32_t colour, int scale, int advance)
+{
+    const int body = std::max(kGlyphColumns, advance - std::max(1, scale / 2));
+    for (char c : text)
+    {
+        for (int gy = 0; gy < kGlyphRows; ++gy)
+        {
+            for (int gx = 0; gx < kGlyphColumns; ++gx)
+            {
+                if (!GlyphPixel(c, gx, gy))
+                    continue;
+                // Column edges rounded from an even spread, so the columns differ by a pixel at most.
+                const int left = (gx * body * 2 + kGlyphColumns) / (2 * kGlyphColumns);
+                const int right = ((gx + 1) * body * 2 + kGlyphColumns) / (2 * kGlyphColumns);
+                canvas.FillRect(x + left, y + gy * scale, right - left, scale, colour);
+            }
+        }
+        x += advance;
+    }
+    return x;
+}
+
 int TextWidth(std::string_view text, int scale)
 {
     return int(text.size()) * kGlyphAdvance * scale;

@@ -40,6 +40,9 @@ bool GlyphPixel(char c, int x, int y);
 
 // Draws text with its top left corner at (x, y); returns the x after the last character.
 int DrawText(Canvas& canvas, int x, int y, std::string_view text, uint32_t colour, int scale = 1);
+// As DrawText, each glyph squeezed across into the given advance (less a gap of a pixel per two of
+// scale) while it keeps its height: a narrower face of the same font.
+int DrawNarrowText(Canvas& canvas, int x, int y, std::string_view text, uint32_t colour, int scale, int advance);
 int TextWidth(std::string_view text, int scale = 1);
 
 } // namespace SampleData

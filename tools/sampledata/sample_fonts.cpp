@@ -42,9 +42,26 @@ std::string QuotedChar(char c)
     return std::string("'") + c + "'";
 }
 
-std::string Description(const std::string& sheetName, const std::string& id, int scale, int pointSize)
+// Fonts the game writes into boxes that its layout fixes and the full face would overrun: the stone
+// buttons' captions (a dialog's "Cancel" gets two middle pieces, the continue dialog's "Restart
+// Level" three) and the store's "Coming soon" (a box 60 pixels wide, which "Coming" must fit whole).
+// They are drawn three quarters as wide. Only these: the others' widths place texts that the
+// program runs look for.
+bool IsNarrowFont(const std::string& name)
 {
-    const int advance = kGlyphAdvance * scale;
+    return name == "FONT_DERADAVOZIRIDIZ18GREENINSET" || name == "FONT_DERADAVOZIRIDIZ18BRIGHTGREENINSET" ||
+           name == "FONT_GRIMHALL16";
+}
+
+int AdvanceOf(const std::string& name, int scale)
+{
+    const int full = kGlyphAdvance * scale;
+    return IsNarrowFont(name) && scale > 1 ? (full * 3 + 3) / 4 : full;
+}
+
+std::string Description(const std::string& sheetName, const std::string& id, int scale, int advance,
+                        int pointSize)
+{
     const int count = kLastGlyph - kFirstGlyph + 1;
     std::string text = "# " + id + ": the built-in pixel font at " + std::to_string(scale) + " x its size.\n";
     text += "Define Chars (";
@@ -75,13 +92,17 @@ std::string Description(const std::string& sheetName, const std::string& id, int
 }
 
 // White glyphs on a transparent strip, in the order of the description's character list.
-std::string GlyphSheet(int scale)
+std::string GlyphSheet(int scale, int advance)
 {
     const int count = kLastGlyph - kFirstGlyph + 1;
-    Canvas canvas(kGlyphAdvance * scale * count, kGlyphLineHeight * scale, 0x00000000u);
+    Canvas canvas(advance * count, kGlyphLineHeight * scale, 0x00000000u);
     int x = 0;
     for (char c = kFirstGlyph; c <= kLastGlyph; ++c)
-        x = DrawText(canvas, x, 0, std::string_view(&c, 1), 0xFFFFFFFFu, scale);
+    {
+        const std::string_view glyph(&c, 1);
+        x = advance == kGlyphAdvance * scale ? DrawText(canvas, x, 0, glyph, 0xFFFFFFFFu, scale)
+                                             : DrawNarrowText(canvas, x, 0, glyph, 0xFFFFFFFFu, scale, advance);
+    }
     return Writers::EncodeArgbPng(canvas.width, canvas.height, canvas.pixels);
 }
 } // namespace
@@ -95,8 +116,9 @@ void AddFontFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFil
         const int pointSize = PointSizeOf(entry.name);
         const int scale = std::max(1, (pointSize + 4) / 9);
         const std::string sheetName = FileStem(entry) + ".png";
-        files.push_back({ManifestPath(entry), Description(sheetName, entry.name, scale, pointSize)});
-        files.push_back({"fonts/" + sheetName, GlyphSheet(scale)});
+        const int advance = AdvanceOf(entry.name, scale);
+        files.push_back({ManifestPath(entry), Description(sheetName, entry.name, scale, advance, pointSize)});
+        files.push_back({"fonts/" + sheetName, GlyphSheet(scale, advance)});
     }
 }
 

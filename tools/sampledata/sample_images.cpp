@@ -8,6 +8,7 @@
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_set.h"
 #include "tools/sampledata/sample_store_pictures.h"
+#include "tools/sampledata/sample_text_backdrops.h"
 #include "tools/sampledata/sample_weather.h"
 #include "tools/writers/jpeg_writer.h"
 #include "tools/writers/png_writer.h"
@@ -63,6 +64,32 @@ uint32_t Dimmed(uint32_t colour)
 {
     const auto quarter = [colour](int shift) { return ((colour >> shift) & 0xFF) / 4 << shift; };
     return 0xFF000000u | quarter(16) | quarter(8) | quarter(0);
+}
+
+// An eighth of the colour: dark enough for pure red text.
+uint32_t Darkest(uint32_t colour)
+{
+    const auto eighth = [colour](int shift) { return ((colour >> shift) & 0xFF) / 8 << shift; };
+    return 0xFF000000u | eighth(16) | eighth(8) | eighth(0);
+}
+
+// A quarter of the colour's way from white: light enough for slate text.
+uint32_t Pale(uint32_t colour)
+{
+    const auto pale = [colour](int shift) { return (255 - (255 - ((colour >> shift) & 0xFF)) / 4) << shift; };
+    return 0xFF000000u | pale(16) | pale(8) | pale(0);
+}
+
+uint32_t FillColour(const ResourceIdEntry& entry)
+{
+    const uint32_t colour = FlatColour(entry.id);
+    if (IsNoticeBackdrop(entry.name))
+        return Darkest(colour);
+    if (IsTextBackdrop(entry.name))
+        return Dimmed(colour);
+    if (IsLightTextBackdrop(entry.name))
+        return Pale(colour);
+    return colour;
 }
 
 uint32_t TextColour(uint32_t background)
@@ -144,7 +171,64 @@ Canvas DrawCraters(const ResourceIdEntry& entry)
     return canvas;
 }
 
+// A dark band across a background where the game writes a light or gold title on it, in the
+// background's own rows: the almanac's pages (their titles centred near the top) and the levels'
+// lawns (the level's name and the meter's caption along the bottom edge).
+struct TitleBand
+{
+    std::string_view prefix;
+    int top;
+    int height;
+};
+
+constexpr uint32_t kTitleBand = 0xFF1C2418;
+
+constexpr TitleBand kTitleBands[] = {
+    {"IMAGE_ALMANAC_INDEXBACK", 28, 46},
+    {"IMAGE_ALMANAC_PLANTBACK", 28, 46},
+    {"IMAGE_ALMANAC_ZOMBIEBACK", 28, 46},
+    // The tree's name in gold along the bottom edge, under the grass; its animation's picture is
+    // drawn by its file's stem.
+    {"TREEOFWISDOM_BG", 576, 24},
+    // The 1400-wide lawns only; the garden's grounds are drawn as pictures of their own.
+    {"IMAGE_BACKGROUND1", 576, 24},
+    {"IMAGE_BACKGROUND2", 576, 24},
+    {"IMAGE_BACKGROUND3", 576, 24},
+    {"IMAGE_BACKGROUND4", 576, 24},
+    {"IMAGE_BACKGROUND5", 576, 24},
+    {"IMAGE_BACKGROUND6BOSS", 576, 24},
+};
+
+void DrawTitleBand(const ResourceIdEntry& entry, Canvas& canvas)
+{
+    for (const TitleBand& band : kTitleBands)
+    {
+        const bool lawn = band.prefix.starts_with("IMAGE_BACKGROUND");
+        const bool named = lawn ? entry.name.starts_with(band.prefix) : entry.name == band.prefix;
+        if (named && entry.width >= kJpegWidth && entry.height >= band.top + band.height)
+        {
+            canvas.FillRect(0, band.top, canvas.width, band.height, kTitleBand);
+            return;
+        }
+    }
+}
+
 Canvas DrawPlaceholder(const ResourceIdEntry& entry);
+
+// The way back painted on the achievements page's background: the page shows its highlight there
+// only under the pointer, so without this sign the way back would not show at all.
+void DrawAchievementsBackSign(Canvas& canvas)
+{
+    canvas.FillRect(kAchievementsBackX, kAchievementsBackY, kAchievementsBackWidth, kAchievementsBackHeight,
+                    kAchievementsBackColour);
+    canvas.Frame(kAchievementsBackX, kAchievementsBackY, kAchievementsBackWidth, kAchievementsBackHeight, kBorder,
+                 Darker(kAchievementsBackColour));
+    const std::string_view word = "< BACK";
+    constexpr int kScale = 2;
+    DrawText(canvas, kAchievementsBackX + (kAchievementsBackWidth - TextWidth(word, kScale)) / 2,
+             kAchievementsBackY + (kAchievementsBackHeight - kGlyphAscent * kScale) / 2, word,
+             TextColour(kAchievementsBackColour), kScale);
+}
 
 Canvas DrawCheckBox(const ResourceIdEntry& entry)
 {
@@ -180,7 +264,12 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         return *ground;
     if (std::optional<Canvas> need = DrawGardenNeedPicture(entry))
         return *need;
-    const uint32_t fill = IsTextBackdrop(entry.name) ? Dimmed(FlatColour(entry.id)) : FlatColour(entry.id);
+    if (std::optional<Canvas> backdrop = DrawTextBackdrop(entry))
+    {
+        CutAlmanacCardWindow(entry.name, backdrop->width, backdrop->height, backdrop->pixels);
+        return *backdrop;
+    }
+    const uint32_t fill = FillColour(entry);
     const uint32_t ink = TextColour(fill);
     Canvas canvas(entry.width, entry.height, fill);
     const int celWidth = entry.width / entry.cols;
@@ -214,6 +303,12 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
                 if (celY >= lineY)
                     DrawText(canvas, x + celWidth - kMargin - TextWidth(cel), celY, cel, ink);
             }
+            else if (entry.rows * entry.cols > 1 && CarriesCaption(entry.name))
+            {
+                // A captioned sheet (the seed packets) numbers its cels in their top left corner:
+                // the middle stays the face's colour, which the program runs look for there.
+                DrawText(canvas, x + kMargin, y + kMargin, std::to_string(index), ink);
+            }
             else if (entry.rows * entry.cols > 1)
             {
                 const std::string number = std::to_string(index);
@@ -227,6 +322,9 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         }
     }
     CutAlmanacCardWindow(entry.name, canvas.width, canvas.height, canvas.pixels);
+    DrawTitleBand(entry, canvas);
+    if (entry.name == kAchievementsBackgroundId)
+        DrawAchievementsBackSign(canvas);
     return canvas;
 }
 
@@ -270,11 +368,12 @@ std::string EncodeAlphaCompanion(const ResourceIdEntry& entry)
 
 // Some pictures take their transparency from a companion file, as the loader allows; the pot's
 // wet soil and the garden's need pictures are drawn with clear edges of their own and keep them in
-// their PNG.
+// their PNG. The dialog's and the stone buttons' pieces tile into one face, which cut corners would
+// hole under the texts.
 bool HasAlphaCompanion(const ResourceIdEntry& entry)
 {
     return entry.width < kJpegWidth && entry.id % 7 == 3 && entry.name != "IMAGE_REANIM_POT_TOP_DARK" &&
-           !IsGardenNeedPicture(entry.name) && !IsOptionsCheckBox(entry.name);
+           !IsGardenNeedPicture(entry.name) && !IsOptionsCheckBox(entry.name) && !DrawTextBackdrop(entry);
 }
 } // namespace
 

@@ -20,6 +20,9 @@ constexpr int kCloudFrames = 10;
 constexpr int kFlowerFirstFrame = 90;
 constexpr int kFlowerFrames = 5;
 constexpr FrameRange kGrass = {105, 114};
+// How far left and up the menu moves the grass instance from the background's right half.
+constexpr double kGrassShiftX = 71;
+constexpr double kGrassShiftY = 41;
 constexpr int kSelectorFrames = 115;
 // The scene's tracks are drawn on the opening and sign frames; clouds, flowers and grass only in
 // their own clips, which their own instances play.
@@ -39,7 +42,7 @@ struct ScenePicture
 constexpr ScenePicture kScenePictures[] = {
     {"IMAGE_REANIM_SELECTORSCREEN_WOODSIGN1", 256, 64}, {"IMAGE_REANIM_SELECTORSCREEN_WOODSIGN2", 256, 40},
     {"IMAGE_REANIM_SELECTORSCREEN_WOODSIGN3", 96, 64},  {"IMAGE_REANIM_SELECTORSCREEN_CLOUD", 128, 48},
-    {"IMAGE_REANIM_SELECTORSCREEN_FLOWER", 40, 40},     {"IMAGE_REANIM_SELECTORSCREEN_GRASS", 96, 48},
+    {"IMAGE_REANIM_SELECTORSCREEN_FLOWER", 40, 40},     {"IMAGE_REANIM_SELECTORSCREEN_GRASS", 96, 40},
     {"IMAGE_REANIM_SELECTORSCREEN_LEAF", 40, 24},       {"IMAGE_REANIM_ZOMBIE_HAND_ARM", 64, 128},
     {"IMAGE_REANIM_ZOMBIE_HAND_ROCK", 48, 32},
 };
@@ -164,7 +167,7 @@ std::string SelectorScreen()
     tracks.push_back(WoodSign("woodsign3", Picture(2), {60, 190}, 2));
 
     // The flowers open in their clips; the menu hides these tracks in its own instance.
-    static constexpr Point kFlowerAt[] = {{745, 463}, {643, 435}, {681, 419}};
+    static constexpr Point kFlowerAt[] = {{745, 463}, {643, 433}, {681, 419}};
     for (int flower = 0; flower < 3; ++flower)
     {
         const FrameRange open = {FlowerRangeFirst(flower), FlowerRangeFirst(flower) + kFlowerFrames - 1};
@@ -174,14 +177,17 @@ std::string SelectorScreen()
             track.frames[size_t(frame)].Set("sx", Ramp(frame, open, 0.6, 1)).Set("sy", Ramp(frame, open, 0.6, 1));
         tracks.push_back(track);
     }
-    // Grass and leaves sway in the grass clip, placed by the menu beside the background's right half.
+    // Grass and leaves sway in the grass clip. The menu draws their instance over its buttons,
+    // shifted by (-kGrassShiftX, -kGrassShiftY) from the background's right half, so they stand in
+    // the screen's bottom right corner, right of the Help sign and below the Quit sign.
     for (int leaf = 0; leaf < 2; ++leaf)
         tracks.push_back(SceneTrack("leaf" + std::to_string(leaf + 1), Picture(6), {kGrass}, [=](int frame) {
             const double sway = std::sin(2.0 * std::numbers::pi * (frame - kGrass.first) / 10.0);
-            return Point{640.0 + 40 * leaf + 3 * sway, 540.0 - 8 * leaf};
+            return Point{kGrassShiftX + 684.0 + 44 * leaf + 3 * sway, kGrassShiftY + 566.0 - 6 * leaf};
         }));
     tracks.push_back(SceneTrack("grass", Picture(5), {kGrass}, [](int frame) {
-        return Point{620.0 + 2 * std::sin(2.0 * std::numbers::pi * (frame - kGrass.first) / 10.0), 530};
+        return Point{kGrassShiftX + 680.0 + 2 * std::sin(2.0 * std::numbers::pi * (frame - kGrass.first) / 10.0),
+                     kGrassShiftY + 558.0};
     }));
     return ReanimXml(kSelectorFps, tracks);
 }

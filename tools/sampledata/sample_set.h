@@ -60,6 +60,17 @@ inline constexpr int kLoadBarSproutWidth = 24;
 inline constexpr int kLoadBarSproutHeight = 28;
 inline constexpr int kLoadBarHeadSize = 30;
 
+// The achievements page draws its back highlight at this place only while the pointer is over
+// the way back (its rectangle 120,35 130x80); the rest of the time the page's background shows
+// there, which paints the way back as a sign of the highlight's size (the list's 112 x 56).
+inline constexpr const char* kAchievementsBackgroundId = "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG";
+inline constexpr int kAchievementsBackX = 128;
+inline constexpr int kAchievementsBackY = 55;
+inline constexpr int kAchievementsBackWidth = 112;
+inline constexpr int kAchievementsBackHeight = 56;
+// A light board against the page's dimmed fill, with dark letters.
+inline constexpr uint32_t kAchievementsBackColour = 0xFFD2A560;
+
 // The options box's check boxes stand one below the other closer than their rectangles are high,
 // and the sound slider's knob passes over the upper one: each shows a small box in the middle of
 // its rectangle, clear around it.
@@ -73,24 +84,50 @@ inline bool IsOptionsCheckBox(std::string_view name)
 // The pictures the game writes light text on (the achievements page's white descriptions and green
 // names; the gold and yellow captions of the award screen's, the chooser's and the almanac's big
 // button; the title screen's gold "Loading..." across its load bar; the coin bank's light green
-// money; the white slot count on the store's seed bank upgrade): their fill is dimmed so that the
-// text reads.
+// money; the white slot count on the store's seed bank upgrade; the store's blue "Main Menu"; the
+// white and gold "Roll the credits"; the options box's white "Back To Game"): their fill is dimmed
+// so that the text reads.
 inline bool IsTextBackdrop(std::string_view name)
 {
     return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE" ||
            name == "IMAGE_SEEDCHOOSER_BUTTON" || name == "IMAGE_LOADBAR_DIRT" || name == "IMAGE_LOADBAR_GRASS" ||
-           name == "IMAGE_COINBANK" || name == "IMAGE_STORE_PACKETUPGRADE";
+           name == "IMAGE_COINBANK" || name == "IMAGE_STORE_PACKETUPGRADE" ||
+           name.starts_with("IMAGE_STORE_MAINMENUBUTTON") || name == "IMAGE_CREDITS_PLAYBUTTON" ||
+           name.starts_with("IMAGE_OPTIONS_BACKTOGAMEBUTTON") || name == "IMAGE_EDITBOX" ||
+           name == "IMAGE_SHOVELBANK";
 }
 
-// Pictures the game writes a caption on (the stone buttons' pieces, the chooser's, the almanac's
-// and the store's buttons, the store's seed bank upgrade, the coin bank's money): they carry no id
-// label, which the caption would stand over.
+// The pictures the store writes its red "Coming soon" over (the potted sprout, drawn by its
+// animation's own picture, the tree food and the wheelbarrow): red reads only on a near black or a
+// near white, so their fill is darker still than a text backdrop's.
+inline bool IsNoticeBackdrop(std::string_view name)
+{
+    return name == "ZENGARDEN_SPROUT" || name == "IMAGE_TREEFOOD" || name == "IMAGE_ZEN_WHEELBARROW";
+}
+
+// The pictures the game writes dark text on (the options box's slate labels): their fill is pale.
+inline bool IsLightTextBackdrop(std::string_view name)
+{
+    return name == "IMAGE_OPTIONS_MENUBACK";
+}
+
+// Pictures the game writes a caption or a text on (the stone buttons' pieces, the dialogs' frame
+// and edit box, the chooser's, the almanac's, the store's, the credits' and the options box's
+// buttons, the store's seed bank upgrade and price tag, the coin bank's money, the seed packets'
+// cost, the challenge window's highlight under a challenge's name, the counts beside the garden's
+// and the tree's tools, the store's notices over its items) or that a line of text crosses (the
+// plants' shadows under the advice line): they carry no id label, which the text would stand over.
 inline bool CarriesCaption(std::string_view name)
 {
     return name.starts_with("IMAGE_BUTTON_") || name.starts_with("IMAGE_SEEDCHOOSER_BUTTON") ||
            name.starts_with("IMAGE_LOADBAR_") || name.starts_with("IMAGE_STORE_MAINMENUBUTTON") ||
            name.starts_with("IMAGE_ALMANAC_CLOSEBUTTON") || name.starts_with("IMAGE_ALMANAC_INDEXBUTTON") ||
-           name == "IMAGE_COINBANK" || name == "IMAGE_STORE_PACKETUPGRADE";
+           name.starts_with("IMAGE_OPTIONS_BACKTOGAMEBUTTON") || name.starts_with("IMAGE_DIALOG_") ||
+           name == "IMAGE_CREDITS_PLAYBUTTON" || name == "IMAGE_EDITBOX" || name == "IMAGE_COINBANK" ||
+           name == "IMAGE_STORE_PACKETUPGRADE" || name == "IMAGE_STORE_PRICETAG" || name == "IMAGE_SEEDS" ||
+           name == "IMAGE_CHALLENGE_WINDOW_HIGHLIGHT" || name.starts_with("IMAGE_PLANTSHADOW") ||
+           name == "IMAGE_SHOVELBANK" || name == "IMAGE_FERTILIZER" || name == "IMAGE_BUG_SPRAY" ||
+           IsNoticeBackdrop(name);
 }
 
 // The fill colour of the placeholder drawn for a colour number (an image id, or the number an own

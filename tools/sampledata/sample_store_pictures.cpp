@@ -151,20 +151,22 @@ void DrawHatch(Canvas& canvas)
     canvas.FillRect(0, h - std::max(2, h / 12), w, std::max(2, h / 12), Mix(body, 0xFF000000, 0.45));
 }
 
-// A card price tag with a punched hole on the left and a string.
+// A card price tag pointing right, with a punched hole there. The store centres the price 26
+// pixels right of the tag's left edge, so the widest ("$80,000") starts 5 pixels in: the card is
+// whole from its left edge to beyond the price's end, and the point takes only the right end.
 void DrawPriceTag(Canvas& canvas)
 {
     const int w = canvas.width;
     const int h = canvas.height;
     const uint32_t card = 0xFFF4E8C0;
-    const int notch = h / 2;
+    const int point = h / 2;
     for (int y = 0; y < h; ++y)
     {
-        const int cut = std::abs(y - h / 2) * notch / std::max(1, h / 2);
-        canvas.FillRect(notch - cut, y, w - (notch - cut), 1, card);
+        const int cut = std::abs(y - h / 2) * point / std::max(1, h / 2);
+        canvas.FillRect(0, y, w - cut, 1, card);
     }
-    canvas.Frame(notch, 0, w - notch, h, 2, 0xFF9A8050);
-    FillEllipse(canvas, notch * 0.8, h / 2.0, h / 10.0, h / 10.0, 0xFF9A8050);
+    canvas.Frame(0, 0, w - point, h, 2, 0xFF9A8050);
+    FillEllipse(canvas, w - point * 0.8, h / 2.0, h / 10.0, h / 10.0, 0xFF9A8050);
 }
 } // namespace
 

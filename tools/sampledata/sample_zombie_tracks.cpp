@@ -61,7 +61,8 @@ const ZombieAnimationTracks kZombieTracks[] = {
     {"Zombie_snorkle",
      {"anim_jumpinpool", "anim_swim", "anim_uptoeat", "anim_aquarium_swim", "anim_aquarium_bite", "anim_aquarium_death"},
      {{"Zombie_snorkle_whitewater", nullptr}, {"Zombie_snorkle_whitewater2", nullptr}}},
-    {"Zombie_icecart", {"anim_drive", "anim_wheelie1", "anim_wheelie2"}, {}},
+    {"Zombie_icecart", {"anim_drive", "anim_wheelie1", "anim_wheelie2"},
+     {{"Zombie_icecart_1", "IMAGE_REANIM_ZOMBIE_ICECART_1"}, {"Zombie_icecart_2", "IMAGE_REANIM_ZOMBIE_ICECART_2"}}},
     {"Zombie_bobsled", {"anim_jump", "anim_push"}, {}},
     {"Zombie_dolphinrider", {"anim_walkdolphin", "anim_jumpinpool", "anim_ride", "anim_dolphinjump"},
      {{"zombie_dolphinrider_whitewater", nullptr}, {"zombie_dolphinrider_dolphininwater", nullptr}}},
@@ -80,10 +81,14 @@ const ZombieAnimationTracks kZombieTracks[] = {
       {"Zombie_catapult_basketball", "IMAGE_REANIM_ZOMBIE_CATAPULT_BASKETBALL"},
       {"Zombie_catapult_basketball2", "IMAGE_REANIM_ZOMBIE_CATAPULT_BASKETBALL"},
       {"Zombie_catapult_basketball3", "IMAGE_REANIM_ZOMBIE_CATAPULT_BASKETBALL"},
-      {"Zombie_catapult_basketball4", "IMAGE_REANIM_ZOMBIE_CATAPULT_BASKETBALL"}}},
+      {"Zombie_catapult_basketball4", "IMAGE_REANIM_ZOMBIE_CATAPULT_BASKETBALL"},
+      {"Zombie_catapult_siding", "IMAGE_REANIM_ZOMBIE_CATAPULT_SIDING"}}},
     {"Zombie_gargantuar", {"anim_smash", "anim_throw"},
      {{"Zombie_gargantuar_telephonepole", nullptr}, {"anim_head1", nullptr}, {"Zombie_imp_body", nullptr},
-      {"Zombie_imp_head", nullptr}, {"Zombie_gargantuar_whiterope", nullptr}}},
+      {"Zombie_imp_head", nullptr}, {"Zombie_gargantuar_whiterope", nullptr},
+      {"Zombie_gargantua_body1", "IMAGE_REANIM_ZOMBIE_GARGANTUAR_BODY1"},
+      {"Zombie_gargantuar_outerarm_lower", "IMAGE_REANIM_ZOMBIE_GARGANTUAR_OUTERARM_LOWER"},
+      {"Zombie_gargantuar_outerleg_foot", "IMAGE_REANIM_ZOMBIE_GARGANTUAR_FOOT"}}},
     {"Zombie_imp", {"anim_thrown", "anim_land"}, {}},
     {"Zombie_jackbox", {"anim_pop"}, {}},
     {"Zombie_FlagPole", {}, {{"Zombie_flag", "IMAGE_REANIM_ZOMBIE_FLAG1"}}},
@@ -121,9 +126,18 @@ struct OwnPart
     int mWidth;
     int mHeight;
 };
+// The parts of the ice cart, the catapult and the gargantuar on which the game puts their damage
+// pictures, in play and when a saved game resumes: whole looks of their own, of the size of those
+// damage pictures in the list, so that a part keeps its place and size as it breaks.
 constexpr OwnPart kOwnParts[] = {
     {"IMAGE_REANIM_ZOMBIE_PAPER_BODY", 72, 112},
     {"IMAGE_REANIM_ZOMBIE_PAPER_PAPER1", 56, 44},
+    {"IMAGE_REANIM_ZOMBIE_ICECART_1", 96, 64},
+    {"IMAGE_REANIM_ZOMBIE_ICECART_2", 96, 64},
+    {"IMAGE_REANIM_ZOMBIE_CATAPULT_SIDING", 96, 64},
+    {"IMAGE_REANIM_ZOMBIE_GARGANTUAR_BODY1", 96, 64},
+    {"IMAGE_REANIM_ZOMBIE_GARGANTUAR_OUTERARM_LOWER", 96, 64},
+    {"IMAGE_REANIM_ZOMBIE_GARGANTUAR_FOOT", 96, 64},
 };
 constexpr int kOwnPartColours = 2700;
 constexpr int kPaperX = 8;
@@ -131,6 +145,11 @@ constexpr int kPaperY = 40;
 
 constexpr PlacedPart kPlacedParts[] = {
     {"Zombie", "Zombie_flaghand", 12, 44},
+    // The broken-up parts of the vehicles and the giant, each one's label left in sight.
+    {"Zombie_catapult", "Zombie_catapult_siding", 0, 64},
+    {"Zombie_icecart", "Zombie_icecart_2", 0, 40},
+    {"Zombie_gargantuar", "Zombie_gargantuar_outerarm_lower", 48, 32},
+    {"Zombie_gargantuar", "Zombie_gargantuar_outerleg_foot", 0, 64},
     {"Zombie_paper", "Zombie_paper_paper", kPaperX, kPaperY},
     {"Zombie_FlagPole", "Zombie_flag", -20, -40},
 };

@@ -12,6 +12,7 @@
 #include "framework/graphics/image_registry.h"
 #include "framework/graphics/memory_image.h"
 #include "tests/support/font_builder.h"
+#include "tests/support/recording_draw_observer.h"
 #include "tests/support/recording_image.h"
 
 using namespace Tavo;
@@ -468,3 +469,34 @@ TEST(ImageFont, ColourTagsAndWordWrapThroughTheDrawingContext)
 }
 
 } // namespace
+
+// A check over a whole screen tells a text's glyphs from what lies under them by the observer's
+// two calls: the first before any glyph reaches the destination, the second after the last.
+TEST(ImageFont, TellsItsObserverOfATextBeforeItsFirstGlyphAndAfterItsLast)
+{
+    struct Case
+    {
+        const char* name;
+        std::string description;
+        size_t glyphDraws;
+    };
+    const Case cases[] = {
+        {"one layer", kOneLayer, 3},
+        {"two layers", kTwoLayers, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FontFixture fixture(c.description);
+        RecordingImage screen(200, 100);
+        RecordingDrawObserver observer;
+        observer.drawCalls = [&screen] { return screen.calls.size(); };
+        Graphics g(&screen);
+        g.observer = &observer;
+        fixture.font->DrawString(&g, 5, 20, "ABc", Color{255, 0, 0, 255});
+        EXPECT_EQ(observer.lines, (std::vector<std::string>{"begin 'ABc' at 5,20 colour 255,0,0", "end"}));
+        EXPECT_EQ(observer.drawsAtBegin, (std::vector<size_t>{0}));
+        EXPECT_EQ(observer.drawsAtEnd, (std::vector<size_t>{c.glyphDraws}));
+        EXPECT_EQ(screen.calls.size(), c.glyphDraws);
+    }
+}

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "framework/graphics/graphics.h"
+#include "tests/support/recording_draw_observer.h"
 #include "tests/support/recording_image.h"
 #include "tests/support/test_font.h"
 
@@ -548,4 +553,75 @@ TEST(Graphics, WriteWordWrappedCarriesColourTagsAndRestoresTheColour)
     EXPECT_EQ(font.calls[1].color, (Color{0, 255, 0, 255}));
     EXPECT_EQ(font.calls[2].color, (Color{255, 255, 255, 255}));
     EXPECT_EQ(g.color, (Color{255, 255, 255, 255}));
+}
+
+// The widget tree draws each widget through a copy of the screen's context, and a widget through
+// copies and saved states of its own: the observer a check set on the screen must reach them all.
+TEST(Graphics, CopiesAndRestoredStatesCarryTheDrawObserver)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<DrawObserver*(Graphics&)> observerSeen;
+    };
+    const Case cases[] = {
+        {"a copy", [](Graphics& g) { return Graphics(g).observer; }},
+        {"an assigned context",
+         [](Graphics& g) {
+             Graphics other;
+             other = g;
+             return other.observer;
+         }},
+        {"a state pushed, changed and popped",
+         [](Graphics& g) {
+             g.PushState();
+             g.observer = nullptr;
+             g.PopState();
+             return g.observer;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingImage target(100, 50);
+        TestSupport::RecordingDrawObserver observer;
+        Graphics g(&target);
+        g.observer = &observer;
+        EXPECT_EQ(c.observerSeen(g), &observer);
+    }
+}
+
+// A check that a wrapped text breaks only between words reads the breaks from the observer: the
+// byte where each line ends and the one where the next begins.
+TEST(Graphics, WriteWordWrappedTellsTheObserverWhereEachLineBreaks)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        int width;
+        std::vector<std::string> breaks;
+    };
+    const Case cases[] = {
+        {"a text that fits breaks nowhere", "ab cd", 100, {}},
+        {"at a space, which is skipped", "abc def", 50, {"3 4"}},
+        {"after a run of spaces, all skipped", "abcd   ef", 40, {"4 7"}},
+        {"a word wider than the box is cut inside it", "abcdefgh", 30, {"3 3", "6 6"}},
+        {"at a line feed", "ab\ncd", 100, {"2 3"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingImage target(1000, 1000);
+        TestFont font;
+        TestSupport::RecordingDrawObserver observer;
+        Graphics g(&target);
+        g.font = &font;
+        g.observer = &observer;
+        g.WriteWordWrapped(Rect{0, 100, c.width, 500}, c.text);
+        std::vector<std::string> expected;
+        for (const std::string& at : c.breaks)
+            expected.push_back("break '" + std::string(c.text) + "' " + at);
+        EXPECT_EQ(observer.lines, expected);
+    }
 }

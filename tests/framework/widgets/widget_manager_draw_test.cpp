@@ -6,6 +6,7 @@
 
 #include "framework/graphics/graphics.h"
 #include "framework/widgets/widget_manager.h"
+#include "tests/support/recording_draw_observer.h"
 #include "tests/support/recording_image.h"
 #include "tests/support/recording_widget.h"
 #include "tests/support/test_font.h"
@@ -295,3 +296,38 @@ TEST_F(DrawTest, Widget_WordWrappedHeightMatchesTheDrawnHeight)
 }
 
 } // namespace
+
+// A check records a screen by handing the manager an observer: every widget of the frame, nested
+// ones too, draws through a context that carries it; without one, none does.
+TEST_F(DrawTest, WidgetManager_HandsItsDrawObserverToEveryWidgetOfAFrame)
+{
+    TestSupport::RecordingDrawObserver observer;
+    std::vector<std::string> seen;
+    const auto note = [&seen, &observer](std::string name) {
+        return [&seen, &observer, name](Tavo::Graphics* g) {
+            seen.push_back(name + (g->observer == &observer ? " observed" : " unobserved"));
+        };
+    };
+    a->onDraw = note("a");
+    b->onDraw = note("b");
+    c->onDraw = note("c");
+    struct Case
+    {
+        const char* name;
+        Tavo::DrawObserver* observer;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"with an observer", &observer, {"a observed", "b observed", "c observed"}},
+        {"without one", nullptr, {"a unobserved", "b unobserved", "c unobserved"}},
+    };
+    for (const Case& cs : cases)
+    {
+        SCOPED_TRACE(cs.name);
+        seen.clear();
+        manager.drawObserver = cs.observer;
+        manager.MarkAllDirty();
+        manager.DrawScreen();
+        EXPECT_EQ(seen, cs.seen);
+    }
+}

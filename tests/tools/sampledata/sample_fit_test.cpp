@@ -29,20 +29,12 @@ using namespace TestSupport;
 
 namespace
 {
-const ResourceIdEntry* FindId(const std::string& name)
-{
-    for (const ResourceIdEntry& entry : ProjectResourceIds())
-        if (entry.name == name)
-            return &entry;
-    return nullptr;
-}
-
 // A number of the description of a font of the set: the one after the marker, or after so many
 // more numbers past it, each ended by a space; 0 when the font, its description or the marker is
 // missing.
 int NumberOfFont(const std::string& fontId, const std::string& marker, int skip = 0)
 {
-    const ResourceIdEntry* entry = FindId(fontId);
+    const ResourceIdEntry* entry = FindSampleId(fontId);
     const SampleFile* file = entry != nullptr ? FindSampleFile(ManifestPath(*entry)) : nullptr;
     if (file == nullptr)
         return 0;
@@ -96,18 +88,22 @@ protected:
 } // namespace
 
 // The continue dialog's two buttons are three middle pieces and the two caps wide; each of their
-// captions fits inside, in the stone buttons' font.
+// captions, centred on the button and moved a pixel right, stands on the middle pieces in the stone
+// buttons' font, clear of the caps.
 TEST_F(SampleFit, ContinueDialogButtonsHoldTheirCaptions)
 {
-    const ResourceIdEntry* left = FindId("IMAGE_BUTTON_LEFT");
-    const ResourceIdEntry* middle = FindId("IMAGE_BUTTON_MIDDLE");
-    const ResourceIdEntry* right = FindId("IMAGE_BUTTON_RIGHT");
+    const ResourceIdEntry* left = FindSampleId("IMAGE_BUTTON_LEFT");
+    const ResourceIdEntry* middle = FindSampleId("IMAGE_BUTTON_MIDDLE");
+    const ResourceIdEntry* right = FindSampleId("IMAGE_BUTTON_RIGHT");
     ASSERT_TRUE(left != nullptr && middle != nullptr && right != nullptr);
     const int buttonWidth = 3 * middle->width + left->width + right->width;
     for (const char* key : {"[CONTINUE_BUTTON]", "[RESTART_LEVEL]", "[NEW_GAME_BUTTON]"})
     {
         SCOPED_TRACE(key);
-        EXPECT_LE(TextWidth(key, "FONT_DERADAVOZIRIDIZ18GREENINSET"), buttonWidth);
+        const int width = TextWidth(key, "FONT_DERADAVOZIRIDIZ18GREENINSET");
+        const int start = (buttonWidth - width) / 2 + 1;
+        EXPECT_GE(start, left->width);
+        EXPECT_LE(start + width, left->width + 3 * middle->width);
     }
 }
 
@@ -115,7 +111,7 @@ TEST_F(SampleFit, ContinueDialogButtonsHoldTheirCaptions)
 // opened from a level, in its font and shifted by its label offset of 7 pixels.
 TEST_F(SampleFit, StoreBackButtonHoldsItsCaption)
 {
-    const ResourceIdEntry* button = FindId("IMAGE_STORE_MAINMENUBUTTON");
+    const ResourceIdEntry* button = FindSampleId("IMAGE_STORE_MAINMENUBUTTON");
     ASSERT_NE(button, nullptr);
     for (const char* key : {"[STORE_BACK_TO_GAME]", "[STORE_MAIN_MENU_BUTTON]"})
     {
@@ -125,9 +121,9 @@ TEST_F(SampleFit, StoreBackButtonHoldsItsCaption)
     for (const char* state : {"IMAGE_STORE_MAINMENUBUTTONDOWN", "IMAGE_STORE_MAINMENUBUTTONHIGHLIGHT"})
     {
         SCOPED_TRACE(state);
-        ASSERT_NE(FindId(state), nullptr);
-        EXPECT_EQ(FindId(state)->width, button->width);
-        EXPECT_EQ(FindId(state)->height, button->height);
+        ASSERT_NE(FindSampleId(state), nullptr);
+        EXPECT_EQ(FindSampleId(state)->width, button->width);
+        EXPECT_EQ(FindSampleId(state)->height, button->height);
     }
 }
 
@@ -142,8 +138,8 @@ TEST_F(SampleFit, AvatarEditorIntroStandsOnItsPanel)
     constexpr int kTextTop = 185;
     constexpr int kTextWidth = 500;
     constexpr int kFrame = 2;
-    const ResourceIdEntry* background = FindId("IMAGE_MORBEX_WIDGET_BG");
-    const ResourceIdEntry* panel = FindId("IMAGE_MORBEX_WIDGET_INNER_BG");
+    const ResourceIdEntry* background = FindSampleId("IMAGE_MORBEX_WIDGET_BG");
+    const ResourceIdEntry* panel = FindSampleId("IMAGE_MORBEX_WIDGET_INNER_BG");
     ASSERT_TRUE(background != nullptr && panel != nullptr);
     const int advance = AdvanceOf("FONT_DERADAVOZIRIDIZ15");
     ASSERT_GT(advance, 0);
@@ -187,31 +183,12 @@ TEST_F(SampleFit, AvatarEditorIntroStandsOnItsPanel)
 // "1" with the "0"'s cel.
 TEST(SampleFitDigits, MenuLevelDigitsDoNotCoverEachOther)
 {
-    const ResourceIdEntry* digits = FindId("IMAGE_SELECTORSCREEN_LEVELNUMBERS");
+    const ResourceIdEntry* digits = FindSampleId("IMAGE_SELECTORSCREEN_LEVELNUMBERS");
     ASSERT_NE(digits, nullptr);
     ASSERT_EQ(digits->cols, 10);
     EXPECT_LE(digits->width / digits->cols, 518 - 509);
 }
 
-namespace
-{
-// The relative luminance of an sRGB colour (0xRRGGBB), and the contrast ratio of two colours.
-double Luminance(uint32_t rgb)
-{
-    const auto linear = [](uint32_t channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
-}
-
-double Contrast(uint32_t a, uint32_t b)
-{
-    const double la = Luminance(a) + 0.05;
-    const double lb = Luminance(b) + 0.05;
-    return la > lb ? la / lb : lb / la;
-}
-} // namespace
 
 // Where the achievements page writes its white descriptions and green names on its background and
 // its tiles, the pictures' fill contrasts with both colours (3 to 1 at least, large text's measure).
@@ -222,7 +199,7 @@ TEST(SampleFitContrast, AchievementTextReadsOnItsPictures)
     for (const char* id : {"IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG", "IMAGE_ACHEESEMENTS_HOLE_TILE"})
     {
         SCOPED_TRACE(id);
-        const ResourceIdEntry* entry = FindId(id);
+        const ResourceIdEntry* entry = FindSampleId(id);
         ASSERT_NE(entry, nullptr);
         const SampleFile* file = FindSampleFile(ManifestPath(*entry) + ".jpg");
         ASSERT_NE(file, nullptr);
@@ -234,31 +211,12 @@ TEST(SampleFitContrast, AchievementTextReadsOnItsPictures)
         for (const auto& [x, y] : {std::pair{400, 300}, std::pair{200, 150}, std::pair{600, 450}})
         {
             const uint32_t fill = image->pixels[size_t(y) * size_t(image->width) + size_t(x)] & 0xFFFFFF;
-            EXPECT_GE(Contrast(fill, kDescriptionColour), 3.0) << x << "," << y;
-            EXPECT_GE(Contrast(fill, kNameColour), 3.0) << x << "," << y;
+            EXPECT_GE(ContrastRatio(fill, kDescriptionColour), 3.0) << x << "," << y;
+            EXPECT_GE(ContrastRatio(fill, kNameColour), 3.0) << x << "," << y;
         }
     }
 }
 
-namespace
-{
-// The colour picture of an image id, PNG or JPEG, decoded.
-std::unique_ptr<ImageLib::Image> DecodeColourPicture(const ResourceIdEntry& entry, std::string& error)
-{
-    const std::string stem = ManifestPath(entry);
-    for (const char* extension : {".png", ".jpg"})
-    {
-        const SampleFile* file = FindSampleFile(stem + extension);
-        if (file == nullptr)
-            continue;
-        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
-        return std::string_view(extension) == ".png" ? ImageLib::DecodePNGImage(bytes, error)
-                                                     : ImageLib::DecodeJPEGImage(bytes, error);
-    }
-    error = "no picture for " + entry.name;
-    return nullptr;
-}
-} // namespace
 
 // The stone buttons' pieces, the chooser's, the almanac's and the store's buttons and the seed bank
 // upgrade show their caption over their face: inside the frame every pixel is the face's colour,
@@ -274,10 +232,10 @@ TEST(SampleFitCaptions, CaptionedPicturesHaveAPlainFace)
                            "IMAGE_STORE_PACKETUPGRADE"})
     {
         SCOPED_TRACE(id);
-        const ResourceIdEntry* entry = FindId(id);
+        const ResourceIdEntry* entry = FindSampleId(id);
         ASSERT_NE(entry, nullptr);
         std::string error;
-        const std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
+        const std::unique_ptr<ImageLib::Image> image = DecodeSamplePicture(*entry, error);
         ASSERT_NE(image, nullptr) << error;
         const uint32_t face = image->pixels[size_t(kFrame) * size_t(image->width) + size_t(kFrame)];
         int off = 0;
@@ -362,8 +320,8 @@ void AddChallengeScreen(std::vector<OverlapCase>& cases)
 void AddOptionsDialog(std::vector<OverlapCase>& cases)
 {
     using Dialog = NewOptionsDialog;
-    const ResourceIdEntry* knob = FindId("IMAGE_OPTIONS_SLIDERKNOB2");
-    const ResourceIdEntry* slot = FindId("IMAGE_OPTIONS_SLIDERSLOT");
+    const ResourceIdEntry* knob = FindSampleId("IMAGE_OPTIONS_SLIDERKNOB2");
+    const ResourceIdEntry* slot = FindSampleId("IMAGE_OPTIONS_SLIDERSLOT");
     if (knob == nullptr || slot == nullptr)
         return;
     for (const bool fromMenu : {false, true})
@@ -454,13 +412,13 @@ const ImageLib::Image* DecodedPicture(const std::string& name, std::string& erro
     static std::map<std::string, std::unique_ptr<ImageLib::Image>> decoded;
     if (const auto found = decoded.find(name); found != decoded.end())
         return found->second.get();
-    const ResourceIdEntry* entry = FindId(name);
+    const ResourceIdEntry* entry = FindSampleId(name);
     if (entry == nullptr)
     {
         error = "no id " + name;
         return nullptr;
     }
-    std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
+    std::unique_ptr<ImageLib::Image> image = DecodeSamplePicture(*entry, error);
     return image == nullptr ? nullptr : decoded.emplace(name, std::move(image)).first->second.get();
 }
 
@@ -519,15 +477,15 @@ TEST(SampleFitContrast, AwardButtonCaptionReadsOnItsFace)
 {
     constexpr uint32_t kCaptionColour = 0xD59F2B;
     constexpr int kFrame = 3;
-    const ResourceIdEntry* entry = FindId("IMAGE_SEEDCHOOSER_BUTTON");
+    const ResourceIdEntry* entry = FindSampleId("IMAGE_SEEDCHOOSER_BUTTON");
     ASSERT_NE(entry, nullptr);
     std::string error;
-    const std::unique_ptr<ImageLib::Image> face = DecodeColourPicture(*entry, error);
+    const std::unique_ptr<ImageLib::Image> face = DecodeSamplePicture(*entry, error);
     ASSERT_NE(face, nullptr) << error;
     int unreadable = 0;
     for (int y = kFrame; y < face->height - kFrame; ++y)
         for (int x = kFrame; x < face->width - kFrame; ++x)
-            unreadable += Contrast(face->pixels[size_t(y) * size_t(face->width) + size_t(x)] & 0xFFFFFF,
+            unreadable += ContrastRatio(face->pixels[size_t(y) * size_t(face->width) + size_t(x)] & 0xFFFFFF,
                                    kCaptionColour) < 3.0
                               ? 1
                               : 0;
@@ -540,13 +498,13 @@ TEST(SampleFitContrast, AwardButtonCaptionReadsOnItsFace)
 TEST(SampleFitContrast, GreenhouseLabelReadsUnderItsGlass)
 {
     constexpr uint32_t kLabelColour = 0xFFFFFF;
-    const ResourceIdEntry* groundEntry = FindId("IMAGE_BACKGROUND_GREENHOUSE");
-    const ResourceIdEntry* glassEntry = FindId("IMAGE_BACKGROUND_GREENHOUSE_OVERLAY");
+    const ResourceIdEntry* groundEntry = FindSampleId("IMAGE_BACKGROUND_GREENHOUSE");
+    const ResourceIdEntry* glassEntry = FindSampleId("IMAGE_BACKGROUND_GREENHOUSE_OVERLAY");
     ASSERT_TRUE(groundEntry != nullptr && glassEntry != nullptr);
     std::string error;
-    const std::unique_ptr<ImageLib::Image> ground = DecodeColourPicture(*groundEntry, error);
+    const std::unique_ptr<ImageLib::Image> ground = DecodeSamplePicture(*groundEntry, error);
     ASSERT_NE(ground, nullptr) << error;
-    const std::unique_ptr<ImageLib::Image> glass = DecodeColourPicture(*glassEntry, error);
+    const std::unique_ptr<ImageLib::Image> glass = DecodeSamplePicture(*glassEntry, error);
     ASSERT_NE(glass, nullptr) << error;
     const auto seen = [&](int x, int y) {
         const uint32_t floor = ground->pixels[size_t(y) * size_t(ground->width) + size_t(x)];
@@ -562,10 +520,10 @@ TEST(SampleFitContrast, GreenhouseLabelReadsUnderItsGlass)
     int unreadable = 0;
     for (int y = ground->height - 24; y < ground->height; y += 2)
         for (int x = 0; x < 8; x += 2)
-            unreadable += Contrast(seen(x, y), kLabelColour) < 3.0 ? 1 : 0;
+            unreadable += ContrastRatio(seen(x, y), kLabelColour) < 3.0 ? 1 : 0;
     for (int y = ground->height - 6; y < ground->height; y += 2)
         for (int x = 0; x < 200; x += 2)
-            unreadable += Contrast(seen(x, y), kLabelColour) < 3.0 ? 1 : 0;
+            unreadable += ContrastRatio(seen(x, y), kLabelColour) < 3.0 ? 1 : 0;
     EXPECT_EQ(unreadable, 0);
 }
 
@@ -579,10 +537,10 @@ TEST(SampleFitContrast, AwardTextsReadOnTheirBackground)
     constexpr uint32_t kTitleColour = 0xD59F2B;
     constexpr uint32_t kNameColour = 0xFFFFFF;
     constexpr uint32_t kDescriptionColour = 0x28325A;
-    const ResourceIdEntry* entry = FindId("IMAGE_AWARDSCREEN_BACK");
+    const ResourceIdEntry* entry = FindSampleId("IMAGE_AWARDSCREEN_BACK");
     ASSERT_NE(entry, nullptr);
     std::string error;
-    const std::unique_ptr<ImageLib::Image> back = DecodeColourPicture(*entry, error);
+    const std::unique_ptr<ImageLib::Image> back = DecodeSamplePicture(*entry, error);
     ASSERT_NE(back, nullptr) << error;
     const auto fill = [&](int x, int y) { return back->pixels[size_t(y) * size_t(back->width) + size_t(x)] & 0xFFFFFF; };
     const struct
@@ -604,7 +562,7 @@ TEST(SampleFitContrast, AwardTextsReadOnTheirBackground)
         int unreadable = 0;
         for (int y = text.y; y < text.y + text.height; y += 2)
             for (int x = text.x; x < text.x + text.width; x += 2)
-                unreadable += Contrast(fill(x, y), text.colour) < 3.0 ? 1 : 0;
+                unreadable += ContrastRatio(fill(x, y), text.colour) < 3.0 ? 1 : 0;
         EXPECT_EQ(unreadable, 0);
     }
 }
@@ -629,12 +587,12 @@ TEST(SampleFitParticles, NutChipsAreChipSized)
         ASSERT_NE(particle, nullptr);
         EXPECT_NE(particle->data.find(std::string("<Image>") + chip.picture + "</Image>"), std::string::npos)
             << particle->data;
-        const ResourceIdEntry* entry = FindId(chip.picture);
+        const ResourceIdEntry* entry = FindSampleId(chip.picture);
         ASSERT_NE(entry, nullptr);
         EXPECT_LE(entry->width, kCellWidth / 4);
         EXPECT_LE(entry->height, kCellHeight / 4);
         std::string error;
-        const std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
+        const std::unique_ptr<ImageLib::Image> image = DecodeSamplePicture(*entry, error);
         ASSERT_NE(image, nullptr) << error;
         EXPECT_EQ(image->width, entry->width);
         EXPECT_EQ(image->height, entry->height);
@@ -660,10 +618,10 @@ TEST(SampleFitContrast, TheTitleScreensCaptionReadsOnItsLoadBar)
     for (const auto& piece : kBar)
     {
         SCOPED_TRACE(piece.id);
-        const ResourceIdEntry* entry = FindId(piece.id);
+        const ResourceIdEntry* entry = FindSampleId(piece.id);
         ASSERT_NE(entry, nullptr);
         std::string error;
-        const std::unique_ptr<ImageLib::Image> image = DecodeColourPicture(*entry, error);
+        const std::unique_ptr<ImageLib::Image> image = DecodeSamplePicture(*entry, error);
         ASSERT_NE(image, nullptr) << error;
         int unreadable = 0;
         for (int y = std::max(kGlyphsTop, piece.top); y < std::min(kGlyphsBottom, piece.top + image->height); ++y)
@@ -671,7 +629,7 @@ TEST(SampleFitContrast, TheTitleScreensCaptionReadsOnItsLoadBar)
             for (int x = 0; x < image->width; x += 2)
             {
                 const uint32_t fill = image->pixels[size_t(y - piece.top) * size_t(image->width) + size_t(x)] & 0xFFFFFF;
-                unreadable += Contrast(fill, kLinkColour) < 3.0 || Contrast(fill, kOverColour) < 3.0 ? 1 : 0;
+                unreadable += ContrastRatio(fill, kLinkColour) < 3.0 || ContrastRatio(fill, kOverColour) < 3.0 ? 1 : 0;
             }
         }
         EXPECT_EQ(unreadable, 0);
@@ -711,21 +669,21 @@ TEST(SampleFitContrast, StorePageCaptionReadsOnTheYard)
     const Tavo::Color grey = StoreScreen::kPageCaptionColour;
     const uint32_t colour = uint32_t(grey.red) << 16 | uint32_t(grey.green) << 8 | uint32_t(grey.blue);
     // The open and the shut car stand above the caption, their wheels ending well over it.
-    const ResourceIdEntry* car = FindId("IMAGE_STORE_CAR");
+    const ResourceIdEntry* car = FindSampleId("IMAGE_STORE_CAR");
     ASSERT_NE(car, nullptr);
     EXPECT_LE(138 + car->height, top);
     for (const char* id : {"IMAGE_STORE_BACKGROUND", "IMAGE_STORE_BACKGROUNDNIGHT"})
     {
         SCOPED_TRACE(id);
-        const ResourceIdEntry* entry = FindId(id);
+        const ResourceIdEntry* entry = FindSampleId(id);
         ASSERT_NE(entry, nullptr);
         std::string error;
-        const std::unique_ptr<ImageLib::Image> yard = DecodeColourPicture(*entry, error);
+        const std::unique_ptr<ImageLib::Image> yard = DecodeSamplePicture(*entry, error);
         ASSERT_NE(yard, nullptr) << error;
         int unreadable = 0;
         for (int y = top; y < top + height; ++y)
             for (int x = left; x < left + width; ++x)
-                unreadable += Contrast(yard->pixels[size_t(y) * size_t(yard->width) + size_t(x)] & 0xFFFFFF, colour) < 3.0
+                unreadable += ContrastRatio(yard->pixels[size_t(y) * size_t(yard->width) + size_t(x)] & 0xFFFFFF, colour) < 3.0
                                   ? 1
                                   : 0;
         EXPECT_EQ(unreadable, 0) << caption << " over " << left << "," << top << " " << width << "x" << height;
@@ -763,7 +721,7 @@ TEST(SampleFitParticles, SpraysAreChipSized)
             const std::string picture = element(emitter, "Image");
             SCOPED_TRACE(ParticleFileName(type) + " " + picture);
             ++sprays;
-            const ResourceIdEntry* entry = FindId(picture);
+            const ResourceIdEntry* entry = FindSampleId(picture);
             ASSERT_NE(entry, nullptr);
             EXPECT_LE(entry->width, kCellWidth / 4);
             EXPECT_LE(entry->height, kCellHeight / 4);
@@ -781,10 +739,10 @@ TEST(SampleFitContrast, CoinBankMoneyReadsOnTheBank)
     const int height = CelHeightOf("FONT_KELVARBOLD14");
     const int ascent = AscentOf("FONT_KELVARBOLD14");
     ASSERT_TRUE(advance > 0 && height > 0 && ascent > 0);
-    const ResourceIdEntry* entry = FindId("IMAGE_COINBANK");
+    const ResourceIdEntry* entry = FindSampleId("IMAGE_COINBANK");
     ASSERT_NE(entry, nullptr);
     std::string error;
-    const std::unique_ptr<ImageLib::Image> bank = DecodeColourPicture(*entry, error);
+    const std::unique_ptr<ImageLib::Image> bank = DecodeSamplePicture(*entry, error);
     ASSERT_NE(bank, nullptr) << error;
     const Tavo::Color green = kCoinBankMoneyColour;
     const uint32_t colour = uint32_t(green.red) << 16 | uint32_t(green.green) << 8 | uint32_t(green.blue);
@@ -799,7 +757,7 @@ TEST(SampleFitContrast, CoinBankMoneyReadsOnTheBank)
         int unreadable = 0;
         for (int y = top; y < std::min(top + height, bank->height); ++y)
             for (int x = left; x < kCoinBankMoneyRight; ++x)
-                unreadable += Contrast(bank->pixels[size_t(y) * size_t(bank->width) + size_t(x)] & 0xFFFFFF, colour) < 3.0
+                unreadable += ContrastRatio(bank->pixels[size_t(y) * size_t(bank->width) + size_t(x)] & 0xFFFFFF, colour) < 3.0
                                   ? 1
                                   : 0;
         EXPECT_EQ(unreadable, 0) << "over " << left << "," << top;
@@ -839,13 +797,13 @@ TEST_F(SampleFit, StoreUpgradeCaptionStandsWholeOnItsPicture)
         }
         EXPECT_LE(lines * lineHeight, box.height);
     }
-    const ResourceIdEntry* entry = FindId("IMAGE_STORE_PACKETUPGRADE");
+    const ResourceIdEntry* entry = FindSampleId("IMAGE_STORE_PACKETUPGRADE");
     ASSERT_NE(entry, nullptr);
     std::string error;
-    const std::unique_ptr<ImageLib::Image> picture = DecodeColourPicture(*entry, error);
+    const std::unique_ptr<ImageLib::Image> picture = DecodeSamplePicture(*entry, error);
     ASSERT_NE(picture, nullptr) << error;
     const Tavo::Color white = StoreScreen::kUpgradeCaptionColour;
     const uint32_t colour = uint32_t(white.red) << 16 | uint32_t(white.green) << 8 | uint32_t(white.blue);
     const uint32_t face = picture->pixels[size_t(picture->height / 2) * size_t(picture->width) + size_t(picture->width / 2)];
-    EXPECT_GE(Contrast(face & 0xFFFFFF, colour), 3.0);
+    EXPECT_GE(ContrastRatio(face & 0xFFFFFF, colour), 3.0);
 }

@@ -1,6 +1,8 @@
 #include "tests/tools/sampledata/sample_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +25,44 @@ const std::vector<SampleData::ResourceIdEntry>& ProjectResourceIds()
         return entries;
     }();
     return ids;
+}
+
+const SampleData::ResourceIdEntry* FindSampleId(const std::string& name)
+{
+    for (const SampleData::ResourceIdEntry& entry : ProjectResourceIds())
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
+}
+
+std::unique_ptr<ImageLib::Image> DecodeSamplePicture(const SampleData::ResourceIdEntry& entry, std::string& error)
+{
+    const std::string stem = SampleData::ManifestPath(entry);
+    for (const char* extension : {".png", ".jpg"})
+    {
+        const SampleData::SampleFile* file = FindSampleFile(stem + extension);
+        if (file == nullptr)
+            continue;
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
+        return std::string_view(extension) == ".png" ? ImageLib::DecodePNGImage(bytes, error)
+                                                     : ImageLib::DecodeJPEGImage(bytes, error);
+    }
+    error = "no picture for " + entry.name;
+    return nullptr;
+}
+
+double ContrastRatio(uint32_t a, uint32_t b)
+{
+    const auto luminance = [](uint32_t rgb) {
+        const auto linear = [](uint32_t channel) {
+            const double c = channel / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
 }
 
 const std::vector<std::pair<std::string, std::string>>& GameSources()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "framework/app/tavo_app_base.h"
+#include "framework/imagelib/image_decoders.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 #include "tools/sampledata/sample_set.h"
@@ -22,6 +24,13 @@ const std::vector<SampleData::ResourceIdEntry>& ProjectResourceIds();
 const std::vector<SampleData::SampleFile>& ProjectSampleSet();
 // The file of that name in the set, or null.
 const SampleData::SampleFile* FindSampleFile(const std::string& name);
+// The entry of that id name in the project's list, or null.
+const SampleData::ResourceIdEntry* FindSampleId(const std::string& name);
+// The colour picture the set holds for an image entry, PNG or JPEG, decoded; null with the reason
+// in error.
+std::unique_ptr<ImageLib::Image> DecodeSamplePicture(const SampleData::ResourceIdEntry& entry, std::string& error);
+// The contrast ratio of two sRGB colours (0xRRGGBB) by their relative luminance, 1 to 21.
+double ContrastRatio(uint32_t a, uint32_t b);
 // Every source file of the game (.cpp and .h), by its path under game/, and its text, read once
 // per test program: the tests that ask what the game uses read it from the code itself.
 const std::vector<std::pair<std::string, std::string>>& GameSources();

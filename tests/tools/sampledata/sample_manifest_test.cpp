@@ -8,6 +8,7 @@
 #include "framework/imagelib/image_decoders.h"
 #include "tests/tools/sampledata/sample_fixture.h"
 #include "tools/sampledata/definition_xml.h"
+#include "tools/sampledata/sample_text_backdrops.h"
 
 using namespace SampleData;
 using namespace TestSupport;
@@ -319,9 +320,10 @@ TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
         const SampleFile* file = FindSampleFile(ManifestPath(entry) + ".png");
         // Pictures drawn for their screen (the award's notes and trophies, the rain's see-through
         // streaks, the garden's need bubble and icons, the clear blank, the check boxes' clear
-        // rim) are no placeholders.
+        // rim, the dialogs' and stone buttons' pieces that tile into one face) are no placeholders.
         if (file == nullptr || file->data != PlaceholderPng(entry) || entry.name == "IMAGE_RAIN" ||
-            entry.name == kBlankImageId || IsGardenNeedPicture(entry.name) || IsOptionsCheckBox(entry.name))
+            entry.name == kBlankImageId || IsGardenNeedPicture(entry.name) || IsOptionsCheckBox(entry.name) ||
+            DrawTextBackdrop(entry))
             continue;
         std::unique_ptr<ImageLib::Image> image = Decode(*file);
         ASSERT_NE(image, nullptr) << entry.name;

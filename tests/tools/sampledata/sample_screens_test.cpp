@@ -1,0 +1,448 @@
+// Every screen of the game drawn with the sample set through a record of its drawing, and checked
+// across all of them for what a new player would see: no picture's id label under a text, texts
+// that read on what lies under them, lines broken between words and captions on their buttons,
+// the board's shots at most a cell, and no picture over a button that answers clicks. The
+// screens are written out as PNG files (into TAVO_SCREEN_SHOTS when set, else the test's folder).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/sample_app_scene.h"
+#include "framework/widgets/widget_manager.h"
+#include "game/app/yarv_app.h"
+#include "game/app/yarv_credit_screens.h"
+#include "game/board/board.h"
+#include "game/data/challenge_table.h"
+#include "game/data/resource_globals.h"
+#include "game/screens/almanac_dialog.h"
+#include "game/screens/achievements_widget.h"
+#include "game/screens/award_screen.h"
+#include "game/screens/credit_screen.h"
+#include "game/screens/new_user_dialog.h"
+#include "game/screens/yarv_edit_widget.h"
+#include "game/screens/store_screen.h"
+#include "game/screens/title_screen.h"
+#include "game/units/zombie.h"
+#include "effects/core/particle_pools.h"
+#include "effects/definitions/particle_definitions.h"
+#include "game/board/cut_scene.h"
+#include "game/screens/game_selector.h"
+#include "tests/game/data/resource_globals_guard.h"
+#include "tests/support/temp_folder.h"
+#include "tests/tools/sampledata/screen_checks.h"
+#include "tests/tools/sampledata/screen_record.h"
+#include "tools/writers/png_writer.h"
+
+namespace
+{
+
+using TestSupport::DrawnScreen;
+using TestSupport::ScreenRecord;
+
+// One application on the sample set for every screen: loading it is most of the test's time.
+class SampleScreens : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sGlobals = new TestSupport::ScopedResourceGlobals();
+        sScene = new SampleAppScene("tavo_test_sample_screens");
+        YarvApp& app = *sScene->app;
+        app.mProfile = app.mProfileMgr->AddProfile("Sample");
+        Tavo::WidgetManager& manager = *app.widgetManager;
+        manager.width = 800;
+        manager.height = 600;
+        manager.mouseDestRect = manager.mouseSourceRect = {0, 0, 800, 600};
+    }
+    static void TearDownTestSuite()
+    {
+        delete sScene;
+        sScene = nullptr;
+        delete sGlobals;
+        sGlobals = nullptr;
+    }
+
+    void SetUp() override
+    {
+        const char* kept = std::getenv("TAVO_SCREEN_SHOTS");
+        mShotFolder = kept != nullptr && kept[0] != '\0' ? std::string(kept) : shots.Path();
+        std::error_code error;
+        std::filesystem::create_directories(mShotFolder, error);
+    }
+
+    YarvApp& App() { return *sScene->app; }
+
+    // Lets the screens open: their slides and fades run on updates.
+    void Run(int updates)
+    {
+        for (int i = 0; i < updates; ++i)
+        {
+            App().widgetManager->UpdateFrame();
+            App().ProcessSafeDeleteList();
+        }
+    }
+
+    // The whole widget tree drawn once over black through a fresh record, written out as a PNG,
+    // and checked; the faults are kept for the end of the test.
+    void Shoot(const std::string& name, bool check = true)
+    {
+        Tavo::MemoryImage& screen = sScene->screen;
+        const std::vector<uint32_t> black(800 * 600, 0xFF000000);
+        screen.SetBits(black.data(), 800, 600, true);
+        record.Clear();
+        Tavo::WidgetManager& manager = *App().widgetManager;
+        manager.image = &record;
+        manager.drawObserver = &record;
+        manager.MarkAllDirty();
+        manager.DrawScreen();
+        manager.drawObserver = nullptr;
+        manager.image = nullptr;
+        const uint32_t* bits = screen.GetBits();
+        EXPECT_TRUE(Writers::WritePng(mShotFolder + "/" + name + ".png", 800, 600,
+                                      std::vector<uint32_t>(bits, bits + 800 * 600)));
+        EXPECT_GT(record.pictures.size(), 0u) << name;
+        if (!check)
+            return;
+
+        DrawnScreen drawn{name, &record, TestSupport::FindClickableButtons(manager),
+                          TestSupport::FindDialogs(manager), 800};
+        // The achievements page answers clicks on spots of its own, not on button widgets.
+        if (const AchievementsWidget* page = AchievementsPage())
+        {
+            const Tavo::Point at = page->GetAbsPos();
+            for (Tavo::Rect spot : {gAchievementsBackRect, page->mMoreButtonRect})
+                drawn.buttons.push_back(TestSupport::ClickableButton{
+                    Tavo::Rect{spot.x + at.x, spot.y + at.y, spot.width, spot.height}, "", 0, {}});
+        }
+        for (auto check : {TestSupport::CheckNoLabelUnderText, TestSupport::CheckTextContrast,
+                           TestSupport::CheckBreaksAndCaptions, TestSupport::CheckButtonsShowAndUncovered})
+            for (const std::string& fault : check(drawn))
+                faults.push_back(fault);
+    }
+
+    const AchievementsWidget* AchievementsPage()
+    {
+        for (const Tavo::Widget* child : App().widgetManager->children)
+            for (const Tavo::Widget* inner : child->children)
+                if (const auto* page = dynamic_cast<const AchievementsWidget*>(inner); page != nullptr && page->visible)
+                    return page;
+        return nullptr;
+    }
+
+    // A screen that starts on its first update after a draw (the credits) is drawn once unseen.
+    void DrawUnseen()
+    {
+        Tavo::WidgetManager& manager = *App().widgetManager;
+        manager.image = &record;
+        manager.MarkAllDirty();
+        manager.DrawScreen();
+        manager.image = nullptr;
+        record.Clear();
+    }
+
+    // A level as its player meets it: the intro skipped, the level started by its own route.
+    Board& PlayLevel(int32_t level)
+    {
+        App().mProfile->mLevel = level;
+        App().StartGame(GAMEMODE_ADVENTURE, false);
+        Board& board = *App().mBoard;
+        Run(2);
+        board.mCutScene->Skip();
+        for (int i = 0; i < 3000 && App().mGameScene != SCENE_PLAYING; ++i)
+            Run(1);
+        EXPECT_EQ(App().mGameScene, SCENE_PLAYING) << "level " << level;
+        Run(20);
+        return board;
+    }
+
+    // What a screen's drawing adds to an earlier drawing of it.
+    std::vector<TestSupport::PictureDraw> AddedTo(const std::vector<TestSupport::PictureDraw>& bare)
+    {
+        std::vector<TestSupport::PictureDraw> added;
+        std::vector<bool> matched(bare.size(), false);
+        for (const TestSupport::PictureDraw& picture : record.pictures)
+        {
+            bool found = false;
+            for (size_t i = 0; i < bare.size() && !found; ++i)
+            {
+                if (!matched[i] && bare[i].image == picture.image && bare[i].box.x == picture.box.x &&
+                    bare[i].box.y == picture.box.y)
+                    matched[i] = found = true;
+            }
+            if (!found)
+                added.push_back(picture);
+        }
+        return added;
+    }
+
+    // Each fault once: a text drawn twice over itself (an edit field's marked letters) faults twice.
+    void ExpectNoFaults()
+    {
+        std::vector<std::string> told;
+        for (const std::string& fault : faults)
+        {
+            if (std::find(told.begin(), told.end(), fault) != told.end())
+                continue;
+            told.push_back(fault);
+            ADD_FAILURE() << fault;
+        }
+    }
+
+    void CloseDialogs()
+    {
+        while (!App().dialogMap.empty())
+            App().KillDialogById(App().dialogMap.begin()->first);
+        App().ProcessSafeDeleteList();
+    }
+
+    // Back to the menu alone: no screen of an earlier case stays in the widget tree under it.
+    void BackToMenu()
+    {
+        CloseDialogs();
+        App().KillChallengeScreen();
+        App().KillAwardScreen();
+        KillCreditScreen(App());
+        App().ShowGameSelector();
+        App().ProcessSafeDeleteList();
+        Run(10);
+    }
+
+    static TestSupport::ScopedResourceGlobals* sGlobals;
+    static SampleAppScene* sScene;
+    TestSupport::TempFolder shots;
+    std::string mShotFolder;
+    ScreenRecord record{sScene->screen};
+    std::vector<std::string> faults;
+};
+
+TestSupport::ScopedResourceGlobals* SampleScreens::sGlobals = nullptr;
+SampleAppScene* SampleScreens::sScene = nullptr;
+
+// The store opened for a player at level, turned on by its next button to page (page 0 first).
+void StorePage(YarvApp& app, int32_t level, int pages)
+{
+    app.mProfile->mLevel = level;
+    StoreScreen* store = app.ShowStoreScreen();
+    for (int i = 0; i < pages; ++i)
+        store->ButtonDepress(STORE_BUTTON_NEXT);
+    EXPECT_EQ(store->mPage, pages) << "level " << level;
+}
+
+struct ScreenCase
+{
+    const char* name;
+    std::function<void(YarvApp&)> open;
+    int updates;
+    // The screen waits for its first drawing before it goes on (the store's guide walks in then).
+    bool drawnFirst = false;
+};
+
+// The title as the program starts with it: the maker's logo, the load bar filling under "Loading...",
+// then "Click to start!", and a key hands over to the menu. The scene did the loading work as the
+// loading thread would have, so the title finds the thread started and its work done.
+TEST_F(SampleScreens, TitleReadsWellAndHandsOverToTheMenu)
+{
+    YarvApp& app = App();
+    BackToMenu();
+    app.KillGameSelector();
+    app.ProcessSafeDeleteList();
+    app.loadingThreadStarted = true;
+    app.ShowTitleScreen();
+    ASSERT_NE(app.mTitleScreen, nullptr);
+    TitleScreen& title = *app.mTitleScreen;
+    title.mLoaderScreenIsLoaded = true;
+    DrawUnseen();
+    Run(20);
+    Shoot("title_logo");
+    for (int i = 0; i < 2000 && title.mTitleState != TITLESTATE_SCREEN; ++i)
+        Run(1);
+    ASSERT_EQ(title.mTitleState, TITLESTATE_SCREEN);
+    Run(100);
+    Shoot("title");
+    app.loadingThreadDone = true;
+    app.loadingCompleted = true;
+    Run(300);
+    EXPECT_TRUE(title.mLoadingThreadComplete);
+    Shoot("title_ready");
+    title.KeyDown(' ');
+    app.ProcessSafeDeleteList();
+    EXPECT_EQ(app.mTitleScreen, nullptr);
+    EXPECT_NE(app.mGameSelector, nullptr);
+    ExpectNoFaults();
+}
+
+// The menu and what opens over it or from it, each drawn after its opening.
+TEST_F(SampleScreens, MenuScreensReadWellAndKeepTheirButtonsInSight)
+{
+    const ScreenCase cases[] = {
+        {"menu", [](YarvApp& app) { app.ShowGameSelector(); }, 300},
+        {"menu_options", [](YarvApp& app) { app.DoOptionsDialog(true); }, 10},
+        {"new_player", [](YarvApp& app) { app.DoNewUserDialog(); }, 10},
+        {"player_list", [](YarvApp& app) { app.DoUserDialog(true); }, 10},
+        {"rename_player",
+         [](YarvApp& app) { ShowNewUserDialog(&app.mDialogHost, true)->mEditWidget->SetText("Sample"); }, 10},
+        {"delete_player", [](YarvApp& app) { app.DoConfirmDeleteUserDialog("Sample"); }, 10},
+        {"continue_dialog", [](YarvApp& app) { app.DoContinueDialog(); }, 10},
+        {"achievements", [](YarvApp& app) { app.mGameSelector->ButtonDepress(SELECTOR_BUTTON_ACHIEVEMENTS); }, 150},
+        {"avatar_editor", [](YarvApp& app) { app.mGameSelector->ButtonDepress(SELECTOR_BUTTON_MORBEX); }, 150},
+        {"almanac_index", [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID); }, 10},
+        {"almanac_plants",
+         [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID)->SetPage(ALMANAC_PAGE_PLANTS); }, 10},
+        {"almanac_zombies",
+         [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID)->SetPage(ALMANAC_PAGE_ZOMBIES); }, 10},
+    };
+    for (const ScreenCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) != "menu")
+            BackToMenu(), Run(300);
+        c.open(App());
+        Run(c.updates);
+        Shoot(c.name);
+        CloseDialogs();
+    }
+    ExpectNoFaults();
+}
+
+// The store by day and by night, the challenge pages, the award and credit screens.
+TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
+{
+    const ScreenCase cases[] = {
+        {"store", [](YarvApp& app) { app.ShowStoreScreen(); }, 100},
+        // The later pages show as the adventure goes on; the potted marigolds are "coming soon"
+        // on the third until it is finished, the wheel barrow and the tree food on the fourth.
+        {"store_page_2", [](YarvApp& app) { StorePage(app, 45, 1); }, 300, true},
+        {"store_page_3", [](YarvApp& app) { StorePage(app, 45, 2); }, 300, true},
+        {"store_page_4",
+         [](YarvApp& app) {
+             app.mProfile->FinishedAdventure() = 1;
+             StorePage(app, 50, 3);
+         },
+         300, true},
+        {"store_night", [](YarvApp& app) { StorePage(app, 15, 0); }, 100},
+        {"store_night_page_2", [](YarvApp& app) { StorePage(app, 50, 1); }, 300, true},
+        {"store_night_page_3", [](YarvApp& app) { StorePage(app, 50, 2); }, 300, true},
+        {"minigames", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_CHALLENGE); }, 100},
+        {"puzzles", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_PUZZLE); }, 100},
+        {"survival", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_SURVIVAL); }, 100},
+        {"award", [](YarvApp& app) { app.ShowAwardScreen(AWARD_KIND_LEVEL, false); }, 100},
+        {"award_credits", [](YarvApp& app) { app.ShowAwardScreen(AWARD_KIND_CREDITS, false); }, 100},
+        {"credits", [](YarvApp& app) { ShowCreditScreen(app); }, 0},
+        {"garden", [](YarvApp& app) { app.StartGame(GAMEMODE_ZEN_GARDEN, false); }, 100},
+        {"tree", [](YarvApp& app) { app.StartGame(GAMEMODE_TREE_OF_WISDOM, false); }, 100},
+    };
+    for (const ScreenCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BackToMenu();
+        // The menu's own buttons hand over so: the page replaces the menu.
+        if (std::string(c.name) != "store")
+            App().KillGameSelector(), App().ProcessSafeDeleteList();
+        App().mProfile->mLevel = 1;
+        App().mProfile->FinishedAdventure() = 0;
+        c.open(App());
+        if (c.drawnFirst)
+            DrawUnseen();
+        if (std::string(c.name) == "credits")
+        {
+            // The roll's end, where the replay and menu buttons show.
+            DrawUnseen();
+            Run(2);
+            GetCreditScreen(App())->JumpToFrame(CreditScreen::kRollPart, 0.0f);
+            Run(120);
+        }
+        Run(c.updates);
+        Shoot(c.name);
+        BackToMenu();
+    }
+    ExpectNoFaults();
+}
+
+// A level in play with its dialogs; then every kind of shot flying over it, each at most a cell.
+TEST_F(SampleScreens, LevelScreensReadWellAndTheirShotsStayWithinACell)
+{
+    BackToMenu();
+    PlayLevel(2);
+    Shoot("level_2");
+    App().KillBoard();
+    BackToMenu();
+    Board& board = PlayLevel(1);
+    Shoot("level_1");
+    App().DoLeaveGameDialog();
+    Run(10);
+    Shoot("leave_dialog");
+    CloseDialogs();
+    App().DoOptionsDialog(false);
+    Run(10);
+    Shoot("level_options");
+    CloseDialogs();
+
+    // What a shot adds to the board's drawing is what it draws.
+    Shoot("level_1_bare", false);
+    const std::vector<TestSupport::PictureDraw> bare = record.pictures;
+    for (int32_t type = 0; type < 14; ++type)
+    {
+        Projectile* shot = board.AddProjectile(300, 200, 400000, 1, type);
+        ASSERT_NE(shot, nullptr);
+        Shoot("level_1_shot_" + std::to_string(type), false);
+        for (const std::string& fault :
+             TestSupport::CheckWithinCell("level_1", "shot " + std::to_string(type), AddedTo(bare), 80, 100))
+            faults.push_back(fault);
+        shot->Die();
+        board.RemoveDeadObjects();
+    }
+
+    // The small effects: a dropped head, a vase's chunks, the hammer's pow, each a few updates in.
+    struct Effect
+    {
+        const char* name;
+        int32_t particle;
+    };
+    const Effect effects[] = {{"dropped head", PARTICLE_ZOMBIE_HEAD},
+                              {"dropped arm", PARTICLE_ZOMBIE_ARM},
+                              {"vase chunks", PARTICLE_VASE_SHATTER},
+                              {"hammer's pow", PARTICLE_POW},
+                              {"powie", PARTICLE_POWIE}};
+    for (const Effect& effect : effects)
+    {
+        SCOPED_TRACE(effect.name);
+        ParticleSystem* system = CreateParticleSystem(effect.particle, 400, 250, 400000);
+        ASSERT_NE(system, nullptr);
+        Run(3);
+        Shoot("level_1_effect_" + std::string(effect.name), false);
+        // Only what lies about the effect's spot: the lawn's own particles move on meanwhile.
+        std::vector<TestSupport::PictureDraw> near;
+        for (const TestSupport::PictureDraw& picture : AddedTo(bare))
+            if (picture.box.Intersection(Tavo::Rect{250, 100, 300, 300}).width > 0 &&
+                picture.box.Intersection(Tavo::Rect{250, 100, 300, 300}).height > 0)
+                near.push_back(picture);
+        for (const std::string& fault : TestSupport::CheckWithinCell("level_1", effect.name, near, 80, 100))
+            faults.push_back(fault);
+        system->Die();
+        Run(1);
+    }
+    // The ice under a frozen zombie.
+    Zombie* zombie = board.AddZombieInRow(ZOMBIE, 2, 0);
+    ASSERT_NE(zombie, nullptr);
+    zombie->mPosX = 400.0f;
+    zombie->ApplyIceTrap();
+    Run(2);
+    Shoot("level_1_frozen_zombie", false);
+    std::vector<TestSupport::PictureDraw> ice;
+    for (const TestSupport::PictureDraw& picture : record.pictures)
+        if (picture.image == IMAGE_ICETRAP || picture.image == IMAGE_ICETRAP2)
+            ice.push_back(picture);
+    EXPECT_FALSE(ice.empty()) << "a frozen zombie stands in ice";
+    for (const std::string& fault : TestSupport::CheckWithinCell("level_1", "ice under a frozen zombie", ice, 80, 100))
+        faults.push_back(fault);
+    zombie->DieNoLoot();
+    board.RemoveDeadObjects();
+    ExpectNoFaults();
+}
+
+} // namespace
