@@ -85,8 +85,9 @@ inline bool IsOptionsCheckBox(std::string_view name)
 // names; the gold and yellow captions of the award screen's, the chooser's and the almanac's big
 // button; the title screen's gold "Loading..." across its load bar; the coin bank's light green
 // money; the white slot count on the store's seed bank upgrade; the store's blue "Main Menu"; the
-// white and gold "Roll the credits"; the options box's white "Back To Game"): their fill is dimmed
-// so that the text reads.
+// white and gold "Roll the credits"; the options box's white "Back To Game"; the light name typed
+// into the dialogs' edit box; the tree food's white count on the bank it stands on): their fill
+// is dimmed so that the text reads.
 inline bool IsTextBackdrop(std::string_view name)
 {
     return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE" ||
