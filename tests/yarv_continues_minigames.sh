@@ -45,7 +45,7 @@ circle_row4="$circle_rim:153:413:84:58"
 # The aquarium's snorkel zombies: their heads' green, one head's worth and a half more than two
 # show once a third swims in the tank.
 snorkel_head="tint:$(picture image_reanim_zombie_snorkle_head)"
-three_snorkels="$snorkel_head:0:90:800:400:12000"
+three_snorkels="$snorkel_head:0:90:800:400:2800"
 
 # The brains in column 0 of the I-zombie puzzle: row 1's, and the lawn where row 0's stood (a brain
 # bitten flashes brighter, a brain eaten leaves the lawn).

@@ -44,13 +44,14 @@ std::string QuotedChar(char c)
 
 // Fonts the game writes into boxes that its layout fixes and the full face would overrun: the stone
 // buttons' captions (a dialog's "Cancel" gets two middle pieces, the continue dialog's "Restart
-// Level" three) and the store's "Coming soon" (a box 60 pixels wide, which "Coming" must fit whole).
+// Level" three), the store's "Coming soon" (a box 60 pixels wide, which "Coming" must fit whole) and
+// the award screen's "Roll the credits", centred 33 pixels right of the middle of a button 190 wide.
 // They are drawn three quarters as wide. Only these: the others' widths place texts that the
 // program runs look for.
 bool IsNarrowFont(const std::string& name)
 {
     return name == "FONT_DERADAVOZIRIDIZ18GREENINSET" || name == "FONT_DERADAVOZIRIDIZ18BRIGHTGREENINSET" ||
-           name == "FONT_GRIMHALL16";
+           name == "FONT_GRIMHALL16" || name == "FONT_GRIMHALL20";
 }
 
 int AdvanceOf(const std::string& name, int scale)

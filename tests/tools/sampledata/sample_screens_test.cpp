@@ -25,6 +25,7 @@
 #include "game/screens/credit_screen.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/yarv_edit_widget.h"
+#include "game/services/game_button.h"
 #include "game/screens/store_screen.h"
 #include "game/screens/title_screen.h"
 #include "game/units/zombie.h"
@@ -119,10 +120,30 @@ protected:
                 drawn.buttons.push_back(TestSupport::ClickableButton{
                     Tavo::Rect{spot.x + at.x, spot.y + at.y, spot.width, spot.height}, "", 0, {}});
         }
+        // The award screen and the board draw buttons of their own, outside the widget tree.
+        if (const AwardScreen* award = App().mAwardScreen; award != nullptr && award->visible)
+            for (const GameButton* button : {award->mMainButton.get(), award->mMenuButton.get()})
+                AddGameButton(drawn, button, award->GetAbsPos());
+        if (const Board* board = App().mBoard; board != nullptr && board->visible)
+            AddGameButton(drawn, board->mMenuButton.get(), board->GetAbsPos());
         for (auto check : {TestSupport::CheckNoLabelUnderText, TestSupport::CheckTextContrast,
                            TestSupport::CheckBreaksAndCaptions, TestSupport::CheckButtonsShowAndUncovered})
             for (const std::string& fault : check(drawn))
                 faults.push_back(fault);
+    }
+
+    static void AddGameButton(DrawnScreen& drawn, const GameButton* button, Tavo::Point parentAt)
+    {
+        if (button == nullptr || button->mHidden || button->mDisabled || button->mWidth <= 0)
+            return;
+        std::vector<const Tavo::Image*> images;
+        for (const Tavo::Image* image :
+             {button->mButtonImage, button->mOverImage, button->mDownImage, button->mDisabledImage})
+            if (image != nullptr)
+                images.push_back(image);
+        drawn.buttons.push_back(TestSupport::ClickableButton{
+            Tavo::Rect{parentAt.x + button->mX, parentAt.y + button->mY, button->mWidth, button->mHeight},
+            button->mLabel, int(button->mId), images});
     }
 
     const AchievementsWidget* AchievementsPage()
