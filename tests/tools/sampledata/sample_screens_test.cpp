@@ -116,9 +116,25 @@ protected:
         if (const AchievementsWidget* page = AchievementsPage())
         {
             const Tavo::Point at = page->GetAbsPos();
-            for (Tavo::Rect spot : {gAchievementsBackRect, page->mMoreButtonRect})
-                drawn.buttons.push_back(TestSupport::ClickableButton{
-                    Tavo::Rect{spot.x + at.x, spot.y + at.y, spot.width, spot.height}, "", 0, {}});
+            // The way back shows its highlight only under the pointer: the page's background must
+            // show it. The "more" spot has faces of its own.
+            const TestSupport::ClickableButton spots[] = {
+                {gAchievementsBackRect, "", 0, {}, true},
+                {page->mMoreButtonRect,
+                 "",
+                 0,
+                 {IMAGE_ACHEESEMENTS_MORE_BUTTON, IMAGE_ACHEESEMENTS_MORE_BUTTON_HIGHLIGHT,
+                  IMAGE_ACHEESEMENTS_TOP_BUTTON, IMAGE_ACHEESEMENTS_TOP_BUTTON_HIGHLIGHT},
+                 false},
+            };
+            for (TestSupport::ClickableButton spot : spots)
+            {
+                spot.rect.x += at.x;
+                spot.rect.y += at.y;
+                // Below the screen until the menu slides up to it.
+                if (spot.rect.y < 600 && spot.rect.Bottom() > 0)
+                    drawn.buttons.push_back(spot);
+            }
         }
         // The award screen and the board draw buttons of their own, outside the widget tree.
         if (const AwardScreen* award = App().mAwardScreen; award != nullptr && award->visible)
@@ -146,12 +162,12 @@ protected:
             button->mLabel, int(button->mId), images});
     }
 
+    // The menu adds its achievements page to the widget manager itself, below the screen.
     const AchievementsWidget* AchievementsPage()
     {
         for (const Tavo::Widget* child : App().widgetManager->children)
-            for (const Tavo::Widget* inner : child->children)
-                if (const auto* page = dynamic_cast<const AchievementsWidget*>(inner); page != nullptr && page->visible)
-                    return page;
+            if (const auto* page = dynamic_cast<const AchievementsWidget*>(child); page != nullptr && page->visible)
+                return page;
         return nullptr;
     }
 
@@ -356,6 +372,12 @@ TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
         {"credits", [](YarvApp& app) { ShowCreditScreen(app); }, 0},
         {"garden", [](YarvApp& app) { app.StartGame(GAMEMODE_ZEN_GARDEN, false); }, 100},
         {"tree", [](YarvApp& app) { app.StartGame(GAMEMODE_TREE_OF_WISDOM, false); }, 100},
+        {"garden_options",
+         [](YarvApp& app) {
+             app.StartGame(GAMEMODE_ZEN_GARDEN, false);
+             app.DoOptionsDialog(false);
+         },
+         100},
     };
     for (const ScreenCase& c : cases)
     {

@@ -527,6 +527,29 @@ std::vector<std::string> CheckWithinCell(const std::string& screen, const std::s
     return faults;
 }
 
+// Whether a spot of the finished screen shows anything a player can see: at least one pixel in a
+// hundred stands at 3:1 or more against the spot's commonest colour. A flat spot reads as nothing.
+bool StandsOutOnScreen(const ScreenRecord& record, const Tavo::Rect& spot)
+{
+    const Tavo::Rect area = spot.Intersection(Tavo::Rect{0, 0, record.ScreenWidth(), record.ScreenHeight()});
+    if (Area(area) <= 0)
+        return false;
+    const uint32_t* bits = record.ScreenBits();
+    const auto at = [&](int x, int y) { return bits[size_t(y) * size_t(record.ScreenWidth()) + size_t(x)]; };
+    std::map<uint32_t, int> counts;
+    for (int y = area.y; y < area.Bottom(); ++y)
+        for (int x = area.x; x < area.Right(); ++x)
+            ++counts[at(x, y) & 0xFFFFFF];
+    const uint32_t commonest =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    int standing = 0;
+    for (const auto& [colour, count] : counts)
+        if (ContrastRatio(colour, commonest) >= 3.0)
+            standing += count;
+    return standing * 100 >= Area(area);
+}
+
 std::vector<std::string> CheckButtonsShowAndUncovered(const DrawnScreen& screen)
 {
     std::vector<std::string> faults;
@@ -537,6 +560,13 @@ std::vector<std::string> CheckButtonsShowAndUncovered(const DrawnScreen& screen)
         std::snprintf(number, sizeof(number), "#%d", button.id);
         const std::string name = std::string("the button ") + (button.label.empty() ? std::string(number) : Quoted(button.label)) +
                                  " at " + Describe(button.rect);
+        // A painted spot has no pictures of its own to keep in sight: what shows is the page.
+        if (button.paintedSpot)
+        {
+            if (!StandsOutOnScreen(record, button.rect))
+                faults.push_back(screen.name + ": check 5: " + name + " shows nothing that stands out on the screen");
+            continue;
+        }
         const std::vector<const PictureDraw*> own = OwnPictures(record, button);
         bool captioned = false;
         for (const TextDraw& text : record.texts)

@@ -22,6 +22,9 @@ struct ClickableButton
     int id = 0;
     // The pictures the button draws for its states; empty for a button that draws itself.
     std::vector<const Tavo::Image*> images;
+    // A spot a page answers on that nothing but the page's background shows (its highlight draws
+    // only under the pointer): the finished screen must show something there.
+    bool paintedSpot = false;
 };
 
 // One drawn screen as the checks read it.

@@ -130,6 +130,11 @@ public:
     void TextEnds(const Tavo::Graphics& g) override;
     void LineBroken(std::string_view text, size_t lineEnd, size_t nextStart) override;
 
+    // The screen as drawn so far, row by row.
+    const uint32_t* ScreenBits() const { return mTarget.GetBits(); }
+    int ScreenWidth() const { return mTarget.GetWidth(); }
+    int ScreenHeight() const { return mTarget.GetHeight(); }
+
     std::vector<PictureDraw> pictures;
     std::vector<TextDraw> texts;
     std::vector<LineBreakRecord> lineBreaks;
