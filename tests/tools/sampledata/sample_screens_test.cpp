@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -457,7 +458,11 @@ TEST_F(SampleScreens, LevelScreensReadWellAndTheirShotsStayWithinACell)
         ParticleSystem* system = CreateParticleSystem(effect.particle, 400, 250, 400000);
         ASSERT_NE(system, nullptr);
         Run(3);
-        Shoot("level_1_effect_" + std::string(effect.name), false);
+        // The effect's name, read in fault lines, as a plain file name ("hammer's pow": hammer_s_pow).
+        std::string file = effect.name;
+        std::replace_if(
+            file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        Shoot("level_1_effect_" + file, false);
         // Only what lies about the effect's spot: the lawn's own particles move on meanwhile.
         std::vector<TestSupport::PictureDraw> near;
         for (const TestSupport::PictureDraw& picture : AddedTo(bare))
