@@ -281,7 +281,10 @@ std::string ParticleXml(int type)
     emitter += XmlElement("LaunchSpeed", "[30 90]");
     emitter += XmlElement("LaunchAngle", kind == 2 ? "0" : "[0 360]");
     emitter += XmlElement("ParticleAlpha", "1,70 0");
-    emitter += XmlElement("ParticleScale", "[0.5 1]");
+    // A dropped arm shows the zombie's own arm picture in place of the emitter's, up to 96 by 64 in
+    // the list: at 0.6 it turns within a lawn cell.
+    const bool arm = type == PARTICLE_ZOMBIE_ARM || type == PARTICLE_MOWERED_ZOMBIE_ARM;
+    emitter += XmlElement("ParticleScale", arm ? "[0.4 0.6]" : "[0.5 1]");
     emitter += XmlElement("ParticleSpinSpeed", "[-90 90]");
     emitter += XmlElement("ParticleRed", XmlNumber(0.6 + 0.1 * (type % 5)));
     emitter += XmlElement("RandomLaunchSpin", "1");

@@ -457,6 +457,9 @@ TEST_F(SampleScreens, LevelScreensReadWellAndTheirShotsStayWithinACell)
         SCOPED_TRACE(effect.name);
         ParticleSystem* system = CreateParticleSystem(effect.particle, 400, 250, 400000);
         ASSERT_NE(system, nullptr);
+        // Five kinds of zombie drop their outer arm in place of the particle's own picture.
+        if (effect.particle == PARTICLE_ZOMBIE_ARM)
+            system->OverrideImage(IMAGE_REANIM_ZOMBIE_OUTERARM_HAND);
         Run(3);
         // The effect's name, read in fault lines, as a plain file name ("hammer's pow": hammer_s_pow).
         std::string file = effect.name;
