@@ -171,6 +171,40 @@ Canvas DrawCraters(const ResourceIdEntry& entry)
     return canvas;
 }
 
+// The dancing zombie's spotlights, which the game tints with the light's colour and draws four
+// times as large in its plain mode: white light whose alpha fades softly to nothing, so the lawn
+// shows through. The pool lies on the ground round the dancer's feet; the beam comes down from
+// above, narrow at its top and widening as it falls.
+constexpr const char* kSpotlightPoolId = "IMAGE_SPOTLIGHT2";
+constexpr const char* kSpotlightBeamId = "IMAGE_SPOTLIGHT";
+constexpr double kSpotlightPeakAlpha = 110.0;
+
+Canvas DrawSpotlight(const ResourceIdEntry& entry, bool beam)
+{
+    Canvas canvas(entry.width, entry.height, 0);
+    const double half = entry.width / 2.0;
+    for (int y = 0; y < entry.height; ++y)
+    {
+        const double down = (y + 0.5) / entry.height;
+        // The beam's half width grows from a quarter of the picture's at its top to all of it.
+        const double reach = beam ? half * (0.25 + 0.75 * down) : half;
+        for (int x = 0; x < entry.width; ++x)
+        {
+            const double across = (x + 0.5 - half) / reach;
+            const double along = beam ? 0.0 : (y + 0.5 - entry.height / 2.0) / (entry.height / 2.0);
+            const double d = across * across + along * along;
+            if (d >= 1.0)
+                continue;
+            const double fade = beam ? std::sqrt(down) * (1.0 - down * down) : 1.0;
+            const double alpha = kSpotlightPeakAlpha * (1.0 - d) * (1.0 - d) * fade;
+            const uint32_t a = uint32_t(std::lround(std::clamp(alpha, 0.0, 255.0)));
+            if (a > 0)
+                canvas.Plot(x, y, a << 24 | 0xFFFFFFu);
+        }
+    }
+    return canvas;
+}
+
 // A dark band across a background where the game writes a light or gold title on it, in the
 // background's own rows: the almanac's pages (their titles centred near the top) and the levels'
 // lawns (the level's name and the meter's caption along the bottom edge).
@@ -373,6 +407,7 @@ std::string EncodeAlphaCompanion(const ResourceIdEntry& entry)
 bool HasAlphaCompanion(const ResourceIdEntry& entry)
 {
     return entry.width < kJpegWidth && entry.id % 7 == 3 && entry.name != "IMAGE_REANIM_POT_TOP_DARK" &&
+           entry.name != kSpotlightPoolId && entry.name != kSpotlightBeamId &&
            !IsGardenNeedPicture(entry.name) && !IsOptionsCheckBox(entry.name) && !DrawTextBackdrop(entry);
 }
 } // namespace
@@ -395,11 +430,13 @@ void AddImageFiles(const std::vector<ResourceIdEntry>& ids, std::vector<SampleFi
         if (entry.kind != ResourceKind::kImage)
             continue;
         Canvas canvas = DrawPlaceholder(entry);
-        // The store's scene and the crater are drawn as pictures, not placeholders.
+        // The store's scene, the crater and the spotlights are drawn as pictures, not placeholders.
         if (Canvas store(entry.width, entry.height, 0); DrawStorePicture(entry, store))
             canvas = std::move(store);
         if (entry.name == kCraterImageId)
             canvas = DrawCraters(entry);
+        if (entry.name == kSpotlightPoolId || entry.name == kSpotlightBeamId)
+            canvas = DrawSpotlight(entry, entry.name == kSpotlightBeamId);
         const std::string stem = "images/" + FileStem(entry);
         if (entry.width >= kJpegWidth)
         {

@@ -19,17 +19,7 @@ std::unique_ptr<ImageLib::Image> AwardPicture(const std::string& stem)
 {
     EXPECT_EQ(FindSampleFile("images/" + stem + ".jpg"), nullptr) << stem;
     EXPECT_EQ(FindSampleFile("images/_" + stem + ".png"), nullptr) << stem;
-    const SampleFile* file = FindSampleFile("images/" + stem + ".png");
-    if (file == nullptr)
-        return nullptr;
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
-    std::string error;
-    return ImageLib::DecodePNGImage(bytes, error);
-}
-
-uint32_t PixelAt(const ImageLib::Image& image, int x, int y)
-{
-    return image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+    return DecodeSampleFile("images/" + stem + ".png");
 }
 } // namespace
 

@@ -110,30 +110,12 @@ TEST_F(SampleDefinitions, EveryAnimationLoadsFromItsFileAndAgainFromItsCache)
         EXPECT_EQ(line.rfind("compile ", 0), std::string::npos) << line;
 }
 
-const ReanimTrack* FindTrack(const ReanimDefinition& definition, std::string_view name)
-{
-    for (const ReanimTrack& track : std::span(definition.mTracks.mItems, size_t(definition.mTracks.mCount)))
-        if (name == track.mName)
-            return &track;
-    return nullptr;
-}
-
 int CountTracksStartingWith(const ReanimDefinition& definition, std::string_view start)
 {
     int count = 0;
     for (const ReanimTrack& track : std::span(definition.mTracks.mItems, size_t(definition.mTracks.mCount)))
         count += Tavo::EqualsIgnoringCase(std::string_view(track.mName).substr(0, start.size()), start) ? 1 : 0;
     return count;
-}
-
-// The frames on which a track is shown, as a clip's range is found.
-std::vector<int> ShownFrames(const ReanimTrack& track)
-{
-    std::vector<int> frames;
-    for (int frame = 0; frame < track.mTransforms.mCount; ++frame)
-        if (track.mTransforms.mItems[frame].mFrame >= 0)
-            frames.push_back(frame);
-    return frames;
 }
 
 // The menu plays clips of the selector screen, places its buttons at named tracks and hides tracks
@@ -147,7 +129,7 @@ TEST_F(SampleDefinitions, TheMenuSceneHasTheTracksAndClipsTheMenuAddresses)
     EnsureReanimDefinitionLoaded(hand, true);
     const ReanimDefinition& scene = g_reanimDefinitions[selector];
 
-    const ReanimTrack* open = FindTrack(scene, "anim_open");
+    const ReanimTrack* open = FindReanimTrack(scene, "anim_open");
     ASSERT_NE(open, nullptr);
     const std::vector<int> opening = ShownFrames(*open);
     ASSERT_FALSE(opening.empty());
@@ -155,7 +137,7 @@ TEST_F(SampleDefinitions, TheMenuSceneHasTheTracksAndClipsTheMenuAddresses)
                              "anim_cloud6", "anim_cloud7", "anim_flower1", "anim_flower2", "anim_flower3", "anim_grass"})
     {
         SCOPED_TRACE(clip);
-        const ReanimTrack* track = FindTrack(scene, clip);
+        const ReanimTrack* track = FindReanimTrack(scene, clip);
         ASSERT_NE(track, nullptr);
         const std::vector<int> frames = ShownFrames(*track);
         ASSERT_FALSE(frames.empty());
@@ -166,12 +148,12 @@ TEST_F(SampleDefinitions, TheMenuSceneHasTheTracksAndClipsTheMenuAddresses)
                              "SelectorScreen_Survival_button", "SelectorScreen_Challenges_button",
                              "SelectorScreen_ZenGarden_button", "woodsign1", "woodsign2", "woodsign3",
                              "almanac_key_shadow", "cloud1"})
-        EXPECT_NE(FindTrack(scene, name), nullptr) << name;
+        EXPECT_NE(FindReanimTrack(scene, name), nullptr) << name;
     EXPECT_GE(CountTracksStartingWith(scene, "flower"), 1);
     EXPECT_GE(CountTracksStartingWith(scene, "leaf"), 1);
-    EXPECT_NE(FindTrack(scene, "woodsign1")->mTransforms.mItems[0].mImage, nullptr);
-    EXPECT_NE(FindTrack(scene, "SelectorScreen_BG")->mTransforms.mItems[opening.front()].mImage, nullptr);
-    const ReanimTrack* cloud = FindTrack(scene, "cloud1");
+    EXPECT_NE(FindReanimTrack(scene, "woodsign1")->mTransforms.mItems[0].mImage, nullptr);
+    EXPECT_NE(FindReanimTrack(scene, "SelectorScreen_BG")->mTransforms.mItems[opening.front()].mImage, nullptr);
+    const ReanimTrack* cloud = FindReanimTrack(scene, "cloud1");
     ASSERT_NE(cloud, nullptr);
     for (int frame : opening)
         EXPECT_LT(cloud->mTransforms.mItems[frame].mFrame, 0) << frame;
@@ -243,16 +225,16 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
         EnsureReanimDefinitionLoaded(ReanimType(test.type), true);
         const ReanimDefinition& definition = g_reanimDefinitions[test.type];
         for (const char* name : test.tracks)
-            EXPECT_NE(FindTrack(definition, name), nullptr) << name;
+            EXPECT_NE(FindReanimTrack(definition, name), nullptr) << name;
     }
     for (int type : {21, 29, 30, 31, 51, 54, 55, 56, 57, 58, 60, 61, 62, 63, 64, 65, 66, 67, 68, 74, 94})
     {
         SCOPED_TRACE(gReanimFileTable[type].mFileName);
         EnsureReanimDefinitionLoaded(ReanimType(type), true);
         const ReanimDefinition& definition = g_reanimDefinitions[type];
-        ASSERT_NE(FindTrack(definition, "anim_walk"), nullptr);
-        EXPECT_NE(FindTrack(definition, "anim_eat"), nullptr);
-        const ReanimTrack* ground = FindTrack(definition, "_ground");
+        ASSERT_NE(FindReanimTrack(definition, "anim_walk"), nullptr);
+        EXPECT_NE(FindReanimTrack(definition, "anim_eat"), nullptr);
+        const ReanimTrack* ground = FindReanimTrack(definition, "_ground");
         ASSERT_NE(ground, nullptr);
         const int last = ground->mTransforms.mCount - 1;
         EXPECT_GT(ground->mTransforms.mItems[last].mX, ground->mTransforms.mItems[0].mX);
@@ -263,9 +245,9 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
         SCOPED_TRACE(gReanimFileTable[type].mFileName);
         EnsureReanimDefinitionLoaded(ReanimType(type), true);
         const ReanimDefinition& ball = g_reanimDefinitions[type];
-        const ReanimTrack* ground = FindTrack(ball, "_ground");
+        const ReanimTrack* ground = FindReanimTrack(ball, "_ground");
         ASSERT_NE(ground, nullptr);
-        const ReanimTrack* form = FindTrack(ball, "anim_form");
+        const ReanimTrack* form = FindReanimTrack(ball, "anim_form");
         ASSERT_NE(form, nullptr);
         int formFrames = 0;
         while (formFrames < form->mTransforms.mCount && form->mTransforms.mItems[formFrames].mFrame >= 0.0f)
@@ -279,7 +261,7 @@ TEST_F(SampleDefinitions, TheZombieAnimationsCarryTheTracksTheSetUpReads)
     // The plain body shows what the kinds wear as pictures on the parts the set-up hides or shows.
     const ReanimDefinition& zombie = g_reanimDefinitions[21];
     for (const char* part : {"anim_cone", "anim_bucket", "anim_screendoor", "Zombie_body"})
-        EXPECT_NE(FindTrack(zombie, part)->mTransforms.mItems[0].mImage, nullptr) << part;
+        EXPECT_NE(FindReanimTrack(zombie, part)->mTransforms.mItems[0].mImage, nullptr) << part;
     FreeReanimDefinitions();
 }
 
@@ -459,16 +441,16 @@ TEST_F(SampleDefinitions, ThePlantAnimationsCarryTheTracksTheSetUpReads)
         const ReanimDefinition& definition = g_reanimDefinitions[plant.mReanimType];
         for (const char* name : {"anim_idle", "anim_head_idle", "anim_stem", "anim_blink", "anim_sleep", "_ground",
                                  "anim_face"})
-            EXPECT_NE(FindTrack(definition, name), nullptr) << name;
+            EXPECT_NE(FindReanimTrack(definition, name), nullptr) << name;
     }
     const ReanimDefinition& threepeater = g_reanimDefinitions[gPlantDefs[THREEPEATER].mReanimType];
     for (const char* name : {"anim_head_idle1", "anim_head3", "anim_blink2", "anim_face1"})
-        EXPECT_NE(FindTrack(threepeater, name), nullptr) << name;
+        EXPECT_NE(FindReanimTrack(threepeater, name), nullptr) << name;
     const ReanimDefinition& wallnut = g_reanimDefinitions[gPlantDefs[WALL_NUT].mReanimType];
-    EXPECT_NE(FindTrack(wallnut, "anim_blink_twice"), nullptr);
+    EXPECT_NE(FindReanimTrack(wallnut, "anim_blink_twice"), nullptr);
     // The bowling nuts roll right: their ground track's x falls frame to frame, by enough that a
     // nut at the slowest rolling rate (12) moves at least a pixel an update.
-    const ReanimTrack* ground = FindTrack(wallnut, "_ground");
+    const ReanimTrack* ground = FindReanimTrack(wallnut, "_ground");
     ASSERT_NE(ground, nullptr);
     ASSERT_GT(ground->mTransforms.mCount, 1);
     for (int32_t frame = 1; frame < ground->mTransforms.mCount; ++frame)
@@ -478,7 +460,7 @@ TEST_F(SampleDefinitions, ThePlantAnimationsCarryTheTracksTheSetUpReads)
     }
     // Other animations get none of them.
     EnsureReanimDefinitionLoaded(ReanimType(21), true);
-    EXPECT_EQ(FindTrack(g_reanimDefinitions[21], "anim_sleep"), nullptr);
+    EXPECT_EQ(FindReanimTrack(g_reanimDefinitions[21], "anim_sleep"), nullptr);
     FreeReanimDefinitions();
 }
 
@@ -512,11 +494,11 @@ TEST_F(SampleDefinitions, TheShootersCarryTheClipsTheirShotsPlay)
         SCOPED_TRACE(gReanimFileTable[type].mFileName);
         EnsureReanimDefinitionLoaded(ReanimType(type), true);
         for (const char* clip : plant.clips)
-            EXPECT_NE(FindTrack(g_reanimDefinitions[type], clip), nullptr) << clip;
+            EXPECT_NE(FindReanimTrack(g_reanimDefinitions[type], clip), nullptr) << clip;
     }
     // A pea leaves the peashooter's stem, which stands in the plant's middle on every frame: a stem
     // at the picture's corner would send peas too high above their shadows to hit anything.
-    const ReanimTrack* stem = FindTrack(g_reanimDefinitions[gPlantDefs[PEASHOOTER].mReanimType], "anim_stem");
+    const ReanimTrack* stem = FindReanimTrack(g_reanimDefinitions[gPlantDefs[PEASHOOTER].mReanimType], "anim_stem");
     ASSERT_NE(stem, nullptr);
     ASSERT_GT(stem->mTransforms.mCount, 0);
     for (int32_t frame : {0, stem->mTransforms.mCount - 1})
@@ -527,7 +509,7 @@ TEST_F(SampleDefinitions, TheShootersCarryTheClipsTheirShotsPlay)
     // A plant that shoots nothing plays no shot.
     const int32_t sunflower = gPlantDefs[SUNFLOWER].mReanimType;
     EnsureReanimDefinitionLoaded(ReanimType(sunflower), true);
-    EXPECT_EQ(FindTrack(g_reanimDefinitions[sunflower], "anim_shooting"), nullptr);
+    EXPECT_EQ(FindReanimTrack(g_reanimDefinitions[sunflower], "anim_shooting"), nullptr);
     FreeReanimDefinitions();
 }
 
@@ -562,9 +544,9 @@ TEST_F(SampleDefinitions, TheAbilityPlantsCarryTheClipsTheirAbilitiesPlay)
         SCOPED_TRACE(gReanimFileTable[animation.reanimType].mFileName);
         EnsureReanimDefinitionLoaded(ReanimType(animation.reanimType), true);
         for (const char* track : animation.tracks)
-            EXPECT_NE(FindTrack(g_reanimDefinitions[animation.reanimType], track), nullptr) << track;
+            EXPECT_NE(FindReanimTrack(g_reanimDefinitions[animation.reanimType], track), nullptr) << track;
     }
-    const ReanimTrack* glow = FindTrack(g_reanimDefinitions[gPlantDefs[POTATO_MINE].mReanimType], "anim_glow");
+    const ReanimTrack* glow = FindReanimTrack(g_reanimDefinitions[gPlantDefs[POTATO_MINE].mReanimType], "anim_glow");
     ASSERT_NE(glow, nullptr);
     ASSERT_GT(glow->mTransforms.mCount, 3);
     EXPECT_FALSE(glow->mTransforms.mItems[0].mImage.IsNull());
@@ -680,7 +662,7 @@ TEST_F(SampleDefinitions, TheMowersAndTheBannerLettersHaveTheirClips)
         for (const char* clip : mower.clips)
         {
             SCOPED_TRACE(clip);
-            const ReanimTrack* track = FindTrack(definition, clip);
+            const ReanimTrack* track = FindReanimTrack(definition, clip);
             ASSERT_NE(track, nullptr);
             const std::vector<int> frames = ShownFrames(*track);
             ASSERT_FALSE(frames.empty());
@@ -688,8 +670,8 @@ TEST_F(SampleDefinitions, TheMowersAndTheBannerLettersHaveTheirClips)
         }
     }
     const ReanimTrack& letter = g_reanimDefinitions[98].mTracks.mItems[2];
-    const std::vector<int> entering = ShownFrames(*FindTrack(g_reanimDefinitions[98], "anim_enter"));
-    const std::vector<int> leaving = ShownFrames(*FindTrack(g_reanimDefinitions[98], "anim_leave"));
+    const std::vector<int> entering = ShownFrames(*FindReanimTrack(g_reanimDefinitions[98], "anim_enter"));
+    const std::vector<int> leaving = ShownFrames(*FindReanimTrack(g_reanimDefinitions[98], "anim_leave"));
     EXPECT_EQ(letter.mTransforms.mItems[entering.front()].mAlpha, 0.0f);
     EXPECT_EQ(letter.mTransforms.mItems[entering.back()].mAlpha, 1.0f);
     EXPECT_EQ(letter.mTransforms.mItems[leaving.back()].mAlpha, 0.0f);
@@ -705,9 +687,9 @@ TEST_F(SampleDefinitions, TheSlotMachineHasItsHandlesClipsAndPictures)
     EnsureReanimDefinitionLoaded(ReanimType(kSlotMachine), true);
     ASSERT_TRUE(IsReanimDefinitionLoaded(ReanimType(kSlotMachine)));
     const ReanimDefinition& definition = g_reanimDefinitions[kSlotMachine];
-    const ReanimTrack* pull = FindTrack(definition, "anim_pull");
-    const ReanimTrack* release = FindTrack(definition, "anim_return");
-    const ReanimTrack* handle = FindTrack(definition, "slotmachine_handle");
+    const ReanimTrack* pull = FindReanimTrack(definition, "anim_pull");
+    const ReanimTrack* release = FindReanimTrack(definition, "anim_return");
+    const ReanimTrack* handle = FindReanimTrack(definition, "slotmachine_handle");
     ASSERT_NE(pull, nullptr);
     ASSERT_NE(release, nullptr);
     ASSERT_NE(handle, nullptr);
@@ -747,7 +729,7 @@ TEST_F(SampleDefinitions, ThePortalGatesOpenThrobAndClose)
         for (const char* clip : {"anim_appear", "anim_pulse", "anim_dissapear"})
         {
             SCOPED_TRACE(clip);
-            const ReanimTrack* track = FindTrack(gate, clip);
+            const ReanimTrack* track = FindReanimTrack(gate, clip);
             ASSERT_NE(track, nullptr);
             const std::vector<int> frames = ShownFrames(*track);
             ASSERT_FALSE(frames.empty());
@@ -755,13 +737,12 @@ TEST_F(SampleDefinitions, ThePortalGatesOpenThrobAndClose)
             EXPECT_EQ(frames.back() - frames.front() + 1, int(frames.size()));
             previousLast = frames.back();
         }
-        const ReanimTrack* picture = FindTrack(gate, "gate");
+        const ReanimTrack* picture = FindReanimTrack(gate, "gate");
         ASSERT_NE(picture, nullptr);
         EXPECT_NE(picture->mTransforms.mItems[0].mImage, nullptr);
     }
     FreeReanimDefinitions();
 }
-
 
 // The last level's belt brings the jalapeno, its row of fire and the ice-shroom among the boss's
 // zombies: each shows one picture of its own, named after it, and no part of any zombie kind.
@@ -793,7 +774,7 @@ TEST_F(SampleDefinitions, TheBeltPlantsOfTheLastLevelShowPicturesOfTheirOwn)
         EXPECT_NE(FindSampleFile(c.file), nullptr);
 
         EnsureReanimDefinitionLoaded(c.type, true);
-        const ReanimTrack* picture = FindTrack(g_reanimDefinitions[c.type], c.track);
+        const ReanimTrack* picture = FindReanimTrack(g_reanimDefinitions[c.type], c.track);
         ASSERT_NE(picture, nullptr);
         EXPECT_NE(picture->mTransforms.mItems[0].mImage, nullptr);
     }

@@ -29,47 +29,6 @@ using namespace TestSupport;
 
 namespace
 {
-// A number of the description of a font of the set: the one after the marker, or after so many
-// more numbers past it, each ended by a space; 0 when the font, its description or the marker is
-// missing.
-int NumberOfFont(const std::string& fontId, const std::string& marker, int skip = 0)
-{
-    const ResourceIdEntry* entry = FindSampleId(fontId);
-    const SampleFile* file = entry != nullptr ? FindSampleFile(ManifestPath(*entry)) : nullptr;
-    if (file == nullptr)
-        return 0;
-    size_t at = file->data.find(marker);
-    if (at == std::string::npos)
-        return 0;
-    at += marker.size();
-    for (int i = 0; i < skip; ++i)
-    {
-        at = file->data.find(' ', at);
-        if (at == std::string::npos)
-            return 0;
-        ++at;
-    }
-    return std::stoi(file->data.substr(at));
-}
-
-// The advance of every glyph of a font ("Define Widths (12 12 ...").
-int AdvanceOf(const std::string& fontId)
-{
-    return NumberOfFont(fontId, "Define Widths (");
-}
-
-// The height of a font's cels, its lines' spacing ("Rects (0 0 1140 20)").
-int CelHeightOf(const std::string& fontId)
-{
-    return NumberOfFont(fontId, "Rects (0 0 ", 1);
-}
-
-// The ascent of a font's main layer ("LayerSetAscent Main 14").
-int AscentOf(const std::string& fontId)
-{
-    return NumberOfFont(fontId, "LayerSetAscent Main ");
-}
-
 class SampleFit : public ::testing::Test
 {
 protected:
@@ -80,7 +39,7 @@ protected:
     {
         std::string text;
         EXPECT_TRUE(TryLookupText(key, text)) << key;
-        return int(text.size()) * AdvanceOf(fontId);
+        return int(text.size()) * SampleFontAdvance(fontId);
     }
 
     SampleFilesOnDisk files;
@@ -141,7 +100,7 @@ TEST_F(SampleFit, AvatarEditorIntroStandsOnItsPanel)
     const ResourceIdEntry* background = FindSampleId("IMAGE_MORBEX_WIDGET_BG");
     const ResourceIdEntry* panel = FindSampleId("IMAGE_MORBEX_WIDGET_INNER_BG");
     ASSERT_TRUE(background != nullptr && panel != nullptr);
-    const int advance = AdvanceOf("FONT_DERADAVOZIRIDIZ15");
+    const int advance = SampleFontAdvance("FONT_DERADAVOZIRIDIZ15");
     ASSERT_GT(advance, 0);
     const int middle = background->width / 2 - 175 + kTextWidth / 2;
     std::string text;
@@ -167,7 +126,7 @@ TEST_F(SampleFit, AvatarEditorIntroStandsOnItsPanel)
         lines.push_back(line);
         start = feed + 1;
     }
-    const int lineHeight = CelHeightOf("FONT_DERADAVOZIRIDIZ15");
+    const int lineHeight = SampleFontCelHeight("FONT_DERADAVOZIRIDIZ15");
     ASSERT_GT(lineHeight, 0);
     EXPECT_LE(kTextTop + int(lines.size()) * lineHeight, kPanelY + panel->height - kFrame);
     for (const std::string& line : lines)
@@ -201,12 +160,8 @@ TEST(SampleFitContrast, AchievementTextReadsOnItsPictures)
         SCOPED_TRACE(id);
         const ResourceIdEntry* entry = FindSampleId(id);
         ASSERT_NE(entry, nullptr);
-        const SampleFile* file = FindSampleFile(ManifestPath(*entry) + ".jpg");
-        ASSERT_NE(file, nullptr);
-        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
-        std::string error;
-        const std::unique_ptr<ImageLib::Image> image = ImageLib::DecodeJPEGImage(bytes, error);
-        ASSERT_NE(image, nullptr) << error;
+        const std::unique_ptr<ImageLib::Image> image = DecodeSampleFile(ManifestPath(*entry) + ".jpg");
+        ASSERT_NE(image, nullptr);
         // Inside the frame, below the label, where the rows of text stand.
         for (const auto& [x, y] : {std::pair{400, 300}, std::pair{200, 150}, std::pair{600, 450}})
         {
@@ -637,12 +592,8 @@ TEST(SampleFitContrast, TheTitleScreensCaptionReadsOnItsLoadBar)
     for (const char* file : {"reanim/LOADBAR_SPROUT.png", "reanim/LOADBAR_ZOMBIEHEAD.png"})
     {
         SCOPED_TRACE(file);
-        const SampleFile* picture = FindSampleFile(file);
-        ASSERT_NE(picture, nullptr);
-        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(picture->data.data()), picture->data.size());
-        std::string error;
-        const std::unique_ptr<ImageLib::Image> image = ImageLib::DecodePNGImage(bytes, error);
-        ASSERT_NE(image, nullptr) << error;
+        const std::unique_ptr<ImageLib::Image> image = DecodeSampleFile(file);
+        ASSERT_NE(image, nullptr);
         EXPECT_LE(511 + 4 + image->height, kGlyphsTop);
     }
 }
@@ -657,9 +608,9 @@ TEST(SampleFitContrast, StorePageCaptionReadsOnTheYard)
     std::string stored;
     ASSERT_TRUE(TryLookupText("[STORE_PAGE]", stored));
     const std::string caption = StoreScreen::PageCaption(0, StoreScreen::kNumPages);
-    const int advance = AdvanceOf("FONT_FENWABEX12");
-    const int height = CelHeightOf("FONT_FENWABEX12");
-    const int ascent = AscentOf("FONT_FENWABEX12");
+    const int advance = SampleFontAdvance("FONT_FENWABEX12");
+    const int height = SampleFontCelHeight("FONT_FENWABEX12");
+    const int ascent = SampleFontAscent("FONT_FENWABEX12");
     ASSERT_GT(advance, 0);
     ASSERT_GT(height, 0);
     ASSERT_GT(ascent, 0);
@@ -735,9 +686,9 @@ TEST(SampleFitParticles, SpraysAreChipSized)
 // a small sum and for the most money a player can hold.
 TEST(SampleFitContrast, CoinBankMoneyReadsOnTheBank)
 {
-    const int advance = AdvanceOf("FONT_KELVARBOLD14");
-    const int height = CelHeightOf("FONT_KELVARBOLD14");
-    const int ascent = AscentOf("FONT_KELVARBOLD14");
+    const int advance = SampleFontAdvance("FONT_KELVARBOLD14");
+    const int height = SampleFontCelHeight("FONT_KELVARBOLD14");
+    const int ascent = SampleFontAscent("FONT_KELVARBOLD14");
     ASSERT_TRUE(advance > 0 && height > 0 && ascent > 0);
     const ResourceIdEntry* entry = FindSampleId("IMAGE_COINBANK");
     ASSERT_NE(entry, nullptr);
@@ -769,8 +720,8 @@ TEST(SampleFitContrast, CoinBankMoneyReadsOnTheBank)
 // box's height, and the white text reads on the upgrade's picture where the box covers it.
 TEST_F(SampleFit, StoreUpgradeCaptionStandsWholeOnItsPicture)
 {
-    const int advance = AdvanceOf("FONT_GRIMHALL16");
-    const int lineHeight = CelHeightOf("FONT_GRIMHALL16");
+    const int advance = SampleFontAdvance("FONT_GRIMHALL16");
+    const int lineHeight = SampleFontCelHeight("FONT_GRIMHALL16");
     ASSERT_TRUE(advance > 0 && lineHeight > 0);
     const Tavo::Rect box = StoreScreen::kUpgradeCaptionBox;
     for (int32_t bought = 0; bought <= StoreScreen::kMaxUpgrades; ++bought)

@@ -51,18 +51,96 @@ std::unique_ptr<ImageLib::Image> DecodeSamplePicture(const SampleData::ResourceI
     return nullptr;
 }
 
+std::unique_ptr<ImageLib::Image> DecodeSampleFile(const SampleData::SampleFile& file)
+{
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data.data()), file.data.size());
+    std::string error;
+    std::unique_ptr<ImageLib::Image> image = file.name.ends_with(".jpg") ? ImageLib::DecodeJPEGImage(bytes, error)
+                                                                         : ImageLib::DecodePNGImage(bytes, error);
+    if (image == nullptr)
+        ADD_FAILURE() << file.name << " does not decode: " << error;
+    return image;
+}
+
+std::unique_ptr<ImageLib::Image> DecodeSampleFile(const std::string& name)
+{
+    const SampleData::SampleFile* file = FindSampleFile(name);
+    return file != nullptr ? DecodeSampleFile(*file) : nullptr;
+}
+
+uint32_t PixelAt(const ImageLib::Image& image, int x, int y)
+{
+    return image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+}
+
+double Luminance(uint32_t rgb)
+{
+    const auto linear = [](uint32_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+
 double ContrastRatio(uint32_t a, uint32_t b)
 {
-    const auto luminance = [](uint32_t rgb) {
-        const auto linear = [](uint32_t channel) {
-            const double c = channel / 255.0;
-            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
-    };
-    const double la = luminance(a) + 0.05;
-    const double lb = luminance(b) + 0.05;
+    const double la = Luminance(a) + 0.05;
+    const double lb = Luminance(b) + 0.05;
     return la > lb ? la / lb : lb / la;
+}
+
+const ReanimTrack* FindReanimTrack(const ReanimDefinition& definition, std::string_view name)
+{
+    if (definition.mTracks.mItems == nullptr)
+        return nullptr;
+    for (const ReanimTrack& track : std::span(definition.mTracks.mItems, size_t(definition.mTracks.mCount)))
+        if (track.mName != nullptr && name == track.mName)
+            return &track;
+    return nullptr;
+}
+
+std::vector<int> ShownFrames(const ReanimTrack& track)
+{
+    std::vector<int> frames;
+    for (int frame = 0; frame < track.mTransforms.mCount; ++frame)
+        if (track.mTransforms.mItems[frame].mFrame >= 0)
+            frames.push_back(frame);
+    return frames;
+}
+
+int SampleFontNumber(const std::string& fontId, const std::string& marker, int skip)
+{
+    const SampleData::ResourceIdEntry* entry = FindSampleId(fontId);
+    const SampleData::SampleFile* file = entry != nullptr ? FindSampleFile(SampleData::ManifestPath(*entry)) : nullptr;
+    if (file == nullptr)
+        return 0;
+    size_t at = file->data.find(marker);
+    if (at == std::string::npos)
+        return 0;
+    at += marker.size();
+    for (int i = 0; i < skip; ++i)
+    {
+        at = file->data.find(' ', at);
+        if (at == std::string::npos)
+            return 0;
+        ++at;
+    }
+    return std::stoi(file->data.substr(at));
+}
+
+int SampleFontAdvance(const std::string& fontId)
+{
+    return SampleFontNumber(fontId, "Define Widths (");
+}
+
+int SampleFontCelHeight(const std::string& fontId)
+{
+    return SampleFontNumber(fontId, "Rects (0 0 ", 1);
+}
+
+int SampleFontAscent(const std::string& fontId)
+{
+    return SampleFontNumber(fontId, "LayerSetAscent Main ");
 }
 
 const std::vector<std::pair<std::string, std::string>>& GameSources()

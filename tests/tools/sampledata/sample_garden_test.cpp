@@ -23,14 +23,6 @@ class SampleGarden : public SampleOnDisk
 {
 };
 
-const ReanimTrack* FindTrack(const ReanimDefinition& definition, std::string_view name)
-{
-    for (const ReanimTrack& track : std::span(definition.mTracks.mItems, size_t(definition.mTracks.mCount)))
-        if (name == track.mName)
-            return &track;
-    return nullptr;
-}
-
 // The first and last frame on which a track is shown; {-1, -1} when never.
 std::pair<int, int> ShownRange(const ReanimTrack& track)
 {
@@ -45,13 +37,6 @@ std::pair<int, int> ShownRange(const ReanimTrack& track)
         }
     }
     return {first, last};
-}
-
-std::unique_ptr<ImageLib::Image> Decode(const SampleFile& file)
-{
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data.data()), file.data.size());
-    std::string error;
-    return file.name.ends_with(".jpg") ? ImageLib::DecodeJPEGImage(bytes, error) : ImageLib::DecodePNGImage(bytes, error);
 }
 
 struct Animation
@@ -88,7 +73,7 @@ TEST_F(SampleGarden, TheGardenAnimationsHoldTheirClipsAndPictures)
         for (const char* clip : animation.clips)
         {
             SCOPED_TRACE(clip);
-            const ReanimTrack* track = FindTrack(definition, clip);
+            const ReanimTrack* track = FindReanimTrack(definition, clip);
             ASSERT_NE(track, nullptr);
             const auto [first, last] = ShownRange(*track);
             ASSERT_GE(first, 0);
@@ -99,23 +84,23 @@ TEST_F(SampleGarden, TheGardenAnimationsHoldTheirClipsAndPictures)
         for (const char* part : animation.pictures)
         {
             SCOPED_TRACE(part);
-            const ReanimTrack* track = FindTrack(definition, part);
+            const ReanimTrack* track = FindReanimTrack(definition, part);
             ASSERT_NE(track, nullptr);
             EXPECT_NE(track->mTransforms.mItems[0].mImage, nullptr);
         }
     }
     EnsureReanimDefinitionLoaded(ReanimType(27), true);
-    EXPECT_NE(FindTrack(g_reanimDefinitions[27], "Marigold_petals"), nullptr);
+    EXPECT_NE(FindReanimTrack(g_reanimDefinitions[27], "Marigold_petals"), nullptr);
     // The snail crawls by its ground track and only while crawling; its Zs all begin with "z".
     const ReanimDefinition& snail = g_reanimDefinitions[113];
-    const ReanimTrack* ground = FindTrack(snail, "_ground");
+    const ReanimTrack* ground = FindReanimTrack(snail, "_ground");
     ASSERT_NE(ground, nullptr);
     EXPECT_GT(ground->mTransforms.mItems[11].mX, ground->mTransforms.mItems[0].mX);
     EXPECT_EQ(ground->mTransforms.mItems[20].mX, ground->mTransforms.mItems[19].mX);
     // Asleep it rests on the first frame of coming out: the body is tucked away in the shell.
-    const ReanimTrack* body = FindTrack(snail, "body");
+    const ReanimTrack* body = FindReanimTrack(snail, "body");
     ASSERT_NE(body, nullptr);
-    const auto [outFirst, outLast] = ShownRange(*FindTrack(snail, "anim_out"));
+    const auto [outFirst, outLast] = ShownRange(*FindReanimTrack(snail, "anim_out"));
     EXPECT_LT(body->mTransforms.mItems[outFirst].mScaleY, 0.1f);
     EXPECT_EQ(body->mTransforms.mItems[outLast].mScaleY, 1.0f);
     FreeReanimDefinitions();
@@ -139,7 +124,7 @@ TEST(SampleGardenPictures, GroundsAndTheSnailDecode)
         SCOPED_TRACE(ground.file);
         const SampleFile* file = FindSampleFile(ground.file);
         ASSERT_NE(file, nullptr);
-        std::unique_ptr<ImageLib::Image> image = Decode(*file);
+        std::unique_ptr<ImageLib::Image> image = DecodeSampleFile(*file);
         ASSERT_NE(image, nullptr);
         ASSERT_EQ(image->width, 800);
         ASSERT_EQ(image->height, 600);
@@ -157,7 +142,7 @@ TEST(SampleGardenPictures, GroundsAndTheSnailDecode)
         SCOPED_TRACE(name);
         const SampleFile* file = FindSampleFile(name);
         ASSERT_NE(file, nullptr);
-        std::unique_ptr<ImageLib::Image> image = Decode(*file);
+        std::unique_ptr<ImageLib::Image> image = DecodeSampleFile(*file);
         ASSERT_NE(image, nullptr);
         // Clear around the drawn shape, opaque in its middle.
         EXPECT_EQ(image->pixels[0] >> 24, 0u);
@@ -174,8 +159,8 @@ TEST(SampleGardenPictures, WetSoilFitsTheDrySoilAndIsDarker)
     const SampleFile* wetFile = FindSampleFile("images/image_reanim_pot_top_dark.png");
     ASSERT_NE(dryFile, nullptr);
     ASSERT_NE(wetFile, nullptr);
-    std::unique_ptr<ImageLib::Image> dry = Decode(*dryFile);
-    std::unique_ptr<ImageLib::Image> wet = Decode(*wetFile);
+    std::unique_ptr<ImageLib::Image> dry = DecodeSampleFile(*dryFile);
+    std::unique_ptr<ImageLib::Image> wet = DecodeSampleFile(*wetFile);
     ASSERT_NE(dry, nullptr);
     ASSERT_NE(wet, nullptr);
     EXPECT_EQ(wet->width, dry->width);
@@ -235,7 +220,7 @@ TEST(SampleGardenPictures, TheNeedIconsFitInsideTheBubble)
 {
     const auto load = [](const char* id) -> std::unique_ptr<ImageLib::Image> {
         const SampleFile* file = FindSampleFile(std::string("images/") + id + ".png");
-        return file == nullptr ? nullptr : Decode(*file);
+        return file == nullptr ? nullptr : DecodeSampleFile(*file);
     };
     const auto entry = [](const char* name) -> const ResourceIdEntry* {
         for (const ResourceIdEntry& e : ProjectResourceIds())
@@ -346,7 +331,7 @@ TEST(SampleGardenPictures, NoPotShowsTheSnailShellsColour)
     constexpr int kProbeTolerance = 24;
     const SampleFile* shellFile = FindSampleFile("reanim/SNORVEL_SHELL.png");
     ASSERT_NE(shellFile, nullptr);
-    std::unique_ptr<ImageLib::Image> shell = Decode(*shellFile);
+    std::unique_ptr<ImageLib::Image> shell = DecodeSampleFile(*shellFile);
     ASSERT_NE(shell, nullptr);
     const uint32_t middle = shell->pixels[size_t(shell->height / 2) * size_t(shell->width) + size_t(shell->width / 2)];
     ASSERT_EQ(middle >> 24, 0xFFu);
@@ -361,7 +346,7 @@ TEST(SampleGardenPictures, NoPotShowsTheSnailShellsColour)
         SCOPED_TRACE(name);
         const SampleFile* file = FindSampleFile(name);
         ASSERT_NE(file, nullptr);
-        std::unique_ptr<ImageLib::Image> pot = Decode(*file);
+        std::unique_ptr<ImageLib::Image> pot = DecodeSampleFile(*file);
         ASSERT_NE(pot, nullptr);
         int alike = 0;
         for (size_t i = 0; i < size_t(pot->width) * size_t(pot->height); ++i)

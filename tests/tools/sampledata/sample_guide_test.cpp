@@ -94,23 +94,6 @@ protected:
     EffectSystem effects;
 };
 
-std::vector<int> ShownFrames(const ReanimTrack& track)
-{
-    std::vector<int> frames;
-    for (int frame = 0; frame < track.mTransforms.mCount; ++frame)
-        if (track.mTransforms.mItems[frame].mFrame >= 0)
-            frames.push_back(frame);
-    return frames;
-}
-
-const ReanimTrack* FindTrack(const ReanimDefinition& definition, std::string_view name)
-{
-    for (const ReanimTrack& track : std::span(definition.mTracks.mItems, size_t(definition.mTracks.mCount)))
-        if (name == track.mName)
-            return &track;
-    return nullptr;
-}
-
 // Every clip the guide and his items play is one unbroken range, and his parts are there.
 TEST_F(SampleGuide, TheGuideAndHisItemsHaveTheClipsAndTracksHeAddresses)
 {
@@ -137,7 +120,7 @@ TEST_F(SampleGuide, TheGuideAndHisItemsHaveTheClipsAndTracksHeAddresses)
         for (const char* clip : animation.clips)
         {
             SCOPED_TRACE(clip);
-            const ReanimTrack* track = FindTrack(definition, clip);
+            const ReanimTrack* track = FindReanimTrack(definition, clip);
             ASSERT_NE(track, nullptr);
             const std::vector<int> frames = ShownFrames(*track);
             ASSERT_FALSE(frames.empty());

@@ -95,14 +95,6 @@ TEST(SampleManifest, ListsEveryIdInItsGroup)
     }
 }
 
-std::unique_ptr<ImageLib::Image> Decode(const SampleFile& file)
-{
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data.data()), file.data.size());
-    std::string error;
-    const bool png = file.name.ends_with(".png");
-    return png ? ImageLib::DecodePNGImage(bytes, error) : ImageLib::DecodeJPEGImage(bytes, error);
-}
-
 // Sizes the program relies on: the caustic table is read from all 65,536 pixels, the achievement
 // icons are 70 × 70 cels seven to a row, and the trophy has a plain and a golden cel.
 TEST(SampleImages, DecodeAtTheirListedSizes)
@@ -117,13 +109,13 @@ TEST(SampleImages, DecodeAtTheirListedSizes)
         if (file == nullptr)
             file = FindSampleFile(stem + ".jpg");
         ASSERT_NE(file, nullptr);
-        std::unique_ptr<ImageLib::Image> image = Decode(*file);
+        std::unique_ptr<ImageLib::Image> image = DecodeSampleFile(*file);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->width, entry.width);
         EXPECT_EQ(image->height, entry.height);
         if (const SampleFile* alpha = FindSampleFile("images/_" + FileStem(entry) + ".png"))
         {
-            std::unique_ptr<ImageLib::Image> companion = Decode(*alpha);
+            std::unique_ptr<ImageLib::Image> companion = DecodeSampleFile(*alpha);
             ASSERT_NE(companion, nullptr);
             EXPECT_EQ(companion->width, entry.width);
             EXPECT_EQ(companion->height, entry.height);
@@ -295,7 +287,7 @@ TEST(SampleImages, CraterCelsShowEarthNoPlaceholderShows)
     ASSERT_NE(entry, ProjectResourceIds().end());
     const SampleFile* file = FindSampleFile(ManifestPath(*entry) + ".png");
     ASSERT_NE(file, nullptr);
-    std::unique_ptr<ImageLib::Image> image = Decode(*file);
+    std::unique_ptr<ImageLib::Image> image = DecodeSampleFile(*file);
     ASSERT_NE(image, nullptr);
     const int celWidth = entry->width / entry->cols;
     const int celHeight = entry->height / entry->rows;
@@ -325,7 +317,7 @@ TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
             entry.name == kBlankImageId || IsGardenNeedPicture(entry.name) || IsOptionsCheckBox(entry.name) ||
             DrawTextBackdrop(entry))
             continue;
-        std::unique_ptr<ImageLib::Image> image = Decode(*file);
+        std::unique_ptr<ImageLib::Image> image = DecodeSampleFile(*file);
         ASSERT_NE(image, nullptr) << entry.name;
         // The middle of the right edge's inside: flat fill, no border and no text.
         const uint32_t fill = image->pixels[size_t(entry.height / 2) * size_t(entry.width) + size_t(entry.width - 3)];

@@ -24,14 +24,6 @@ constexpr int kSelectorScreen = 103;
 constexpr float kGrassShiftX = 71.0f;
 constexpr float kGrassShiftY = 41.0f;
 
-const ResourceIdEntry* FindId(const std::string& name)
-{
-    for (const ResourceIdEntry& entry : ProjectResourceIds())
-        if (entry.name == name)
-            return &entry;
-    return nullptr;
-}
-
 // A sign's picture as the menu draws it with the background's right half at rest at 0,0: at the
 // place the menu gives the button plus the button's picture offset.
 struct Sign
@@ -95,7 +87,7 @@ TEST_F(SampleMenuScene, GrassLeavesAndFlowersLeaveTheSignsInSight)
             const Box drawn{x, y, x + float(image->GetWidth()), y + float(image->GetHeight())};
             for (const Sign& sign : kSigns)
             {
-                const ResourceIdEntry* entry = FindId(sign.image);
+                const ResourceIdEntry* entry = FindSampleId(sign.image);
                 ASSERT_NE(entry, nullptr);
                 const Box signBox{float(sign.x), float(sign.y), float(sign.x + entry->width),
                                   float(sign.y + entry->height)};

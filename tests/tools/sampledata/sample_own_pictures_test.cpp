@@ -52,16 +52,6 @@ bool SetHoldsPicture(const std::string& id)
         return true;
     return FindSampleFile("reanim/" + id.substr(std::string("IMAGE_REANIM_").size()) + ".png") != nullptr;
 }
-
-std::unique_ptr<ImageLib::Image> DecodeFile(const std::string& name)
-{
-    const SampleFile* file = FindSampleFile(name);
-    if (file == nullptr)
-        return nullptr;
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
-    std::string error;
-    return ImageLib::DecodePNGImage(bytes, error);
-}
 } // namespace
 
 // Every plant and the garden's sprout show pictures named for their own animation, never a
@@ -116,7 +106,7 @@ TEST(SampleOwnPictures, DamagePicturesWaitForTheirStage)
 // The blank picture draws nothing: every pixel is clear.
 TEST(SampleOwnPictures, BlankPictureIsClear)
 {
-    const std::unique_ptr<ImageLib::Image> blank = DecodeFile("images/image_blank.png");
+    const std::unique_ptr<ImageLib::Image> blank = DecodeSampleFile("images/image_blank.png");
     ASSERT_NE(blank, nullptr);
     ASSERT_GT(blank->width * blank->height, 0);
     for (int i = 0; i < blank->width * blank->height; ++i)
@@ -136,9 +126,9 @@ uint32_t FirstPictureColour(int reanimType)
         return 0;
     const std::string& id = pictures.front();
     std::unique_ptr<ImageLib::Image> image =
-        DecodeFile("reanim/" + id.substr(std::string("IMAGE_REANIM_").size()) + ".png");
+        DecodeSampleFile("reanim/" + id.substr(std::string("IMAGE_REANIM_").size()) + ".png");
     if (image == nullptr)
-        image = DecodeFile("images/" + Tavo::AsciiLowered(id) + ".png");
+        image = DecodeSampleFile("images/" + Tavo::AsciiLowered(id) + ".png");
     if (image == nullptr)
         return 0;
     return image->pixels[size_t(image->height / 2) * size_t(image->width) + size_t(image->width / 2)];

@@ -26,16 +26,8 @@ std::unique_ptr<ImageLib::Image> Decoded(const std::string& id)
 {
     if (id.find('/') != std::string::npos)
     {
-        const SampleFile* file = FindSampleFile(id);
-        if (file == nullptr)
-        {
-            ADD_FAILURE() << "no file " << id;
-            return nullptr;
-        }
-        std::string error;
-        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data.data()), file->data.size());
-        std::unique_ptr<ImageLib::Image> image = ImageLib::DecodePNGImage(bytes, error);
-        EXPECT_NE(image, nullptr) << error;
+        std::unique_ptr<ImageLib::Image> image = DecodeSampleFile(id);
+        EXPECT_NE(FindSampleFile(id), nullptr) << "no file " << id;
         return image;
     }
     const ResourceIdEntry* entry = FindSampleId(id);
@@ -48,30 +40,6 @@ std::unique_ptr<ImageLib::Image> Decoded(const std::string& id)
     std::unique_ptr<ImageLib::Image> image = DecodeSamplePicture(*entry, error);
     EXPECT_NE(image, nullptr) << error;
     return image;
-}
-
-uint32_t PixelAt(const ImageLib::Image& image, int x, int y)
-{
-    return image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
-}
-
-// A number of a font's description: the one right after the marker; 0 when missing.
-int FontNumber(const std::string& fontId, const std::string& marker)
-{
-    const ResourceIdEntry* entry = FindSampleId(fontId);
-    const SampleFile* file = entry != nullptr ? FindSampleFile(ManifestPath(*entry)) : nullptr;
-    const size_t at = file != nullptr ? file->data.find(marker) : std::string::npos;
-    return at == std::string::npos ? 0 : std::stoi(file->data.substr(at + marker.size()));
-}
-
-int AdvanceOf(const std::string& fontId)
-{
-    return FontNumber(fontId, "Define Widths (");
-}
-
-int AscentOf(const std::string& fontId)
-{
-    return FontNumber(fontId, "LayerSetAscent Main ");
 }
 } // namespace
 
@@ -304,8 +272,8 @@ TEST(SampleTextBackdrops, PriceTagLiesUnderTheWholePrice)
     const std::unique_ptr<ImageLib::Image> tag = Decoded("IMAGE_STORE_PRICETAG");
     ASSERT_NE(tag, nullptr);
     constexpr const char* kFont = "FONT_FENWABEX12";
-    const int advance = AdvanceOf(kFont);
-    const int ascent = AscentOf(kFont);
+    const int advance = SampleFontAdvance(kFont);
+    const int ascent = SampleFontAscent(kFont);
     ASSERT_GT(advance, 0);
     std::vector<int32_t> prices(std::begin(kPacketUpgradePrices), std::end(kPacketUpgradePrices));
     for (const StoreCatalogueRow& row : kStoreCatalogue)
@@ -336,7 +304,7 @@ TEST(SampleTextBackdrops, StoreNoticesBreakOnlyBetweenWords)
 {
     SampleFilesOnDisk files;
     ASSERT_TRUE(files.LoadStrings());
-    const int advance = AdvanceOf("FONT_GRIMHALL16");
+    const int advance = SampleFontAdvance("FONT_GRIMHALL16");
     ASSERT_GT(advance, 0);
     for (const auto& [key, boxWidth] : {std::pair{"[COMING_SOON]", 60}, std::pair{"[SOLD_OUT]", 50}})
     {

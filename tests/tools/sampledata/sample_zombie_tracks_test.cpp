@@ -21,14 +21,6 @@ class SampleZombieTracks : public SampleOnDisk
 {
 };
 
-const ReanimTrack* FindTrack(const ReanimDefinition& definition, std::string_view name)
-{
-    for (const ReanimTrack& track : std::span(definition.mTracks.mItems, size_t(definition.mTracks.mCount)))
-        if (track.mName != nullptr && std::string_view(track.mName) == name)
-            return &track;
-    return nullptr;
-}
-
 // The tracks a resumed zombie's damage pictures go on, by zombie kind, read from the rule's own
 // table ("{ZOMBONI, 1, 2, "Zombie_icecart_1", &IMAGE_...}"), so that no kind is missed.
 std::map<std::string, std::set<std::string>> ResumedDamageTracks()
@@ -64,7 +56,7 @@ TEST_F(SampleZombieTracks, BodiesCarryTheTracksTheirResumedDamageGoesOn)
         const ReanimDefinition& body = g_reanimDefinitions[zombie->mReanimType];
         for (const std::string& name : tracks)
         {
-            const ReanimTrack* track = FindTrack(body, name);
+            const ReanimTrack* track = FindReanimTrack(body, name);
             ASSERT_NE(track, nullptr) << name;
             // Shown, so that the damage picture put on it is drawn.
             EXPECT_GE(track->mTransforms.mItems[0].mFrame, 0.0f) << name;

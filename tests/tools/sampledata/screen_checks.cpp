@@ -40,15 +40,6 @@ int Channel(uint32_t pixel, int shift)
     return int((pixel >> shift) & 0xFF);
 }
 
-double Luminance(uint32_t pixel)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(Channel(pixel, 16)) + 0.7152 * linear(Channel(pixel, 8)) + 0.0722 * linear(Channel(pixel, 0));
-}
-
 bool Near(uint32_t a, uint32_t b, int tolerance)
 {
     for (int shift = 0; shift < 24; shift += 8)
