@@ -19,6 +19,12 @@ constexpr const char* kSpot = "IMAGE_REANIM_CREDITS_SPOT";
 constexpr const char* kTongue = "IMAGE_REANIM_CREDITS_TONGUE";
 constexpr const char* kDancer = "IMAGE_REANIM_CREDITS_DANCER";
 constexpr int kFirstPictureColour = 2600;
+constexpr int kScreenMiddle = 400;
+// The singing sunflower stands right of the dancers and of the lyrics' longest line, and above the
+// lines: its heads (up to 116 by 172 with their bobbing) end well over the words' tops, so no lyric
+// is written on a head.
+constexpr int kSunflowerX = 660;
+constexpr int kSunflowerY = 236;
 
 // A picture shown over the frames of the ranges at a fixed place.
 SampleTrack Picture(const char* name, int frames, const std::vector<FrameRange>& shown, const char* image, int x, int y)
@@ -50,11 +56,13 @@ SampleTrack Attacher(const char* name, int frames, const char* text, int x, int 
     return track;
 }
 
-// The lyric's words along the bottom of the screen.
+// The lyric's words along the bottom of the screen: a text track's line is centred on its place,
+// so the middle of the screen keeps the longest line whole. The last frame, which the movie holds
+// while the roll passes under it, shows no words.
 SampleTrack Words(const char* name, int frames, const char* text, int y)
 {
-    SampleTrack track = ShownTrack(name, frames, {{0, frames - 1}});
-    track.frames[0].Text("font", "FONT_FENWABEX32").Text("text", text).Set("x", 200).Set("y", y);
+    SampleTrack track = ShownTrack(name, frames, {{0, frames - 2}});
+    track.frames[0].Text("font", "FONT_FENWABEX32").Text("text", text).Set("x", kScreenMiddle).Set("y", y);
     return track;
 }
 
@@ -67,7 +75,8 @@ std::string Part0()
     tracks.push_back(Picture("Background", n, {{0, n - 1}}, kWindow, 200, 100));
     tracks.push_back(Sliding("Background2", n, {200, 345}, 100, -100, 120));
     tracks.push_back(Picture("SpotFront", n, {{128, 143}, {330, 336}}, kSpot, 300, 180));
-    tracks.push_back(Attacher("attacher__SunFlower", n, "attacher__SunFlower__anim_idle", 360, 380));
+    tracks.push_back(
+        Attacher("attacher__SunFlower", n, "attacher__SunFlower__anim_idle", kSunflowerX, kSunflowerY));
     return ReanimXml(kCreditsFps, tracks);
 }
 
@@ -84,7 +93,8 @@ std::string Part1()
     tracks.push_back(Words("Words", n, "ZOMBIES ON YOUR ZIRO", 470));
     tracks.push_back(Words("Words2", n, "THERE IS A ZOMBIE", 520));
     tracks.push_back(Picture("SpotFront", n, {{111, 131}, {340, 344}}, kSpot, 300, 180));
-    tracks.push_back(Attacher("attacher__SunFlower", n, "attacher__SunFlower__anim_idle", 360, 380));
+    tracks.push_back(
+        Attacher("attacher__SunFlower", n, "attacher__SunFlower__anim_idle", kSunflowerX, kSunflowerY));
     tracks.push_back(Attacher("attacher__Zombie1", n, "attacher__Zombie_credits_dance__anim_idle", 600, 300));
     tracks.push_back(Attacher("attacher__Zombie2", n, "attacher__Zombie_credits_dance__anim_idle", 100, 300));
     return ReanimXml(kCreditsFps, tracks);
@@ -102,7 +112,8 @@ std::string Part2()
     tracks.push_back(Words("Words", n, "WE ARE THE UNDEAD", 470));
     tracks.push_back(Words("Words2", n, "ON YOUR ZIRO", 520));
     tracks.push_back(Picture("SpotFront", n, {{219, 247}}, kSpot, 300, 180));
-    tracks.push_back(Attacher("attacher__SunFlower", n, "attacher__SunFlower__anim_idle", 360, 380));
+    tracks.push_back(
+        Attacher("attacher__SunFlower", n, "attacher__SunFlower__anim_idle", kSunflowerX, kSunflowerY));
     tracks.push_back(Attacher("attacher__DiscoLights", n, "attacher__Credits_DiscoLights__anim_idle", 400, 40));
     return ReanimXml(kCreditsFps, tracks);
 }
