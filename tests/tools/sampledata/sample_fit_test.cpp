@@ -192,23 +192,11 @@ TEST(SampleFitCaptions, CaptionedPicturesHaveAPlainFace)
         std::string error;
         const std::unique_ptr<ImageLib::Image> image = DecodeSamplePicture(*entry, error);
         ASSERT_NE(image, nullptr) << error;
-        const uint32_t face = image->pixels[size_t(kFrame) * size_t(image->width) + size_t(kFrame)];
+        const uint32_t face = PixelAt(*image, kFrame, kFrame);
         int off = 0;
         for (int y = kFrame; y < image->height - kFrame; ++y)
-        {
             for (int x = kFrame; x < image->width - kFrame; ++x)
-            {
-                const uint32_t pixel = image->pixels[size_t(y) * size_t(image->width) + size_t(x)];
-                for (int shift : {0, 8, 16})
-                {
-                    if (std::abs(int((pixel >> shift) & 0xFF) - int((face >> shift) & 0xFF)) > kTolerance)
-                    {
-                        ++off;
-                        break;
-                    }
-                }
-            }
-        }
+                off += ColoursNear(PixelAt(*image, x, y), face, kTolerance) ? 0 : 1;
         EXPECT_EQ(off, 0);
     }
 }

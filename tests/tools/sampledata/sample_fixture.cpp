@@ -89,6 +89,14 @@ double ContrastRatio(uint32_t a, uint32_t b)
     return la > lb ? la / lb : lb / la;
 }
 
+bool ColoursNear(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
 const ReanimTrack* FindReanimTrack(const ReanimDefinition& definition, std::string_view name)
 {
     if (definition.mTracks.mItems == nullptr)

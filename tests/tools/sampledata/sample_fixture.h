@@ -42,6 +42,8 @@ uint32_t PixelAt(const ImageLib::Image& image, int x, int y);
 double Luminance(uint32_t rgb);
 // The contrast ratio of two sRGB colours (0xRRGGBB) by their relative luminance, 1 to 21.
 double ContrastRatio(uint32_t a, uint32_t b);
+// Whether two colours' red, green and blue each differ by no more than the tolerance (alpha aside).
+bool ColoursNear(uint32_t a, uint32_t b, int tolerance);
 // The first track of that name in an animation, or null.
 const ReanimTrack* FindReanimTrack(const ReanimDefinition& definition, std::string_view name);
 // The frames on which a track is shown, in order.

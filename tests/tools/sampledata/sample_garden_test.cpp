@@ -335,12 +335,7 @@ TEST(SampleGardenPictures, NoPotShowsTheSnailShellsColour)
     ASSERT_NE(shell, nullptr);
     const uint32_t middle = shell->pixels[size_t(shell->height / 2) * size_t(shell->width) + size_t(shell->width / 2)];
     ASSERT_EQ(middle >> 24, 0xFFu);
-    const auto near = [](uint32_t a, uint32_t b) {
-        for (int shift : {0, 8, 16})
-            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kProbeTolerance)
-                return false;
-        return true;
-    };
+    const auto near = [](uint32_t a, uint32_t b) { return ColoursNear(a, b, kProbeTolerance); };
     for (const char* name : {"reanim/POT_BODY.png", "reanim/POT_TOP.png", "images/image_reanim_pot_top_dark.png"})
     {
         SCOPED_TRACE(name);

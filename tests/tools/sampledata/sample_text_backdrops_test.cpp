@@ -83,12 +83,7 @@ TEST(SampleTextBackdrops, PicturesTheGameCaptionsCarryNoLabel)
         int off = 0;
         for (int y = kFrame; y < picture->height - kFrame; ++y)
             for (int x = kFrame; x < picture->width - kFrame; ++x)
-                for (int shift : {0, 8, 16})
-                    if (std::abs(int((PixelAt(*picture, x, y) >> shift) & 0xFF) - int((face >> shift) & 0xFF)) > kTolerance)
-                    {
-                        ++off;
-                        break;
-                    }
+                off += ColoursNear(PixelAt(*picture, x, y), face, kTolerance) ? 0 : 1;
         EXPECT_EQ(off, 0);
     }
 }
@@ -141,12 +136,7 @@ TEST(SampleTextBackdrops, PicturesTheGameWritesOnCarryNoLabelWhereTheTextGoes)
         int off = 0;
         for (int y = text.y; y < text.y + text.height; ++y)
             for (int x = text.x; x < text.x + text.width; ++x)
-                for (int shift : {0, 8, 16})
-                    if (std::abs(int((PixelAt(*picture, x, y) >> shift) & 0xFF) - int((face >> shift) & 0xFF)) > kTolerance)
-                    {
-                        ++off;
-                        break;
-                    }
+                off += ColoursNear(PixelAt(*picture, x, y), face, kTolerance) ? 0 : 1;
         EXPECT_EQ(off, 0);
     }
 }

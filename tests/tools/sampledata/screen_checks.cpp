@@ -40,14 +40,6 @@ int Channel(uint32_t pixel, int shift)
     return int((pixel >> shift) & 0xFF);
 }
 
-bool Near(uint32_t a, uint32_t b, int tolerance)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance)
-            return false;
-    return true;
-}
-
 const uint32_t* PixelsOf(const Tavo::Image* image)
 {
     auto* memory = dynamic_cast<const Tavo::MemoryImage*>(image);
@@ -102,7 +94,7 @@ bool LabelStrokeAt(const Tavo::Image& image, const uint32_t* bits, int u, int v,
         if (x < 0 || y < 0 || x >= image.width || y >= image.height)
             return false;
         const uint32_t pixel = bits[size_t(y) * size_t(image.width) + size_t(x)];
-        return (pixel >> 24) >= 128 && Near(pixel, ink, kTolerance);
+        return (pixel >> 24) >= 128 && ColoursNear(pixel, ink, kTolerance);
     };
     if (!inked(u, v))
         return false;
