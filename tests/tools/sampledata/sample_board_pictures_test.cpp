@@ -88,7 +88,8 @@ double LargestParticleScale(const std::string& fileName)
     std::smatch found;
     if (!std::regex_search(file->data, found, kScale))
         return 1.0;
-    return found[2].matched ? std::max(std::stod(found[1].str()), std::stod(found[2].str())) : std::stod(found[1].str());
+    const double first = std::stod(found[1].str());
+    return found[2].matched ? std::max(first, std::stod(found[2].str())) : first;
 }
 } // namespace
 

@@ -128,7 +128,8 @@ TEST_F(SampleCredits, TheLyricsStandClearOfTheSunflowersHeads)
             if (frame.mFrame < 0)
                 continue;
             if (const Tavo::Image* image = frame.mImage.GetImage())
-                heads.Add(frame.mX, frame.mY, float(image->width) * frame.mScaleX, float(image->height) * frame.mScaleY);
+                heads.Add(frame.mX, frame.mY, float(image->width) * frame.mScaleX,
+                          float(image->height) * frame.mScaleY);
             if (std::string_view(track.mName) != "anim_idle")
                 continue;
             for (const char* id : {"IMAGE_REANIM_SUNFLOWER_HEAD_SING1", "IMAGE_REANIM_SUNFLOWER_HEAD_SING5",
