@@ -3,7 +3,7 @@
 # SIGTERM by then and turns it into a close request that the main loop handles), saves a screenshot,
 # asks it to close with SIGTERM and expects exit code 0 and the run summary. Waiting for the window,
 # not a fixed time, keeps a slow sanitized start from being killed before it can turn the signal
-# into a close request; the bound only catches a hang.
+# into a close request; the wait fails only when the program ends first or its log stands still.
 # Arguments: the program, the resource folder, the screen grabber, the screenshot's path.
 program="$1"
 resources="$2"
@@ -11,17 +11,14 @@ grab="$3"
 shot="$4"
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/yarv_wait.sh
+. "$(dirname "$0")/yarv_wait.sh"
 "$program" -resdir="$resources" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
 pid=$!
-start=$(date +%s)
 # The window is titled by the set's "Title" property, followed by the version.
-until xwininfo -root -tree 2>/dev/null | grep -q '"Yarv '; do
-  if [ $(( $(date +%s) - start )) -gt 240 ] || ! kill -0 "$pid" 2>/dev/null; then
-    echo "the window never opened"; cat "$work/out.txt"; kill -KILL "$pid" 2>/dev/null; exit 1
-  fi
-  sleep 0.2
-done
-"$grab" "$shot" || { echo "no screenshot"; kill -KILL "$pid"; exit 1; }
+window_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"Yarv '; }
+wait_until "the window never opened" window_shown
+"$grab" "$shot" || fail "no screenshot"
 kill -TERM "$pid"
 wait "$pid"
 code=$?

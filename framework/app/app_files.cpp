@@ -116,7 +116,9 @@ bool TavoAppBase::FileExists(const std::string& fileName)
         return result;
     }
     bool result = false;
-    if (IsPathInsideFolder(fileName, gUserDataFolder))
+    // Every player path is absolute once the program has started; a relative name is a data name,
+    // even when the working folder is the save folder.
+    if (IsAbsolutePath(fileName) && IsPathInsideFolder(fileName, gUserDataFolder))
     {
         // The player's files are on the disk alone: neither an archive entry of the same name nor a
         // file under the resource folder is theirs.

@@ -181,8 +181,8 @@ public:
     // A file kept for the player could not be written (a replay: the recorded run's write failed).
     // The log has said why; an application tells the player where they will see it.
     virtual void WriteFailed(const std::string& fileName) { static_cast<void>(fileName); }
-    // Whether the file opens: a file in the per-user data folder on the disk only, any other through
-    // gPakInterface.
+    // Whether the file opens: an absolute name in the per-user data folder on the disk only, any
+    // other through gPakInterface.
     bool FileExists(const std::string& fileName);
     // The whole file as UTF-8 text, converted as every text file is; false when it does not read
     // or convert.

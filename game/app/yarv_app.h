@@ -306,6 +306,9 @@ public:
     // A saved game that could not be read nor kept aside is still at path: no level of this run
     // writes over it or deletes it, so the player keeps those bytes.
     bool HoldsUnkeptSavedGame(const std::string& path);
+    // Refuses a write to the name such a file holds, as a failed write is answered; when it is the
+    // run's first failure, the player is told which file holds the name and what frees it.
+    bool RefuseHeldSavedGameWrite(const std::string& path);
     // The current mode's level afresh on a new board, in its intro; no saved game is looked for.
     void StartLevelIntro();
     // A new award screen of the kind (scene SCENE_AWARD) in place of the one held, sized to the
@@ -434,6 +437,10 @@ private:
     void DeleteSavedGames(int32_t mode);
     // Saved games (full paths) this run found unreadable and could not keep aside.
     std::set<std::string> mUnkeptSavedGames;
+    // The held saved game whose refused write was the run's first failure: what the player is told.
+    std::string mSaveFailureHeldBy;
+    // The text that tells the player why their progress is not saved; the log line says the same.
+    std::string SaveFailureText(std::string& logged) const;
     void AfterSavedGameLoaded();
     // The time a load or a dialog took must not turn into catch-up updates.
     void ResetFrameTiming();

@@ -53,10 +53,9 @@ void YarvApp::ShowSaveFailure()
     if (!IsMainThread() || !mSaveFailureOwed.exchange(false) || mSaveFailureReported.exchange(true))
         return;
     const std::string header = GetString("SAVE_FAILED_HEADER", "Progress Not Saved");
-    const std::string text = FormatMessage("SAVE_FAILED_MESSAGE",
-                                           "Your progress could not be saved in '%s'. What was saved before is kept.",
-                                           gUserDataFolder);
-    LogFormatted("Told the player that saving failed");
+    std::string told;
+    const std::string text = SaveFailureText(told);
+    LogFormatted("{}", told);
     if (!shutdownFlag)
     {
         DoDialog(DIALOG_SAVE_FAILED, true, header, text, kOkFooter, Tavo::BUTTONS_FOOTER);

@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
 #include "game/services/music_player.h"
@@ -84,6 +86,33 @@ bool YarvApp::HoldsUnkeptSavedGame(const std::string& path)
     // level of this run, not the damaged one.
     mUnkeptSavedGames.erase(held);
     return false;
+}
+
+bool YarvApp::RefuseHeldSavedGameWrite(const std::string& path)
+{
+    // Only the run's first failure is told, so only then does this file give the reason.
+    if (!mSaveFailureOwed && !mSaveFailureReported)
+        mSaveFailureHeldBy = path;
+    return RefuseWrite(path, "an unreadable saved game that could not be kept aside holds this name; moving it away "
+                             "lets saving go on");
+}
+
+std::string YarvApp::SaveFailureText(std::string& logged) const
+{
+    if (mSaveFailureHeldBy.empty())
+    {
+        logged = "Told the player that saving failed";
+        return FormatMessage("SAVE_FAILED_MESSAGE",
+                             "Your progress could not be saved in '%s'. What was saved before is kept.",
+                             gUserDataFolder);
+    }
+    logged = fmt::format("Told the player that saving failed: the damaged saved game '{}' holds its name; moving "
+                         "it away lets saving go on",
+                         mSaveFailureHeldBy);
+    return FormatMessage("SAVE_HELD_MESSAGE",
+                         "Your progress cannot be saved: the damaged saved game '%s' could not be set aside and "
+                         "holds its name. Move it out of its folder and saving goes on.",
+                         mSaveFailureHeldBy);
 }
 
 void YarvApp::DeleteSavedGames(int32_t mode)

@@ -13,7 +13,7 @@ bool YarvSavedGameHost::WriteSavedGameFile(const std::string& path, const std::v
     // Refused rather than saved under another name: the file names and what a resume looks for stay
     // as they are, and the player is told once, as for a full folder.
     if (mApp.HoldsUnkeptSavedGame(path))
-        return mApp.RefuseWrite(path, "an unreadable saved game that could not be kept aside is there and stays");
+        return mApp.RefuseHeldSavedGameWrite(path);
     return mApp.WriteBufferToFile(path, bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 

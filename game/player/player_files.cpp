@@ -75,11 +75,15 @@ bool WritePlayerFile(const std::string& name, const std::vector<uint8_t>& bytes)
     // The application writes atomically as well, and a replay of a recording writes nothing.
     if (gTavoAppBase != nullptr)
     {
-        // A replay writes nothing: a recording and its replay log what each save holds, so that the
-        // replay can be checked to have saved the same bytes.
+        const bool saved = gTavoAppBase->WriteBufferToFile(path, bytes.data(), static_cast<int64_t>(bytes.size()));
+        // A replay writes nothing: a recording and its replay log what each save holds, and whether
+        // it landed, so that the replay can be checked to have saved the same bytes.
         if (gTavoAppBase->demoRecording || gTavoAppBase->demoPlaying)
-            LogFormatted("Saved the player file '{}': bytes {:016x}", name, BytesHash(bytes));
-        return gTavoAppBase->WriteBufferToFile(path, bytes.data(), static_cast<int64_t>(bytes.size()));
+        {
+            LogFormatted("{} the player file '{}': bytes {:016x}", saved ? "Saved" : "Couldn't save", name,
+                         BytesHash(bytes));
+        }
+        return saved;
     }
     CreateDirectories(ResolveUserDataPath(kPlayerFolder));
     std::string failure;

@@ -122,31 +122,40 @@ protected:
 
 TEST_F(PlayerFileFixture, FileExists_AFileInTheUserDataFolderIsLookedForOnTheDiskAlone)
 {
-    // A save folder named from the working folder, and a resource folder that has a file of the
-    // same relative name: that one is not the player's.
+    // The save folder is absolute, as start-up makes it, and the resource folder has files of the
+    // same relative names: those are not the player's.
     TempFolder root;
     ASSERT_TRUE(root.Write("res/save2/userdata/game1_0.v4", "not the player's"));
     ASSERT_TRUE(root.Write("save2/userdata/game1_1.v4", "the player's"));
+    ASSERT_TRUE(root.Write("save2/properties/local.xml", "the player's"));
     ASSERT_TRUE(root.Write("res/properties/default.xml", "data"));
-    ScopedWorkingFolder working(root.Path());
     ScopedResourceFolder resources(root.Join("res/"));
-    gUserDataFolder = "save2/";
+    gUserDataFolder = root.Join("save2/");
     struct Case
     {
-        const char* name;
+        // Relative to root: where the program was started.
+        const char* working;
+        std::string name;
         bool exists;
     };
     const Case cases[] = {
-        {"save2/userdata/game1_0.v4", false},
-        {"save2/userdata/game1_1.v4", true},
-        {"./save2/userdata/game1_1.v4", true},
-        {"save2/userdata/game1_2.v4", false},
-        // A data name still goes to the resource folder.
-        {"properties/default.xml", true},
+        {"", root.Join("save2/userdata/game1_0.v4"), false},
+        {"", root.Join("save2/userdata/game1_1.v4"), true},
+        {"", root.Join("save2/./userdata/game1_1.v4"), true},
+        {"", root.Join("save2/userdata/game1_2.v4"), false},
+        // A data name goes to the resource folder, even one that names a player file from the
+        // working folder.
+        {"", "properties/default.xml", true},
+        {"", "save2/userdata/game1_0.v4", true},
+        // Started inside the save folder, a data name is still looked for among the data.
+        {"save2", "properties/default.xml", true},
+        {"save2", "properties/local.xml", false},
+        {"save2", "userdata/game1_1.v4", false},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.working) + ": " + c.name);
+        ScopedWorkingFolder working(root.Join(c.working));
         EXPECT_EQ(app.FileExists(c.name), c.exists);
     }
 }

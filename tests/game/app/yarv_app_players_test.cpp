@@ -9,9 +9,11 @@
 #include "framework/app/regemu.h"
 #include "framework/util/paths.h"
 #include "game/app/yarv_app.h"
+#include "game/player/player_files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/write_failure.h"
 
 namespace
 {
@@ -210,6 +212,67 @@ TEST_F(YarvAppPlayersTest, ARecordingAndItsReplayLogWhatEachPlayerSaveHolds)
     const std::vector<std::string> other = savedLines(log);
     ASSERT_EQ(other.size(), 1u);
     EXPECT_NE(other[0], recorded[0]);
+}
+
+// A save is logged once it has landed: a write that fails logs its failure and no saved line, in
+// the recording and in its replay alike.
+TEST_F(YarvAppPlayersTest, APlayerSaveThatFailsLogsTheFailureAndNoSavedLine)
+{
+    WritePlayers({"Anna"});
+    const auto linesFrom = [](const TestSupport::LogCapture& log, const std::string& start) {
+        std::vector<std::string> lines;
+        for (const std::string& text : log.Texts())
+        {
+            if (text.rfind(start, 0) == 0)
+                lines.push_back(text);
+        }
+        return lines;
+    };
+    YarvApp recorder;
+    recorder.demoRecording = true;
+    StartRun(recorder);
+    ASSERT_NE(recorder.mProfile, nullptr);
+    const std::string annaName = ProfileFileName(recorder.mProfile->mId);
+    const std::string annaPath = ResolveUserDataPath(annaName);
+    ASSERT_TRUE(std::filesystem::exists(annaPath));
+    const auto annaSize = std::filesystem::file_size(annaPath);
+    std::vector<std::string> failed;
+    {
+        TestSupport::LogCapture log;
+        recorder.mProfile->mMoney = 130;
+        {
+            TestSupport::ScopedFailingWrites failing;
+            EXPECT_FALSE(recorder.mProfile->SaveDetails());
+        }
+        EXPECT_TRUE(linesFrom(log, "Saved the player file ").empty()) << ::testing::PrintToString(log.Texts());
+        failed = linesFrom(log, "Couldn't save the player file ");
+        ASSERT_EQ(failed.size(), 1u) << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(failed[0].rfind("Couldn't save the player file '" + annaName + "': bytes ", 0), 0u) << failed[0];
+        EXPECT_EQ(std::filesystem::file_size(annaPath), annaSize);
+
+        // The same save once the disk takes it logs the saved line alone.
+        ASSERT_TRUE(recorder.mProfile->SaveDetails());
+        const std::vector<std::string> saved = linesFrom(log, "Saved the player file ");
+        ASSERT_EQ(saved.size(), 1u) << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(saved[0].substr(saved[0].find("': bytes ")), failed[0].substr(failed[0].find("': bytes ")));
+        EXPECT_EQ(linesFrom(log, "Couldn't save the player file ").size(), 1u);
+    }
+    recorder.demoRecording = false;
+
+    YarvApp player;
+    player.demoPlaying = true;
+    player.demoBuffer = recorder.demoBuffer;
+    player.demoBuffer.SetReadPos(0);
+    StartRun(player);
+    ASSERT_NE(player.mProfile, nullptr);
+    {
+        TestSupport::LogCapture log;
+        player.mProfile->mMoney = 130;
+        EXPECT_FALSE(player.mProfile->SaveDetails());
+        EXPECT_TRUE(linesFrom(log, "Saved the player file ").empty()) << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(linesFrom(log, "Couldn't save the player file "), failed);
+    }
+    player.demoPlaying = false;
 }
 
 TEST_F(YarvAppPlayersTest, StartWithEmptyListHasNoPlayer)

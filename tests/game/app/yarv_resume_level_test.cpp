@@ -139,15 +139,15 @@ TEST_F(ResumeLevelTest, ALeftLevelComesBackAsItWasUnderTheContinueQuestionAndPla
 
 TEST_F(ResumeLevelTest, ALevelLeftInASaveFolderNamedFromTheWorkingFolderComesBackUnderTheContinueQuestion)
 {
-    // "-savedir" given relatively, from the folder above it; the data files are looked for under
-    // the fixture's resource folder, elsewhere.
+    // "-savedir" given relatively, from the folder above it, and made absolute from there as
+    // start-up makes it; the data files are looked for under the fixture's resource folder,
+    // elsewhere.
     const std::filesystem::path folder(saves.Path());
     TestSupport::ScopedWorkingFolder working(folder.parent_path().string());
-    // Absolute again before the working folder goes back, for whatever the tear-down writes.
     TestSupport::ScopedAppFolders absoluteAgain;
-    gUserDataFolder = folder.filename().string() + "/";
+    gUserDataFolder = ResolveRelativePath(folder.filename().string() + "/", "");
     path = GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
-    ASSERT_FALSE(IsAbsolutePath(path));
+    ASSERT_TRUE(IsPathInsideFolder(path, saves.Path()));
 
     const uint64_t left = LeaveLevelTwelve();
     ASSERT_TRUE(std::filesystem::exists(folder / "userdata" / std::filesystem::path(path).filename()));

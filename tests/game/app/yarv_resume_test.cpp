@@ -53,6 +53,11 @@ public:
     bool SaveGameV4(Board&, const std::string& path) override
     {
         mLog.push_back("save " + std::filesystem::path(path).extension().string());
+        if (host != nullptr)
+        {
+            const std::string converted = "converted";
+            return host->WriteSavedGameFile(path, std::vector<uint8_t>(converted.begin(), converted.end()));
+        }
         if (saveWorks)
             std::ofstream(path) << "converted";
         return saveWorks;
@@ -62,6 +67,8 @@ public:
     bool legacyReads = true;
     bool saveWorks = true;
     bool stageCleared = false;
+    // The application's own write, with its refusals, instead of the plain one.
+    SavedGameHost* host = nullptr;
 
 private:
     std::vector<std::string>& mLog;
@@ -117,6 +124,13 @@ protected:
         return std::vector<uint8_t>(text.begin(), text.end());
     }
     static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+    // Takes every name a damaged file at path could be kept under.
+    void TakeEveryAsideName(const std::string& path)
+    {
+        Write(path + ".bad", "kept earlier");
+        for (int number = 2; number <= 1000; ++number)
+            Write(path + ".bad" + std::to_string(number), "kept earlier");
+    }
 
     std::vector<std::string> calls;
     RecordingLoader* loader = nullptr;
@@ -256,9 +270,7 @@ TEST_F(ResumeTest, AnUnreadableSaveThatCannotBeSetAsideStaysWhenTheNewLevelStart
         SCOPED_TRACE(c.name);
         const std::string& damaged = c.current ? v4 : legacy;
         // Every name the file could be kept under is taken.
-        Write(damaged + ".bad", "kept earlier");
-        for (int number = 2; number <= 1000; ++number)
-            Write(damaged + ".bad" + std::to_string(number), "kept earlier");
+        TakeEveryAsideName(damaged);
         const std::vector<uint8_t> bytes = c.current ? std::vector<uint8_t>{1, 2, 3, 4, 5} : LegacyFileBytes();
         Write(damaged, bytes);
         TestSupport::LogCapture log;
@@ -286,6 +298,46 @@ TEST_F(ResumeTest, AnUnreadableSaveThatCannotBeSetAsideStaysWhenTheNewLevelStart
         EXPECT_EQ(Read(damaged), bytes);
         std::filesystem::remove(damaged);
     }
+}
+
+// The older file resumes but its converting write is refused: the player learns at once which file
+// holds the name and that moving it away lets saving go on, and so does the log.
+TEST_F(ResumeTest, AHeldDamagedSaveBesideAnOlderFileTellsWhichFileHoldsTheName)
+{
+    TakeEveryAsideName(v4);
+    const std::vector<uint8_t> damaged = {1, 2, 3, 4, 5};
+    Write(v4, damaged);
+    Write(legacy, LegacyFileBytes());
+    loader->host = &app.mSavedGameHost;
+    TestSupport::LogCapture log;
+    app.StartGame(GAMEMODE_ADVENTURE, true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"v4 .v4", "v4 .dat", "legacy", "restore", "save .v4"}));
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mGameScene.load(), SCENE_PLAYING);
+    EXPECT_EQ(Read(v4), damaged);
+    EXPECT_TRUE(Exists(legacy));
+    EXPECT_TRUE(log.Contains("Couldn't write '" + v4 +
+                             "': an unreadable saved game that could not be kept aside holds this name; moving it "
+                             "away lets saving go on"))
+        << ::testing::PrintToString(log.Texts());
+
+    Tick(1);
+    const Tavo::Dialog* told = app.GetDialog(DIALOG_SAVE_FAILED);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->header, "Progress Not Saved");
+    EXPECT_NE(told->lines.find("'" + v4 + "'"), std::string::npos) << told->lines;
+    EXPECT_NE(told->lines.find("Move it out of its folder"), std::string::npos) << told->lines;
+    EXPECT_EQ(LinesWith(log, "Told the player that saving failed: the damaged saved game '" + v4 +
+                                 "' holds its name; moving it away lets saving go on"),
+              1)
+        << ::testing::PrintToString(log.Texts());
+
+    // Once the player has moved it away, the level saves again.
+    app.ButtonDepress(kDialogYesCode + DIALOG_SAVE_FAILED);
+    EXPECT_EQ(app.GetDialog(DIALOG_SAVE_FAILED), nullptr);
+    std::filesystem::rename(v4, v4 + ".moved");
+    EXPECT_TRUE(app.mSavedGameHost.WriteSavedGameFile(v4, Bytes("saved again")));
+    EXPECT_EQ(Read(v4), Bytes("saved again"));
 }
 
 TEST_F(ResumeTest, ABadCurrentSaveStillLetsAGoodOlderFileLoadAfterAStaleWin)
