@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/graphics/graphics.h"
 #include "framework/graphics/memory_image.h"
+#include "tests/support/test_font.h"
 #include "tests/tools/sampledata/screen_record.h"
 
 namespace
@@ -219,6 +222,58 @@ TEST(ScreenChecks, EachCheckFindsTheFaultItWasBuiltForAndNoOther)
         }
         ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? std::string("no fault") : faults.back());
         EXPECT_NE(faults.front().find("hand-made: " + c.fault), std::string::npos) << faults.front();
+    }
+}
+
+// A text drawn again where it stands (an animation's words brightened by a second drawing) reads
+// on what lay under its first drawing; one drawn again over something drawn in between (an edit
+// field's marked letters over their highlight) reads on that.
+TEST(ScreenRecord, ATextDrawnAgainWhereItStandsReadsOnWhatLayUnderItsFirstDrawing)
+{
+    struct Case
+    {
+        const char* name;
+        bool highlightBetween;
+        uint32_t secondGround;
+    };
+    constexpr uint32_t kGround = 0xFF203040u;
+    constexpr uint32_t kHighlight = 0xFFFFFFFFu;
+    const Case cases[] = {
+        {"drawn twice", false, kGround},
+        {"over a highlight drawn between", true, kHighlight},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Tavo::MemoryImage screen;
+        const std::vector<uint32_t> ground(size_t(kWidth) * kHeight, kGround);
+        screen.SetBits(ground.data(), kWidth, kHeight, true);
+        ScreenRecord record(screen);
+        Tavo::MemoryImage glyph;
+        const std::vector<uint32_t> ink(4 * 6, 0xFFF0E0A0u);
+        glyph.SetBits(ink.data(), 4, 6, true);
+        TestSupport::TestFont font;
+        Tavo::Graphics g(&record);
+        const auto write = [&] {
+            record.TextBegins(g, font, "A", 10, 16, Tavo::Color{240, 224, 160, 255});
+            record.DrawImage(&glyph, 10, 10, Tavo::Rect{0, 0, 4, 6}, Tavo::Color{255, 255, 255, 255}, 0, false);
+            record.TextEnds(g);
+        };
+        write();
+        if (c.highlightBetween)
+            record.FillRect(Tavo::Rect{8, 8, 8, 10}, Tavo::Color{255, 255, 255, 255}, 0);
+        write();
+        ASSERT_EQ(record.texts.size(), 2u);
+        for (size_t i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            const TextDraw& text = record.texts[i];
+            EXPECT_EQ(text.box.x, 10);
+            EXPECT_EQ(text.box.width, 4);
+            ASSERT_EQ(text.pixelsBefore.size(), 24u);
+            const uint32_t expected = i == 0 ? kGround : c.secondGround;
+            EXPECT_EQ(std::count(text.pixelsBefore.begin(), text.pixelsBefore.end(), expected), 24);
+        }
     }
 }
 
