@@ -10,16 +10,19 @@
 #include "bench/bench_yarv_app.h"
 #include "bench/sample_set_files.h"
 #include "effects/core/effect_system.h"
+#include "effects/text/text_style.h"
 #include "framework/files/pak_interface.h"
 #include "framework/graphics/memory_image.h"
 #include "framework/resources/resource_manager.h"
 #include "game/app/yarv_app.h"
+#include "game/app/yarv_main.h"
 #include "game/board/board.h"
 #include "game/data/resource_table.h"
 #include "tools/sampledata/sample_set.h"
 
-// The application after its loading work on the sample set's "main.pak" built in memory: images,
-// fonts and animations loaded, the effect system made, a black 800x600 memory image to draw into.
+// The application after its loading work on the sample set's "main.pak" built in memory, the
+// process set up as the program sets itself up: images, fonts and animations loaded, the effect
+// system made, a black 800x600 memory image to draw into.
 // Needs TAVO_RESOURCE_ID_LIST and the sample_set library.
 class SampleAppScene
 {
@@ -33,7 +36,9 @@ public:
         mPreviousFiles = gPakInterface;
         gPakInterface = &mFiles;
         mPreviousHook = Tavo::gResourceGroupHook;
-        Tavo::gResourceGroupHook = AssignResourceGlobals;
+        mPreviousStyles = gTextFormatTable;
+        mPreviousStyleCount = gTextFormatCount;
+        SetUpYarvProcess();
 
         app = MakeAppReadyToLoad();
         app->LoadingThreadProc();
@@ -49,6 +54,8 @@ public:
     {
         app.reset();
         Tavo::gResourceGroupHook = mPreviousHook;
+        gTextFormatTable = mPreviousStyles;
+        gTextFormatCount = mPreviousStyleCount;
         gPakInterface = mPreviousFiles;
     }
     SampleAppScene(const SampleAppScene&) = delete;
@@ -86,4 +93,6 @@ private:
     PakInterface mFiles;
     PakInterface* mPreviousFiles = nullptr;
     Tavo::ResourceGroupHook mPreviousHook = nullptr;
+    TextStyle* mPreviousStyles = nullptr;
+    int mPreviousStyleCount = 0;
 };

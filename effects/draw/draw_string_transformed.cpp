@@ -5,6 +5,7 @@
 #include "framework/fonts/font_data.h"
 #include "framework/fonts/glyph_layout.h"
 #include "framework/fonts/image_font.h"
+#include "framework/graphics/draw_observer.h"
 #include "framework/graphics/graphics.h"
 
 void DrawStringTransformed(Tavo::Graphics* g, Tavo::ImageFont* font, const Tavo::Matrix3& matrix,
@@ -16,6 +17,9 @@ void DrawStringTransformed(Tavo::Graphics* g, Tavo::ImageFont* font, const Tavo:
         return;
     font->EnsurePrepared();
     layout.Lay(*font, translated, 0, 0, color, Tavo::GlyphRules::kThroughMatrix, nullptr);
+    // The text's origin is where the matrix puts the pen's start.
+    if (g->observer != nullptr)
+        g->observer->TextBegins(*g, *font, translated, int(matrix.m[0][2]), int(matrix.m[1][2]), color);
     layout.ForEachGlyph([&](const Tavo::LaidGlyph& glyph) {
         if (glyph.image == nullptr)
             return;
@@ -25,4 +29,6 @@ void DrawStringTransformed(Tavo::Graphics* g, Tavo::ImageFont* font, const Tavo:
         DrawImageMatrix(g, glyph.image, matrix.Multiply(toGlyph), g->clipRect, glyph.color,
                         glyph.drawMode == -1 ? g->drawMode : glyph.drawMode, glyph.source);
     });
+    if (g->observer != nullptr)
+        g->observer->TextEnds(*g);
 }

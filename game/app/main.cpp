@@ -2,20 +2,14 @@
 #include <SDL3/SDL_init.h>
 #include <SDL3/SDL_main.h>
 
-#include "framework/resources/resource_manager.h"
 #include "game/app/yarv_app.h"
 #include "game/app/yarv_main.h"
-#include "game/data/resource_globals.h"
-#include "game/data/text_styles.h"
 
 namespace
 {
 int YarvMain(int argc, char* argv[])
 {
-    gTextFormatTable = gYarvTextStyles;
-    gTextFormatCount = kYarvTextStyleCount;
-    // Every group the application loads copies its resources into the globals through the hook.
-    Tavo::gResourceGroupHook = AssignResourceGlobals;
+    SetUpYarvProcess();
     auto* app = new YarvApp();
     app->argc = argc;
     app->argv = argv;

@@ -2,6 +2,6 @@
 
 #include "effects/text/text_style.h"
 
-// The game's inline text styles, one row per tag; main registers them as gTextFormatTable.
+// The game's inline text styles, one row per tag; SetUpYarvProcess registers them as gTextFormatTable.
 inline constexpr int kYarvTextStyleCount = 12;
 extern TextStyle gYarvTextStyles[kYarvTextStyleCount];

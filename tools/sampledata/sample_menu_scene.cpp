@@ -38,9 +38,12 @@ struct ScenePicture
     int height;
 };
 
-// Pictures found by file: "IMAGE_REANIM_" + name is looked up as "reanim/" + name.
+// Pictures found by file: "IMAGE_REANIM_" + name is looked up as "reanim/" + name. The first wood
+// sign carries the player's greeting, whose baseline the menu puts 62 pixels below the sign's top:
+// the sign reaches well past the greeting's descenders, so that no letter hangs over what lies
+// behind it.
 constexpr ScenePicture kScenePictures[] = {
-    {"IMAGE_REANIM_SELECTORSCREEN_WOODSIGN1", 256, 64}, {"IMAGE_REANIM_SELECTORSCREEN_WOODSIGN2", 256, 40},
+    {"IMAGE_REANIM_SELECTORSCREEN_WOODSIGN1", 256, 76}, {"IMAGE_REANIM_SELECTORSCREEN_WOODSIGN2", 256, 40},
     {"IMAGE_REANIM_SELECTORSCREEN_WOODSIGN3", 96, 64},  {"IMAGE_REANIM_SELECTORSCREEN_CLOUD", 128, 48},
     {"IMAGE_REANIM_SELECTORSCREEN_FLOWER", 40, 40},     {"IMAGE_REANIM_SELECTORSCREEN_GRASS", 96, 40},
     {"IMAGE_REANIM_SELECTORSCREEN_LEAF", 40, 24},       {"IMAGE_REANIM_ZOMBIE_HAND_ARM", 64, 128},

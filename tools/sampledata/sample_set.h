@@ -86,12 +86,13 @@ inline bool IsOptionsCheckBox(std::string_view name)
 // button; the title screen's gold "Loading..." across its load bar; the coin bank's light green
 // money; the white slot count on the store's seed bank upgrade; the store's blue "Main Menu"; the
 // white and gold "Roll the credits"; the options box's white "Back To Game"; the light name typed
-// into the dialogs' edit box; the tree food's white count on the bank it stands on): their fill
-// is dimmed so that the text reads.
+// into the dialogs' edit box; the tree food's white count on the bank it stands on; the menu's
+// pale greeting on its wood sign, named as the menu's scene names its pictures): their fill is
+// dimmed so that the text reads.
 inline bool IsTextBackdrop(std::string_view name)
 {
-    return name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" || name == "IMAGE_ACHEESEMENTS_HOLE_TILE" ||
-           name == "IMAGE_SEEDCHOOSER_BUTTON" || name == "IMAGE_LOADBAR_DIRT" || name == "IMAGE_LOADBAR_GRASS" ||
+    return name == "SELECTORSCREEN_WOODSIGN1" || name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" ||
+           name == "IMAGE_ACHEESEMENTS_HOLE_TILE" || name == "IMAGE_SEEDCHOOSER_BUTTON" || name == "IMAGE_LOADBAR_DIRT" || name == "IMAGE_LOADBAR_GRASS" ||
            name == "IMAGE_COINBANK" || name == "IMAGE_STORE_PACKETUPGRADE" ||
            name.starts_with("IMAGE_STORE_MAINMENUBUTTON") || name == "IMAGE_CREDITS_PLAYBUTTON" ||
            name.starts_with("IMAGE_OPTIONS_BACKTOGAMEBUTTON") || name == "IMAGE_EDITBOX" ||
@@ -115,9 +116,10 @@ inline bool IsLightTextBackdrop(std::string_view name)
 // Pictures the game writes a caption or a text on (the stone buttons' pieces, the dialogs' frame
 // and edit box, the chooser's, the almanac's, the store's, the credits' and the options box's
 // buttons, the store's seed bank upgrade and price tag, the coin bank's money, the seed packets'
-// cost, the challenge window's highlight under a challenge's name, the counts beside the garden's
-// and the tree's tools, the store's notices over its items) or that a line of text crosses (the
-// plants' shadows under the advice line): they carry no id label, which the text would stand over.
+// cost, the award's large packet's too, the challenge window's highlight under a challenge's name,
+// the counts beside the garden's and the tree's tools, the store's notices over its items, the
+// menu's greeting on its wood sign) or that a line of text crosses (the plants' shadows under the
+// advice line): they carry no id label, which the text would stand over.
 inline bool CarriesCaption(std::string_view name)
 {
     return name.starts_with("IMAGE_BUTTON_") || name.starts_with("IMAGE_SEEDCHOOSER_BUTTON") ||
@@ -126,9 +128,9 @@ inline bool CarriesCaption(std::string_view name)
            name.starts_with("IMAGE_OPTIONS_BACKTOGAMEBUTTON") || name.starts_with("IMAGE_DIALOG_") ||
            name == "IMAGE_CREDITS_PLAYBUTTON" || name == "IMAGE_EDITBOX" || name == "IMAGE_COINBANK" ||
            name == "IMAGE_STORE_PACKETUPGRADE" || name == "IMAGE_STORE_PRICETAG" || name == "IMAGE_SEEDS" ||
-           name == "IMAGE_CHALLENGE_WINDOW_HIGHLIGHT" || name.starts_with("IMAGE_PLANTSHADOW") ||
-           name == "IMAGE_SHOVELBANK" || name == "IMAGE_FERTILIZER" || name == "IMAGE_BUG_SPRAY" ||
-           IsNoticeBackdrop(name);
+           name == "IMAGE_SEEDPACKET_LARGER" || name == "IMAGE_CHALLENGE_WINDOW_HIGHLIGHT" ||
+           name.starts_with("IMAGE_PLANTSHADOW") || name == "IMAGE_SHOVELBANK" || name == "IMAGE_FERTILIZER" ||
+           name == "IMAGE_BUG_SPRAY" || IsNoticeBackdrop(name) || name == "SELECTORSCREEN_WOODSIGN1";
 }
 
 // The fill colour of the placeholder drawn for a colour number (an image id, or the number an own

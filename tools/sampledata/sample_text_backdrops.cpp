@@ -70,26 +70,21 @@ std::optional<Canvas> DrawStonePiece(const std::string& name, int width, int hei
     return canvas;
 }
 
-// A card in its own coordinates: the band behind the name, from its top for its height, and the
-// patch behind a white figure written on the paper (none where its width is 0).
+// A card in its own coordinates: the band behind the name, from its top for its height. Every
+// other text of a card (its description, the plant's cost and recharge time) is written in the
+// game's dark styles, which read on the paper.
 struct Card
 {
     const char* name;
     int nameBandTop;
     int nameBandHeight;
-    int patchLeft;
-    int patchTop;
-    int patchWidth;
-    int patchHeight;
 };
 
-// The plant card is drawn at (459, 86) and writes its name on the baseline 288 (glyphs 14 high),
-// its white cost from (485, 520) and its dark recharge time right-aligned in the box from x 600 on
-// the same line: the patch ends short of that box. The zombie card is drawn at (455, 78), its
-// name on the baseline 362 (glyphs 14 high, 4 below).
+// The plant card is drawn at (459, 86) and writes its name on the baseline 288 (glyphs 14 high);
+// the zombie card is drawn at (455, 78), its name on the baseline 362 (glyphs 14 high, 4 below).
 constexpr Card kCards[] = {
-    {"IMAGE_ALMANAC_PLANTCARD", 182, 30, 22, 430, 116, 18},
-    {"IMAGE_ALMANAC_ZOMBIECARD", 264, 32, 0, 0, 0, 0},
+    {"IMAGE_ALMANAC_PLANTCARD", 182, 30},
+    {"IMAGE_ALMANAC_ZOMBIECARD", 264, 32},
 };
 
 std::optional<Canvas> DrawCard(const std::string& name, int width, int height)
@@ -100,8 +95,6 @@ std::optional<Canvas> DrawCard(const std::string& name, int width, int height)
             continue;
         Canvas canvas(width, height, kCardPaper);
         canvas.FillRect(0, card.nameBandTop, width, card.nameBandHeight, kCardNameBand);
-        if (card.patchWidth > 0)
-            canvas.FillRect(card.patchLeft, card.patchTop, card.patchWidth, card.patchHeight, kCardNameBand);
         canvas.Frame(0, 0, width, height, kCardRimWidth, kCardRim);
         return canvas;
     }

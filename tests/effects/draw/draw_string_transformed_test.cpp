@@ -9,6 +9,7 @@
 #include "framework/graphics/memory_image.h"
 #include "tests/effects/image_font_fixture.h"
 #include "tests/effects/text/text_test_host.h"
+#include "tests/support/recording_draw_observer.h"
 #include "tests/support/recording_image.h"
 
 using TestSupport::RecordingImage;
@@ -326,3 +327,34 @@ TEST(DrawStringTransformedPixels, AnUnrotatedTextCoversWhatTheFontsOwnDrawingCov
     EXPECT_EQ(inked, (16 + 8 + 12) * 10);
 }
 } // namespace
+
+// A check over a whole screen tells a text's glyphs from what lies under them by the observer's
+// two calls: transformed texts (a greeting on a turning sign, an animation's words, a banner's
+// letters) lay their glyphs out themselves and must make both calls around them too.
+TEST_F(DrawStringTransformedTest, TellsTheObserverOfATextBeforeItsFirstGlyphAndAfterItsLast)
+{
+    struct Case
+    {
+        const char* name;
+        const char* extra;
+        size_t glyphDraws;
+    };
+    const Case cases[] = {
+        {"one layer", "", 3},
+        {"two layers", "CreateLayerFrom Shadow Main; LayerSetOffset Shadow (1 2);", 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Tavo::ImageFont* font = mFonts.Make(std::string(kOneLayer) + c.extra);
+        TestSupport::RecordingDrawObserver observer;
+        observer.drawCalls = [this] { return mScreen.calls.size(); };
+        mGraphics.observer = &observer;
+        const std::vector<Drawn> drawn = Draw(font, "ABc", Translation(300, 200));
+        mGraphics.observer = nullptr;
+        EXPECT_EQ(observer.lines, (std::vector<std::string>{"begin 'ABc' at 300,200 colour 100,200,50", "end"}));
+        EXPECT_EQ(observer.drawsAtBegin, (std::vector<size_t>{0}));
+        EXPECT_EQ(observer.drawsAtEnd, (std::vector<size_t>{c.glyphDraws}));
+        EXPECT_EQ(drawn.size(), c.glyphDraws);
+    }
+}

@@ -9,6 +9,7 @@
 
 #include "framework/graphics/graphics.h"
 #include "tests/effects/text/text_test_host.h"
+#include "tests/support/recording_draw_observer.h"
 #include "tests/support/test_font.h"
 
 using TestSupport::TestFont;
@@ -222,3 +223,40 @@ TEST_F(WrappedTextTest, AnyBytesAtAnyWidthAreLaidOutToTheEnd)
     }
 }
 } // namespace
+
+// A check that a wrapped text breaks only between words reads the breaks from the observer: the
+// effects lay their styled texts out themselves and tell it where each line ended and the next
+// began. Tags count as bytes of the text, as the check reads it.
+TEST_F(WrappedTextTest, TellsTheObserverWhereEachLineBreaks)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int width;
+        std::vector<std::string> breaks;
+    };
+    const Case cases[] = {
+        {"a text that fits breaks nowhere", "ab cd", 100, {}},
+        {"at a space, which is skipped", "aaa bbb ccc", 75, {"7 8"}},
+        {"after a tag, counted in the text", "{STAT}aaa bbb", 35, {"9 10"}},
+        {"a word wider than the box is cut inside it", "abcdefghij", 35, {"3 3", "6 6", "9 9"}},
+        {"at a line feed", "one\ntwo", 400, {"3 4"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestSupport::RecordingDrawObserver observer;
+        mGraphics.observer = &observer;
+        Draw(c.text, c.width);
+        mGraphics.observer = nullptr;
+        std::vector<std::string> expected;
+        for (const std::string& at : c.breaks)
+            expected.push_back("break '" + c.text + "' " + at);
+        std::vector<std::string> breaks;
+        for (const std::string& line : observer.lines)
+            if (line.rfind("break ", 0) == 0)
+                breaks.push_back(line);
+        EXPECT_EQ(breaks, expected);
+    }
+}

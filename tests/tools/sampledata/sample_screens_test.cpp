@@ -143,10 +143,46 @@ protected:
                 AddGameButton(drawn, button, award->GetAbsPos());
         if (const Board* board = App().mBoard; board != nullptr && board->visible)
             AddGameButton(drawn, board->mMenuButton.get(), board->GetAbsPos());
+        mShownButtons = drawn.buttons.size();
         for (auto check : {TestSupport::CheckNoLabelUnderText, TestSupport::CheckTextContrast,
                            TestSupport::CheckBreaksAndCaptions, TestSupport::CheckButtonsShowAndUncovered})
             for (const std::string& fault : check(drawn))
                 faults.push_back(fault);
+    }
+
+    // What the screen just shot must show, so that a case cannot pass with nothing drawn or with
+    // another screen than it names: each text as (a part of) a text drawn, each dialog open and
+    // drawn, and with buttons a button that answers clicks.
+    void ExpectShows(const std::string& name, const std::vector<std::string>& texts, const std::vector<int>& dialogs,
+                     bool buttons = true)
+    {
+        EXPECT_FALSE(texts.empty()) << name << ": a case names a text its screen shows";
+        for (const std::string& text : texts)
+        {
+            const bool shown =
+                std::any_of(record.texts.begin(), record.texts.end(), [&](const TestSupport::TextDraw& drawn) {
+                    return drawn.text.find(text) != std::string::npos && !drawn.glyphPixels.empty();
+                });
+            EXPECT_TRUE(shown) << name << " shows no text \"" << text << "\"";
+        }
+        for (int id : dialogs)
+        {
+            const Tavo::Dialog* dialog = App().GetDialog(id);
+            EXPECT_TRUE(dialog != nullptr && dialog->visible) << name << " shows no dialog " << id;
+            if (dialog == nullptr)
+                continue;
+            const Tavo::Rect box{dialog->x, dialog->y, dialog->width, dialog->height};
+            const bool drawn = std::any_of(record.pictures.begin(), record.pictures.end(), [&](const auto& picture) {
+                const Tavo::Rect on = picture.box.Intersection(box);
+                return on.width > 0 && on.height > 0 &&
+                       on.width * on.height * 4 >= picture.box.width * picture.box.height;
+            });
+            EXPECT_TRUE(drawn) << name << " draws nothing of dialog " << id << " at " << TestSupport::Describe(box);
+        }
+        if (buttons)
+        {
+            EXPECT_GT(mShownButtons, 0u) << name << " shows no button that answers clicks";
+        }
     }
 
     static void AddGameButton(DrawnScreen& drawn, const GameButton* button, Tavo::Point parentAt)
@@ -256,6 +292,7 @@ protected:
     std::string mShotFolder;
     ScreenRecord record{sScene->screen};
     std::vector<std::string> faults;
+    size_t mShownButtons = 0;
 };
 
 TestSupport::ScopedResourceGlobals* SampleScreens::sGlobals = nullptr;
@@ -278,6 +315,11 @@ struct ScreenCase
     int updates;
     // The screen waits for its first drawing before it goes on (the store's guide walks in then).
     bool drawnFirst = false;
+    // What it must show (see ExpectShows).
+    std::vector<std::string> texts;
+    std::vector<int> dialogs;
+    // False for a screen whose buttons are no widgets (the almanac's, the tree's).
+    bool buttons = true;
 };
 
 // The title as the program starts with it: the maker's logo, the load bar filling under "Loading...",
@@ -297,16 +339,23 @@ TEST_F(SampleScreens, TitleReadsWellAndHandsOverToTheMenu)
     DrawUnseen();
     Run(20);
     Shoot("title_logo");
+    // The maker's logo is a picture alone.
+    EXPECT_TRUE(std::any_of(record.pictures.begin(), record.pictures.end(), [](const TestSupport::PictureDraw& picture) {
+        return picture.image == IMAGE_MOLVANE_LOGO || picture.image == IMAGE_PARTNER_LOGO;
+    })) << "title_logo shows no logo";
     for (int i = 0; i < 2000 && title.mTitleState != TITLESTATE_SCREEN; ++i)
         Run(1);
     ASSERT_EQ(title.mTitleState, TITLESTATE_SCREEN);
     Run(100);
     Shoot("title");
+    // Nothing answers clicks while the game loads.
+    ExpectShows("title", {"Loading..."}, {}, false);
     app.loadingThreadDone = true;
     app.loadingCompleted = true;
     Run(300);
     EXPECT_TRUE(title.mLoadingThreadComplete);
     Shoot("title_ready");
+    ExpectShows("title_ready", {"Click to start!"}, {});
     title.KeyDown(' ');
     app.ProcessSafeDeleteList();
     EXPECT_EQ(app.mTitleScreen, nullptr);
@@ -318,21 +367,34 @@ TEST_F(SampleScreens, TitleReadsWellAndHandsOverToTheMenu)
 TEST_F(SampleScreens, MenuScreensReadWellAndKeepTheirButtonsInSight)
 {
     const ScreenCase cases[] = {
-        {"menu", [](YarvApp& app) { app.ShowGameSelector(); }, 300},
-        {"menu_options", [](YarvApp& app) { app.DoOptionsDialog(true); }, 10},
-        {"new_player", [](YarvApp& app) { app.DoNewUserDialog(); }, 10},
-        {"player_list", [](YarvApp& app) { app.DoUserDialog(true); }, 10},
+        // The greeting on the wood sign is a transformed text.
+        {"menu", [](YarvApp& app) { app.ShowGameSelector(); }, 300, false, {"Sample!"}, {}},
+        {"menu_options", [](YarvApp& app) { app.DoOptionsDialog(true); }, 10, false, {"Music", "Sound FX"},
+         {DIALOG_OPTIONS}},
+        {"new_player", [](YarvApp& app) { app.DoNewUserDialog(); }, 10, false,
+         {"NEW USER", "Please enter your name:"}, {DIALOG_NEW_USER}},
+        {"player_list", [](YarvApp& app) { app.mGameSelector->ButtonDepress(SELECTOR_BUTTON_CHANGE_USER); }, 10,
+         false, {"WHO ARE YOU?", "Sample", "(Create a New User)"}, {DIALOG_USER}},
         {"rename_player",
-         [](YarvApp& app) { ShowNewUserDialog(&app.mDialogHost, true)->mEditWidget->SetText("Sample"); }, 10},
-        {"delete_player", [](YarvApp& app) { app.DoConfirmDeleteUserDialog("Sample"); }, 10},
-        {"continue_dialog", [](YarvApp& app) { app.DoContinueDialog(); }, 10},
-        {"achievements", [](YarvApp& app) { app.mGameSelector->ButtonDepress(SELECTOR_BUTTON_ACHIEVEMENTS); }, 150},
-        {"avatar_editor", [](YarvApp& app) { app.mGameSelector->ButtonDepress(SELECTOR_BUTTON_MORBEX); }, 150},
-        {"almanac_index", [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID); }, 10},
+         [](YarvApp& app) { ShowNewUserDialog(&app.mDialogHost, true)->mEditWidget->SetText("Sample"); }, 10, false,
+         {"RENAME USER", "Sample"}, {DIALOG_RENAME_USER}},
+        {"delete_player", [](YarvApp& app) { app.DoConfirmDeleteUserDialog("Sample"); }, 10, false,
+         {"Are You Sure?", "remove 'Sample' from"}, {DIALOG_CONFIRM_DELETE_USER}},
+        {"continue_dialog", [](YarvApp& app) { app.DoContinueDialog(); }, 10, false, {"CONTINUE GAME?"},
+         {DIALOG_CONTINUE}},
+        {"achievements", [](YarvApp& app) { app.mGameSelector->ButtonDepress(SELECTOR_BUTTON_ACHIEVEMENTS); }, 150,
+         false, {"Home Ziro Security", "Complete Adventure Mode."}, {}},
+        {"avatar_editor", [](YarvApp& app) { app.mGameSelector->ButtonDepress(SELECTOR_BUTTON_MORBEX); }, 150, false,
+         {"Zombie Avatar Terms"}, {DIALOG_AVATAR_TERMS}},
+        {"almanac_index", [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID); }, 10, false,
+         {"Ziro Almanac: Index", "View Plants", "View Zombies"}, {DIALOG_ALMANAC}, false},
+        // The card's cost is written in the game's own styles.
         {"almanac_plants",
-         [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID)->SetPage(ALMANAC_PAGE_PLANTS); }, 10},
+         [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID)->SetPage(ALMANAC_PAGE_PLANTS); }, 10,
+         false, {"Ziro Almanac: Plants", "Peashooter", "Cost:"}, {DIALOG_ALMANAC}, false},
         {"almanac_zombies",
-         [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID)->SetPage(ALMANAC_PAGE_ZOMBIES); }, 10},
+         [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID)->SetPage(ALMANAC_PAGE_ZOMBIES); }, 10,
+         false, {"Ziro Almanac: Zombies", "Not met yet."}, {DIALOG_ALMANAC}, false},
     };
     for (const ScreenCase& c : cases)
     {
@@ -342,6 +404,7 @@ TEST_F(SampleScreens, MenuScreensReadWellAndKeepTheirButtonsInSight)
         c.open(App());
         Run(c.updates);
         Shoot(c.name);
+        ExpectShows(c.name, c.texts, c.dialogs, c.buttons);
         CloseDialogs();
     }
     ExpectNoFaults();
@@ -351,34 +414,47 @@ TEST_F(SampleScreens, MenuScreensReadWellAndKeepTheirButtonsInSight)
 TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
 {
     const ScreenCase cases[] = {
-        {"store", [](YarvApp& app) { app.ShowStoreScreen(); }, 100},
+        {"store", [](YarvApp& app) { app.ShowStoreScreen(); }, 100, false, {"Bank", "$750", "Main Menu"},
+         {DIALOG_STORE}},
         // The later pages show as the adventure goes on; the potted marigolds are "coming soon"
         // on the third until it is finished, the wheel barrow and the tree food on the fourth.
-        {"store_page_2", [](YarvApp& app) { StorePage(app, 45, 1); }, 300, true},
-        {"store_page_3", [](YarvApp& app) { StorePage(app, 45, 2); }, 300, true},
+        {"store_page_2", [](YarvApp& app) { StorePage(app, 45, 1); }, 300, true, {"Page 2 of 3"}, {DIALOG_STORE}},
+        {"store_page_3", [](YarvApp& app) { StorePage(app, 45, 2); }, 300, true, {"Page 3 of 3", "Coming", "soon"},
+         {DIALOG_STORE}},
         {"store_page_4",
          [](YarvApp& app) {
              app.mProfile->FinishedAdventure() = 1;
              StorePage(app, 50, 3);
          },
-         300, true},
-        {"store_night", [](YarvApp& app) { StorePage(app, 15, 0); }, 100},
-        {"store_night_page_2", [](YarvApp& app) { StorePage(app, 50, 1); }, 300, true},
-        {"store_night_page_3", [](YarvApp& app) { StorePage(app, 50, 2); }, 300, true},
-        {"minigames", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_CHALLENGE); }, 100},
-        {"puzzles", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_PUZZLE); }, 100},
-        {"survival", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_SURVIVAL); }, 100},
-        {"award", [](YarvApp& app) { app.ShowAwardScreen(AWARD_KIND_LEVEL, false); }, 100},
-        {"award_credits", [](YarvApp& app) { app.ShowAwardScreen(AWARD_KIND_CREDITS, false); }, 100},
-        {"credits", [](YarvApp& app) { ShowCreditScreen(app); }, 0},
-        {"garden", [](YarvApp& app) { app.StartGame(GAMEMODE_ZEN_GARDEN, false); }, 100},
-        {"tree", [](YarvApp& app) { app.StartGame(GAMEMODE_TREE_OF_WISDOM, false); }, 100},
+         300, true, {"Page 4 of 4", "Coming"}, {DIALOG_STORE}},
+        {"store_night", [](YarvApp& app) { StorePage(app, 15, 0); }, 100, false, {"Bank", "$750"}, {DIALOG_STORE}},
+        {"store_night_page_2", [](YarvApp& app) { StorePage(app, 50, 1); }, 300, true, {"Page 2 of 3"},
+         {DIALOG_STORE}},
+        {"store_night_page_3", [](YarvApp& app) { StorePage(app, 50, 2); }, 300, true, {"Page 3 of 3"},
+         {DIALOG_STORE}},
+        {"minigames", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_CHALLENGE); }, 100, false,
+         {"Pick a Challenge", "War And Peas"}, {}},
+        {"puzzles", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_PUZZLE); }, 100, false,
+         {"Puzzles", "I Zombie 1"}, {}},
+        {"survival", [](YarvApp& app) { app.ShowChallengeScreen(CHALLENGE_PAGE_SURVIVAL); }, 100, false,
+         {"Pick an Area", "Day Normal"}, {}},
+        // The large packet's cost is a transformed text.
+        {"award", [](YarvApp& app) { app.ShowAwardScreen(AWARD_KIND_LEVEL, false); }, 100, false,
+         {"You got a new plant!", "Peashooter", "100", "Next Level"}, {}},
+        {"award_credits", [](YarvApp& app) { app.ShowAwardScreen(AWARD_KIND_CREDITS, false); }, 100, false,
+         {"Roll the credits"}, {}},
+        // The lyrics are an animation's text track.
+        {"credits", [](YarvApp& app) { ShowCreditScreen(app); }, 0, false, {"WE ARE THE UNDEAD", "Replay"}, {}},
+        {"garden", [](YarvApp& app) { app.StartGame(GAMEMODE_ZEN_GARDEN, false); }, 100, false,
+         {"Zen Garden", "Main Menu"}, {}},
+        {"tree", [](YarvApp& app) { app.StartGame(GAMEMODE_TREE_OF_WISDOM, false); }, 100, false,
+         {"Tree of Wisdom"}, {}, false},
         {"garden_options",
          [](YarvApp& app) {
              app.StartGame(GAMEMODE_ZEN_GARDEN, false);
              app.DoOptionsDialog(false);
          },
-         100},
+         100, false, {"Back To Game", "Music"}, {DIALOG_OPTIONS}},
     };
     for (const ScreenCase& c : cases)
     {
@@ -402,6 +478,7 @@ TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
         }
         Run(c.updates);
         Shoot(c.name);
+        ExpectShows(c.name, c.texts, c.dialogs, c.buttons);
         BackToMenu();
     }
     ExpectNoFaults();
@@ -413,17 +490,21 @@ TEST_F(SampleScreens, LevelScreensReadWellAndTheirShotsStayWithinACell)
     BackToMenu();
     PlayLevel(2);
     Shoot("level_2");
+    ExpectShows("level_2", {"Level 1-2", "Sunflowers make extra sun."}, {});
     App().KillBoard();
     BackToMenu();
     Board& board = PlayLevel(1);
     Shoot("level_1");
+    ExpectShows("level_1", {"Level 1-1", "Click on a seed packet"}, {});
     App().DoLeaveGameDialog();
     Run(10);
     Shoot("leave_dialog");
+    ExpectShows("leave_dialog", {"Leave Game?", "Leave", "Cancel"}, {DIALOG_LEAVE_GAME});
     CloseDialogs();
     App().DoOptionsDialog(false);
     Run(10);
     Shoot("level_options");
+    ExpectShows("level_options", {"Restart Level", "Back To Game"}, {DIALOG_OPTIONS});
     CloseDialogs();
 
     // What a shot adds to the board's drawing is what it draws.
@@ -434,24 +515,28 @@ TEST_F(SampleScreens, LevelScreensReadWellAndTheirShotsStayWithinACell)
         Projectile* shot = board.AddProjectile(300, 200, 400000, 1, type);
         ASSERT_NE(shot, nullptr);
         Shoot("level_1_shot_" + std::to_string(type), false);
+        const std::vector<TestSupport::PictureDraw> drawn = AddedTo(bare);
+        EXPECT_FALSE(drawn.empty()) << "shot " << type << " draws nothing";
         for (const std::string& fault :
-             TestSupport::CheckWithinCell("level_1", "shot " + std::to_string(type), AddedTo(bare), 80, 100))
+             TestSupport::CheckWithinCell("level_1", "shot " + std::to_string(type), drawn, 80, 100))
             faults.push_back(fault);
         shot->Die();
         board.RemoveDeadObjects();
     }
 
-    // The small effects: a dropped head, a vase's chunks, the hammer's pow, each a few updates in.
+    // The small effects: a dropped head, a vase's chunks, the hammer's pow, each a few updates in,
+    // once its emitter has sent out its first pictures.
     struct Effect
     {
         const char* name;
         int32_t particle;
+        int updates;
     };
-    const Effect effects[] = {{"dropped head", PARTICLE_ZOMBIE_HEAD},
-                              {"dropped arm", PARTICLE_ZOMBIE_ARM},
-                              {"vase chunks", PARTICLE_VASE_SHATTER},
-                              {"hammer's pow", PARTICLE_POW},
-                              {"powie", PARTICLE_POWIE}};
+    const Effect effects[] = {{"dropped head", PARTICLE_ZOMBIE_HEAD, 3},
+                              {"dropped arm", PARTICLE_ZOMBIE_ARM, 3},
+                              {"vase chunks", PARTICLE_VASE_SHATTER, 3},
+                              {"hammer's pow", PARTICLE_POW, 3},
+                              {"powie", PARTICLE_POWIE, 8}};
     for (const Effect& effect : effects)
     {
         SCOPED_TRACE(effect.name);
@@ -460,7 +545,7 @@ TEST_F(SampleScreens, LevelScreensReadWellAndTheirShotsStayWithinACell)
         // Five kinds of zombie drop their outer arm in place of the particle's own picture.
         if (effect.particle == PARTICLE_ZOMBIE_ARM)
             system->OverrideImage(IMAGE_REANIM_ZOMBIE_OUTERARM_HAND);
-        Run(3);
+        Run(effect.updates);
         // The effect's name, read in fault lines, as a plain file name ("hammer's pow": hammer_s_pow).
         std::string file = effect.name;
         std::replace_if(
@@ -472,6 +557,7 @@ TEST_F(SampleScreens, LevelScreensReadWellAndTheirShotsStayWithinACell)
             if (picture.box.Intersection(Tavo::Rect{250, 100, 300, 300}).width > 0 &&
                 picture.box.Intersection(Tavo::Rect{250, 100, 300, 300}).height > 0)
                 near.push_back(picture);
+        EXPECT_FALSE(near.empty()) << effect.name << " draws nothing about its spot";
         for (const std::string& fault : TestSupport::CheckWithinCell("level_1", effect.name, near, 80, 100))
             faults.push_back(fault);
         system->Die();

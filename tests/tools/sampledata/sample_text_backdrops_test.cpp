@@ -205,9 +205,10 @@ const TextOnPicture kTexts[] = {
     {"almanac's zombies title", "IMAGE_ALMANAC_ZOMBIEBACK", 200, 32, 400, 28, {0x00C400}},
     // The cards: the name in white or pale green on its band, the description in its styles.
     {"plant card's name", "IMAGE_ALMANAC_PLANTCARD", 20, 186, 276, 22, {0xFFFFFF}},
-    // The description runs down to the cost's line, where the card writes the cost in white.
+    // The description runs down to the cost's line, where the card writes the cost and the
+    // recharge time in the brown and red styles too.
     {"plant card's description", "IMAGE_ALMANAC_PLANTCARD", 26, 223, 258, 207, kCardStyles},
-    {"plant card's cost", "IMAGE_ALMANAC_PLANTCARD", 26, 432, 80, 12, {0xFFFFFF}},
+    {"plant card's cost and recharge time", "IMAGE_ALMANAC_PLANTCARD", 26, 432, 280, 14, kCardStyles},
     {"zombie card's name", "IMAGE_ALMANAC_ZOMBIECARD", 20, 268, 280, 24, {0xBEFFEB}},
     {"zombie card's description", "IMAGE_ALMANAC_ZOMBIECARD", 29, 299, 258, 170, kCardStyles},
     // The dialogs' gold header and body on the frame's face, the stone buttons' white caption.

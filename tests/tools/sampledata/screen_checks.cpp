@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/dialog.h"
@@ -306,11 +307,16 @@ std::vector<std::string> CheckNoLabelUnderText(const DrawnScreen& screen)
                     ++labelPixels[under];
             }
         }
+        // Only a picture the text stands on, one that shows under its glyphs: a neighbour's label
+        // is that neighbour's affair, and so is one of a picture hidden under the text's ground
+        // (a cloud drifting behind the menu's sign).
+        std::set<const PictureDraw*> standsOn;
+        for (int at : text.glyphPixels)
+            if (const PictureDraw* under = PictureUnder(candidates, at % screen.width, at / screen.width))
+                standsOn.insert(under);
         for (const auto& [picture, count] : labelPixels)
         {
-            // Only a picture the text stands on: a neighbour's label is that neighbour's affair.
-            const Tavo::Rect on = picture->box.Intersection(text.box);
-            if (count >= 4 && on.width > 0 && on.height > 0)
+            if (count >= 4 && standsOn.contains(picture))
                 faults.push_back(screen.name + ": check 1: the id label of " + NameOf(*picture) + " at " +
                                  Describe(picture->box) + " stands under or beside the text " + Quoted(text.text) + " at " +
                                  Describe(text.box) + " (" + std::to_string(count) + " label pixels)");

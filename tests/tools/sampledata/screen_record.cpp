@@ -304,6 +304,26 @@ void ScreenRecord::TextEnds(const Tavo::Graphics&)
     if (right <= left)
         return;
     mText.box = Tavo::Rect{left, top, right - left, bottom - top};
+    // A text drawn again where it stands, nothing drawn over it meanwhile (an animation's words,
+    // drawn once more to brighten them), reads on what lay under its first drawing, not on itself.
+    // An edit field's marked letters are no such drawing: their highlight comes between.
+    const TextDraw* first = nullptr;
+    for (auto it = texts.rbegin(); it != texts.rend() && first == nullptr; ++it)
+        if (it->text == mText.text && it->fontId == mText.fontId && it->box.x == left && it->box.y == top &&
+            it->box.width == right - left && it->box.height == bottom - top)
+            first = &*it;
+    const auto drawnOver = [&](const Tavo::Rect& box, int order) {
+        const Tavo::Rect on = box.Intersection(mText.box);
+        return first != nullptr && order > first->order && on.width > 0 && on.height > 0;
+    };
+    if (std::any_of(pictures.begin(), pictures.end(), [&](const PictureDraw& d) { return drawnOver(d.box, d.order); }) ||
+        std::any_of(fills.begin(), fills.end(), [&](const FillDraw& d) { return drawnOver(d.box, d.order); }) ||
+        std::any_of(texts.begin(), texts.end(), [&](const TextDraw& d) { return drawnOver(d.box, d.order); }))
+        first = nullptr;
+    std::map<int, uint32_t> firstBefore;
+    if (first != nullptr)
+        for (size_t i = 0; i < first->glyphPixels.size(); ++i)
+            firstBefore[first->glyphPixels[i]] = first->pixelsBefore[i];
     for (int y = top; y < bottom; ++y)
     {
         for (int x = left; x < right; ++x)
@@ -311,8 +331,9 @@ void ScreenRecord::TextEnds(const Tavo::Graphics&)
             const size_t at = size_t(y) * size_t(width) + size_t(x);
             if (!covered[at])
                 continue;
+            const auto earlier = firstBefore.find(int(at));
             mText.glyphPixels.push_back(int(at));
-            mText.pixelsBefore.push_back(mBefore[at]);
+            mText.pixelsBefore.push_back(earlier != firstBefore.end() ? earlier->second : mBefore[at]);
         }
     }
     std::map<int, size_t> indexOf;
