@@ -24,6 +24,9 @@ SDL_Window* CreateGameWindow(const std::string& title, int width, int height, bo
 bool TavoAppBase::CreateWindowAndContext()
 {
     SDL_SetHint(SDL_HINT_APP_ID, kAppId);
+    // The window's close is the player's request and comes as that alone; a quit request then only
+    // comes from outside (SDL turns SIGTERM into one), and the way out can tell the two apart.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (!SDL_Init(SDL_INIT_VIDEO))
     {
         LogErrorFormatted("Failed to initialize SDL video: {}", SDL_GetError());
@@ -192,6 +195,9 @@ void TavoAppBase::DispatchWindowEvent(const SDL_Event& event)
     switch (event.type)
     {
     case SDL_EVENT_QUIT:
+        quitFromOutside = true;
+        CloseRequest();
+        break;
     case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
         CloseRequest();
         break;

@@ -38,18 +38,10 @@ bool StartVideoForABox()
 
 void SdlMessagePresenter::ShowError(SDL_Window* parent, const std::string& title, const std::string& text)
 {
-    if (StartVideoForABox())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
-}
-
-void SdlMessagePresenter::ShowErrorUntilQuit(const std::string& title, const std::string& text)
-{
     if (!StartVideoForABox())
         return;
-    // Where the program's own window cannot be made, a box that only a person closes is still
-    // better than none.
-    if (ShowErrorWindow(title, text) == ErrorWindowEnd::kNotShown)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    if (ShowErrorWindow(title, text, parent) == ErrorWindowEnd::kNotShown)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
 }
 
 } // namespace Tavo

@@ -27,18 +27,15 @@ public:
     virtual void DelayNS(uint64_t nanoseconds) = 0;
 };
 
-// Blocking message boxes; tests record them instead.
+// Blocking message boxes; tests record them instead. A box blocks until it is answered, its window
+// is closed or a quit request comes (SIGTERM, as a session's logout or a launcher sends): nothing
+// holds the program past a request to end.
 class MessagePresenter
 {
 public:
     virtual ~MessagePresenter() = default;
+    // Modal over parent, when given.
     virtual void ShowError(SDL_Window* parent, const std::string& title, const std::string& text) = 0;
-    // A box shown before the main loop, where nothing else answers a quit request: it also closes on
-    // one (SIGTERM, the close of its window), as if OK was pressed.
-    virtual void ShowErrorUntilQuit(const std::string& title, const std::string& text)
-    {
-        ShowError(nullptr, title, text);
-    }
 };
 
 // The implementations installed by default.
@@ -53,8 +50,9 @@ public:
 class SdlMessagePresenter final : public MessagePresenter
 {
 public:
+    // The program's own box (ShowErrorWindow); the system's box, which only a person closes, only
+    // where that window cannot be made.
     void ShowError(SDL_Window* parent, const std::string& title, const std::string& text) override;
-    void ShowErrorUntilQuit(const std::string& title, const std::string& text) override;
 };
 
 } // namespace Tavo

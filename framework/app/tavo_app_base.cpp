@@ -315,7 +315,7 @@ bool TavoAppBase::LockSaveFolder()
     const std::string text = "Another copy of " + title + " is running on the save folder '" + gUserDataFolder +
                              "'.\nThis copy closes, so that neither overwrites the players and progress of the other.";
     LogFormatted("Save folder '{}' is in use by another copy; ending", gUserDataFolder);
-    messagePresenter->ShowErrorUntilQuit(title, text);
+    messagePresenter->ShowError(nullptr, title, text);
     exitCode = 1;
     breakUpdateLoop = true;
     shutdownFlag = true;

@@ -434,6 +434,10 @@ public:
     std::atomic<int32_t> loadingTasksDone{0};
 
     // Platform.
+    // The program was asked to end from outside (a quit request: SDL turns SIGTERM into one, as a
+    // session's logout or a launcher sends), not by the player (the window's close, the game's Quit):
+    // nobody is there to answer a box on the way out.
+    bool quitFromOutside = false;
     bool windowed = true;
     bool windowHasFocus = true;
     bool minimised = false;

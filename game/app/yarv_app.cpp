@@ -175,11 +175,15 @@ void YarvApp::Shutdown()
         // The loading thread polls it and returns at its next check; Start joins it.
         shutdownRequest.exchange(true);
         TavoApp::Shutdown();
-        return;
     }
-    if (shutdownFlag)
-        return;
-    TavoApp::Shutdown();
+    else if (!shutdownFlag)
+    {
+        TavoApp::Shutdown();
+    }
+    // Only now, with the level, the player's files and the settings written: a box may wait long
+    // for a person, and an end forced meanwhile must find them on the disk. A failure in the frame
+    // that quit, which had no update to show its dialog in, is told here too.
+    TellSaveFailureOnTheWayOut();
 }
 
 void YarvApp::PreShutdown()
@@ -204,9 +208,6 @@ bool YarvApp::WriteToRegistry()
              ok;
         ok = mProfile->SaveDetails() && ok;
     }
-    // A save that failed earlier in the frame that quit has had no update to show its dialog in.
-    if (shutdownFlag)
-        ShowSaveFailure();
     return TavoApp::WriteToRegistry() && ok;
 }
 

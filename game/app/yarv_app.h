@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -232,10 +233,16 @@ public:
     // Writes the player list; when that fails the write is owed and tried again at exit.
     bool SavePlayerList();
     // A player file or a saved level could not be written. The player is told once a run: in a
-    // dialog at the next update while the game runs, in a message box on the way out.
+    // dialog at the next update while the game runs; on the way out, once every write has been
+    // made, in a message box when the player asked to end, and only in the log when the quit came
+    // from outside.
     void WriteFailed(const std::string& fileName) override;
-    // Shows the report of a failed save when one is owed.
+    // Shows the report of a failed save when one is owed: a dialog while the game runs, a message
+    // box on the way out.
     void ShowSaveFailure();
+    // After the last writes of the shut-down: the box of a failed save when one is owed, or the log
+    // line saying what was not saved.
+    void TellSaveFailureOnTheWayOut();
     // Everything is redrawn and the main menu shows the current player, with the loading message
     // around the preload when the player is not the one of previousId.
     void PlayerChanged(uint32_t previousId);
@@ -280,6 +287,9 @@ public:
     // Any thread may find a write failed; the main thread tells the player.
     std::atomic<bool> mSaveFailureOwed{false};
     std::atomic<bool> mSaveFailureReported{false};
+    // The files whose writes failed once the shut-down began, each once.
+    std::mutex mUnsavedMutex;
+    std::vector<std::string> mUnsavedOnTheWayOut;
 
     // Loading, music and the title screen.
     // Owned until the hand-over passes it to the deferred delete.

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "framework/util/log.h"
 #include "framework/util/paths.h"
@@ -38,14 +41,19 @@ bool YarvApp::SavePlayerList()
     return !mPlayerListSaveOwed;
 }
 
-void YarvApp::WriteFailed(const std::string&)
+void YarvApp::WriteFailed(const std::string& fileName)
 {
+    if (shutdownFlag)
+    {
+        std::lock_guard<std::mutex> lock(mUnsavedMutex);
+        if (std::find(mUnsavedOnTheWayOut.begin(), mUnsavedOnTheWayOut.end(), fileName) == mUnsavedOnTheWayOut.end())
+            mUnsavedOnTheWayOut.push_back(fileName);
+    }
     if (mSaveFailureReported)
         return;
+    // Told at the next update; on the way out only once every write has been made, so that the box
+    // holds none of them back.
     mSaveFailureOwed = true;
-    // On the way out there is no next update to show a dialog in.
-    if (shutdownFlag && IsMainThread())
-        ShowSaveFailure();
 }
 
 void YarvApp::ShowSaveFailure()
@@ -64,6 +72,34 @@ void YarvApp::ShowSaveFailure()
     // A replay ends silently; the recorded run showed the box.
     if (!demoPlaying)
         messagePresenter->ShowError(window, header, text);
+}
+
+void YarvApp::TellSaveFailureOnTheWayOut()
+{
+    if (!IsMainThread())
+        return;
+    std::vector<std::string> unsaved;
+    {
+        std::lock_guard<std::mutex> lock(mUnsavedMutex);
+        unsaved.swap(mUnsavedOnTheWayOut);
+    }
+    if (!unsaved.empty())
+    {
+        std::string names;
+        for (const std::string& name : unsaved)
+            names += (names.empty() ? "'" : ", '") + name + "'";
+        LogFormatted("Not saved on the way out: {}", names);
+    }
+    // A session's logout or a launcher waits for no one to answer a box, and may end the program
+    // hard soon after asking: the log keeps the word.
+    if (quitFromOutside && mSaveFailureOwed && !mSaveFailureReported.exchange(true))
+    {
+        mSaveFailureOwed = false;
+        LogFormatted("Saving in '{}' failed; the quit came from outside the program, so no box tells the player",
+                     gUserDataFolder);
+        return;
+    }
+    ShowSaveFailure();
 }
 
 void YarvApp::PlayerChanged(uint32_t previousId)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,8 +31,13 @@ class RecordingPresenter final : public Tavo::MessagePresenter
 public:
     void ShowError(SDL_Window*, const std::string& title, const std::string& text) override
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        boxes.push_back(title + "|" + text);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            boxes.push_back(title + "|" + text);
+        }
+        // What the test looks at while the box would be up: the program waits there for a person.
+        if (onShow)
+            onShow();
     }
     std::vector<std::string> Boxes()
     {
@@ -41,6 +47,7 @@ public:
 
     std::mutex mutex;
     std::vector<std::string> boxes;
+    std::function<void()> onShow;
 };
 
 } // namespace TestSupport

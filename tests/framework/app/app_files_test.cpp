@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL3/SDL_hints.h>
+#include <SDL3/SDL_init.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -8,8 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "framework/app/tavo_app_base.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/box_watch.h"
+#include "tests/support/platform_required.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_for.h"
@@ -62,6 +69,27 @@ TEST_F(MissingDataFixture, ShowMissingDataError_OnTheMainThreadShutsDownAndExits
         {
             app.ShowMissingDataError(true);
             std::fputs("returned to the caller\n", stderr);
+            std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(1), "Please place main.pak and the properties/ folder into:.*PreShutdown ran");
+}
+
+// The missing-data box is the first thing a launcher without a resource folder meets. A SIGTERM
+// while it shows (a session's logout, the launcher giving up) ends it as OK does, and the program
+// ends as after OK. The system's box ignored the signal until the alarm ended the process.
+TEST_F(MissingDataFixture, ShowMissingDataError_ItsBoxEndsOnSigtermAsOnOk)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "x11");
+    if (!SDL_InitSubSystem(SDL_INIT_VIDEO))
+        TAVO_PLATFORM_MISSING("no X display for the box");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            app.messagePresenter = std::make_unique<Tavo::SdlMessagePresenter>();
+            BoxWatch watch("FATAL ERROR", BoxWatch::SendTerm);
+            app.ShowMissingDataError(true);
             std::_Exit(7);
         },
         ::testing::ExitedWithCode(1), "Please place main.pak and the properties/ folder into:.*PreShutdown ran");
