@@ -31,7 +31,7 @@ lesson_spots="232,170 314,175 416,173 497,170 578,164 660,168 219,260 310,266 41
 watering_can="65 36"
 fertilizer="135 36"
 # The store button under the menu button, shown once a sprout wants fertilizer.
-store_button="tint:$(picture image_zenshopbutton):678:33:96:64:3000"
+store_button="tint:$(picture image_zenshopbutton):678:33:96:40:2000"
 store_bg=$(picture image_store_background)
 store="match:$store_bg:0:0:40:40 match:$store_bg:0:0:760:300"
 store_bubble="tint:$(picture image_store_speechbubble):70:15:280:170:20000"

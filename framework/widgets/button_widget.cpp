@@ -77,6 +77,23 @@ void ButtonWidget::SetFillColor(const Color& color)
     MarkDirty();
 }
 
+void ButtonWidget::GetClickAreas(std::vector<ClickArea>& areas) const
+{
+    if (!visible || disabled || !mouseVisible || width <= 0 || height <= 0)
+        return;
+    // The manager hit-tests the inset rectangle in the parent's coordinates.
+    const Point at = GetAbsPos();
+    ClickArea area;
+    area.rect = Rect{at.x + insets.left, at.y + insets.top, width - insets.left - insets.right,
+                     height - insets.top - insets.bottom};
+    area.id = id;
+    area.label = label;
+    for (const Image* image : {buttonImage, overImage, downImage, disabledImage})
+        if (image != nullptr)
+            area.faces.push_back(image);
+    areas.push_back(std::move(area));
+}
+
 bool ButtonWidget::IsButtonDown() const
 {
     return isDown && isOver && !disabled;

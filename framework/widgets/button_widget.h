@@ -80,6 +80,8 @@ public:
     void MouseMove(int mouseX, int mouseY) override;
     void MouseDown(int mouseX, int mouseY, int button, int clickCount) override;
     void MouseUp(int mouseX, int mouseY, int button, int clickCount) override;
+    // Itself while visible, enabled and hit by the pointer, its images as its faces.
+    void GetClickAreas(std::vector<ClickArea>& areas) const override;
 
     bool HasOverLook() const { return HasButtonLook(overImage, overRect); }
     bool HasNormalLook() const { return HasButtonLook(buttonImage, normalRect); }

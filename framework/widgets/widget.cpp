@@ -186,4 +186,6 @@ Rect Widget::GetInsetRect() const
                 height - insets.top - insets.bottom};
 }
 
+void Widget::GetClickAreas(std::vector<ClickArea>&) const {}
+
 } // namespace Tavo

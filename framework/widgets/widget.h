@@ -6,6 +6,7 @@
 
 #include "framework/graphics/color.h"
 #include "framework/graphics/rect.h"
+#include "framework/widgets/click_area.h"
 #include "framework/widgets/input_codes.h"
 #include "framework/widgets/widget_container.h"
 
@@ -84,6 +85,9 @@ public:
     // In the parent's coordinates.
     virtual bool Contains(int px, int py) const;
     virtual Rect GetInsetRect() const;
+    // Appends the spots this widget itself answers clicks on now, in screen coordinates; its
+    // children give their own. Widgets that hit-test spots of their own drawing add them here.
+    virtual void GetClickAreas(std::vector<ClickArea>& areas) const;
 
     bool visible = true;
     // The widget itself can be hit; its children regardless.

@@ -104,6 +104,9 @@ public:
     void CheckTypedPhrases(int32_t key);
     void MouseDownDispatch(int x, int y, int clickCode) override;
     void MouseUpDispatch(int x, int y, int clickCode) override;
+    // The menu button and the second button, the seed bank's packets, the shovel and the garden's
+    // tools, as the hit test takes them.
+    void GetClickAreas(std::vector<Tavo::ClickArea>& areas) const override;
     // Moving and dragging are one: the match-three drag swaps plants either way.
     void MouseMove(int x, int y) override;
     void MouseDrag(int x, int y) override;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include "game/board/zen_garden.h"
 
@@ -102,6 +103,56 @@ bool Board::ButtonsFreeOnBoard() const
 bool Board::CanUseGameButtons() const
 {
     return ButtonsFreeOnBoard() && !mHost.IsGuideOnScreen();
+}
+
+void Board::GetClickAreas(std::vector<Tavo::ClickArea>& areas) const
+{
+    if (!visible || !mouseVisible)
+        return;
+    const Tavo::Point at = GetAbsPos();
+    const auto add = [&](const Tavo::Rect& rect, int id, std::vector<const Tavo::Image*> faces) {
+        Tavo::ClickArea area;
+        area.rect = Tavo::Rect{at.x + rect.x, at.y + rect.y, rect.width, rect.height};
+        area.id = id;
+        area.faces = std::move(faces);
+        areas.push_back(std::move(area));
+    };
+    const bool buttons = CanUseGameButtons();
+    if (buttons)
+    {
+        mMenuButton->AddClickArea(areas);
+        if (mSecondButton)
+            mSecondButton->AddClickArea(areas);
+    }
+    const SeedBank& bank = *mSeedBank;
+    if (HoldsNothingButTargets(mCursorObject->mCursorType) && bank.mNumPackets > 0)
+    {
+        for (const SeedPacket& packet : bank.mSeedPackets)
+        {
+            if (packet.mReelCountdown > 0 || packet.mSeedType == -1)
+                continue;
+            // The bank's last five pixels answer nothing.
+            const int32_t left = packet.mX + packet.mConveyorOffset;
+            const int32_t right = std::min(left + packet.mWidth, bank.mWidth - 4);
+            if (right > left)
+                add(Tavo::Rect{bank.mX + left, bank.mY + packet.mY, right - left, packet.mHeight}, HIT_SEED_PACKET, {});
+        }
+    }
+    if (mMenuButtonShown && CanTakeShovel())
+        add(GetShovelButtonRect(), HIT_SHOVEL, {IMAGE_SHOVELBANK});
+    const GameMode mode = Mode();
+    if ((mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM) && buttons)
+    {
+        for (int32_t kind = HIT_WATERING_CAN; kind <= HIT_NEXT_GARDEN; ++kind)
+        {
+            if (!HasZenTool(kind) || (kind == HIT_TREE_FOOD && !mChallenge->TreeOfWisdomCanFeed()) ||
+                (kind == HIT_NEXT_GARDEN && mMenuButton->mHidden))
+                continue;
+            // A tool stands on its slot of the bank: the two together are the button's look.
+            const int32_t left = kind == HIT_NEXT_GARDEN ? 564 : GetZenToolButtonX(kind);
+            add(Tavo::Rect{left, 0, ImageWidth(IMAGE_SHOVELBANK), ImageHeight(IMAGE_SHOVELBANK)}, kind, {});
+        }
+    }
 }
 
 bool Board::CanTakeShovel() const
@@ -302,6 +353,9 @@ bool Board::MouseHitTest(int32_t x, int32_t y, HitResult& hit) const
             if (!HasZenTool(kind))
                 continue;
             if (kind == HIT_TREE_FOOD && !mChallenge->TreeOfWisdomCanFeed())
+                continue;
+            // Without the menu button the next garden's sign is not drawn: no click finds it.
+            if (kind == HIT_NEXT_GARDEN && mMenuButton->mHidden)
                 continue;
             const int32_t left = kind == HIT_NEXT_GARDEN ? 564 : GetZenToolButtonX(kind);
             if (InRect(Tavo::Rect{left, 0, ImageWidth(IMAGE_SHOVELBANK), ImageHeight(IMAGE_SHOVELBANK)}, x, y))

@@ -122,6 +122,24 @@ void AchievementsWidget::MouseUpDispatch(int mouseX, int mouseY, int)
     }
 }
 
+void AchievementsWidget::GetClickAreas(std::vector<Tavo::ClickArea>& areas) const
+{
+    if (!visible || !mouseVisible)
+        return;
+    const Tavo::Point at = GetAbsPos();
+    Tavo::ClickArea back;
+    back.rect = Tavo::Rect{at.x + gAchievementsBackRect.x, at.y + gAchievementsBackRect.y, gAchievementsBackRect.width,
+                           gAchievementsBackRect.height};
+    back.paintedByBackground = true;
+    areas.push_back(std::move(back));
+    Tavo::ClickArea more;
+    more.rect = Tavo::Rect{at.x + mMoreButtonRect.x, at.y + mMoreButtonRect.y, mMoreButtonRect.width,
+                           mMoreButtonRect.height};
+    more.faces = {IMAGE_ACHEESEMENTS_MORE_BUTTON, IMAGE_ACHEESEMENTS_MORE_BUTTON_HIGHLIGHT,
+                  IMAGE_ACHEESEMENTS_TOP_BUTTON, IMAGE_ACHEESEMENTS_TOP_BUTTON_HIGHLIGHT};
+    areas.push_back(std::move(more));
+}
+
 void AchievementsWidget::LeavePage()
 {
     if (mHome == nullptr)

@@ -29,6 +29,8 @@ public:
     void KeyDown(int key) override;
     void MouseDownDispatch(int mouseX, int mouseY, int clickCode) override;
     void MouseUpDispatch(int mouseX, int mouseY, int clickCode) override;
+    // The way back, painted on the page's background, and the more spot.
+    void GetClickAreas(std::vector<Tavo::ClickArea>& areas) const override;
     void MouseWheel(int delta) override;
 
     // The lowest y the page scrolls to: the bottom of its last picture meets the bottom of the screen.

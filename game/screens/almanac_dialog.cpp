@@ -401,6 +401,31 @@ void AlmanacDialog::MouseDownDispatch(int pointX, int pointY, int)
     }
 }
 
+void AlmanacDialog::GetClickAreas(std::vector<Tavo::ClickArea>& areas) const
+{
+    for (const GameButton* button : {mCloseButton.get(), mIndexButton.get(), mPlantButton.get(), mZombieButton.get()})
+        button->AddClickArea(areas);
+    if (!mouseVisible)
+        return;
+    const Tavo::Point at = GetAbsPos();
+    const auto add = [&](Tavo::Rect rect, int32_t id) {
+        rect.x += at.x;
+        rect.y += at.y;
+        Tavo::ClickArea area;
+        area.rect = rect;
+        area.id = int(id);
+        areas.push_back(std::move(area));
+    };
+    if (mPage == ALMANAC_PAGE_PLANTS)
+        for (int32_t seed = 0; seed < kNumAlmanacSeeds; ++seed)
+            if (mHost.HasSeedType(seed))
+                add(SeedRect(seed), seed);
+    if (mPage == ALMANAC_PAGE_ZOMBIES)
+        for (int32_t type = 0; type < kNumAlmanacZombies; ++type)
+            if (ZombieIsShown(type))
+                add(ZombieCardRect(type), type);
+}
+
 void AlmanacDialog::MouseUpDispatch(int, int, int)
 {
     if (mPlantButton->IsMouseOver())

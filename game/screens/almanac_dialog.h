@@ -61,6 +61,8 @@ public:
     void KeyDown(int key) override;
     void MouseDownDispatch(int x, int y, int clickCount) override;
     void MouseUpDispatch(int x, int y, int clickCount) override;
+    // Its four buttons and, on a card page, the cards a click selects.
+    void GetClickAreas(std::vector<Tavo::ClickArea>& areas) const override;
 
     void DrawIndex(Tavo::Graphics* g);
     void DrawPlants(Tavo::Graphics* g);

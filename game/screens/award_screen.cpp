@@ -340,6 +340,12 @@ void AwardScreen::MouseUpDispatch(int, int, int clickCode)
         LeaveForMenu();
 }
 
+void AwardScreen::GetClickAreas(std::vector<Tavo::ClickArea>& areas) const
+{
+    for (const GameButton* button : {mMainButton.get(), mMenuButton.get(), mContinueButton.get()})
+        button->AddClickArea(areas);
+}
+
 void AwardScreen::LeaveForMenu()
 {
     mHost.KillAwardScreen();

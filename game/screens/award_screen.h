@@ -58,6 +58,7 @@ public:
     void KeyDown(int key) override;
     void MouseDownDispatch(int mouseX, int mouseY, int clickCode) override;
     void MouseUpDispatch(int mouseX, int mouseY, int clickCode) override;
+    void GetClickAreas(std::vector<Tavo::ClickArea>& areas) const override;
 
     // The main button's action.
     void ContinueClicked();

@@ -147,6 +147,26 @@ void ImitaterDialog::Draw(Tavo::Graphics* g)
     mToolTip->Draw(g);
 }
 
+void ImitaterDialog::GetClickAreas(std::vector<Tavo::ClickArea>& areas) const
+{
+    if (!visible || !mouseVisible)
+        return;
+    const Tavo::Point at = GetAbsPos();
+    for (int32_t i = 0; i < kNumCells; ++i)
+    {
+        if (!mHost.HasSeedType(i) || IsRestricted(i))
+            continue;
+        int32_t cellX = 0;
+        int32_t cellY = 0;
+        GetCellPosition(i, cellX, cellY);
+        Tavo::ClickArea area;
+        area.rect = Tavo::Rect{at.x + cellX, at.y + cellY, SeedChooserScreen::kPacketWidth,
+                               SeedChooserScreen::kPacketHeight};
+        area.id = int(i);
+        areas.push_back(std::move(area));
+    }
+}
+
 void ImitaterDialog::MouseDownDispatch(int pointX, int pointY, int clickCode)
 {
     const int32_t hit = SeedHitTest(pointX, pointY);

@@ -22,6 +22,8 @@ public:
     void Update() override;
     void Draw(Tavo::Graphics* g) override;
     void MouseDownDispatch(int x, int y, int clickCode) override;
+    // The packets a click picks, over the dialog's own buttons.
+    void GetClickAreas(std::vector<Tavo::ClickArea>& areas) const override;
 
     // The cell of a seed type in dialog coordinates; a type the player does not own still keeps
     // its place, so the grid never moves up.

@@ -613,6 +613,27 @@ bool SeedChooserScreen::MouseDownOnPreviewZombie(int32_t pointX, int32_t pointY)
     return true;
 }
 
+void SeedChooserScreen::GetClickAreas(std::vector<Tavo::ClickArea>& areas) const
+{
+    for (const GameButton* button : {mStartButton.get(), mViewZiroButton.get(), mStoreButton.get(),
+                                     mAlmanacButton.get(), mMenuButton.get(), mImitaterButton.get()})
+        button->AddClickArea(areas);
+    if (!visible || !mouseVisible || mViewZiro != 0)
+        return;
+    const Tavo::Point at = GetAbsPos();
+    for (int32_t i = 0; i < kNumChooserSeeds; ++i)
+    {
+        const ChosenSeed& seed = mChosenSeeds[i];
+        if (!mHost.HasSeedType(i) || seed.mSeedState == SEED_PACKET_HIDDEN || IsSeedForbidden(i) ||
+            (seed.mSeedState == SEED_IN_BANK && seed.mGuidePicked))
+            continue;
+        Tavo::ClickArea area;
+        area.rect = Tavo::Rect{at.x + seed.mX, at.y + seed.mY, kPacketWidth, kPacketHeight};
+        area.id = int(i);
+        areas.push_back(std::move(area));
+    }
+}
+
 void SeedChooserScreen::MouseUpDispatch(int pointX, int pointY, int clickCode)
 {
     Tavo::Widget::MouseUpDispatch(pointX, pointY, clickCode);

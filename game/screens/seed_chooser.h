@@ -92,6 +92,8 @@ public:
     void Draw(Tavo::Graphics* g) override;
     void MouseDownDispatch(int x, int y, int clickCode) override;
     void MouseUpDispatch(int x, int y, int clickCode) override;
+    // Its buttons and the packets a click takes or gives back.
+    void GetClickAreas(std::vector<Tavo::ClickArea>& areas) const override;
     void KeyDown(int key) override;
     void KeyChar(char c) override;
     virtual void ButtonDepress(int id);

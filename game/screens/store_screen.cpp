@@ -427,6 +427,23 @@ void StoreScreen::MouseDownDispatch(int mouseX, int mouseY, int clickCount)
     }
 }
 
+void StoreScreen::GetClickAreas(std::vector<Tavo::ClickArea>& areas) const
+{
+    if (!visible || mBubbleClickToContinue || mStoreTime < kHoverStoreTime || mHatchTimer > 0 || mWaitForDialog)
+        return;
+    const Tavo::Point at = GetAbsPos();
+    for (int32_t slot = 0; slot < kSlotsPerPage; ++slot)
+    {
+        const int32_t item = GetStoreItemType(mPage, slot);
+        if (item == STORE_ITEM_NONE || !IsBuyable(item))
+            continue;
+        Tavo::ClickArea area;
+        area.rect = Tavo::Rect{at.x + SlotX(slot), at.y + SlotY(slot), 50, 87};
+        area.id = int(item);
+        areas.push_back(std::move(area));
+    }
+}
+
 void StoreScreen::ButtonPress(int id)
 {
     if (id != STORE_BUTTON_PREV && id != STORE_BUTTON_NEXT)

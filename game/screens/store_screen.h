@@ -113,6 +113,8 @@ public:
     void OrderInManagerChanged() override;
     void KeyDown(int key) override;
     void MouseDownDispatch(int x, int y, int clickCount) override;
+    // The slots whose item a click buys now.
+    void GetClickAreas(std::vector<Tavo::ClickArea>& areas) const override;
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;
 

@@ -45,6 +45,21 @@ bool GameButton::IsMouseOver() const
     return Tavo::Rect{mX, mY, mWidth, mHeight}.Contains(pointerX, pointerY);
 }
 
+void GameButton::AddClickArea(std::vector<Tavo::ClickArea>& areas) const
+{
+    if (mHidden || mDisabled || mWidth <= 0 || mHeight <= 0)
+        return;
+    const Tavo::Point origin = mParent != nullptr ? mParent->GetAbsPos() : Tavo::Point{0, 0};
+    Tavo::ClickArea area;
+    area.rect = Tavo::Rect{origin.x + mX, origin.y + mY, mWidth, mHeight};
+    area.id = int(mId);
+    area.label = mLabel;
+    for (const Tavo::Image* image : {mButtonImage, mOverImage, mDownImage, mDisabledImage})
+        if (image != nullptr)
+            area.faces.push_back(image);
+    areas.push_back(std::move(area));
+}
+
 void GameButton::Update()
 {
     mIsOver = IsMouseOver();

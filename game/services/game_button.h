@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/graphics/color.h"
 #include "framework/graphics/font.h"
 #include "framework/graphics/rect.h"
+#include "framework/widgets/click_area.h"
 
 namespace Tavo
 {
@@ -32,6 +34,9 @@ public:
     bool IsMouseOver() const;
     void Update();
     void Draw(Tavo::Graphics* g);
+    // Appends the button's spot on the screen while it answers clicks (shown and enabled), its
+    // state images as its faces; an owner's Tavo::Widget::GetClickAreas hands its buttons on so.
+    void AddClickArea(std::vector<Tavo::ClickArea>& areas) const;
 
     Tavo::TavoAppBase* mApp;
     // The widget the button is drawn in: its position turns the pointer into button coordinates,

@@ -203,7 +203,7 @@ std::string AwardStrings()
     static constexpr const char* kTexts[][2] = {
         {"NEW_PLANT", "You got a new plant!"},
         {"NEXT_LEVEL_BUTTON", "Next Level"},
-        {"ROLL_CREDITS", "Roll the credits"},
+        {"ROLL_CREDITS", "Roll credits"},
         {"AWARD_MAIN_MENU_BUTTON", "Main Menu"},
         {"FOUND_NOTE", "You found a note!"},
         {"WIN_MESSAGE1", "You beat the adventure!"},

@@ -45,7 +45,7 @@ std::string QuotedChar(char c)
 // Fonts the game writes into boxes that its layout fixes and the full face would overrun: the stone
 // buttons' captions (a dialog's "Cancel" gets two middle pieces, the continue dialog's "Restart
 // Level" three), the store's "Coming soon" (a box 60 pixels wide, which "Coming" must fit whole) and
-// the award screen's "Roll the credits", centred 33 pixels right of the middle of a button 190 wide.
+// the award screen's "Roll credits", centred 33 pixels right of the middle of a button 190 wide.
 // They are drawn three quarters as wide. Only these: the others' widths place texts that the
 // program runs look for.
 bool IsNarrowFont(const std::string& name)

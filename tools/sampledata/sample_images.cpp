@@ -282,6 +282,21 @@ Canvas DrawCheckBox(const ResourceIdEntry& entry)
     return canvas;
 }
 
+// A shifted face's pixels that would stand outside its button are cleared.
+void ClearOutsideButton(const std::string& name, Canvas& canvas)
+{
+    for (const ShiftedFace& face : kShiftedFaces)
+    {
+        if (name != face.name)
+            continue;
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x)
+                if (x + face.offsetX < 0 || x + face.offsetX >= face.buttonWidth || y + face.offsetY < 0 ||
+                    y + face.offsetY >= face.buttonHeight)
+                    canvas.pixels[size_t(y) * size_t(canvas.width) + size_t(x)] = 0;
+    }
+}
+
 Canvas DrawPlaceholder(const ResourceIdEntry& entry)
 {
     if (IsOptionsCheckBox(entry.name))
@@ -356,6 +371,7 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         }
     }
     CutAlmanacCardWindow(entry.name, canvas.width, canvas.height, canvas.pixels);
+    ClearOutsideButton(entry.name, canvas);
     DrawTitleBand(entry, canvas);
     if (entry.name == kAchievementsBackgroundId)
         DrawAchievementsBackSign(canvas);

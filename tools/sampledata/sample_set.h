@@ -81,11 +81,44 @@ inline bool IsOptionsCheckBox(std::string_view name)
     return name == "IMAGE_OPTIONS_CHECKBOX0" || name == "IMAGE_OPTIONS_CHECKBOX1";
 }
 
+// A button's face pictures show only where the button answers clicks: each is the size of its
+// button. A face the game draws shifted from its button's corner (the award screen's credits
+// button, 190 x 73, draws its face 2 left of and 8 below its corner) reaches from where it is drawn
+// to the button's far edges, and is clear wherever it would stand outside the button. So are the
+// faces drawn larger than their spot (the achievements' more spot, 75 x 100, under faces of the
+// rock's size drawn 10 left of and 20 above it) and a store item drawn out of its slot (a click
+// buys in 50 x 87; the snail, drawn 24 left of its slot, stays off the slot before it, where that
+// slot's notice goes).
+struct ShiftedFace
+{
+    const char* name;
+    int buttonWidth;
+    int buttonHeight;
+    int offsetX;
+    int offsetY;
+};
+inline constexpr ShiftedFace kShiftedFaces[] = {
+    {"IMAGE_CREDITS_PLAYBUTTON", 190, 73, -2, 8},
+    {"IMAGE_ACHEESEMENTS_MORE_BUTTON", 75, 100, -10, -20},
+    {"IMAGE_ACHEESEMENTS_MORE_BUTTON_HIGHLIGHT", 75, 100, -10, -20},
+    {"IMAGE_ACHEESEMENTS_TOP_BUTTON", 75, 100, -10, -20},
+    {"IMAGE_ACHEESEMENTS_TOP_BUTTON_HIGHLIGHT", 75, 100, -10, -20},
+    {"IMAGE_REANIM_SNORVEL_TURN3", 50, 87, -24, 14},
+};
+
+inline bool IsShiftedFace(std::string_view name)
+{
+    for (const ShiftedFace& face : kShiftedFaces)
+        if (name == face.name)
+            return true;
+    return false;
+}
+
 // The pictures the game writes light text on (the achievements page's white descriptions and green
 // names; the gold and yellow captions of the award screen's, the chooser's and the almanac's big
 // button; the title screen's gold "Loading..." across its load bar; the coin bank's light green
 // money; the white slot count on the store's seed bank upgrade; the store's blue "Main Menu"; the
-// white and gold "Roll the credits"; the options box's white "Back To Game"; the light name typed
+// white and gold "Roll credits"; the options box's white "Back To Game"; the light name typed
 // into the dialogs' edit box; the tree food's white count on the bank it stands on; the menu's
 // pale greeting on its wood sign, named as the menu's scene names its pictures): their fill is
 // dimmed so that the text reads.

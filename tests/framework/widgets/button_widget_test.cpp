@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -263,3 +264,60 @@ TEST(HyperlinkDraw, HyperlinkWidget_UnderlinesTheLabelWithItsSize)
 }
 
 } // namespace
+
+// The area a button gives is where the manager hands it presses: its inset rectangle on the
+// screen, through every parent's offset; a hidden, disabled or pointer-blind button gives none.
+TEST_F(ControlFixture, ButtonWidget_ClickAreaIsWhereItTakesPresses)
+{
+    TestSupport::RecordingWidget panel("panel", &log, Tavo::Rect{100, 50, 300, 200});
+    Tavo::ButtonWidget button(7, &listener);
+    button.Resize(10, 20, 60, 30);
+    button.insets = Tavo::Insets{2, 3, 4, 5};
+    button.label = "Go";
+    RecordingImage face(60, 30);
+    RecordingImage over(60, 30);
+    button.buttonImage = &face;
+    button.overImage = &over;
+    manager.AddWidget(&panel);
+    panel.AddWidget(&button);
+
+    std::vector<Tavo::ClickArea> areas;
+    button.GetClickAreas(areas);
+    ASSERT_EQ(areas.size(), 1u);
+    const Tavo::ClickArea& area = areas[0];
+    EXPECT_EQ(area.rect, (Tavo::Rect{112, 73, 54, 22}));
+    EXPECT_EQ(area.id, 7);
+    EXPECT_EQ(area.label, "Go");
+    EXPECT_EQ(area.faces, (std::vector<const Tavo::Image*>{&face, &over}));
+    EXPECT_FALSE(area.paintedByBackground);
+
+    // Its corners take presses; a pixel past either end does not.
+    struct Press
+    {
+        int x, y;
+        bool taken;
+    };
+    const Press presses[] = {{112, 73, true},  {165, 94, true},  {111, 73, false},
+                             {166, 94, false}, {112, 72, false}, {165, 95, false}};
+    for (const Press& press : presses)
+    {
+        SCOPED_TRACE(std::to_string(press.x) + "," + std::to_string(press.y));
+        log.Clear();
+        Run({{'d', press.x, press.y, 1}, {'u', press.x, press.y, 1}, {'m', 700, 500}});
+        const std::vector<std::string> pressed = log.Filtered({"ButtonPress(7)"});
+        EXPECT_EQ(pressed.size(), press.taken ? 1u : 0u);
+    }
+
+    const std::function<void()> turnOff[] = {[&] { button.visible = false; }, [&] { button.disabled = true; },
+                                             [&] { button.mouseVisible = false; }};
+    for (const std::function<void()>& off : turnOff)
+    {
+        button.visible = true, button.disabled = false, button.mouseVisible = true;
+        off();
+        areas.clear();
+        button.GetClickAreas(areas);
+        EXPECT_TRUE(areas.empty());
+    }
+    panel.RemoveWidget(&button);
+    manager.RemoveWidget(&panel);
+}

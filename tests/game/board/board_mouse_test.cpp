@@ -234,6 +234,8 @@ TEST_F(BoardMouseTest, GardenToolButtonsStandSideBySideForTheToolsOwned)
             profile->mPurchases[item] = 1001;
         SetProgress(1, c.finished);
         Board& board = Settle(PlayMode(c.mode));
+        // Past the intro the menu button shows, and with it the next garden's sign.
+        board.mMenuButton->mHidden = false;
         if (c.toolAtWork)
         {
             GridItem* food = board.mGridItems.Alloc();
@@ -266,6 +268,29 @@ TEST_F(BoardMouseTest, GardenToolButtonsStandSideBySideForTheToolsOwned)
         app.KillBoard();
         app.ProcessSafeDeleteList();
     }
+}
+
+// The tree's next-garden sign is drawn only beside the menu button: without it, a click there
+// finds nothing, and the board gives no spot there to click.
+TEST_F(BoardMouseTest, NextGardenAnswersOnlyWhileItsSignShows)
+{
+    SetProgress(1, 1);
+    Board& board = Settle(PlayMode(GAMEMODE_TREE_OF_WISDOM));
+    const auto givesSign = [&board] {
+        std::vector<Tavo::ClickArea> areas;
+        board.GetClickAreas(areas);
+        return std::any_of(areas.begin(), areas.end(), [](const Tavo::ClickArea& area) {
+            return area.id == HIT_NEXT_GARDEN && area.rect == Tavo::Rect{564, 0, 70, 72};
+        });
+    };
+    board.mMenuButton->mHidden = false;
+    EXPECT_EQ(HitAt(board, 600, 36).mKind, HIT_NEXT_GARDEN);
+    EXPECT_TRUE(givesSign());
+    board.mMenuButton->mHidden = true;
+    EXPECT_NE(HitAt(board, 600, 36).mKind, HIT_NEXT_GARDEN);
+    EXPECT_FALSE(givesSign());
+    app.KillBoard();
+    app.ProcessSafeDeleteList();
 }
 
 TEST_F(BoardMouseTest, ShovelSlotMovesRightWithTheBankWidth)

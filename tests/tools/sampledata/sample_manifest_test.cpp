@@ -312,10 +312,11 @@ TEST(SampleImages, NeighbouringIdsHaveDistinctColours)
         const SampleFile* file = FindSampleFile(ManifestPath(entry) + ".png");
         // Pictures drawn for their screen (the award's notes and trophies, the rain's see-through
         // streaks, the garden's need bubble and icons, the clear blank, the check boxes' clear
-        // rim, the dialogs' and stone buttons' pieces that tile into one face) are no placeholders.
+        // rim, the dialogs' and stone buttons' pieces that tile into one face, the faces clear
+        // outside their buttons) are no placeholders.
         if (file == nullptr || file->data != PlaceholderPng(entry) || entry.name == "IMAGE_RAIN" ||
             entry.name == kBlankImageId || IsGardenNeedPicture(entry.name) || IsOptionsCheckBox(entry.name) ||
-            DrawTextBackdrop(entry))
+            IsShiftedFace(entry.name) || DrawTextBackdrop(entry))
             continue;
         std::unique_ptr<ImageLib::Image> image = DecodeSampleFile(*file);
         ASSERT_NE(image, nullptr) << entry.name;

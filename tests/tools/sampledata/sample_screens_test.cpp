@@ -1,7 +1,8 @@
 // Every screen of the game drawn with the sample set through a record of its drawing, and checked
 // across all of them for what a new player would see: no picture's id label under a text, texts
 // that read on what lies under them, lines broken between words and captions on their buttons,
-// the board's shots at most a cell, and no picture over a button that answers clicks. The
+// the board's shots at most a cell, no picture over a button that answers clicks, a button's faces
+// and caption within where it answers, and no picture drawn over a text that still shows. The
 // screens are written out as PNG files (into TAVO_SCREEN_SHOTS when set, else the test's folder).
 #include <gtest/gtest.h>
 
@@ -21,12 +22,10 @@
 #include "game/data/challenge_table.h"
 #include "game/data/resource_globals.h"
 #include "game/screens/almanac_dialog.h"
-#include "game/screens/achievements_widget.h"
 #include "game/screens/award_screen.h"
 #include "game/screens/credit_screen.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/yarv_edit_widget.h"
-#include "game/services/game_button.h"
 #include "game/screens/store_screen.h"
 #include "game/screens/title_screen.h"
 #include "game/units/zombie.h"
@@ -111,41 +110,13 @@ protected:
         if (!check)
             return;
 
-        DrawnScreen drawn{name, &record, TestSupport::FindClickableButtons(manager),
-                          TestSupport::FindDialogs(manager), 800};
-        // The achievements page answers clicks on spots of its own, not on button widgets.
-        if (const AchievementsWidget* page = AchievementsPage())
-        {
-            const Tavo::Point at = page->GetAbsPos();
-            // The way back shows its highlight only under the pointer: the page's background must
-            // show it. The "more" spot has faces of its own.
-            const TestSupport::ClickableButton spots[] = {
-                {gAchievementsBackRect, "", 0, {}, true},
-                {page->mMoreButtonRect,
-                 "",
-                 0,
-                 {IMAGE_ACHEESEMENTS_MORE_BUTTON, IMAGE_ACHEESEMENTS_MORE_BUTTON_HIGHLIGHT,
-                  IMAGE_ACHEESEMENTS_TOP_BUTTON, IMAGE_ACHEESEMENTS_TOP_BUTTON_HIGHLIGHT},
-                 false},
-            };
-            for (TestSupport::ClickableButton spot : spots)
-            {
-                spot.rect.x += at.x;
-                spot.rect.y += at.y;
-                // Below the screen until the menu slides up to it.
-                if (spot.rect.y < 600 && spot.rect.Bottom() > 0)
-                    drawn.buttons.push_back(spot);
-            }
-        }
-        // The award screen and the board draw buttons of their own, outside the widget tree.
-        if (const AwardScreen* award = App().mAwardScreen; award != nullptr && award->visible)
-            for (const GameButton* button : {award->mMainButton.get(), award->mMenuButton.get()})
-                AddGameButton(drawn, button, award->GetAbsPos());
-        if (const Board* board = App().mBoard; board != nullptr && board->visible)
-            AddGameButton(drawn, board->mMenuButton.get(), board->GetAbsPos());
+        // Every spot the screens answer clicks on, widget or not, as they give them.
+        const DrawnScreen drawn{name, &record, TestSupport::FindClickableButtons(manager),
+                                TestSupport::FindDialogs(manager), 800};
         mShownButtons = drawn.buttons.size();
         for (auto check : {TestSupport::CheckNoLabelUnderText, TestSupport::CheckTextContrast,
-                           TestSupport::CheckBreaksAndCaptions, TestSupport::CheckButtonsShowAndUncovered})
+                           TestSupport::CheckBreaksAndCaptions, TestSupport::CheckButtonsShowAndUncovered,
+                           TestSupport::CheckButtonsAnswerWhereTheyShow, TestSupport::CheckTextsUncovered})
             for (const std::string& fault : check(drawn))
                 faults.push_back(fault);
     }
@@ -183,29 +154,6 @@ protected:
         {
             EXPECT_GT(mShownButtons, 0u) << name << " shows no button that answers clicks";
         }
-    }
-
-    static void AddGameButton(DrawnScreen& drawn, const GameButton* button, Tavo::Point parentAt)
-    {
-        if (button == nullptr || button->mHidden || button->mDisabled || button->mWidth <= 0)
-            return;
-        std::vector<const Tavo::Image*> images;
-        for (const Tavo::Image* image :
-             {button->mButtonImage, button->mOverImage, button->mDownImage, button->mDisabledImage})
-            if (image != nullptr)
-                images.push_back(image);
-        drawn.buttons.push_back(TestSupport::ClickableButton{
-            Tavo::Rect{parentAt.x + button->mX, parentAt.y + button->mY, button->mWidth, button->mHeight},
-            button->mLabel, int(button->mId), images});
-    }
-
-    // The menu adds its achievements page to the widget manager itself, below the screen.
-    const AchievementsWidget* AchievementsPage()
-    {
-        for (const Tavo::Widget* child : App().widgetManager->children)
-            if (const auto* page = dynamic_cast<const AchievementsWidget*>(child); page != nullptr && page->visible)
-                return page;
-        return nullptr;
     }
 
     // A screen that starts on its first update after a draw (the credits) is drawn once unseen.

@@ -7,7 +7,6 @@
 #include <map>
 #include <set>
 
-#include "framework/widgets/button_widget.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
@@ -211,19 +210,6 @@ std::string Describe(const Tavo::Rect& rect)
     return buffer;
 }
 
-namespace
-{
-
-std::vector<const Tavo::Image*> ImagesOf(const Tavo::ButtonWidget& button)
-{
-    std::vector<const Tavo::Image*> images;
-    for (const Tavo::Image* image : {button.buttonImage, button.overImage, button.downImage, button.disabledImage})
-        if (image != nullptr)
-            images.push_back(image);
-    return images;
-}
-
-} // namespace
 
 std::vector<Tavo::Rect> FindDialogs(const Tavo::WidgetManager& manager)
 {
@@ -241,39 +227,31 @@ std::vector<Tavo::Rect> FindDialogs(const Tavo::WidgetManager& manager)
 
 std::vector<ClickableButton> FindClickableButtons(const Tavo::WidgetManager& manager)
 {
-    std::vector<ClickableButton> buttons;
-    bool aboveModal = manager.baseModalWidget == nullptr;
-    const auto walk = [&](const auto& self, const Tavo::WidgetContainer& container) -> void {
-        for (const Tavo::Widget* widget : container.children)
-        {
-            if (!widget->visible)
-                continue;
-            const auto* button = dynamic_cast<const Tavo::ButtonWidget*>(widget);
-            const Tavo::Point at = widget->GetAbsPos();
-            // A button parked off the screen (a page not slid in yet) answers no player.
-            const bool onScreen = at.x < manager.width && at.y < manager.height && at.x + widget->width > 0 &&
-                                  at.y + widget->height > 0;
-            if (button != nullptr && !button->disabled && button->mouseVisible && button->width > 0 &&
-                button->height > 0 && onScreen)
-            {
-                buttons.push_back(ClickableButton{Tavo::Rect{at.x, at.y, button->width, button->height},
-                                                  button->label, button->id, ImagesOf(*button)});
-            }
-            self(self, *widget);
-        }
+    std::vector<Tavo::ClickArea> areas;
+    const auto walk = [&](const auto& self, const Tavo::Widget& widget) -> void {
+        if (!widget.visible)
+            return;
+        widget.GetClickAreas(areas);
+        for (const Tavo::Widget* child : widget.children)
+            self(self, *child);
     };
+    bool aboveModal = manager.baseModalWidget == nullptr;
     for (const Tavo::Widget* child : manager.children)
     {
         if (child == manager.baseModalWidget)
             aboveModal = true;
-        if (!aboveModal || !child->visible)
+        if (aboveModal)
+            walk(walk, *child);
+    }
+    std::vector<ClickableButton> buttons;
+    const Tavo::Rect screen{0, 0, manager.width, manager.height};
+    for (Tavo::ClickArea& area : areas)
+    {
+        // A spot parked off the screen (a page not slid in yet) answers no player.
+        if (Area(area.rect.Intersection(screen)) == 0)
             continue;
-        const auto* button = dynamic_cast<const Tavo::ButtonWidget*>(child);
-        if (button != nullptr && !button->disabled && button->mouseVisible && child->x < manager.width &&
-            child->y < manager.height && child->x + child->width > 0 && child->y + child->height > 0)
-            buttons.push_back(ClickableButton{Tavo::Rect{child->x, child->y, child->width, child->height},
-                                              button->label, button->id, ImagesOf(*button)});
-        walk(walk, *child);
+        buttons.push_back(ClickableButton{area.rect, std::move(area.label), area.id, std::move(area.faces),
+                                          area.paintedByBackground});
     }
     return buttons;
 }
@@ -447,6 +425,11 @@ std::vector<std::string> CheckBreaksAndCaptions(const DrawnScreen& screen)
     }
     for (const ClickableButton& button : screen.buttons)
     {
+        // Captions belong to what the game draws as a button (faces or a label of its own); the
+        // spots a screen hit-tests on its own pictures (a store slot, a packet) carry notices and
+        // prices laid out by the screen, which the other checks read.
+        if (button.images.empty() && button.label.empty() && !button.paintedSpot)
+            continue;
         for (const TextDraw& text : record.texts)
         {
             const int centreX = text.box.x + text.box.width / 2, centreY = text.box.y + text.box.height / 2;
@@ -667,6 +650,165 @@ std::vector<std::string> CheckButtonsShowAndUncovered(const DrawnScreen& screen)
                 if (opaque > 0 && count * 4 >= opaque)
                     faults.push_back(screen.name + ": check 5: a fill of " + colour + " at " + Describe(fill->box) +
                                      " covers " + Format("%.0f", 100.0 * count / opaque) + "% of " + target);
+            }
+        }
+    }
+    return faults;
+}
+
+namespace
+{
+
+// How far a box reaches past a rectangle on each side, as "left 2, right 20 px"; "" when it lies
+// within.
+std::string Overhang(const Tavo::Rect& box, const Tavo::Rect& rect)
+{
+    std::string sides;
+    const auto side = [&](const char* name, int by) {
+        if (by <= 0)
+            return;
+        sides += (sides.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(by);
+    };
+    side("left", rect.x - box.x);
+    side("right", box.Right() - rect.Right());
+    side("top", rect.y - box.y);
+    side("bottom", box.Bottom() - rect.Bottom());
+    return sides.empty() ? sides : sides + " px";
+}
+
+std::string ButtonName(const ClickableButton& button)
+{
+    char number[32];
+    std::snprintf(number, sizeof(number), "#%d", button.id);
+    return std::string("the button ") + (button.label.empty() ? std::string(number) : Quoted(button.label)) + " at " +
+           Describe(button.rect);
+}
+
+} // namespace
+
+std::vector<std::string> CheckButtonsAnswerWhereTheyShow(const DrawnScreen& screen)
+{
+    std::vector<std::string> faults;
+    const ScreenRecord& record = *screen.record;
+    const Tavo::Rect whole{0, 0, record.ScreenWidth(), record.ScreenHeight()};
+    for (const ClickableButton& button : screen.buttons)
+    {
+        const std::string name = ButtonName(button);
+        // A face counts by its opaque pixels on the screen: a clear margin answers nothing and
+        // shows nothing.
+        for (const PictureDraw& picture : record.pictures)
+        {
+            if (std::find(button.images.begin(), button.images.end(), picture.image) == button.images.end() ||
+                Area(picture.box.Intersection(button.rect)) == 0)
+                continue;
+            int left = whole.width, top = whole.height, right = 0, bottom = 0;
+            const Tavo::Rect area = picture.box.Intersection(whole);
+            for (int y = area.y; y < area.Bottom(); ++y)
+            {
+                for (int x = area.x; x < area.Right(); ++x)
+                {
+                    if (!picture.OpaqueAt(x, y))
+                        continue;
+                    left = std::min(left, x), right = std::max(right, x + 1);
+                    top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                }
+            }
+            if (right <= left)
+                continue;
+            // Where the screen ends the player cannot click either.
+            const Tavo::Rect answers = button.rect.Intersection(whole);
+            const std::string past = Overhang(Tavo::Rect{left, top, right - left, bottom - top}, answers);
+            if (!past.empty())
+                faults.push_back(screen.name + ": check 6: the face " + NameOf(picture) + " at " +
+                                 Describe(picture.box) + " of " + name + " shows past where it answers clicks (" +
+                                 past + ")");
+        }
+        if (button.label.empty())
+            continue;
+        for (const TextDraw& text : record.texts)
+        {
+            if (text.text != button.label || Area(text.box.Intersection(button.rect)) == 0)
+                continue;
+            const std::string past = Overhang(text.box, button.rect);
+            if (!past.empty())
+                faults.push_back(screen.name + ": check 6: the caption " + Quoted(text.text) + " at " +
+                                 Describe(text.box) + " of " + name + " runs past where it answers clicks (" + past +
+                                 ")");
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckTextsUncovered(const DrawnScreen& screen)
+{
+    std::vector<std::string> faults;
+    const ScreenRecord& record = *screen.record;
+    // A button a player knows as one (by its faces or its caption) stands over what scrolls
+    // beneath it: the credits' roll passes under its replay and menu buttons.
+    std::vector<const PictureDraw*> buttonLooks;
+    for (const ClickableButton& button : screen.buttons)
+        if (!button.images.empty() || !button.label.empty())
+            for (const PictureDraw* picture : OwnPictures(record, button))
+                buttonLooks.push_back(picture);
+    for (const TextDraw& text : record.texts)
+    {
+        // A text reaching under a dialog's edge lies on the screen behind it.
+        const bool behindDialog = std::any_of(screen.dialogs.begin(), screen.dialogs.end(), [&](const Tavo::Rect& dialog) {
+            return Area(dialog.Intersection(text.box)) > 0 && Area(dialog.Intersection(text.box)) < Area(text.box);
+        });
+        if (behindDialog)
+            continue;
+        std::vector<const PictureDraw*> later;
+        for (const PictureDraw& picture : record.pictures)
+            if (picture.order > text.order && Area(picture.box.Intersection(text.box)) > 0 &&
+                std::find(buttonLooks.begin(), buttonLooks.end(), &picture) == buttonLooks.end())
+                later.push_back(&picture);
+        if (later.empty())
+            continue;
+        // Per letter: its ink pixels under each later picture, and under any.
+        struct Loss
+        {
+            const TextDraw::Glyph* glyph;
+            std::map<const PictureDraw*, size_t> by;
+            size_t any = 0;
+        };
+        std::vector<Loss> losses;
+        size_t covered = 0, ink = 0;
+        for (const TextDraw::Glyph& glyph : text.glyphs)
+        {
+            Loss loss{&glyph, {}, 0};
+            for (size_t i : glyph.ink)
+            {
+                const int at = text.glyphPixels[i];
+                const int x = at % record.ScreenWidth(), y = at / record.ScreenWidth();
+                bool hidden = false;
+                for (const PictureDraw* picture : later)
+                {
+                    if (picture->box.Contains(x, y) && picture->OpaqueAt(x, y))
+                    {
+                        ++loss.by[picture];
+                        hidden = true;
+                    }
+                }
+                loss.any += hidden ? 1 : 0;
+            }
+            covered += loss.any;
+            ink += glyph.ink.size();
+            losses.push_back(std::move(loss));
+        }
+        // Wholly covered, the text belongs to a screen behind: nothing of it is to be read.
+        if (covered == 0 || covered * 10 >= ink * 9)
+            continue;
+        for (const Loss& loss : losses)
+        {
+            for (const auto& [picture, count] : loss.by)
+            {
+                if (count < 2)
+                    continue;
+                faults.push_back(screen.name + ": check 7: " + Letter(text, *loss.glyph) + " loses " +
+                                 std::to_string(count) + " of its " + std::to_string(loss.glyph->ink.size()) +
+                                 " ink pixels under " + NameOf(*picture) + " at " + Describe(picture->box) +
+                                 ", drawn after it");
             }
         }
     }

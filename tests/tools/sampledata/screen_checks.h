@@ -38,7 +38,8 @@ struct DrawnScreen
     int width = 800;
 };
 
-// The buttons of the widget tree that answer clicks now.
+// Every spot the widget tree answers clicks on now, button widget or not: each widget above any
+// modal base gives its own (Tavo::Widget::GetClickAreas); those off the screen answer no player.
 std::vector<ClickableButton> FindClickableButtons(const Tavo::WidgetManager& manager);
 // The visible dialogs of the widget tree, above any modal base.
 std::vector<Tavo::Rect> FindDialogs(const Tavo::WidgetManager& manager);
@@ -62,6 +63,14 @@ std::vector<std::string> CheckWithinCell(const std::string& screen, const std::s
 //    after it covers most of its pictures; no picture or fill drawn later covers a dialog frame's
 //    side piece.
 std::vector<std::string> CheckButtonsShowAndUncovered(const DrawnScreen& screen);
+
+// 6. A clickable button's face pictures (their opaque pixels) and its caption (a text of its label)
+//    lie within the rectangle it answers clicks on.
+std::vector<std::string> CheckButtonsAnswerWhereTheyShow(const DrawnScreen& screen);
+// 7. No picture drawn after a text covers part of its ink: a letter loses no ink to a later picture
+//    while the rest of its text shows (a text wholly covered, or reaching under a dialog drawn over
+//    it, belongs to a screen behind).
+std::vector<std::string> CheckTextsUncovered(const DrawnScreen& screen);
 
 std::string Describe(const Tavo::Rect& rect);
 
