@@ -34,7 +34,7 @@ nodialog="notint:$frame:200:150:400:300:400"
 # The menu's sky and lawn, where no button, sign or cloud of the scene ever stands.
 menu="match:$background:0:0:200:300 match:$background:0:0:250:420 match:$background:0:0:300:580"
 # The first wooden sign, which drops in with the player's greeting once no dialog is open.
-sign="colour:CE7D42:50:60:240:30:2000"
+sign="colour:311C10:50:60:240:30:2000"
 # The title once loading is done, its link reading "Click to start!".
 click_to_start="match:$title:0:0:400:300 match:$kol:352:15:380:45 colour:DAB821:298:545:27:25:8"
 

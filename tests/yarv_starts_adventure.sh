@@ -43,7 +43,7 @@ wait_for_loading
 "$probe" shot "Yarv " "$shots/new_player_dialog.png" "$screen_bound" $dialog || fail "the new-player dialog never showed"
 "$probe" key "Yarv " 60 b o b Return || fail "could not type the name"
 # shellcheck disable=SC2086
-"$probe" shot "Yarv " "$shots/menu.png" "$screen_bound" $menu "colour:CE7D42:50:60:240:30:2000" \
+"$probe" shot "Yarv " "$shots/menu.png" "$screen_bound" $menu "colour:311C10:50:60:240:30:2000" \
   || fail "the menu never greeted the player"
 # The adventure's tombstone; the hand rises and the level starts 4.5 seconds later.
 "$probe" click "Yarv " 60 560 120 || fail "could not click the adventure"

@@ -561,13 +561,14 @@ TEST_F(GameSelectorTest, Adventure_BlinksLaughsAndLaunchesOnUpdate451)
 
 TEST_F(GameSelectorTest, Adventure_AFirstLevelSavedInASaveFolderNamedFromTheWorkingFolderIsResumed)
 {
-    // "-savedir" given relatively, from the folder above it; the data files are looked for under
-    // the fixture's resource folder, elsewhere.
+    // "-savedir" given relatively, from the folder above it, and made absolute from there as
+    // start-up makes it; the data files are looked for under the fixture's resource folder,
+    // elsewhere.
     const std::filesystem::path folder = std::filesystem::path(folders.UserPath("")).parent_path();
     TestSupport::ScopedWorkingFolder working(folder.parent_path().string());
     // Absolute again before the working folder goes back, for whatever the tear-down writes.
     TestSupport::ScopedAppFolders absoluteAgain;
-    gUserDataFolder = folder.filename().string() + "/";
+    gUserDataFolder = ResolveRelativePath(folder.filename().string() + "/", "");
     struct Case
     {
         const char* name;
@@ -581,7 +582,7 @@ TEST_F(GameSelectorTest, Adventure_AFirstLevelSavedInASaveFolderNamedFromTheWork
         PlayerProfile* profile = AddPlayer(c.name, 1);
         const std::string saved = c.legacy ? GetLegacySaveGameFileName(GAMEMODE_ADVENTURE, profile->mId)
                                            : GetSaveGameFileName(GAMEMODE_ADVENTURE, profile->mId);
-        ASSERT_FALSE(IsAbsolutePath(saved));
+        ASSERT_TRUE(IsPathInsideFolder(saved, folder.string()));
         WriteFile(saved, "saved");
         ShowMenu();
         UpdateUntilOpen();

@@ -266,7 +266,7 @@ struct ScreenCase
     // What it must show (see ExpectShows).
     std::vector<std::string> texts;
     std::vector<int> dialogs;
-    // False for a screen whose buttons are no widgets (the almanac's, the tree's).
+    // False for a screen that answers no clicks while it is shot (the song before the roll).
     bool buttons = true;
 };
 
@@ -335,14 +335,14 @@ TEST_F(SampleScreens, MenuScreensReadWellAndKeepTheirButtonsInSight)
         {"avatar_editor", [](YarvApp& app) { app.mGameSelector->ButtonDepress(SELECTOR_BUTTON_MORBEX); }, 150, false,
          {"Zombie Avatar Terms"}, {DIALOG_AVATAR_TERMS}},
         {"almanac_index", [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID); }, 10, false,
-         {"Ziro Almanac: Index", "View Plants", "View Zombies"}, {DIALOG_ALMANAC}, false},
+         {"Ziro Almanac: Index", "View Plants", "View Zombies"}, {DIALOG_ALMANAC}},
         // The card's cost is written in the game's own styles.
         {"almanac_plants",
          [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID)->SetPage(ALMANAC_PAGE_PLANTS); }, 10,
-         false, {"Ziro Almanac: Plants", "Peashooter", "Cost:"}, {DIALOG_ALMANAC}, false},
+         false, {"Ziro Almanac: Plants", "Peashooter", "Cost:"}, {DIALOG_ALMANAC}},
         {"almanac_zombies",
          [](YarvApp& app) { app.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID)->SetPage(ALMANAC_PAGE_ZOMBIES); }, 10,
-         false, {"Ziro Almanac: Zombies", "Not met yet."}, {DIALOG_ALMANAC}, false},
+         false, {"Ziro Almanac: Zombies", "Not met yet."}, {DIALOG_ALMANAC}},
     };
     for (const ScreenCase& c : cases)
     {
@@ -390,13 +390,14 @@ TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
         {"award", [](YarvApp& app) { app.ShowAwardScreen(AWARD_KIND_LEVEL, false); }, 100, false,
          {"You got a new plant!", "Peashooter", "100", "Next Level"}, {}},
         {"award_credits", [](YarvApp& app) { app.ShowAwardScreen(AWARD_KIND_CREDITS, false); }, 100, false,
-         {"Roll the credits"}, {}},
+         {"Roll credits"}, {}},
         // The lyrics are an animation's text track.
-        {"credits", [](YarvApp& app) { ShowCreditScreen(app); }, 0, false, {"WE ARE THE UNDEAD", "Replay"}, {}},
+        {"credits_song", [](YarvApp& app) { ShowCreditScreen(app); }, 0, false, {"WE ARE THE UNDEAD"}, {}, false},
+        {"credits", [](YarvApp& app) { ShowCreditScreen(app); }, 0, false, {"Replay"}, {}},
         {"garden", [](YarvApp& app) { app.StartGame(GAMEMODE_ZEN_GARDEN, false); }, 100, false,
          {"Zen Garden", "Main Menu"}, {}},
         {"tree", [](YarvApp& app) { app.StartGame(GAMEMODE_TREE_OF_WISDOM, false); }, 100, false,
-         {"Tree of Wisdom"}, {}, false},
+         {"Tree of Wisdom"}, {}},
         {"garden_options",
          [](YarvApp& app) {
              app.StartGame(GAMEMODE_ZEN_GARDEN, false);
@@ -416,6 +417,14 @@ TEST_F(SampleScreens, PagesReadWellAndKeepTheirButtonsInSight)
         c.open(App());
         if (c.drawnFirst)
             DrawUnseen();
+        if (std::string(c.name) == "credits_song")
+        {
+            // The song's last part, with its lyrics over the dancing.
+            DrawUnseen();
+            Run(2);
+            GetCreditScreen(App())->JumpToFrame(2, 60.0f);
+            Run(5);
+        }
         if (std::string(c.name) == "credits")
         {
             // The roll's end, where the replay and menu buttons show.
