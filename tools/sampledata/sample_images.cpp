@@ -91,7 +91,7 @@ uint32_t NearWhite(uint32_t colour)
 uint32_t FillColour(const ResourceIdEntry& entry)
 {
     const uint32_t colour = FlatColour(entry.id);
-    if (IsPacketSheet(entry.name))
+    if (IsPacketSheet(entry.name) || IsLightNoticeBackdrop(entry.name))
         return NearWhite(colour);
     if (IsNoticeBackdrop(entry.name))
         return Darkest(colour);
@@ -290,7 +290,9 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         {
             const int x = col * celWidth;
             const int y = row * celHeight;
-            canvas.Frame(x, y, celWidth, celHeight, kBorder, Darker(fill));
+            // A near white face for red notices has no darker rim, where red would not read.
+            if (!IsLightNoticeBackdrop(entry.name))
+                canvas.Frame(x, y, celWidth, celHeight, kBorder, Darker(fill));
             canvas.clipLeft = x + kBorder;
             canvas.clipTop = y + kBorder;
             canvas.clipRight = x + celWidth - kBorder;

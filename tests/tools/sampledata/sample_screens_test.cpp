@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/sample_app_scene.h"
+#include "framework/resources/resource_manager.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
 #include "game/app/yarv_credit_screens.h"
@@ -43,6 +44,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/tools/sampledata/screen_checks.h"
 #include "tests/tools/sampledata/screen_record.h"
+#include "tools/sampledata/sample_set.h"
 #include "tools/writers/png_writer.h"
 
 namespace
@@ -681,6 +683,30 @@ TEST_F(SampleScreens, DISABLED_FinishedPlayerGreyedPacketsAndSoldOutPlantsRead)
     }
     BackToMenu();
     ExpectNoFaults();
+}
+
+// The store writes its red "Sold out" or "Coming soon" over whichever item a slot shows: every
+// picture it shows an item by is one the set draws as a dark face for them, whatever the store's
+// pages hold now. The seed bank's upgrade carries its own white caption on a dimmed face.
+TEST_F(SampleScreens, StoreItemPicturesAreFacesForItsNotices)
+{
+    // The store loads its own pictures as it opens.
+    BackToMenu();
+    App().ShowStoreScreen();
+    int checked = 0;
+    for (const StoreItemPicture& picture : StoreScreen::ItemPictures())
+    {
+        ASSERT_NE(*picture.image, nullptr) << "item " << picture.item;
+        std::string id;
+        ASSERT_TRUE(Tavo::FindImageResourceId(*picture.image, id)) << "item " << picture.item;
+        SCOPED_TRACE(id);
+        if (picture.item == STORE_ITEM_PACKET_UPGRADE)
+            continue;
+        EXPECT_TRUE(SampleData::IsNoticeBackdrop(id));
+        ++checked;
+    }
+    EXPECT_GE(checked, 15);
+    BackToMenu();
 }
 
 } // namespace
