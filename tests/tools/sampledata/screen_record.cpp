@@ -206,7 +206,44 @@ void ScreenRecord::DrawImageStretched(Tavo::Image* source, const Tavo::Rect& des
                                       bool fastStretch)
 {
     Picture(source, Stretched(destRect, srcRect, false), clipRect);
-    mTarget.DrawImageStretched(source, destRect, srcRect, clipRect, color, drawMode, fastStretch);
+    // The memory image stretches without regard to the draw mode, while the game's screen adds
+    // light for an additive stretch (the greenhouse's glass over the whole garden): drawn normally,
+    // the glass would hide the ground the player sees through it.
+    auto* memory = dynamic_cast<Tavo::MemoryImage*>(source);
+    if (drawMode != Tavo::DRAWMODE_ADDITIVE || memory == nullptr || destRect.width <= 0 || destRect.height <= 0)
+    {
+        mTarget.DrawImageStretched(source, destRect, srcRect, clipRect, color, drawMode, fastStretch);
+        return;
+    }
+    const Tavo::Rect shown = Limit(destRect.Intersection(clipRect), mTarget.GetWidth(), mTarget.GetHeight());
+    const Tavo::Rect inside = Limit(srcRect, memory->GetWidth(), memory->GetHeight());
+    if (shown.IsEmpty() || inside.IsEmpty())
+        return;
+    source->drawn = true;
+    const uint32_t* from = memory->GetBits();
+    uint32_t* to = mTarget.GetBits();
+    const auto add = [](uint32_t dest, uint32_t light, int shift) {
+        const uint32_t sum = ((dest >> shift) & 0xFFu) + light;
+        return std::min<uint32_t>(sum, 0xFFu) << shift;
+    };
+    for (int y = shown.y; y < shown.y + shown.height; ++y)
+    {
+        const int v = std::clamp(srcRect.y + (y - destRect.y) * srcRect.height / destRect.height, inside.y,
+                                 inside.y + inside.height - 1);
+        for (int x = shown.x; x < shown.x + shown.width; ++x)
+        {
+            const int u = std::clamp(srcRect.x + (x - destRect.x) * srcRect.width / destRect.width, inside.x,
+                                     inside.x + inside.width - 1);
+            const uint32_t pixel = from[size_t(v) * size_t(memory->GetWidth()) + size_t(u)];
+            const uint32_t alpha = (pixel >> 24) * uint32_t(color.alpha) / 255u;
+            uint32_t& dest = to[size_t(y) * size_t(mTarget.GetWidth()) + size_t(x)];
+            const uint32_t red = ((pixel >> 16) & 0xFFu) * uint32_t(color.red) / 255u * alpha / 255u;
+            const uint32_t green = ((pixel >> 8) & 0xFFu) * uint32_t(color.green) / 255u * alpha / 255u;
+            const uint32_t blue = (pixel & 0xFFu) * uint32_t(color.blue) / 255u * alpha / 255u;
+            dest = (dest & 0xFF000000u) | add(dest, red, 16) | add(dest, green, 8) | add(dest, blue, 0);
+        }
+    }
+    mTarget.BitsChanged();
 }
 
 void ScreenRecord::DrawImageMatrix(Tavo::Image* source, float x, float y, const Tavo::Matrix3& matrix,
