@@ -551,6 +551,9 @@ struct FinishedCase
 Board& SampleScreensStartLevel(YarvApp& app, int32_t level, const std::function<void()>& chooserShown,
                                const std::function<void(int)>& run)
 {
+    // As the menu's adventure sign does: the menu goes before the level begins.
+    app.KillGameSelector();
+    app.ProcessSafeDeleteList();
     app.mProfile->mLevel = level;
     app.StartGame(GAMEMODE_ADVENTURE, false);
     Board& board = *app.mBoard;
@@ -647,9 +650,8 @@ TEST_F(SampleScreens, FinishedPlayerScreensReadWell)
 
 // What the finished player meets that the set does not yet serve: "Sold out" across the upgrade
 // packets whose plants the game draws from their animations (gatling pea, gloom-shroom, cattail,
-// gold magnet); the chooser's greyed places of chosen plants; and a bank greyed for want of sun,
-// where the sunflower's pictures reach under its cost. Run with --gtest_also_run_disabled_tests.
-TEST_F(SampleScreens, DISABLED_FinishedPlayerGreyedPacketsAndSoldOutPlantsRead)
+// gold magnet). Run with --gtest_also_run_disabled_tests.
+TEST_F(SampleScreens, DISABLED_FinishedPlayerSoldOutPlantsRead)
 {
     YarvApp& app = App();
     BackToMenu();
@@ -669,6 +671,18 @@ TEST_F(SampleScreens, DISABLED_FinishedPlayerGreyedPacketsAndSoldOutPlantsRead)
         Shoot(c.name);
         BackToMenu();
     }
+    BackToMenu();
+    ExpectNoFaults();
+}
+
+// The finished player's greyed packets: the chooser's places of the plants he has chosen and a
+// bank short of sun, where the sunflower's pictures reach under its cost. Their texts are an
+// inactive control's and need not stand out; the packets he can pick are read as ever.
+TEST_F(SampleScreens, FinishedPlayerGreyedPacketsRead)
+{
+    YarvApp& app = App();
+    BackToMenu();
+    const FinishedPlayer finished(app);
     for (int32_t level : {2, 24})
     {
         SCOPED_TRACE(level);
