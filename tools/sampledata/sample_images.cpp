@@ -91,7 +91,7 @@ uint32_t NearWhite(uint32_t colour)
 uint32_t FillColour(const ResourceIdEntry& entry)
 {
     const uint32_t colour = FlatColour(entry.id);
-    if (IsPacketSheet(entry.name) || IsLightNoticeBackdrop(entry.name))
+    if (IsPacketSheet(entry.name) || IsLightNoticeBackdrop(entry.name) || entry.noticeFace)
         return NearWhite(colour);
     if (IsNoticeBackdrop(entry.name))
         return Darkest(colour);
@@ -291,7 +291,7 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
             const int x = col * celWidth;
             const int y = row * celHeight;
             // A near white face for red notices has no darker rim, where red would not read.
-            if (!IsLightNoticeBackdrop(entry.name))
+            if (!IsLightNoticeBackdrop(entry.name) && !entry.noticeFace)
                 canvas.Frame(x, y, celWidth, celHeight, kBorder, Darker(fill));
             canvas.clipLeft = x + kBorder;
             canvas.clipTop = y + kBorder;
@@ -300,7 +300,7 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
             const int index = row * entry.cols + col;
             // A cel too narrow for the name shows its number alone, as a sheet of digits would; a
             // single small picture is a piece that tiles, left plain, and so is a captioned one.
-            if (celWidth >= kSmallestLabelledCel && !CarriesCaption(entry.name))
+            if (celWidth >= kSmallestLabelledCel && !CarriesCaption(entry.name) && !entry.noticeFace)
             {
                 int lineY = y + kMargin;
                 for (const std::string& line : WrapName(entry.name, celWidth - 2 * kMargin))

@@ -648,10 +648,10 @@ TEST_F(SampleScreens, FinishedPlayerScreensReadWell)
     ExpectNoFaults();
 }
 
-// What the finished player meets that the set does not yet serve: "Sold out" across the upgrade
-// packets whose plants the game draws from their animations (gatling pea, gloom-shroom, cattail,
-// gold magnet). Run with --gtest_also_run_disabled_tests.
-TEST_F(SampleScreens, DISABLED_FinishedPlayerSoldOutPlantsRead)
+// The store's first pages with everything bought: "Sold out" across the upgrade packets, also
+// those whose plants the game draws from their animations (gatling pea, gloom-shroom, cattail,
+// gold magnet).
+TEST_F(SampleScreens, FinishedPlayerSoldOutPlantsRead)
 {
     YarvApp& app = App();
     BackToMenu();
