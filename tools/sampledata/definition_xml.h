@@ -81,7 +81,8 @@ void AddMenuScenePictures(std::vector<SampleFile>& files);
 
 // A placeholder picture that an animation names by id ("IMAGE_REANIM_" + stem) and that is found by
 // file ("reanim/" + stem), in a colour of its own number.
-void AddReanimPicture(std::string_view id, int width, int height, int colour, std::vector<SampleFile>& files);
+void AddReanimPicture(std::string_view id, int width, int height, int colour, std::vector<SampleFile>& files,
+                      bool noticeFace = false);
 
 // The guide's animation and the items he hands over, which the guide addresses by track and clip
 // names; empty for any other animation name.

@@ -29,6 +29,9 @@ struct ResourceIdEntry
     int height = 0;
     int rows = 1;
     int cols = 1;
+    // Not in the list: a picture the generator draws as a near white face without a label, as the
+    // store writes its red notices over it.
+    bool noticeFace = false;
 };
 
 // Reads the list's text; '#' starts a comment line. On a malformed line returns false with the line

@@ -8,6 +8,7 @@
 #include "effects/definitions/particle_definitions.h"
 #include "effects/definitions/reanim_definitions.h"
 #include "framework/util/ascii_case.h"
+#include "game/data/plant_definitions.h"
 #include "tools/sampledata/definition_xml.h"
 #include "tools/sampledata/sample_morbex.h"
 #include "tools/sampledata/sample_set.h"
@@ -153,7 +154,13 @@ void AddOwnPicture(const std::vector<ResourceIdEntry>& ids, const std::string& i
         return;
     }
     const bool walker = name.starts_with("Zombie");
-    AddReanimPicture(image, walker ? 72 : 64, walker ? 112 : 64, OwnPictureColour(ids, type), files);
+    // The store sells the upgrade plants in packets it draws from their animations and writes its
+    // red "Sold out" over: their own pictures are near white faces for it, as the packets drawn
+    // whole are.
+    const bool soldInStore = std::any_of(gPlantDefs.begin(), gPlantDefs.end(), [type](const PlantDefinition& plant) {
+        return plant.mReanimType == type && plant.mSeedType >= GATLING_PEA && plant.mSeedType <= COB_CANNON;
+    });
+    AddReanimPicture(image, walker ? 72 : 64, walker ? 112 : 64, OwnPictureColour(ids, type), files, soldInStore);
 }
 
 // A picture that bobs up and down once per loop, each track a little out of step with the one before.

@@ -345,6 +345,10 @@ Canvas Ground(int width, int height, uint32_t floor, uint32_t far, uint32_t spot
                     canvas.Plot(x, y, spot);
             }
     }
+    // The game writes the garden's name in gold along the bottom edge, as on the lawns: a dark
+    // band there, whatever the floor's colour.
+    constexpr int kNameBand = 24;
+    canvas.FillRect(0, height - kNameBand, width, kNameBand, 0xFF1C2418u);
     DrawText(canvas, 10, height - 20, label, 0xFFFFFFFFu);
     return canvas;
 }

@@ -80,9 +80,19 @@ uint32_t Pale(uint32_t colour)
     return 0xFF000000u | pale(16) | pale(8) | pale(0);
 }
 
+// An eighth of the colour's way from white: black reads on it even where the game greys a packet
+// to half, and the store's red notices read on it too.
+uint32_t NearWhite(uint32_t colour)
+{
+    const auto pale = [colour](int shift) { return (255 - (255 - ((colour >> shift) & 0xFF)) / 8) << shift; };
+    return 0xFF000000u | pale(16) | pale(8) | pale(0);
+}
+
 uint32_t FillColour(const ResourceIdEntry& entry)
 {
     const uint32_t colour = FlatColour(entry.id);
+    if (IsPacketSheet(entry.name) || IsLightNoticeBackdrop(entry.name) || entry.noticeFace)
+        return NearWhite(colour);
     if (IsNoticeBackdrop(entry.name))
         return Darkest(colour);
     if (IsTextBackdrop(entry.name))
@@ -329,7 +339,9 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
         {
             const int x = col * celWidth;
             const int y = row * celHeight;
-            canvas.Frame(x, y, celWidth, celHeight, kBorder, Darker(fill));
+            // A near white face for red notices has no darker rim, where red would not read.
+            if (!IsLightNoticeBackdrop(entry.name) && !entry.noticeFace)
+                canvas.Frame(x, y, celWidth, celHeight, kBorder, Darker(fill));
             canvas.clipLeft = x + kBorder;
             canvas.clipTop = y + kBorder;
             canvas.clipRight = x + celWidth - kBorder;
@@ -337,7 +349,7 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
             const int index = row * entry.cols + col;
             // A cel too narrow for the name shows its number alone, as a sheet of digits would; a
             // single small picture is a piece that tiles, left plain, and so is a captioned one.
-            if (celWidth >= kSmallestLabelledCel && !CarriesCaption(entry.name))
+            if (celWidth >= kSmallestLabelledCel && !CarriesCaption(entry.name) && !entry.noticeFace)
             {
                 int lineY = y + kMargin;
                 for (const std::string& line : WrapName(entry.name, celWidth - 2 * kMargin))
@@ -351,6 +363,10 @@ Canvas DrawPlaceholder(const ResourceIdEntry& entry)
                 const int celY = y + celHeight - kMargin - kGlyphLineHeight + 2;
                 if (celY >= lineY)
                     DrawText(canvas, x + celWidth - kMargin - TextWidth(cel), celY, cel, ink);
+            }
+            else if (IsPacketSheet(entry.name))
+            {
+                // A packet's cost and the store's notices cover most of it: no number either.
             }
             else if (entry.rows * entry.cols > 1 && CarriesCaption(entry.name))
             {

@@ -237,7 +237,8 @@ std::string MenuSceneReanim(std::string_view name)
     return {};
 }
 
-void AddReanimPicture(std::string_view id, int width, int height, int colour, std::vector<SampleFile>& files)
+void AddReanimPicture(std::string_view id, int width, int height, int colour, std::vector<SampleFile>& files,
+                      bool noticeFace)
 {
     static constexpr std::string_view kPrefix = "IMAGE_REANIM_";
     const std::string stem(id.substr(kPrefix.size()));
@@ -246,6 +247,7 @@ void AddReanimPicture(std::string_view id, int width, int height, int colour, st
     entry.name = stem;
     entry.width = width;
     entry.height = height;
+    entry.noticeFace = noticeFace;
     files.push_back({"reanim/" + stem + ".png", PlaceholderPng(entry)});
 }
 

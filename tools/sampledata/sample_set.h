@@ -132,12 +132,46 @@ inline bool IsTextBackdrop(std::string_view name)
            name == "IMAGE_SHOVELBANK";
 }
 
-// The pictures the store writes its red "Coming soon" over (the potted sprout, drawn by its
-// animation's own picture, the tree food and the wheelbarrow): red reads only on a near black or a
-// near white, so their fill is darker still than a text backdrop's.
+// The pictures of the store's items that carry no white count (the ones that do stay dark): red
+// reads on a near white too, and the garden's runs tell its tools from its dark grounds by them.
+inline bool IsLightNoticeBackdrop(std::string_view name)
+{
+    static constexpr std::string_view kItems[] = {
+        "IMAGE_IMITATERSEED",
+        "IMAGE_WATERINGCANGOLD",
+        "IMAGE_PHONOGRAPH",
+        "IMAGE_ZEN_GARDENGLOVE",
+        "IMAGE_STORE_MUSHROOMGARDENICON",
+        "IMAGE_REANIM_SNORVEL_TURN3",
+        "IMAGE_ICON_POOLCLEANER",
+        "IMAGE_ICON_ROOFCLEANER",
+        "IMAGE_ICON_RAKE",
+        "IMAGE_STORE_AQUARIUMGARDENICON",
+        "IMAGE_STORE_TREEOFWISDOMICON",
+        "IMAGE_STORE_FIRSTAIDWALLNUTICON",
+    };
+    for (std::string_view item : kItems)
+        if (name == item)
+            return true;
+    return false;
+}
+
+// The pictures the store shows its items by, and writes its red "Coming soon" or "Sold out" over
+// (the potted sprout, drawn by its animation's own picture, and every item's own picture): red
+// reads only on a near black or a near white. Those with a white count beside them (the tree food,
+// the fertilizer, the bug spray) and the sprout and the wheelbarrow are darker still than a text
+// backdrop; the others near white.
 inline bool IsNoticeBackdrop(std::string_view name)
 {
-    return name == "ZENGARDEN_SPROUT" || name == "IMAGE_TREEFOOD" || name == "IMAGE_ZEN_WHEELBARROW";
+    return name == "ZENGARDEN_SPROUT" || name == "IMAGE_TREEFOOD" || name == "IMAGE_ZEN_WHEELBARROW" ||
+           name == "IMAGE_FERTILIZER" || name == "IMAGE_BUG_SPRAY" || IsLightNoticeBackdrop(name);
+}
+
+// The sheets of whole packets the game writes a plant's black cost on, and the store its red
+// notices over: the seed packets' backs, and the packets drawn with their plant on them.
+inline bool IsPacketSheet(std::string_view name)
+{
+    return name == "IMAGE_SEEDS" || name == "IMAGE_PACKET_PLANTS";
 }
 
 // The pictures the game writes dark text on (the options box's slate labels): their fill is pale.
@@ -151,8 +185,9 @@ inline bool IsLightTextBackdrop(std::string_view name)
 // buttons, the store's seed bank upgrade and price tag, the coin bank's money, the seed packets'
 // cost, the award's large packet's too, the challenge window's highlight under a challenge's name,
 // the counts beside the garden's and the tree's tools, the store's notices over its items, the
-// menu's greeting on its wood sign) or that a line of text crosses (the plants' shadows under the
-// advice line): they carry no id label, which the text would stand over.
+// chooser's title, the menu's greeting on its wood sign) or that a line of text crosses (the
+// plants' shadows under the advice line, the tree's clouds drifting under the counts of its
+// tools): they carry no id label, which the text would stand over.
 inline bool CarriesCaption(std::string_view name)
 {
     return name.starts_with("IMAGE_BUTTON_") || name.starts_with("IMAGE_SEEDCHOOSER_BUTTON") ||
@@ -160,10 +195,12 @@ inline bool CarriesCaption(std::string_view name)
            name.starts_with("IMAGE_ALMANAC_CLOSEBUTTON") || name.starts_with("IMAGE_ALMANAC_INDEXBUTTON") ||
            name.starts_with("IMAGE_OPTIONS_BACKTOGAMEBUTTON") || name.starts_with("IMAGE_DIALOG_") ||
            name == "IMAGE_CREDITS_PLAYBUTTON" || name == "IMAGE_EDITBOX" || name == "IMAGE_COINBANK" ||
-           name == "IMAGE_STORE_PACKETUPGRADE" || name == "IMAGE_STORE_PRICETAG" || name == "IMAGE_SEEDS" ||
-           name == "IMAGE_SEEDPACKET_LARGER" || name == "IMAGE_CHALLENGE_WINDOW_HIGHLIGHT" ||
-           name.starts_with("IMAGE_PLANTSHADOW") || name == "IMAGE_SHOVELBANK" || name == "IMAGE_FERTILIZER" ||
-           name == "IMAGE_BUG_SPRAY" || IsNoticeBackdrop(name) || name == "SELECTORSCREEN_WOODSIGN1";
+           name == "IMAGE_STORE_PACKETUPGRADE" || name == "IMAGE_STORE_PRICETAG" || IsPacketSheet(name) ||
+           name == "IMAGE_SEEDCHOOSER_BACKGROUND" || name == "TREEOFWISDOM_CLOUD" ||
+           name == "IMAGE_CHALLENGE_WINDOW_HIGHLIGHT" || name.starts_with("IMAGE_PLANTSHADOW") ||
+           name == "IMAGE_SHOVELBANK" || name == "IMAGE_FERTILIZER" || name == "IMAGE_BUG_SPRAY" ||
+           IsNoticeBackdrop(name) || name == "IMAGE_SEEDPACKET_LARGER" ||
+           name == "SELECTORSCREEN_WOODSIGN1";
 }
 
 // The fill colour of the placeholder drawn for a colour number (an image id, or the number an own

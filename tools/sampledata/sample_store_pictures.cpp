@@ -125,7 +125,9 @@ void DrawCar(Canvas& canvas, bool open, bool night)
             canvas.FillRect(ox + ow / 5 + i, oy + oh / 2 - i, std::max(2, ow / 30), 1, 0xFFE8F6FF);
         canvas.FillRect(ox + ow / 2 - ow / 12, oy + oh + oh / 12, ow / 6, std::max(2, oh / 14), 0xFFD8D8D8);
     }
-    canvas.Frame(ox, oy, ow, oh, std::max(1, w / 120), dark);
+    // The store's red notices over the items of the last slot of a shelf run onto the load space's
+    // rim: it is near black like the load space, where red reads.
+    canvas.Frame(ox, oy, ow, oh, std::max(1, w / 120), open ? 0xFF1E1612 : dark);
     // Tail lights and the bumper.
     const int lightY = oy + oh + (bodyBottom - oy - oh) / 6;
     const int lightH = std::max(2, (bodyBottom - oy - oh) / 3);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/sample_app_scene.h"
+#include "framework/resources/resource_manager.h"
 #include "framework/widgets/widget_manager.h"
 #include "game/app/yarv_app.h"
 #include "game/app/yarv_credit_screens.h"
@@ -26,17 +27,24 @@
 #include "game/screens/credit_screen.h"
 #include "game/screens/new_user_dialog.h"
 #include "game/screens/yarv_edit_widget.h"
+#include "game/services/game_button.h"
+#include "game/screens/seed_chooser.h"
 #include "game/screens/store_screen.h"
 #include "game/screens/title_screen.h"
 #include "game/units/zombie.h"
+#include "game/board/zen_garden.h"
+#include "game/data/store_item.h"
+#include "game/services/day_number.h"
 #include "effects/core/particle_pools.h"
 #include "effects/definitions/particle_definitions.h"
 #include "game/board/cut_scene.h"
 #include "game/screens/game_selector.h"
 #include "tests/game/data/resource_globals_guard.h"
+#include "tests/support/choose_seeds.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/sampledata/screen_checks.h"
 #include "tests/tools/sampledata/screen_record.h"
+#include "tools/sampledata/sample_set.h"
 #include "tools/writers/png_writer.h"
 
 namespace
@@ -537,6 +545,229 @@ TEST_F(SampleScreens, LevelScreensReadWellAndTheirShotsStayWithinACell)
     zombie->DieNoLoot();
     board.RemoveDeadObjects();
     ExpectNoFaults();
+}
+
+// A player who finished the adventure once and bought all the store has: every item sold out,
+// the bank at its largest, the gardens and the tree his, every plant in his almanac and chooser.
+void FinishPlayer(YarvApp& app)
+{
+    PlayerProfile& player = *app.mProfile;
+    player.FinishedAdventure() = 1;
+    player.mLevel = 1;
+    player.mMoney = 20000;
+    for (int32_t& bought : player.mPurchases)
+        bought = 1;
+    // The marigolds sell one a day; the stocks hold 1000 and what is left.
+    const int32_t today = GetDayNumber(app.GetCurrentTime());
+    for (int32_t item : {STORE_ITEM_POTTED_MARIGOLD_1, STORE_ITEM_POTTED_MARIGOLD_2, STORE_ITEM_POTTED_MARIGOLD_3})
+        player.mPurchases[item] = today;
+    for (int32_t item : {STORE_ITEM_FERTILIZER, STORE_ITEM_BUG_SPRAY, STORE_ITEM_TREE_FOOD})
+        player.mPurchases[item] = 1020;
+    player.mPurchases[STORE_ITEM_PACKET_UPGRADE] = StoreScreen::kMaxUpgrades;
+    // Asleep: the snail was woken by nobody.
+    player.mPurchases[STORE_ITEM_SNORVEL_THE_SNAIL] = 1;
+    player.mNeedsFinishedAdventureMessage = 0;
+    player.mNeedsStoreVisit = 0;
+}
+
+// The finished player for the length of a test; the player of the other cases afterwards.
+class FinishedPlayer
+{
+public:
+    explicit FinishedPlayer(YarvApp& app) : mApp(app), mBefore(*app.mProfile) { FinishPlayer(app); }
+    ~FinishedPlayer() { *mApp.mProfile = mBefore; }
+    FinishedPlayer(const FinishedPlayer&) = delete;
+    FinishedPlayer& operator=(const FinishedPlayer&) = delete;
+
+private:
+    YarvApp& mApp;
+    const PlayerProfile mBefore;
+};
+
+struct FinishedCase
+{
+    const char* name;
+    std::function<void(YarvApp&)> open;
+    int updates;
+    bool drawnFirst = false;
+};
+
+// An adventure level of the finished player started by its own route: the chooser shot (when
+// chooserShot names it) once it has slid in, the bank filled, and the level under way until
+// every packet is charged.
+Board& SampleScreensStartLevel(YarvApp& app, int32_t level, const std::function<void()>& chooserShown,
+                               const std::function<void(int)>& run)
+{
+    // As the menu's adventure sign does: the menu goes before the level begins.
+    app.KillGameSelector();
+    app.ProcessSafeDeleteList();
+    app.mProfile->mLevel = level;
+    app.StartGame(GAMEMODE_ADVENTURE, false);
+    Board& board = *app.mBoard;
+    run(2);
+    board.mCutScene->Skip();
+    bool chooserSeen = false;
+    for (int i = 0; i < 3000 && app.mGameScene != SCENE_PLAYING; ++i)
+    {
+        run(1);
+        if (board.mCutScene->IsGuideTalkRunning())
+            board.MouseDownDispatch(400, 300, 1);
+        if (board.mCutScene->mSeedChoosing && app.mSeedChooserScreen != nullptr)
+        {
+            if (!chooserSeen)
+            {
+                // Slid in, the board panned back to the lawn's side.
+                run(150);
+                chooserShown();
+                chooserSeen = true;
+            }
+            TestSupport::ChooseSeedsAndStart(app, board, *app.mSeedChooserScreen);
+        }
+    }
+    EXPECT_TRUE(chooserSeen) << "a player with every plant chooses them on level " << level;
+    EXPECT_EQ(app.mGameScene, SCENE_PLAYING) << "level " << level;
+    run(300);
+    for (int32_t i = 0; i < board.mSeedBank->mNumPackets; ++i)
+    {
+        SeedPacket& packet = board.mSeedBank->mSeedPackets[size_t(i)];
+        packet.mActive = true;
+        packet.mRefreshing = false;
+        packet.mRefreshCounter = 0;
+    }
+    return board;
+}
+
+// The screens a player meets later on: the store with everything bought, the almanac holding
+// every plant, the gardens and the tree he owns, and later levels under way with a full bank
+// (from level 2 the sunflower's packet, and the packets the game draws whole from one sheet).
+TEST_F(SampleScreens, FinishedPlayerScreensReadWell)
+{
+    YarvApp& app = App();
+    BackToMenu();
+    const FinishedPlayer finished(app);
+    const FinishedCase cases[] = {
+        // The garden's tools and the later gardens' icons "Sold out" over them.
+        {"finished_store_page_3", [](YarvApp& a) { StorePage(a, 1, 2); }, 300, true},
+        {"finished_store_page_4", [](YarvApp& a) { StorePage(a, 1, 3); }, 300, true},
+        {"finished_almanac_plants",
+         [](YarvApp& a) { a.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID)->SetPage(ALMANAC_PAGE_PLANTS); }, 10},
+        {"finished_garden", [](YarvApp& a) { a.StartGame(GAMEMODE_ZEN_GARDEN, false); }, 100},
+        {"finished_garden_mushrooms",
+         [](YarvApp& a) {
+             a.StartGame(GAMEMODE_ZEN_GARDEN, false);
+             a.mZenGarden->GotoNextGarden();
+         },
+         100},
+        {"finished_garden_aquarium",
+         [](YarvApp& a) {
+             a.StartGame(GAMEMODE_ZEN_GARDEN, false);
+             a.mZenGarden->GotoNextGarden();
+             a.mZenGarden->GotoNextGarden();
+         },
+         100},
+        {"finished_tree", [](YarvApp& a) { a.StartGame(GAMEMODE_TREE_OF_WISDOM, false); }, 100},
+    };
+    for (const FinishedCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BackToMenu();
+        app.KillGameSelector(), app.ProcessSafeDeleteList();
+        c.open(app);
+        if (c.drawnFirst)
+            DrawUnseen();
+        Run(c.updates);
+        Shoot(c.name);
+        if (app.mBoard != nullptr)
+            app.KillBoard();
+        BackToMenu();
+    }
+    for (int32_t level : {2, 24})
+    {
+        SCOPED_TRACE(level);
+        BackToMenu();
+        Board& board = SampleScreensStartLevel(app, level, [] {}, [this](int n) { Run(n); });
+        board.mSun = 9990;
+        Run(2);
+        Shoot("finished_level_" + std::to_string(level));
+        app.KillBoard();
+    }
+    BackToMenu();
+    ExpectNoFaults();
+}
+
+// The store's first pages with everything bought: "Sold out" across the upgrade packets, also
+// those whose plants the game draws from their animations (gatling pea, gloom-shroom, cattail,
+// gold magnet).
+TEST_F(SampleScreens, FinishedPlayerSoldOutPlantsRead)
+{
+    YarvApp& app = App();
+    BackToMenu();
+    const FinishedPlayer finished(app);
+    const FinishedCase cases[] = {
+        {"finished_store", [](YarvApp& a) { StorePage(a, 1, 0); }, 300, true},
+        {"finished_store_page_2", [](YarvApp& a) { StorePage(a, 1, 1); }, 300, true},
+    };
+    for (const FinishedCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BackToMenu();
+        app.KillGameSelector(), app.ProcessSafeDeleteList();
+        c.open(app);
+        DrawUnseen();
+        Run(c.updates);
+        Shoot(c.name);
+        BackToMenu();
+    }
+    BackToMenu();
+    ExpectNoFaults();
+}
+
+// The finished player's greyed packets: the chooser's places of the plants he has chosen and a
+// bank short of sun, where the sunflower's pictures reach under its cost. Their texts are an
+// inactive control's and need not stand out; the packets he can pick are read as ever.
+TEST_F(SampleScreens, FinishedPlayerGreyedPacketsRead)
+{
+    YarvApp& app = App();
+    BackToMenu();
+    const FinishedPlayer finished(app);
+    for (int32_t level : {2, 24})
+    {
+        SCOPED_TRACE(level);
+        const std::string name = "finished_level_" + std::to_string(level);
+        BackToMenu();
+        Board& board =
+            SampleScreensStartLevel(app, level, [&] { Shoot(name + "_chooser"); }, [this](int n) { Run(n); });
+        board.mSun = 0;
+        Run(2);
+        Shoot(name + "_short_of_sun");
+        app.KillBoard();
+    }
+    BackToMenu();
+    ExpectNoFaults();
+}
+
+// The store writes its red "Sold out" or "Coming soon" over whichever item a slot shows: every
+// picture it shows an item by is one the set draws as a dark face for them, whatever the store's
+// pages hold now. The seed bank's upgrade carries its own white caption on a dimmed face.
+TEST_F(SampleScreens, StoreItemPicturesAreFacesForItsNotices)
+{
+    // The store loads its own pictures as it opens.
+    BackToMenu();
+    App().ShowStoreScreen();
+    int checked = 0;
+    for (const StoreItemPicture& picture : StoreScreen::ItemPictures())
+    {
+        ASSERT_NE(*picture.image, nullptr) << "item " << picture.item;
+        std::string id;
+        ASSERT_TRUE(Tavo::FindImageResourceId(*picture.image, id)) << "item " << picture.item;
+        SCOPED_TRACE(id);
+        if (picture.item == STORE_ITEM_PACKET_UPGRADE)
+            continue;
+        EXPECT_TRUE(SampleData::IsNoticeBackdrop(id));
+        ++checked;
+    }
+    EXPECT_GE(checked, 15);
+    BackToMenu();
 }
 
 } // namespace

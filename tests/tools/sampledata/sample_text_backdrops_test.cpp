@@ -117,6 +117,13 @@ const WrittenOn kWrittenOn[] = {
     {"count beside the bug spray", "IMAGE_BUG_SPRAY", 3, 3, 50, 50},
     {"notice over the wheelbarrow", "IMAGE_ZEN_WHEELBARROW", 3, 3, 50, 50},
     {"notice over the potted sprout", "reanim/ZENGARDEN_SPROUT.png", 3, 3, 58, 58},
+    // The cost on a packet drawn whole with its plant, and the store's notices over it and over an
+    // item's picture.
+    {"cost on a plant's packet", "IMAGE_PACKET_PLANTS", 2, 2, 46, 66},
+    {"notice over the phonograph", "IMAGE_PHONOGRAPH", 0, 0, 56, 56},
+    {"notice over the first aid", "IMAGE_STORE_FIRSTAIDWALLNUTICON", 0, 0, 56, 56},
+    // The chooser's title along its top.
+    {"chooser's title", "IMAGE_SEEDCHOOSER_BACKGROUND", 100, 4, 260, 30},
 };
 } // namespace
 

@@ -303,12 +303,37 @@ std::vector<std::string> CheckNoLabelUnderText(const DrawnScreen& screen)
     return faults;
 }
 
+// The game greys a control that cannot be used now (a packet already chosen, or short of sun) by
+// tinting all its pictures a grey: every picture drawn under the text since the one that holds
+// the whole text was tinted so. An active control's face is drawn untinted, so its text is never
+// taken for an inactive one.
+bool OnGreyedControl(const ScreenRecord& record, const TextDraw& text)
+{
+    const auto greyed = [](const Tavo::Color& tint) {
+        return tint.red == tint.green && tint.green == tint.blue && tint.red < 255 && tint.alpha == 255;
+    };
+    for (auto picture = record.pictures.rbegin(); picture != record.pictures.rend(); ++picture)
+    {
+        if (picture->order > text.order || picture->box.Intersection(text.box).IsEmpty())
+            continue;
+        if (!greyed(picture->tint))
+            return false;
+        if (picture->box.Intersection(text.box) == text.box)
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::string> CheckTextContrast(const DrawnScreen& screen)
 {
     std::vector<std::string> faults;
     for (const TextDraw& text : screen.record->texts)
     {
         if (text.pixelsBefore.empty() || text.color.alpha < 32)
+            continue;
+        // An inactive control's text need not stand out, as the accessibility rules exempt inactive
+        // parts of an interface: its grey tells that it cannot be used.
+        if (OnGreyedControl(*screen.record, text))
             continue;
         // The ground is the middle luminance under the glyphs: a few pixels of another colour (a
         // picture's edge) do not decide it.

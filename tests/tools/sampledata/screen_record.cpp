@@ -104,7 +104,8 @@ void ScreenRecord::Clear()
     mOrder = 0;
 }
 
-void ScreenRecord::Picture(Tavo::Image* source, const PicturePlacement& placement, const Tavo::Rect& clip)
+void ScreenRecord::Picture(Tavo::Image* source, const PicturePlacement& placement, const Tavo::Rect& clip,
+                           const Tavo::Color& tint)
 {
     if (source == nullptr)
         return;
@@ -113,6 +114,7 @@ void ScreenRecord::Picture(Tavo::Image* source, const PicturePlacement& placemen
     draw.image = source;
     draw.clip = Limit(clip, width, height);
     draw.placement = placement;
+    draw.tint = tint;
     draw.box = PlacedBox(placement, draw.clip);
     if (draw.box.width <= 0 || draw.box.height <= 0)
         return;
@@ -175,14 +177,14 @@ void ScreenRecord::FillScanLinesWithCoverage(Tavo::ScanSpan* spans, int spanCoun
 void ScreenRecord::DrawImage(Tavo::Image* source, int x, int y, const Tavo::Rect& srcRect, const Tavo::Color& color,
                              int drawMode, bool filtering)
 {
-    Picture(source, Translated(srcRect, float(x), float(y)), Tavo::Rect{0, 0, width, height});
+    Picture(source, Translated(srcRect, float(x), float(y)), Tavo::Rect{0, 0, width, height}, color);
     mTarget.DrawImage(source, x, y, srcRect, color, drawMode, filtering);
 }
 
 void ScreenRecord::DrawImageF(Tavo::Image* source, float x, float y, const Tavo::Rect& srcRect,
                               const Tavo::Rect& clipRect, const Tavo::Color& color, int drawMode)
 {
-    Picture(source, Translated(srcRect, x, y), clipRect);
+    Picture(source, Translated(srcRect, x, y), clipRect, color);
     mTarget.DrawImageF(source, x, y, srcRect, clipRect, color, drawMode);
 }
 
@@ -197,7 +199,7 @@ void ScreenRecord::DrawImageRotated(Tavo::Image* source, float x, float y, const
     p.a = c, p.b = s, p.c = -s, p.d = c;
     p.tx = x + centerX - c * centerX - s * centerY;
     p.ty = y + centerY + s * centerX - c * centerY;
-    Picture(source, p, clipRect);
+    Picture(source, p, clipRect, color);
     mTarget.DrawImageRotated(source, x, y, srcRect, clipRect, color, drawMode, angle, centerX, centerY);
 }
 
@@ -205,8 +207,45 @@ void ScreenRecord::DrawImageStretched(Tavo::Image* source, const Tavo::Rect& des
                                       const Tavo::Rect& clipRect, const Tavo::Color& color, int drawMode,
                                       bool fastStretch)
 {
-    Picture(source, Stretched(destRect, srcRect, false), clipRect);
-    mTarget.DrawImageStretched(source, destRect, srcRect, clipRect, color, drawMode, fastStretch);
+    Picture(source, Stretched(destRect, srcRect, false), clipRect, color);
+    // The memory image stretches without regard to the draw mode, while the game's screen adds
+    // light for an additive stretch (the greenhouse's glass over the whole garden): drawn normally,
+    // the glass would hide the ground the player sees through it.
+    auto* memory = dynamic_cast<Tavo::MemoryImage*>(source);
+    if (drawMode != Tavo::DRAWMODE_ADDITIVE || memory == nullptr || destRect.width <= 0 || destRect.height <= 0)
+    {
+        mTarget.DrawImageStretched(source, destRect, srcRect, clipRect, color, drawMode, fastStretch);
+        return;
+    }
+    const Tavo::Rect shown = Limit(destRect.Intersection(clipRect), mTarget.GetWidth(), mTarget.GetHeight());
+    const Tavo::Rect inside = Limit(srcRect, memory->GetWidth(), memory->GetHeight());
+    if (shown.IsEmpty() || inside.IsEmpty())
+        return;
+    source->drawn = true;
+    const uint32_t* from = memory->GetBits();
+    uint32_t* to = mTarget.GetBits();
+    const auto add = [](uint32_t dest, uint32_t light, int shift) {
+        const uint32_t sum = ((dest >> shift) & 0xFFu) + light;
+        return std::min<uint32_t>(sum, 0xFFu) << shift;
+    };
+    for (int y = shown.y; y < shown.y + shown.height; ++y)
+    {
+        const int v = std::clamp(srcRect.y + (y - destRect.y) * srcRect.height / destRect.height, inside.y,
+                                 inside.y + inside.height - 1);
+        for (int x = shown.x; x < shown.x + shown.width; ++x)
+        {
+            const int u = std::clamp(srcRect.x + (x - destRect.x) * srcRect.width / destRect.width, inside.x,
+                                     inside.x + inside.width - 1);
+            const uint32_t pixel = from[size_t(v) * size_t(memory->GetWidth()) + size_t(u)];
+            const uint32_t alpha = (pixel >> 24) * uint32_t(color.alpha) / 255u;
+            uint32_t& dest = to[size_t(y) * size_t(mTarget.GetWidth()) + size_t(x)];
+            const uint32_t red = ((pixel >> 16) & 0xFFu) * uint32_t(color.red) / 255u * alpha / 255u;
+            const uint32_t green = ((pixel >> 8) & 0xFFu) * uint32_t(color.green) / 255u * alpha / 255u;
+            const uint32_t blue = (pixel & 0xFFu) * uint32_t(color.blue) / 255u * alpha / 255u;
+            dest = (dest & 0xFF000000u) | add(dest, red, 16) | add(dest, green, 8) | add(dest, blue, 0);
+        }
+    }
+    mTarget.BitsChanged();
 }
 
 void ScreenRecord::DrawImageMatrix(Tavo::Image* source, float x, float y, const Tavo::Matrix3& matrix,
@@ -221,7 +260,7 @@ void ScreenRecord::DrawImageMatrix(Tavo::Image* source, float x, float y, const 
     const float halfW = float(srcRect.width) / 2, halfH = float(srcRect.height) / 2;
     p.tx = m[0][2] + x - 0.5f - p.a * halfW - p.b * halfH;
     p.ty = m[1][2] + y - 0.5f - p.c * halfW - p.d * halfH;
-    Picture(source, p, clipRect);
+    Picture(source, p, clipRect, color);
     mTarget.DrawImageMatrix(source, x, y, matrix, clipRect, color, drawMode, srcRect, filtering);
 }
 
@@ -245,7 +284,7 @@ void ScreenRecord::DrawTrianglesTex(Tavo::Image* source, const Tavo::TriVertex (
         p.source = Tavo::Rect{0, 0, int(right - left), int(bottom - top)};
         p.tx = left;
         p.ty = top;
-        Picture(source, p, clipRect);
+        Picture(source, p, clipRect, color);
     }
     mTarget.DrawTrianglesTex(source, triangles, triangleCount, clipRect, color, drawMode, offsetX, offsetY,
                              filtering);
@@ -255,7 +294,7 @@ void ScreenRecord::DrawImageMirror(Tavo::Image* source, int x, int y, const Tavo
                                    const Tavo::Color& color, int drawMode, bool filtering)
 {
     Picture(source, Stretched(Tavo::Rect{x, y, srcRect.width, srcRect.height}, srcRect, true),
-            Tavo::Rect{0, 0, width, height});
+            Tavo::Rect{0, 0, width, height}, color);
     mTarget.DrawImageMirror(source, x, y, srcRect, color, drawMode, filtering);
 }
 
@@ -263,7 +302,7 @@ void ScreenRecord::DrawImageStretchedMirror(Tavo::Image* source, const Tavo::Rec
                                             const Tavo::Rect& srcRect, const Tavo::Rect& clipRect,
                                             const Tavo::Color& color, int drawMode, bool fastStretch)
 {
-    Picture(source, Stretched(destRect, srcRect, true), clipRect);
+    Picture(source, Stretched(destRect, srcRect, true), clipRect, color);
     mTarget.DrawImageStretchedMirror(source, destRect, srcRect, clipRect, color, drawMode, fastStretch);
 }
 

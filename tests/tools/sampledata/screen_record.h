@@ -34,6 +34,9 @@ struct PictureDraw
     Tavo::Rect box;
     Tavo::Rect clip;
     PicturePlacement placement;
+    // The colour the draw tinted the picture with: white unless its graphics colourised it (a
+    // packet greyed because it cannot be picked now).
+    Tavo::Color tint{255, 255, 255, 255};
 
     // The source pixel that lands on screen pixel (x, y), or false when none does.
     bool SourceAt(int x, int y, int& u, int& v) const;
@@ -141,7 +144,8 @@ public:
     std::vector<FillDraw> fills;
 
 private:
-    void Picture(Tavo::Image* source, const PicturePlacement& placement, const Tavo::Rect& clip);
+    void Picture(Tavo::Image* source, const PicturePlacement& placement, const Tavo::Rect& clip,
+                 const Tavo::Color& tint);
 
     Tavo::MemoryImage& mTarget;
     int mOrder = 0;
