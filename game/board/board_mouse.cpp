@@ -139,7 +139,7 @@ void Board::GetClickAreas(std::vector<Tavo::ClickArea>& areas) const
         }
     }
     if (mMenuButtonShown && CanTakeShovel())
-        add(GetShovelButtonRect(), HIT_SHOVEL, {IMAGE_SHOVELBANK});
+        add(GetShovelButtonRect(), HIT_SHOVEL, {IMAGE_SHOVELBANK, IMAGE_SHOVEL});
     const GameMode mode = Mode();
     if ((mode == GAMEMODE_ZEN_GARDEN || mode == GAMEMODE_TREE_OF_WISDOM) && buttons)
     {

@@ -435,12 +435,13 @@ std::string EncodeAlphaCompanion(const ResourceIdEntry& entry)
 // Some pictures take their transparency from a companion file, as the loader allows; the pot's
 // wet soil and the garden's need pictures are drawn with clear edges of their own and keep them in
 // their PNG. The dialog's and the stone buttons' pieces tile into one face, which cut corners would
-// hole under the texts.
+// hole under the texts. A shifted face keeps its cleared part in its PNG.
 bool HasAlphaCompanion(const ResourceIdEntry& entry)
 {
     return entry.width < kJpegWidth && entry.id % 7 == 3 && entry.name != "IMAGE_REANIM_POT_TOP_DARK" &&
            entry.name != kSpotlightPoolId && entry.name != kSpotlightBeamId &&
-           !IsGardenNeedPicture(entry.name) && !IsOptionsCheckBox(entry.name) && !DrawTextBackdrop(entry);
+           !IsGardenNeedPicture(entry.name) && !IsOptionsCheckBox(entry.name) && !DrawTextBackdrop(entry) &&
+           !IsShiftedFace(entry.name);
 }
 } // namespace
 

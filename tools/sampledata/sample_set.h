@@ -88,7 +88,7 @@ inline bool IsOptionsCheckBox(std::string_view name)
 // faces drawn larger than their spot (the achievements' more spot, 75 x 100, under faces of the
 // rock's size drawn 10 left of and 20 above it) and a store item drawn out of its slot (a click
 // buys in 50 x 87; the snail, drawn 24 left of its slot, stays off the slot before it, where that
-// slot's notice goes).
+// slot's notice goes) and the shovel, drawn 7 left of where the bank's shovel slot answers.
 struct ShiftedFace
 {
     const char* name;
@@ -104,6 +104,7 @@ inline constexpr ShiftedFace kShiftedFaces[] = {
     {"IMAGE_ACHEESEMENTS_TOP_BUTTON", 75, 100, -10, -20},
     {"IMAGE_ACHEESEMENTS_TOP_BUTTON_HIGHLIGHT", 75, 100, -10, -20},
     {"IMAGE_REANIM_SNORVEL_TURN3", 50, 87, -24, 14},
+    {"IMAGE_SHOVEL", 70, 72, -7, 0},
 };
 
 inline bool IsShiftedFace(std::string_view name)
@@ -125,7 +126,8 @@ inline bool IsShiftedFace(std::string_view name)
 inline bool IsTextBackdrop(std::string_view name)
 {
     return name == "SELECTORSCREEN_WOODSIGN1" || name == "IMAGE_SELECTORSCREEN_ACHIEVEMENTS_BG" ||
-           name == "IMAGE_ACHEESEMENTS_HOLE_TILE" || name == "IMAGE_SEEDCHOOSER_BUTTON" || name == "IMAGE_LOADBAR_DIRT" || name == "IMAGE_LOADBAR_GRASS" ||
+           name == "IMAGE_ACHEESEMENTS_HOLE_TILE" || name == "IMAGE_SEEDCHOOSER_BUTTON" ||
+           name == "IMAGE_LOADBAR_DIRT" || name == "IMAGE_LOADBAR_GRASS" ||
            name == "IMAGE_COINBANK" || name == "IMAGE_STORE_PACKETUPGRADE" ||
            name.starts_with("IMAGE_STORE_MAINMENUBUTTON") || name == "IMAGE_CREDITS_PLAYBUTTON" ||
            name.starts_with("IMAGE_OPTIONS_BACKTOGAMEBUTTON") || name == "IMAGE_EDITBOX" ||

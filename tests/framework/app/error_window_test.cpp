@@ -298,10 +298,18 @@ TEST_F(ErrorWindowTest, ShowsAFolderWithLettersPastAsciiLegibly)
     ScreenLine line;
     {
         int looks = 0;
+        ScreenLine previous;
         TestSupport::BoxWatch watch("Probe", [&](Display* display, Window window) {
             // Until the box has drawn its text; a box that never does is read as it is after a while.
+            // Other tests' windows share the display: the box is raised over them, and read until two
+            // looks in a row agree, so that a window passing over it is not read as its text.
             std::lock_guard<std::mutex> lock(grabbed);
-            if (!GrabFirstLine(display, window, kCells, line) && ++looks < 100)
+            XRaiseWindow(display, window);
+            XSync(display, False);
+            const bool drawn = GrabFirstLine(display, window, kCells, line);
+            const bool steady = drawn && previous.cells == line.cells;
+            previous = line;
+            if (!steady && ++looks < 100)
                 return false;
             line.grabbed = true;
             SDL_Event quit = QuitEvent();

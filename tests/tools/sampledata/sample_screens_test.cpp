@@ -590,6 +590,8 @@ struct FinishedCase
     std::function<void(YarvApp&)> open;
     int updates;
     bool drawnFirst = false;
+    // What it must show (see ExpectShows).
+    std::vector<std::string> texts;
 };
 
 // An adventure level of the finished player started by its own route: the chooser shot (when
@@ -647,25 +649,27 @@ TEST_F(SampleScreens, FinishedPlayerScreensReadWell)
     const FinishedPlayer finished(app);
     const FinishedCase cases[] = {
         // The garden's tools and the later gardens' icons "Sold out" over them.
-        {"finished_store_page_3", [](YarvApp& a) { StorePage(a, 1, 2); }, 300, true},
-        {"finished_store_page_4", [](YarvApp& a) { StorePage(a, 1, 3); }, 300, true},
+        {"finished_store_page_3", [](YarvApp& a) { StorePage(a, 1, 2); }, 300, true, {"Sold"}},
+        {"finished_store_page_4", [](YarvApp& a) { StorePage(a, 1, 3); }, 300, true, {"Sold"}},
         {"finished_almanac_plants",
-         [](YarvApp& a) { a.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID)->SetPage(ALMANAC_PAGE_PLANTS); }, 10},
-        {"finished_garden", [](YarvApp& a) { a.StartGame(GAMEMODE_ZEN_GARDEN, false); }, 100},
+         [](YarvApp& a) { a.DoAlmanacDialog(SEED_NONE, ZOMBIE_INVALID)->SetPage(ALMANAC_PAGE_PLANTS); }, 10, false,
+         {"Ziro Almanac: Plants", "Cost:"}},
+        {"finished_garden", [](YarvApp& a) { a.StartGame(GAMEMODE_ZEN_GARDEN, false); }, 100, false, {"Zen Garden"}},
         {"finished_garden_mushrooms",
          [](YarvApp& a) {
              a.StartGame(GAMEMODE_ZEN_GARDEN, false);
              a.mZenGarden->GotoNextGarden();
          },
-         100},
+         100, false, {"Zen Garden"}},
         {"finished_garden_aquarium",
          [](YarvApp& a) {
              a.StartGame(GAMEMODE_ZEN_GARDEN, false);
              a.mZenGarden->GotoNextGarden();
              a.mZenGarden->GotoNextGarden();
          },
-         100},
-        {"finished_tree", [](YarvApp& a) { a.StartGame(GAMEMODE_TREE_OF_WISDOM, false); }, 100},
+         100, false, {"Zen Garden"}},
+        {"finished_tree", [](YarvApp& a) { a.StartGame(GAMEMODE_TREE_OF_WISDOM, false); }, 100, false,
+         {"Tree of Wisdom"}},
     };
     for (const FinishedCase& c : cases)
     {
@@ -677,6 +681,7 @@ TEST_F(SampleScreens, FinishedPlayerScreensReadWell)
             DrawUnseen();
         Run(c.updates);
         Shoot(c.name);
+        ExpectShows(c.name, c.texts, {});
         if (app.mBoard != nullptr)
             app.KillBoard();
         BackToMenu();
@@ -689,6 +694,7 @@ TEST_F(SampleScreens, FinishedPlayerScreensReadWell)
         board.mSun = 9990;
         Run(2);
         Shoot("finished_level_" + std::to_string(level));
+        ExpectShows("finished_level_" + std::to_string(level), {"9990"}, {});
         app.KillBoard();
     }
     BackToMenu();
@@ -704,8 +710,8 @@ TEST_F(SampleScreens, FinishedPlayerSoldOutPlantsRead)
     BackToMenu();
     const FinishedPlayer finished(app);
     const FinishedCase cases[] = {
-        {"finished_store", [](YarvApp& a) { StorePage(a, 1, 0); }, 300, true},
-        {"finished_store_page_2", [](YarvApp& a) { StorePage(a, 1, 1); }, 300, true},
+        {"finished_store", [](YarvApp& a) { StorePage(a, 1, 0); }, 300, true, {"Sold"}},
+        {"finished_store_page_2", [](YarvApp& a) { StorePage(a, 1, 1); }, 300, true, {"Sold"}},
     };
     for (const FinishedCase& c : cases)
     {
@@ -716,6 +722,7 @@ TEST_F(SampleScreens, FinishedPlayerSoldOutPlantsRead)
         DrawUnseen();
         Run(c.updates);
         Shoot(c.name);
+        ExpectShows(c.name, c.texts, {});
         BackToMenu();
     }
     BackToMenu();
@@ -740,6 +747,7 @@ TEST_F(SampleScreens, FinishedPlayerGreyedPacketsRead)
         board.mSun = 0;
         Run(2);
         Shoot(name + "_short_of_sun");
+        ExpectShows(name + "_short_of_sun", {"50"}, {});
         app.KillBoard();
     }
     BackToMenu();
