@@ -192,7 +192,7 @@ MarkRows RowsOf(Mark mark)
 
 // One step of the text as drawn: letters of the built-in font, possibly with a mark, or a mark alone
 // over the cell before it.
-struct Piece
+struct Character
 {
     size_t begin;
     size_t end;
@@ -209,79 +209,79 @@ bool IsTall(char base)
     return (base >= 'A' && base <= 'Z') || std::string_view("bdfhijklt").find(base) != std::string_view::npos;
 }
 
-Piece PieceAt(std::string_view text, size_t position, char previousBase)
+Character CharacterAt(std::string_view text, size_t position, char previousBase)
 {
-    Piece piece;
-    piece.begin = position;
+    Character shown;
+    shown.begin = position;
     uint32_t codePoint = 0;
     size_t next = position;
     if (!Utf8Decode(text.data(), text.size(), next, codePoint))
     {
         // Not UTF-8 (a file name can be any bytes): the byte's value, as the log has it.
-        piece.end = position + 1;
-        piece.glyphs = fmt::format("<x{:02X}>", static_cast<unsigned char>(text[position]));
-        piece.cells = piece.glyphs.size();
-        return piece;
+        shown.end = position + 1;
+        shown.glyphs = fmt::format("<x{:02X}>", static_cast<unsigned char>(text[position]));
+        shown.cells = shown.glyphs.size();
+        return shown;
     }
-    piece.end = next;
-    auto letter = [&piece](const ExtendedLetter& extended) {
-        piece.glyphs = std::string(extended.base);
-        piece.mark = extended.mark;
-        piece.base = extended.base[0];
-        piece.cells = piece.glyphs.size();
+    shown.end = next;
+    auto letter = [&shown](const ExtendedLetter& extended) {
+        shown.glyphs = std::string(extended.base);
+        shown.mark = extended.mark;
+        shown.base = extended.base[0];
+        shown.cells = shown.glyphs.size();
     };
     // What the built-in font draws itself: ASCII from '!' and Latin-1 from U+00A1 to U+00BD; spaces
     // are blank cells.
     if ((codePoint >= 0x20 && codePoint < 0x7F) || (codePoint >= 0xA0 && codePoint < 0xBE))
     {
-        piece.glyphs = std::string(text.substr(position, next - position));
-        piece.cells = 1;
-        return piece;
+        shown.glyphs = std::string(text.substr(position, next - position));
+        shown.cells = 1;
+        return shown;
     }
     if (codePoint >= 0xC0 && codePoint < 0x100 && !kLatin1Letters[codePoint - 0xC0].base.empty())
     {
         letter(kLatin1Letters[codePoint - 0xC0]);
-        return piece;
+        return shown;
     }
     if (codePoint >= 0x100 && codePoint < 0x180)
     {
         letter(kLatinExtendedA[codePoint - 0x100]);
-        return piece;
+        return shown;
     }
     for (const OtherLetter& other : kOtherLetters)
     {
         if (other.codePoint == codePoint)
         {
             letter(other.letter);
-            return piece;
+            return shown;
         }
     }
     for (const CombiningMark& combining : kCombiningMarks)
     {
         if (combining.codePoint == codePoint && position > 0)
         {
-            piece.mark = combining.mark;
-            piece.base = previousBase;
-            return piece;
+            shown.mark = combining.mark;
+            shown.base = previousBase;
+            return shown;
         }
     }
-    piece.glyphs = fmt::format("<U+{:04X}>", codePoint);
-    piece.cells = piece.glyphs.size();
-    return piece;
+    shown.glyphs = fmt::format("<U+{:04X}>", codePoint);
+    shown.cells = shown.glyphs.size();
+    return shown;
 }
 
-std::vector<Piece> Pieces(std::string_view text)
+std::vector<Character> Characters(std::string_view text)
 {
-    std::vector<Piece> pieces;
+    std::vector<Character> characters;
     char base = 'x';
     for (size_t position = 0; position < text.size();)
     {
-        pieces.push_back(PieceAt(text, position, base));
-        position = pieces.back().end;
-        if (!pieces.back().glyphs.empty())
-            base = pieces.back().glyphs.back();
+        characters.push_back(CharacterAt(text, position, base));
+        position = characters.back().end;
+        if (!characters.back().glyphs.empty())
+            base = characters.back().glyphs.back();
     }
-    return pieces;
+    return characters;
 }
 
 // The byte offset after the longest start of text that fits in count cells; a mark stays with its
@@ -290,12 +290,12 @@ size_t ByteOffsetOf(std::string_view text, size_t count)
 {
     size_t cells = 0;
     size_t offset = 0;
-    for (const Piece& piece : Pieces(text))
+    for (const Character& shown : Characters(text))
     {
-        cells += piece.cells;
+        cells += shown.cells;
         if (cells > count)
             break;
-        offset = piece.end;
+        offset = shown.end;
     }
     return offset;
 }
@@ -424,26 +424,26 @@ void Draw(SDL_Renderer* renderer, const std::vector<std::string>& lines, const S
 void DrawErrorText(SDL_Renderer* renderer, float x, float y, std::string_view text)
 {
     float cellX = x;
-    for (const Piece& piece : Pieces(text))
+    for (const Character& shown : Characters(text))
     {
-        if (piece.glyphs.empty())
+        if (shown.glyphs.empty())
         {
             // A combining mark: over the cell before it.
-            DrawMark(renderer, cellX - kCharSize, y, piece.mark, piece.base);
+            DrawMark(renderer, cellX - kCharSize, y, shown.mark, shown.base);
             continue;
         }
-        SDL_RenderDebugText(renderer, cellX, y, piece.glyphs.c_str());
+        SDL_RenderDebugText(renderer, cellX, y, shown.glyphs.c_str());
         // A ligature's mark is none; any other mark is over the one letter.
-        DrawMark(renderer, cellX, y, piece.mark, piece.base);
-        cellX += kCharSize * static_cast<float>(piece.cells);
+        DrawMark(renderer, cellX, y, shown.mark, shown.base);
+        cellX += kCharSize * static_cast<float>(shown.cells);
     }
 }
 
 size_t ErrorTextCells(std::string_view text)
 {
     size_t cells = 0;
-    for (const Piece& piece : Pieces(text))
-        cells += piece.cells;
+    for (const Character& shown : Characters(text))
+        cells += shown.cells;
     return cells;
 }
 

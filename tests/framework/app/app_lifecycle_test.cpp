@@ -30,6 +30,7 @@
 #include "tests/support/gl_recorder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/sdl_events.h"
+#include "tests/support/stored_setting.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pak_writer.h"
 #include "tests/support/platform_required.h"
@@ -75,20 +76,7 @@ public:
     Screenshot lastFrame;
 };
 
-// The number value stored under name in the settings file at path; nullopt when absent.
-std::optional<int32_t> StoredNumber(const std::string& path, const std::string& registryKey, const std::string& name)
-{
-    RegEmu store;
-    store.Load(path);
-    int32_t type = 0;
-    uint8_t data[4] = {};
-    int32_t length = 0;
-    if (!Tavo::RegistryReadValue(store, registryKey, name, type, data, 4, length) || type != kRegEmuTypeNumber ||
-        length != 4)
-        return std::nullopt;
-    return static_cast<int32_t>(static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-                                static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24);
-}
+using TestSupport::StoredNumber;
 
 // Priority of the first line equal to text; SDL_LOG_PRIORITY_INVALID when none is.
 SDL_LogPriority PriorityOf(const LogCapture& log, const std::string& text)

@@ -22,6 +22,7 @@
 #include "tests/support/box_watch.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/platform_required.h"
+#include "tests/support/stored_setting.h"
 
 namespace
 {
@@ -32,16 +33,7 @@ constexpr const char* kRegistryKey = "Tavo/WayOut";
 
 std::optional<int32_t> StoredNumber(const std::string& path, const std::string& name)
 {
-    RegEmu store;
-    store.Load(path);
-    int32_t type = 0;
-    uint8_t data[4] = {};
-    int32_t length = 0;
-    if (!Tavo::RegistryReadValue(store, kRegistryKey, name, type, data, 4, length) || type != kRegEmuTypeNumber ||
-        length != 4)
-        return std::nullopt;
-    return static_cast<int32_t>(static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-                                static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24);
+    return TestSupport::StoredNumber(path, kRegistryKey, name);
 }
 
 std::vector<uint8_t> FileBytes(const std::string& path)

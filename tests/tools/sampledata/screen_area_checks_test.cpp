@@ -51,29 +51,7 @@ PictureDraw Placed(int order, const Tavo::MemoryImage& image, int x, int y)
 // A text whose characters stand side by side in equal cells across box, every pixel ink.
 TextDraw Written(int order, const std::string& text, const Tavo::Rect& box)
 {
-    TextDraw draw;
-    draw.order = order;
-    draw.text = text;
-    draw.color = Tavo::Color{255, 255, 255, 255};
-    draw.box = box;
-    const int cell = box.width / int(text.size());
-    for (size_t c = 0; c < text.size(); ++c)
-    {
-        TextDraw::Glyph glyph;
-        glyph.character = std::string(1, text[c]);
-        glyph.box = Tavo::Rect{box.x + int(c) * cell, box.y, cell, box.height};
-        for (int y = glyph.box.y; y < glyph.box.Bottom(); ++y)
-        {
-            for (int x = glyph.box.x; x < glyph.box.Right(); ++x)
-            {
-                glyph.ink.push_back(draw.glyphPixels.size());
-                draw.glyphPixels.push_back(y * kWidth + x);
-                draw.pixelsBefore.push_back(0xFF000000u);
-            }
-        }
-        draw.glyphs.push_back(std::move(glyph));
-    }
-    return draw;
+    return TestSupport::EvenlyInkedText(order, text, box, Tavo::Color{255, 255, 255, 255}, 0xFF000000u, kWidth);
 }
 
 struct ScreenCase

@@ -65,27 +65,7 @@ public:
     // A text whose characters each fill an equal part of box with ink, on a ground of one colour.
     void Text(const std::string& text, const Tavo::Rect& box, Tavo::Color color, uint32_t ground)
     {
-        TextDraw draw;
-        draw.order = mOrder++;
-        draw.text = text;
-        draw.color = color;
-        draw.box = box;
-        const int each = box.width / int(text.size());
-        for (size_t c = 0; c < text.size(); ++c)
-        {
-            TextDraw::Glyph glyph;
-            glyph.character = std::string(1, text[c]);
-            glyph.box = Tavo::Rect{box.x + int(c) * each, box.y, each, box.height};
-            for (int y = glyph.box.y; y < glyph.box.Bottom(); ++y)
-                for (int x = glyph.box.x; x < glyph.box.Right(); ++x)
-                {
-                    glyph.ink.push_back(draw.glyphPixels.size());
-                    draw.glyphPixels.push_back(y * kWidth + x);
-                    draw.pixelsBefore.push_back(ground);
-                }
-            draw.glyphs.push_back(std::move(glyph));
-        }
-        record->texts.push_back(std::move(draw));
+        record->texts.push_back(TestSupport::EvenlyInkedText(mOrder++, text, box, color, ground, kWidth));
     }
 
     DrawnScreen Drawn() { return DrawnScreen{"hand-made", record.get(), buttons, dialogs, kWidth}; }

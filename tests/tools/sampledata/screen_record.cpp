@@ -409,4 +409,32 @@ void ScreenRecord::LineBroken(std::string_view text, size_t lineEnd, size_t next
     lineBreaks.push_back(LineBreakRecord{std::string(text), lineEnd, nextStart});
 }
 
+TextDraw EvenlyInkedText(int order, const std::string& text, const Tavo::Rect& box, const Tavo::Color& color,
+                         uint32_t ground, int screenWidth)
+{
+    TextDraw draw;
+    draw.order = order;
+    draw.text = text;
+    draw.color = color;
+    draw.box = box;
+    const int cell = text.empty() ? 0 : box.width / int(text.size());
+    for (size_t c = 0; c < text.size(); ++c)
+    {
+        TextDraw::Glyph glyph;
+        glyph.character = std::string(1, text[c]);
+        glyph.box = Tavo::Rect{box.x + int(c) * cell, box.y, cell, box.height};
+        for (int y = glyph.box.y; y < glyph.box.Bottom(); ++y)
+        {
+            for (int x = glyph.box.x; x < glyph.box.Right(); ++x)
+            {
+                glyph.ink.push_back(draw.glyphPixels.size());
+                draw.glyphPixels.push_back(y * screenWidth + x);
+                draw.pixelsBefore.push_back(ground);
+            }
+        }
+        draw.glyphs.push_back(std::move(glyph));
+    }
+    return draw;
+}
+
 } // namespace TestSupport

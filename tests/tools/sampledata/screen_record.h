@@ -84,6 +84,11 @@ struct LineBreakRecord
     size_t nextStart = 0;
 };
 
+// A text made by hand for the checks' own tests: its characters side by side in equal cells across
+// box, every pixel of a cell ink, standing on a ground of one colour (screenWidth wide rows).
+TextDraw EvenlyInkedText(int order, const std::string& text, const Tavo::Rect& box, const Tavo::Color& color,
+                         uint32_t ground, int screenWidth);
+
 // The screen image a widget manager draws into for a check: every operation goes on to the memory
 // image it wraps, and the pictures and texts that reach it are recorded in drawing order. The same
 // object observes the texts (hand it to the widget manager as its draw observer).
