@@ -1,23 +1,70 @@
 // Closes a top-level window by its title the way a window manager would: a WM_DELETE_WINDOW
 // message. Scripted program tests use it to dismiss a message box on a display that has no window
-// manager. Exit code 0 once the message is sent, 1 when no such window appeared within the bound.
+// manager. With a process id, only a window of that process or of a child of it (a program started
+// under timeout) counts: the display is shared with tests that show boxes of the same title, and
+// closing theirs would leave the program's own waiting. Exit code 0 once the message is sent, 1
+// when no such window appeared within the bound.
+#include <X11/Xatom.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "tests/tools/x11_find_window.h"
 
+namespace
+{
+
+// The process that made the window, as SDL records it; 0 when the window does not say.
+long WindowProcess(Display* display, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    long pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && type == XA_CARDINAL && format == 32 && count == 1)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data != nullptr)
+        XFree(data);
+    return pid;
+}
+
+// The parent of a process, from /proc; 0 when it cannot be read.
+long ParentProcess(long pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses, so read after the last ')'.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    char state = 0;
+    long parent = 0;
+    if (std::sscanf(text.c_str() + close + 1, " %c %ld", &state, &parent) != 2)
+        return 0;
+    return parent;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
     {
-        std::fprintf(stderr, "usage: %s TITLE SECONDS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s TITLE SECONDS [PID]\n", argv[0]);
         return 2;
     }
     const std::string title = argv[1];
+    const long owner = argc == 4 ? std::atol(argv[3]) : 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[2]));
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -31,7 +78,13 @@ int main(int argc, char** argv)
     while (std::chrono::steady_clock::now() < deadline)
     {
         const Window window = X11Windows::FindWindow(
-            display, DefaultRootWindow(display), [&title](const std::string& name) { return name == title; }, 3);
+            display, DefaultRootWindow(display), [&title](const std::string& name) { return name == title; }, 3,
+            [&](Window candidate) {
+                if (owner == 0)
+                    return true;
+                const long pid = WindowProcess(display, candidate);
+                return pid != 0 && (pid == owner || ParentProcess(pid) == owner);
+            });
         if (window)
         {
             XEvent event{};

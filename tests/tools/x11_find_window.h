@@ -21,12 +21,12 @@ inline std::string WindowName(Display* display, Window window)
     return name;
 }
 
-// The first window, depth first from parent down to depth levels, whose title the test accepts; 0
-// when none does.
+// The first window, depth first from parent down to depth levels, whose title the test accepts (and
+// that the window test, when given, accepts too); 0 when none does.
 inline Window FindWindow(Display* display, Window parent, const std::function<bool(const std::string&)>& accepts,
-                         int depth)
+                         int depth, const std::function<bool(Window)>& acceptsWindow = {})
 {
-    if (accepts(WindowName(display, parent)))
+    if (accepts(WindowName(display, parent)) && (!acceptsWindow || acceptsWindow(parent)))
         return parent;
     if (depth == 0)
         return 0;
@@ -38,7 +38,7 @@ inline Window FindWindow(Display* display, Window parent, const std::function<bo
         return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i)
-        found = FindWindow(display, children[i], accepts, depth - 1);
+        found = FindWindow(display, children[i], accepts, depth - 1, acceptsWindow);
     if (children)
         XFree(children);
     return found;
