@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -294,22 +295,37 @@ TEST_F(ErrorWindowTest, ShowsAFolderWithLettersPastAsciiLegibly)
     // point of a Cyrillic letter, "<U+0416>".
     const std::string folder = "\xC5\x81\xC4\x8D\xC3\xB3 \xD0\x96";
     constexpr size_t kCells = 12;
+    const Cell unknown = FontCells("\xC4\x80", 1)[0];
+    const std::vector<Cell> letters = FontCells("Lco", 3);
+    const std::vector<Cell> code = FontCells("<U+0416>", 8);
+    // What the assertions below ask of the line, as one answer: the watch reads until it holds.
+    const auto legible = [&](const ScreenLine& read) {
+        const Cell stroked = read.Rows(0, 0, 7);
+        bool whole = stroked != unknown && InkOf(stroked) >= InkOf(letters[0]) + 2;
+        for (size_t i = 0; i < 64; ++i)
+            whole = whole && (!letters[0][i] || stroked[i]);
+        whole = whole && read.Rows(1, 1, 7) == Cell(letters[1].begin() + 8, letters[1].end()) &&
+                InkOf(read.Rows(1, -2, 0)) >= 3u;
+        whole = whole && read.Rows(2, 1, 7) == Cell(letters[2].begin() + 8, letters[2].end()) &&
+                InkOf(read.Rows(2, -2, 0)) >= 3u;
+        for (size_t i = 0; i < code.size(); ++i)
+            whole = whole && read.Rows(4 + i, 0, 7) == code[i];
+        return whole;
+    };
     std::mutex grabbed;
     ScreenLine line;
     {
-        int looks = 0;
-        ScreenLine previous;
+        // Well inside the watch's bound, so that the box is always ended.
+        const auto lastLook = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         TestSupport::BoxWatch watch("Probe", [&](Display* display, Window window) {
-            // Until the box has drawn its text; a box that never does is read as it is after a while.
-            // Other tests' windows share the display: the box is raised over them, and read until two
-            // looks in a row agree, so that a window passing over it is not read as its text.
+            // Other tests' windows share the display and may stand over the box for a while: it is
+            // raised over them and read until it shows its text, or for a few seconds; what it
+            // showed last is judged below.
             std::lock_guard<std::mutex> lock(grabbed);
             XRaiseWindow(display, window);
             XSync(display, False);
             const bool drawn = GrabFirstLine(display, window, kCells, line);
-            const bool steady = drawn && previous.cells == line.cells;
-            previous = line;
-            if (!steady && ++looks < 100)
+            if (!(drawn && legible(line)) && std::chrono::steady_clock::now() < lastLook)
                 return false;
             line.grabbed = true;
             SDL_Event quit = QuitEvent();
@@ -321,9 +337,6 @@ TEST_F(ErrorWindowTest, ShowsAFolderWithLettersPastAsciiLegibly)
     SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
     std::lock_guard<std::mutex> lock(grabbed);
     ASSERT_TRUE(line.grabbed);
-
-    const Cell unknown = FontCells("\xC4\x80", 1)[0];
-    const std::vector<Cell> letters = FontCells("Lco", 3);
     // The L whole, and a stroke through it.
     const Cell stroked = line.Rows(0, 0, 7);
     EXPECT_NE(stroked, unknown);
@@ -337,7 +350,6 @@ TEST_F(ErrorWindowTest, ShowsAFolderWithLettersPastAsciiLegibly)
     EXPECT_EQ(line.Rows(2, 1, 7), Cell(letters[2].begin() + 8, letters[2].end()));
     EXPECT_GE(InkOf(line.Rows(2, -2, 0)), 3u);
     // The Cyrillic letter as its code point.
-    const std::vector<Cell> code = FontCells("<U+0416>", 8);
     for (size_t i = 0; i < code.size(); ++i)
         EXPECT_EQ(line.Rows(4 + i, 0, 7), code[i]) << "cell " << i << " of the code point";
 }
