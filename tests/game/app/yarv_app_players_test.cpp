@@ -38,6 +38,15 @@ protected:
         app.LoadPlayerList();
     }
 
+    // A run that plays back what recorder recorded, from its start.
+    static void StartPlayback(YarvApp& player, const YarvApp& recorder)
+    {
+        player.demoPlaying = true;
+        player.demoBuffer = recorder.demoBuffer;
+        player.demoBuffer.SetReadPos(0);
+        StartRun(player);
+    }
+
     // Players written by the program, each with its own level.
     static void WritePlayers(const std::vector<std::string>& names)
     {
@@ -140,10 +149,7 @@ TEST_F(YarvAppPlayersTest, AReplayReadsThePlayersTheRecordedRunRead)
 
     std::filesystem::remove_all(mFolder.Join("userdata"));
     YarvApp player;
-    player.demoPlaying = true;
-    player.demoBuffer = recorder.demoBuffer;
-    player.demoBuffer.SetReadPos(0);
-    StartRun(player);
+    StartPlayback(player, recorder);
     ASSERT_NE(player.mProfile, nullptr);
     EXPECT_EQ(player.mProfile->mName, "bob");
     EXPECT_EQ(player.mProfile->mLevel, 3);
@@ -184,10 +190,7 @@ TEST_F(YarvAppPlayersTest, ARecordingAndItsReplayLogWhatEachPlayerSaveHolds)
     EXPECT_EQ(recorded[0].rfind("Saved the player file 'userdata/user", 0), 0u) << recorded[0];
 
     YarvApp player;
-    player.demoPlaying = true;
-    player.demoBuffer = recorder.demoBuffer;
-    player.demoBuffer.SetReadPos(0);
-    StartRun(player);
+    StartPlayback(player, recorder);
     ASSERT_NE(player.mProfile, nullptr);
     {
         TestSupport::LogCapture log;
@@ -260,10 +263,7 @@ TEST_F(YarvAppPlayersTest, APlayerSaveThatFailsLogsTheFailureAndNoSavedLine)
     recorder.demoRecording = false;
 
     YarvApp player;
-    player.demoPlaying = true;
-    player.demoBuffer = recorder.demoBuffer;
-    player.demoBuffer.SetReadPos(0);
-    StartRun(player);
+    StartPlayback(player, recorder);
     ASSERT_NE(player.mProfile, nullptr);
     {
         TestSupport::LogCapture log;
