@@ -20,6 +20,7 @@ window_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"Yarv '; }
 wait_until "the window never opened" window_shown
 "$grab" "$shot" || fail "no screenshot"
 kill -TERM "$pid"
+wait_until "still running after SIGTERM" program_ended
 wait "$pid"
 code=$?
 cat "$work/out.txt"

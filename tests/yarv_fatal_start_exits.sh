@@ -19,7 +19,7 @@ while [ "$run" -le "$runs" ]; do
   # The bound covers the start, the box and the end together.
   timeout -s KILL 420 "$program" -resdir="$work/data" -savedir "$work/savedata" > "$work/out.txt" 2>&1 &
   pid=$!
-  # Its own box: tests beside it on the display show boxes of the same title.
+  # The box of the program itself, which runs under timeout.
   "$closer" "FATAL ERROR" 240 "$pid" || { echo "run $run: no error box"; cat "$work/out.txt"; kill -KILL "$pid"; exit 1; }
   wait "$pid"
   code=$?

@@ -18,8 +18,8 @@ mkdir -p "$work/data"
 cp -R "$resources/." "$work/data/" || exit 1
 printf '<?xml version="1.0"?>\n<Properties>\n<String id="ProdName">Yarv</String>\n<Boolean id=' \
   > "$work/data/properties/partner.xml"
-# The closer looks for the box for a second at a time, so that the wait around it watches the program,
-# and only for this program's own: tests beside it on the display show boxes of the same title.
+# The closer looks for the program's box for a second at a time, so that the wait around it watches
+# the program.
 box_closed() { "$closer" "FATAL ERROR" 1 "$pid" 2>/dev/null; }
 window_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"Gorvane"'; }
 run=1
@@ -29,6 +29,7 @@ while [ "$run" -le "$runs" ]; do
   wait_until "run $run: no error box" box_closed
   wait_until "run $run: the window never opened after the box" window_shown
   kill -TERM "$pid"
+  wait_until "run $run: still running after SIGTERM" program_ended
   wait "$pid"
   code=$?
   [ "$code" -eq 0 ] || fail "run $run: exit code $code"

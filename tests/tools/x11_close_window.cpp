@@ -1,9 +1,11 @@
 // Closes a top-level window by its title the way a window manager would: a WM_DELETE_WINDOW
 // message. Scripted program tests use it to dismiss a message box on a display that has no window
 // manager. With a process id, only a window of that process or of a child of it (a program started
-// under timeout) counts: the display is shared with tests that show boxes of the same title, and
-// closing theirs would leave the program's own waiting. Exit code 0 once the message is sent, 1
-// when no such window appeared within the bound.
+// under timeout) counts, so that a run never closes another program's box of the same title. Only a
+// window that shows counts, as only such a window has a close button to press: a close sent while
+// the program was still making its box ready (before it was mapped) was now and then lost, and the
+// box waited for good. Exit code 0 once the message is sent, 1 when no such window appeared within
+// the bound.
 #include <X11/Xatom.h>
 
 #include <chrono>
@@ -80,6 +82,9 @@ int main(int argc, char** argv)
         const Window window = X11Windows::FindWindow(
             display, DefaultRootWindow(display), [&title](const std::string& name) { return name == title; }, 3,
             [&](Window candidate) {
+                XWindowAttributes attributes{};
+                if (!XGetWindowAttributes(display, candidate, &attributes) || attributes.map_state != IsViewable)
+                    return false;
                 if (owner == 0)
                     return true;
                 const long pid = WindowProcess(display, candidate);
