@@ -70,15 +70,19 @@ open_limbo() {
   "$probe" shot "Yarv " "$shots/$2.png" "$screen_bound" $challenge "$limbo_shown" || fail "the limbo page never showed"
 }
 
-# The squirrels: the ziro of wall-nuts and the shovel. Every wall-nut is dug up, the columns left of
-# the hidden zombie's first.
+# The squirrels: the ziro of wall-nuts and the shovel. Every wall-nut is dug up: first the columns
+# left of the hidden zombie's (it stands in columns 4 to 8), then the others from the right. The
+# zombie rises when its wall-nut goes and walks to the house, which loses the level; the wall-nuts
+# still standing left of it hold it up, so that it walks free only when the last column is dug, with
+# at most four wall-nuts left. Dug from the left, a zombie risen in column 4 walked free while up to
+# twenty more were dug, and on a loaded machine the clicks came too slowly.
 open_limbo menu_rested limbo
 # shellcheck disable=SC2086
 "$probe" click "Yarv " 60 $squirrel_card || fail "could not click the squirrels' card"
 # shellcheck disable=SC2086
 "$probe" shot "Yarv " "$shots/squirrel_ziro.png" "$screen_bound" "$shovel_bank" $wallnut_rows \
   || fail "the squirrels' ziro of wall-nuts never showed"
-for col in 0 1 2 3 4 5 6 7 8; do
+for col in 0 1 2 3 8 7 6 5 4; do
   for row in 0 1 2 3 4; do
     # shellcheck disable=SC2086
     "$probe" click "Yarv " 60 $shovel || fail "could not take the shovel"
