@@ -16,16 +16,22 @@
 namespace TestSupport
 {
 
+// How long a death test that waits on a box lets its process live before its alarm ends it. It only
+// catches a hang: on a busy two-core machine a box may take many seconds to show (a re-started
+// death-test process under the sanitizers, beside the other tests).
+inline constexpr unsigned kBoxTestAlarmSeconds = 120;
+
 // Watches the display, on a thread of its own and as a person or a session would see it, for a
 // top-level window of the title: once it shows, whatever made it (the program's own box or the
 // system's), the action runs with it, then the watch ends. The action returns false to be run again at the
-// next look (a window not drawn yet). Looks every 50 ms for at most the bound.
+// next look (a window not drawn yet). Looks every 50 ms for at most the bound, by default most of
+// a death test's alarm.
 class BoxWatch
 {
 public:
     using Action = std::function<bool(Display*, Window)>;
 
-    BoxWatch(std::string title, Action action, int boundSeconds = 20)
+    BoxWatch(std::string title, Action action, int boundSeconds = kBoxTestAlarmSeconds - 10)
         : mThread([this, title = std::move(title), action = std::move(action), boundSeconds] {
               Watch(title, action, boundSeconds);
           })

@@ -86,7 +86,7 @@ TEST_F(MissingDataFixture, ShowMissingDataError_ItsBoxEndsOnSigtermAsOnOk)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     EXPECT_EXIT(
         {
-            alarm(20);
+            alarm(kBoxTestAlarmSeconds);
             app.messagePresenter = std::make_unique<Tavo::SdlMessagePresenter>();
             BoxWatch watch("FATAL ERROR", BoxWatch::SendTerm);
             app.ShowMissingDataError(true);

@@ -25,6 +25,7 @@
 #include "framework/util/random.h"
 #include "tests/support/app_fakes.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/box_watch.h"
 #include "tests/support/scoped_state.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/gl_recorder.h"
@@ -770,7 +771,7 @@ TEST_F(LifecycleFixture, Startup_ASecondCopyEndsOnAQuitRequestWhileItsBoxShows)
         SCOPED_TRACE(bySignal ? "SIGTERM" : "the window's close");
         EXPECT_EXIT(
             {
-                alarm(20);
+                alarm(TestSupport::kBoxTestAlarmSeconds);
                 SDL_InitSubSystem(SDL_INIT_VIDEO);
                 SDL_AddEventWatch(EndTheBoxOnceShown, &bySignal);
                 TestApp second;

@@ -137,7 +137,7 @@ TEST_F(WayOutTest, ThePlayersBoxOnTheWayOutEndsOnAFurtherQuitRequest)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     EXPECT_EXIT(
         {
-            alarm(30);
+            alarm(TestSupport::kBoxTestAlarmSeconds);
             app.messagePresenter = std::make_unique<Tavo::SdlMessagePresenter>();
             // The window's close, as the player makes it.
             app.CloseRequest();
