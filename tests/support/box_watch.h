@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -58,12 +59,23 @@ public:
 private:
     void Watch(const std::string& title, const Action& action, int boundSeconds)
     {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(boundSeconds);
+        // Opening the display now and then fails on a busy machine while the program under test opens
+        // its own connection: the watch tries again, as it would have given up silently and left the
+        // box waiting until the alarm.
         Display* display = XOpenDisplay(nullptr);
+        while (display == nullptr && !mStop && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            display = XOpenDisplay(nullptr);
+        }
         if (display == nullptr)
+        {
+            std::fprintf(stderr, "The box watch could not open the display\n");
             return;
+        }
         // Windows that vanish while the tree is walked raise errors that only mean "not this one".
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(boundSeconds);
         while (!mStop && !mDone && std::chrono::steady_clock::now() < deadline)
         {
             const Window window = X11Windows::FindWindow(
